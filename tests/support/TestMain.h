@@ -1,0 +1,39 @@
+#pragma once
+
+// Runs a QtTest class the way every test of this project runs: offscreen, with animations off
+// and with its own settings, data and cache folders, so no test reads another's state.
+
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace TestSupport {
+// Points the XDG folders at a fresh temporary folder; call before the QApplication exists.
+inline QTemporaryDir &prepareEnvironment()
+{
+    static QTemporaryDir home;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
+    QDir().mkpath(home.path() + "/runtime");
+    QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("ZOV_NO_ANIMATIONS", "1");
+    return home;
+}
+} // namespace TestSupport
+
+#define ZOV_TEST_MAIN(TestObject)                                                                  \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TestSupport::prepareEnvironment();                                                         \
+        QApplication app(argc, argv);                                                              \
+        app.setApplicationName(QStringLiteral("zovmarket-test"));                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
