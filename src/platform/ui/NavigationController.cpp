@@ -336,6 +336,8 @@ void NavigationController::transition(const QList<ViewController *> &newStackIn,
     }
 
     const bool onScreen = isVisible() && isViewLoaded();
+    if (to && from != to && isViewLoaded())
+        to->view(); // loaded before any appearance call, as the screen expects
     animated = animated && onScreen && Animations::enabled() && from && to && from != to;
 
     if (to && from != to) {
