@@ -150,9 +150,9 @@ private slots:
         QCOMPARE(received.count(), 1);
     }
 
-    void messageArrivingInPiecesIsDelivered()
+    void messageArrivingByteByByteIsDelivered()
     {
-        SingleInstance first(QStringLiteral("pieces"));
+        SingleInstance first(QStringLiteral("byte-by-byte"));
         QVERIFY(first.listen());
         QSignalSpy received(&first, &SingleInstance::urlReceived);
         QLocalSocket raw;
