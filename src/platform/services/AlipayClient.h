@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+// The client of the Alipay payment service. A result reaches the application as a dictionary
+// whose "resultStatus" holds the outcome as text ("9000": paid), with "memo" and "result".
+class AlipayClient
+{
+public:
+    using ResultCallback = std::function<void(const QVariantMap &resultDic)>;
+
+    virtual ~AlipayClient() = default;
+
+    // Pays `orderString` (from the API server); `fromScheme` is this application's URL scheme,
+    // by which the Alipay application returns. The callback is dropped once `context` is gone.
+    virtual void payOrder(const QString &orderString, const QString &fromScheme, ResultCallback callback,
+                          QObject *context = nullptr) = 0;
+    // The payment result carried by a hand-back URL of host "safepay"; true when it was one.
+    virtual bool processOrderWithPaymentResult(const QUrl &url, ResultCallback callback) = 0;
+    // The authorisation result carried by a hand-back URL of host "platformapi".
+    virtual bool processAuthResult(const QUrl &url, ResultCallback callback) = 0;
+    // Either of the two above, chosen by the URL's host.
+    bool handleOpenURL(const QUrl &url, ResultCallback callback);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/services/AlipayClient.h"
+
+#include <optional>
+
+// Alipay on a desktop: there is no Alipay application or payment page to hand an order to, so
+// payOrder() answers, after the caller has returned, with "resultStatus" "4000" (not paid).
+// Hand-back URLs are read in this format (the scheme is the application's own, fixed at
+// construction):
+//
+//   <scheme>://safepay/?resultStatus=<digits>[&memo=<text>][&result=<text>]       payment
+//   <scheme>://platformapi/?resultStatus=<digits>[&memo=<text>][&result=<text>]   authorisation
+class DesktopAlipayClient : public AlipayClient
+{
+public:
+    static constexpr const char *defaultScheme = "zovmarket";
+    static constexpr const char *notPaidStatus = "4000";
+
+    explicit DesktopAlipayClient(const QString &appScheme = QString::fromLatin1(defaultScheme));
+
+    void payOrder(const QString &orderString, const QString &fromScheme, ResultCallback callback,
+                  QObject *context = nullptr) override;
+    bool processOrderWithPaymentResult(const QUrl &url, ResultCallback callback) override;
+    bool processAuthResult(const QUrl &url, ResultCallback callback) override;
+
+    // The result dictionary `url` carries when its scheme is `scheme` and its host `host`.
+    static std::optional<QVariantMap> parseResultURL(const QUrl &url, const QString &scheme, const QString &host);
+    static QUrl resultURL(const QString &scheme, const QString &host, const QVariantMap &resultDic);
+
+protected:
+    bool deliverResult(const QUrl &url, const QString &host, const ResultCallback &callback) const;
+
+private:
+    QString m_scheme;
+};

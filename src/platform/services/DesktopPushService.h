@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/services/PushService.h"
+
+#include <QPointer>
+
+class QSystemTrayIcon;
+
+// Push on a desktop: no push service reaches a desktop, so registration fails (reported after
+// the caller has returned) and no payload ever arrives from outside. A notification presented
+// while the application is active is shown as a tray message when the desktop has a tray,
+// and a click on the message reports that notification; without a tray it is only kept.
+class DesktopPushService : public PushService
+{
+    Q_OBJECT
+public:
+    // The longest alert text shown; a payload's text is outside input of any length.
+    static constexpr int maxShownAlertLength = 240;
+
+    using PushService::PushService;
+
+    void startWithAppkey(const QString &appKey, const QVariantMap &launchOptions) override;
+    void registerForRemoteNotificationTypes(int typeMask) override;
+    void registerUserNotificationSettings(int types) override;
+    void registerDeviceToken(const QByteArray &deviceToken) override;
+    void setAutoAlert(bool autoAlert) override { m_autoAlert = autoAlert; }
+    void handleRemoteNotification(const QVariantMap &payload) override;
+    void presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo) override;
+
+    bool isStarted() const { return m_started; }
+    bool autoAlert() const { return m_autoAlert; }
+    // Whether the last presented notification went to the tray.
+    bool lastShownInTray() const { return m_lastInTray; }
+
+private:
+    void failRegistration();
+
+    bool m_started = false;
+    bool m_autoAlert = true;
+    bool m_lastInTray = false;
+    QPointer<QSystemTrayIcon> m_tray;
+    QVariantMap m_trayUserInfo;
+};

@@ -1,0 +1,29 @@
+#include "platform/services/FakeAlipayClient.h"
+
+void FakeAlipayClient::payOrder(const QString &orderString, const QString &fromScheme, ResultCallback callback,
+                                QObject *context)
+{
+    record(QStringLiteral("payOrder"), {orderString, fromScheme});
+    m_pending = BoundCallback<const QVariantMap &>(std::move(callback), context);
+}
+
+bool FakeAlipayClient::processOrderWithPaymentResult(const QUrl &url, ResultCallback callback)
+{
+    record(QStringLiteral("processOrderWithPaymentResult"), {url});
+    return DesktopAlipayClient::processOrderWithPaymentResult(url, std::move(callback));
+}
+
+bool FakeAlipayClient::processAuthResult(const QUrl &url, ResultCallback callback)
+{
+    record(QStringLiteral("processAuthResult"), {url});
+    return DesktopAlipayClient::processAuthResult(url, std::move(callback));
+}
+
+bool FakeAlipayClient::finishPayment(const QString &resultStatus, const QString &memo)
+{
+    if (!m_pending.isCallable())
+        return false;
+    const auto pending = std::exchange(m_pending, {});
+    pending(QVariantMap{{"resultStatus", resultStatus}, {"memo", memo}, {"result", QString()}});
+    return true;
+}

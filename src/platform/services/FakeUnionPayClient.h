@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/services/DelegateRef.h"
+#include "platform/services/ServiceCallLog.h"
+#include "platform/services/UnionPayClient.h"
+
+// The UnionPay client of the tests: records "startPay" (tn, mode) and keeps the delegate of
+// the latest payment until the test ends it.
+class FakeUnionPayClient : public UnionPayClient, public ServiceCallLog
+{
+public:
+    bool startPay(const QString &tn, const QString &mode, QObject *viewController, UnionPayDelegate *delegate) override;
+
+    void setStartResult(bool result) { m_startResult = result; }
+    QObject *lastViewController() const { return m_viewController; }
+    // Tells the pending payment's delegate `result`; false when no live delegate waits.
+    bool finishPayment(const QString &result);
+
+private:
+    bool m_startResult = true;
+    QPointer<QObject> m_viewController;
+    DelegateRef<UnionPayDelegate> m_pending;
+};

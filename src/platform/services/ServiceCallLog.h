@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// One operation a test double was asked for, with its arguments in order.
+struct ServiceCall {
+    QString name;
+    QVariantList arguments;
+};
+
+// The record the test doubles of the outside services keep of every call made to them.
+class ServiceCallLog
+{
+public:
+    const QList<ServiceCall> &calls() const { return m_calls; }
+    QStringList callNames() const;
+    QList<ServiceCall> callsNamed(const QString &name) const;
+    int callCount(const QString &name) const { return int(callsNamed(name).size()); }
+    // The arguments of the latest call of `name`; empty when there was none.
+    QVariantList lastArguments(const QString &name) const;
+    void clearCalls() { m_calls.clear(); }
+
+protected:
+    void record(const QString &name, const QVariantList &arguments = {}) { m_calls.append({name, arguments}); }
+
+private:
+    QList<ServiceCall> m_calls;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Learns how a UnionPay payment ended: "success", "fail" or "cancel".
+class UnionPayDelegate
+{
+public:
+    virtual ~UnionPayDelegate() = default;
+    virtual void unionPayResult(const QString &result) = 0;
+};
+
+// The client of the UnionPay payment service. It pays inside the application, over the
+// presenting screen, and answers the delegate; nothing comes back by URL.
+class UnionPayClient
+{
+public:
+    virtual ~UnionPayClient() = default;
+
+    // Starts paying the transaction `tn` in `mode` ("00": production) over `viewController`.
+    // False when the payment could not start. The delegate is not told once it is destroyed.
+    virtual bool startPay(const QString &tn, const QString &mode, QObject *viewController,
+                          UnionPayDelegate *delegate) = 0;
+};

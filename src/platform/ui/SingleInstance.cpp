@@ -1,0 +1,198 @@
+#include "platform/ui/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QtEndian>
+
+namespace {
+constexpr char kAcknowledgement = '\x06';
+constexpr int kRecordHeader = 4;
+// A socket path must fit the system's limit (108 bytes), with room for the temporary name
+// Qt binds first when it sets the socket's permissions.
+constexpr int kMaxSocketPath = 90;
+
+// The URL `bytes` spell, or an invalid QUrl when they are not UTF-8 or not an absolute URL.
+QUrl urlFromRecord(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.isEmpty())
+        return {};
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return {};
+    return url;
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+QString SingleInstance::defaultKey()
+{
+    return QStringLiteral("zovmarket:") + QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString SingleInstance::serverName() const
+{
+    const QString file = QStringLiteral("zovmarket-%1.sock")
+                             .arg(QString::fromLatin1(
+                                 QCryptographicHash::hash(m_key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24)));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) {
+        const QString path = runtime + QLatin1Char('/') + file;
+        if (path.toLocal8Bit().size() <= kMaxSocketPath)
+            return path;
+    }
+    return file; // Qt puts a bare name in the temporary folder
+}
+
+QByteArray SingleInstance::encodeMessage(const QStringList &urls)
+{
+    QByteArray message;
+    const auto append = [&message](const QByteArray &record) {
+        char header[kRecordHeader];
+        qToBigEndian<quint32>(quint32(record.size()), header);
+        message.append(header, kRecordHeader);
+        message.append(record);
+    };
+    // An empty record would end the message early; an empty text is no URL anyway.
+    for (const QString &url : urls) {
+        if (!url.isEmpty())
+            append(url.toUtf8());
+    }
+    append({});
+    return message;
+}
+
+bool SingleInstance::handOff(const QStringList &urls, int timeoutMs)
+{
+    const QByteArray message = encodeMessage(urls);
+    if (message.size() > maxMessageSize)
+        return false;
+
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(message);
+
+    // An event loop rather than blocking waits: the listener may live in this very thread.
+    bool acknowledged = false;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
+        acknowledged = socket.readAll().contains(kAcknowledgement);
+        loop.quit();
+    });
+    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    if (socket.state() == QLocalSocket::ConnectedState)
+        loop.exec();
+    if (!acknowledged && socket.bytesAvailable() > 0)
+        acknowledged = socket.readAll().contains(kAcknowledgement);
+    socket.abort();
+    return acknowledged;
+}
+
+bool SingleInstance::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+bool SingleInstance::isServerAlive() const
+{
+    QLocalSocket probe;
+    probe.connectToServer(serverName());
+    const bool alive = probe.waitForConnected(500);
+    probe.abort();
+    return alive;
+}
+
+bool SingleInstance::listen()
+{
+    if (isListening())
+        return true;
+    if (isServerAlive())
+        return false;
+    // Nobody answers on the name: what is left there is the socket of a run that crashed.
+    QLocalServer::removeServer(serverName());
+
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName())) {
+        delete server;
+        return false;
+    }
+    m_server = server;
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    return true;
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr) {
+        m_pending.insert(socket, {});
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        QTimer::singleShot(connectionTimeoutMs, socket, [socket] { socket->abort(); });
+        readFrom(socket);
+    }
+}
+
+void SingleInstance::readFrom(QLocalSocket *socket)
+{
+    const auto found = m_pending.find(socket);
+    if (found == m_pending.end())
+        return;
+    Pending &pending = found.value();
+    const auto drop = [this, socket] {
+        m_pending.remove(socket);
+        socket->abort();
+    };
+    pending.buffer += socket->read(maxMessageSize - pending.buffer.size() + 1);
+    if (pending.buffer.size() > maxMessageSize)
+        return drop();
+
+    QByteArray &buffer = pending.buffer;
+    while (buffer.size() >= kRecordHeader) {
+        const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+        if (length > quint32(maxMessageSize))
+            return drop();
+        if (buffer.size() < kRecordHeader + qsizetype(length))
+            return;
+        const QByteArray record = buffer.mid(kRecordHeader, length);
+        buffer.remove(0, kRecordHeader + length);
+        if (length > 0) {
+            // A record that is not a URL is skipped; the rest of the message still counts.
+            const QUrl url = urlFromRecord(record);
+            if (url.isValid())
+                pending.urls << url;
+            continue;
+        }
+        // The empty record ends the message: acknowledge it, then deliver what it carried.
+        const QList<QUrl> urls = std::move(pending.urls);
+        m_pending.remove(socket);
+        socket->write(QByteArray(1, kAcknowledgement));
+        socket->flush();
+        socket->disconnectFromServer();
+        emit activationRequested();
+        for (const QUrl &url : urls)
+            emit urlReceived(url);
+        return;
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Keeps the application to one instance per user profile. A start that finds a running
+// instance hands it its URL arguments (handOff) and exits; the first start listens and emits
+// urlReceived for each URL a later start hands over.
+//
+// On the wire a message is a run of records, each a 32-bit big-endian byte count followed by
+// that many bytes of UTF-8 text (one URL), ended by an empty record; the listener answers a
+// whole message with one acknowledgement byte. Anything else on the socket is dropped.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    // The most bytes one connection may send; beyond it the connection is dropped unread.
+    static constexpr qint64 maxMessageSize = 64 * 1024;
+    // A connection that sends no complete message within this time is dropped.
+    static constexpr int connectionTimeoutMs = 5000;
+
+    // Instances made with the same key meet; the key names the user's profile.
+    explicit SingleInstance(const QString &key = defaultKey(), QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // The key of this profile: derived from its settings folder, so profiles with their own
+    // XDG folders (and so each test) have their own instance.
+    static QString defaultKey();
+    // The local socket the key leads to, in the user's private runtime folder when it has one.
+    QString serverName() const;
+
+    // Sends `urls` to the running instance; true when it acknowledged them (this start should
+    // then exit), false when no instance is running or it did not answer within `timeoutMs`.
+    bool handOff(const QStringList &urls, int timeoutMs = 3000);
+
+    // Starts listening, taking over a socket left by an instance that ended without cleaning
+    // up; false when another instance already listens (or the socket cannot be made).
+    bool listen();
+    bool isListening() const;
+
+    // The bytes of one message carrying `urls`, as handOff sends it.
+    static QByteArray encodeMessage(const QStringList &urls);
+
+signals:
+    // A syntactically valid, absolute URL handed over by a later start.
+    void urlReceived(const QUrl &url);
+    // A later start handed over a message (perhaps without URLs): show the window.
+    void activationRequested();
+
+private:
+    void acceptConnections();
+    void readFrom(QLocalSocket *socket);
+    bool isServerAlive() const;
+
+    // What a connection has sent so far of its message.
+    struct Pending {
+        QByteArray buffer;
+        QList<QUrl> urls;
+    };
+
+    QString m_key;
+    QPointer<QLocalServer> m_server;
+    QHash<QLocalSocket *, Pending> m_pending;
+};

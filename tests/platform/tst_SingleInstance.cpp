@@ -1,0 +1,173 @@
+#include "support/TestMain.h"
+
+#include "platform/ui/SingleInstance.h"
+
+#include <QLocalSocket>
+#include <QSignalSpy>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+// Leaves a socket file with nobody listening on it, as a run that crashed does.
+bool leaveStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.size() >= int(sizeof(address.sun_path))) {
+        ::close(fd);
+        return false;
+    }
+    memcpy(address.sun_path, bytes.constData(), bytes.size());
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound && QFile::exists(path);
+}
+
+// Connects `raw` to the listener of `to`, to send it bytes of the test's choosing.
+bool connectRaw(QLocalSocket &raw, const SingleInstance &to)
+{
+    raw.connectToServer(to.serverName());
+    return raw.waitForConnected(1000);
+}
+
+QByteArray record(const QByteArray &text)
+{
+    QByteArray header(4, '\0');
+    qToBigEndian<quint32>(quint32(text.size()), header.data());
+    return header + text;
+}
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void handsValidUrlsToTheRunningInstance()
+    {
+        SingleInstance first(QStringLiteral("profile-a"));
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleInstance::urlReceived);
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+
+        SingleInstance second(QStringLiteral("profile-a"));
+        QVERIFY(second.handOff({"zovmarket://safepay/?resultStatus=9000", "not a url at all", "",
+                                "wx0123456789abcdef://oauth/?code=c%26d&state=123", "relative/path"}));
+
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(received.count(), 2);
+        QCOMPARE(received.at(0).at(0).toUrl(), QUrl("zovmarket://safepay/?resultStatus=9000"));
+        QCOMPARE(received.at(1).at(0).toUrl(), QUrl("wx0123456789abcdef://oauth/?code=c%26d&state=123"));
+    }
+
+    void aStartWithoutUrlsStillFindsTheRunningInstance()
+    {
+        SingleInstance first(QStringLiteral("profile-a"));
+        QVERIFY(first.listen());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QVERIFY(SingleInstance(QStringLiteral("profile-a")).handOff({}));
+        QCOMPARE(activated.count(), 1);
+        // A second listener for the same profile is refused while the first runs.
+        QVERIFY(!SingleInstance(QStringLiteral("profile-a")).listen());
+    }
+
+    void profilesDoNotMeet()
+    {
+        SingleInstance first(QStringLiteral("profile-a"));
+        QVERIFY(first.listen());
+        SingleInstance other(QStringLiteral("profile-b"));
+        QVERIFY(other.serverName() != first.serverName());
+        QVERIFY(!other.handOff({"zovmarket://x"}, 300));
+        QVERIFY(other.listen());
+    }
+
+    void nothingRunningMeansNoHandOff()
+    {
+        QVERIFY(!SingleInstance(QStringLiteral("nobody-listens")).handOff({"zovmarket://x"}, 300));
+    }
+
+    void defaultKeyFollowsTheProfileFolders()
+    {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QVERIFY(SingleInstance().serverName().startsWith(runtime + '/'));
+        QVERIFY(SingleInstance::defaultKey().contains(
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    }
+
+    void recoversTheSocketOfACrashedRun()
+    {
+        SingleInstance first(QStringLiteral("crashed"));
+        QVERIFY(leaveStaleSocket(first.serverName()));
+        QVERIFY(!SingleInstance(QStringLiteral("crashed")).handOff({"zovmarket://x"}, 300));
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleInstance::urlReceived);
+        QVERIFY(SingleInstance(QStringLiteral("crashed")).handOff({"zovmarket://after"}));
+        QCOMPARE(received.count(), 1);
+    }
+
+    void junkOnTheSocketDeliversNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("closesConnection");
+        QTest::newRow("text instead of records") << QByteArray("GET / HTTP/1.0\r\n\r\n") << true;
+        QTest::newRow("length beyond the cap") << (record(QByteArray(8, 'x')).replace(0, 4, "\x7f\xff\xff\xff")) << true;
+        QTest::newRow("more than the cap in small records")
+            << QByteArray(record(QByteArray(1000, 'a')).repeated(70)) << true;
+        QTest::newRow("message cut before its end") << record("zovmarket://cut") << false;
+        QTest::newRow("record cut short") << record("zovmarket://cut").left(10) << false;
+        QTest::newRow("not UTF-8") << (record("zovmarket://\xff\xfe") + record({})) << false;
+        QTest::newRow("nul bytes") << (record(QByteArray("zovmarket://a\0b", 15)) + record({})) << false;
+        QTest::newRow("only the header of the end") << QByteArray(3, '\0') << false;
+    }
+
+    void junkOnTheSocketDeliversNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, closesConnection);
+        SingleInstance first(QStringLiteral("junk"));
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleInstance::urlReceived);
+
+        QLocalSocket raw;
+        QVERIFY(connectRaw(raw, first));
+        raw.write(bytes);
+        raw.flush();
+        if (closesConnection)
+            QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, 2000);
+        else
+            QTest::qWait(50);
+        raw.abort();
+        QTest::qWait(20);
+        QCOMPARE(received.count(), 0);
+
+        // The instance goes on serving later starts.
+        QVERIFY(SingleInstance(QStringLiteral("junk")).handOff({"zovmarket://still-here"}));
+        QCOMPARE(received.count(), 1);
+    }
+
+    void messageArrivingByteByByteIsDelivered()
+    {
+        SingleInstance first(QStringLiteral("byte-by-byte"));
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleInstance::urlReceived);
+        QLocalSocket raw;
+        QVERIFY(connectRaw(raw, first));
+        const QByteArray message = SingleInstance::encodeMessage({"zovmarket://one", "zovmarket://two"});
+        for (char byte : message) {
+            raw.write(&byte, 1);
+            raw.flush();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(raw.bytesAvailable() > 0 || raw.waitForReadyRead(10), 2000);
+        QCOMPARE(raw.readAll(), QByteArray(1, '\x06'));
+    }
+};
+
+ZOV_TEST_MAIN(TestSingleInstance)
+#include "tst_SingleInstance.moc"
