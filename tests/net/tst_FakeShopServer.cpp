@@ -1,12 +1,12 @@
 #include "support/TestMain.h"
 
 #include "support/FakeShopServer.h"
+#include "support/RawHttp.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTcpSocket>
 
 #include <memory>
 
@@ -42,24 +42,6 @@ class TestFakeShopServer : public QObject
         if (!cookie.isEmpty())
             request.setRawHeader("Cookie", cookie);
         return finish(manager.get(request));
-    }
-
-    // Sends exactly these bytes and returns everything the server answered before closing.
-    QByteArray rawExchange(const QByteArray &bytes)
-    {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(server->port()));
-        if (!socket.waitForConnected(3000))
-            return "no connection";
-        socket.write(bytes);
-        QByteArray answer;
-        const bool closed = QTest::qWaitFor([&] {
-            answer += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        }, 5000);
-        if (!closed)
-            return "still open";
-        return answer + socket.readAll();
     }
 
 private slots:
@@ -196,7 +178,7 @@ private slots:
     void dropsTheConnectionWithoutAnAnswer()
     {
         server->setReply("/drop", FakeReply::dropped());
-        const QByteArray answer = rawExchange("GET /drop HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        const QByteArray answer = RawHttp::get(server->port(), "/drop");
         QCOMPARE(answer, QByteArray());
         QCOMPARE(server->requestCount("/drop"), 1);
         QCOMPARE(get(server->url("/drop")).error, QNetworkReply::RemoteHostClosedError);
@@ -222,8 +204,8 @@ private slots:
         QCOMPARE(fetched.body, QByteArray("PNGDATA"));
         QCOMPARE(fetched.contentType, QByteArray("image/png"));
         QCOMPARE(get(server->url("/images/b.png")).status, 404);
-        const QByteArray answer = rawExchange("GET /images/../a.png HTTP/1.1\r\nHost: x\r\n\r\n");
-        QVERIFY2(answer.startsWith("HTTP/1.1 400"), answer);
+        const QByteArray answer = RawHttp::get(server->port(), "/images/../a.png");
+        QVERIFY2(RawHttp::status(answer) == 400, answer);
     }
 
     void stopsPromptlyWhileAReplyIsDelayed()
