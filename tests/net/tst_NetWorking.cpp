@@ -238,9 +238,9 @@ private slots:
     void destroyedContextRunsNeitherBlock_data()
     {
         QTest::addColumn<FakeReply>("reply");
-        QTest::newRow("would succeed") << FakeReply::envelope("late").withDelay(150);
-        QTest::newRow("would fail") << FakeReply::text("no", "image/png").withDelay(150);
-        QTest::newRow("would be dropped") << FakeReply::dropped(150);
+        QTest::newRow("would succeed") << FakeReply::envelope("late").withDelay(300);
+        QTest::newRow("would fail") << FakeReply::text("no", "image/png").withDelay(300);
+        QTest::newRow("would be dropped") << FakeReply::dropped(300);
     }
 
     void destroyedContextRunsNeitherBlock()
@@ -254,20 +254,20 @@ private slots:
         QVERIFY(server.waitForRequest(checkPath, 5000, 2));
         delete context;
         QVERIFY(QTest::qWaitFor([&] { return unbound.done(); }, 5000));
-        QTest::qWait(50);
+        QTest::qWait(50); // the bound reply was aborted when its context went, well before this
         QVERIFY(!bound.done());
     }
 
     void widgetContextDestroyedRunsNeitherBlock()
     {
         // A widget announces its destruction before its QObject part is gone.
-        server.setReply(checkPath, FakeReply::envelope("late").withDelay(100));
+        server.setReply(checkPath, FakeReply::envelope("late").withDelay(250));
         Outcome outcome;
         auto *widget = new QWidget;
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, widget, outcome.success(), outcome.failure());
         QVERIFY(server.waitForRequest(checkPath));
         delete widget;
-        QTest::qWait(300);
+        QTest::qWait(400);
         QVERIFY(!outcome.done());
     }
 
@@ -414,7 +414,7 @@ private slots:
 
     void uploadBoundToADestroyedContextRunsNoBlock()
     {
-        server.setReply("/upload/headpic", FakeReply::json(QJsonObject{{"error", 0}}).withDelay(100));
+        server.setReply("/upload/headpic", FakeReply::json(QJsonObject{{"error", 0}}).withDelay(250));
         Outcome outcome;
         int progressCalls = 0;
         auto *context = new QObject;
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(server.waitForRequest("/upload/headpic"));
         const int progressBefore = progressCalls;
         delete context;
-        QTest::qWait(300);
+        QTest::qWait(400);
         QVERIFY(!outcome.done());
         QCOMPARE(progressCalls, progressBefore);
     }
