@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QImage;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The one road from the application to the shop's servers. It adds nothing to a request but the
+// shared cookies and interprets nothing in a reply: screens read the envelope themselves
+// (ReplyEnvelope). Every block runs on the main thread, and only while its context object lives.
+class NetWorking : public QObject
+{
+    Q_OBJECT
+public:
+    using SuccessBlock = std::function<void(const QJsonValue &)>;
+    using FailureBlock = std::function<void()>;
+    using ProgressBlock = std::function<void(qint64 sent, qint64 total)>;
+    using ImageEncoder = std::function<QByteArray(const QImage &, int quality)>;
+
+    static constexpr int defaultTimeoutMs = 15000;
+    static constexpr int defaultUploadTimeoutMs = 60000;
+    // Above this an image is sent at the lower quality.
+    static constexpr int maxFullQualityBytes = 10000;
+    static constexpr int fullQuality = 100;
+    static constexpr int reducedQuality = 50;
+
+    static NetWorking &defaultNetWorking();
+
+    explicit NetWorking(QObject *parent = nullptr);
+    ~NetWorking() override;
+
+    // The API server's base address followed by path ("/version/check").
+    static QString apiAddress(const QString &path);
+
+    // GET of address with parameters (text values) as its query. A reply with an accepted content
+    // type, a 2xx status and a JSON body goes to success; anything else to failure. When context
+    // is destroyed first, neither block runs. A null context binds the blocks to nothing.
+    void requestAddress(const QString &address, const QVariantMap &parameters, QObject *context,
+                        SuccessBlock success, FailureBlock failure);
+
+    // The address of an image on the static host, for a size "1" (378 px thumbnail), "2"
+    // (640 px) or a suffix given as text. An absolute http(s) address is returned unchanged.
+    QUrl imageAddress(const QString &path, const QString &size) const;
+
+    // Uploads image as JPEG to the upload host's "/upload/headpic" in a multipart form with the
+    // field "APP" = "1" and one file part named name.
+    void uploadingImage(const QImage &image, const QString &name, const QString &fileName, const QString &mimeType,
+                        QObject *context, ProgressBlock progress, SuccessBlock success, FailureBlock failure);
+
+    // Aborts the last started request or upload, if it is still running; its failure block runs.
+    void cancel();
+
+    int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int uploadTimeoutMs() const { return m_uploadTimeoutMs; }
+    void setUploadTimeoutMs(int ms) { m_uploadTimeoutMs = ms; }
+    // Replies larger than this are failures, so a broken server cannot fill the memory.
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
+    // An empty encoder restores the JPEG encoder.
+    void setImageEncoder(ImageEncoder encoder);
+
+    QNetworkAccessManager *manager() const { return m_manager; }
+
+    static const QSet<QString> &acceptedContentTypes();
+    static const QSet<QString> &acceptedUploadContentTypes();
+
+private:
+    void start(QNetworkReply *reply, QObject *context, const QSet<QString> &acceptedTypes, SuccessBlock success,
+               FailureBlock failure, bool logFailure);
+
+    QNetworkAccessManager *m_manager;
+    QPointer<QNetworkReply> m_lastReply;
+    int m_timeoutMs = defaultTimeoutMs;
+    int m_uploadTimeoutMs = defaultUploadTimeoutMs;
+    qint64 m_maxReplyBytes = 32 * 1024 * 1024;
+    ImageEncoder m_imageEncoder;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+// The envelope of the shop's API replies: {"status": "ok" or a refusal, "msg": payload or reason}.
+// Reading never fails: anything that is not an object with a "status" is a refusal without text.
+struct ReplyEnvelope
+{
+    static ReplyEnvelope read(const QJsonValue &reply);
+
+    bool ok = false;
+    QJsonValue msg;
+
+    // msg as text for a toast: text as is, numbers in decimal, empty for anything else.
+    QString message() const;
+    // The integer value of msg (codes such as 101 and 102), sent as a number or as text; 0 otherwise.
+    int code() const;
+};

@@ -1,0 +1,477 @@
+#include "support/TestMain.h"
+
+#include "BuildConfig.h"
+#include "core/NetWorking.h"
+#include "core/ReplyEnvelope.h"
+#include "core/ServerConfig.h"
+#include "platform/foundation/CookieStore.h"
+#include "support/FakeShopServer.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkCookie>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// What the blocks of one request saw.
+struct Outcome
+{
+    int successes = 0;
+    int failures = 0;
+    QJsonValue value;
+    bool offMainThread = false;
+
+    bool done() const { return successes + failures > 0; }
+    NetWorking::SuccessBlock success()
+    {
+        return [this](const QJsonValue &v) {
+            ++successes;
+            value = v;
+            offMainThread |= QThread::currentThread() != qApp->thread();
+        };
+    }
+    NetWorking::FailureBlock failure()
+    {
+        return [this] {
+            ++failures;
+            offMainThread |= QThread::currentThread() != qApp->thread();
+        };
+    }
+};
+
+const QString checkPath = QStringLiteral("/version/check");
+
+} // namespace
+
+class TestNetWorking : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer server;
+    std::unique_ptr<NetWorking> net;
+    QObject screen; // the context of the requests that are not about contexts
+
+    // Sends one request to the fake API and waits for its block.
+    Outcome request(const QString &path, const QVariantMap &parameters = {})
+    {
+        Outcome outcome;
+        net->requestAddress(NetWorking::apiAddress(path), parameters, &screen, outcome.success(), outcome.failure());
+        if (!QTest::qWaitFor([&] { return outcome.done(); }, 5000))
+            qWarning("no block ran");
+        return outcome;
+    }
+
+    Outcome upload(const QImage &image, NetWorking::ProgressBlock progress = {})
+    {
+        Outcome outcome;
+        net->uploadingImage(image, "imgFile", "jpeg", "image/png", &screen, std::move(progress), outcome.success(),
+                            outcome.failure());
+        if (!QTest::qWaitFor([&] { return outcome.done(); }, 5000))
+            qWarning("no block ran");
+        return outcome;
+    }
+
+    static QImage sampleImage()
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        return image;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.start());
+        const QByteArray base = server.baseUrl().toString().toUtf8();
+        qputenv("ZOV_API_BASE_URL", base + "/"); // the trailing "/" must not double the path's
+        qputenv("ZOV_UPLOAD_BASE_URL", base);
+        qputenv("ZOV_IMAGE_BASE_URL", "http://127.0.0.1:9/static/");
+    }
+
+    void init()
+    {
+        server.clearRequests();
+        net = std::make_unique<NetWorking>();
+    }
+
+    void cleanup() { net.reset(); }
+
+    void serverAddressesComeFromTheEnvironmentOrTheBuild()
+    {
+        QCOMPARE(NetWorking::apiAddress(checkPath), server.baseUrl().toString() + checkPath);
+        QCOMPARE(ServerConfig::imageBaseUrl().toString(), QStringLiteral("http://127.0.0.1:9/static"));
+        const QByteArray saved = qgetenv("ZOV_API_BASE_URL");
+        qunsetenv("ZOV_API_BASE_URL");
+        QCOMPARE(ServerConfig::apiBaseUrl().toString(), QString::fromUtf8(BuildConfig::apiBaseUrl).remove(QRegularExpression("/+$")));
+        qputenv("ZOV_API_BASE_URL", saved);
+    }
+
+    void sendsParametersIntactInTheQuery_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "1.0.0";
+        QTest::newRow("reserved") << "a&b=c#d?e/f";
+        QTest::newRow("plus and percent") << "1+1=2 50%25 %zz";
+        QTest::newRow("spaces") << "  two  spaces ";
+        QTest::newRow("chinese") << "云港 悦选";
+        QTest::newRow("empty") << "";
+    }
+
+    void sendsParametersIntactInTheQuery()
+    {
+        QFETCH(QString, value);
+        server.setJson(checkPath, QJsonObject{{"version", QJsonValue()}, {"upgrade", false}});
+        const Outcome outcome = request(checkPath, {{"version", value}, {"page", 2}, {"k&=", "x"}});
+        QCOMPARE(outcome.successes, 1);
+        QCOMPARE(outcome.value.toObject().value("status").toString(), QStringLiteral("ok"));
+        const RecordedRequest r = server.lastRequest(checkPath);
+        QCOMPARE(r.method, QStringLiteral("GET"));
+        QCOMPARE(r.query.value("version"), value);
+        QCOMPARE(r.query.value("page"), QStringLiteral("2"));
+        QCOMPARE(r.query.value("k&="), QStringLiteral("x"));
+        QCOMPARE(r.query.size(), 3);
+        QVERIFY(r.body.isEmpty());
+    }
+
+    void requestWithoutParametersIsTheBareAddress()
+    {
+        server.setJson(checkPath, QJsonValue());
+        QCOMPARE(request(checkPath).successes, 1);
+        QCOMPARE(server.lastRequest(checkPath).rawTarget, checkPath.toUtf8());
+    }
+
+    void acceptsOnlyTheListedContentTypes_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("application/json") << QByteArray("application/json") << true;
+        QTest::newRow("text/html holding JSON") << QByteArray("text/html") << true;
+        QTest::newRow("text/plain") << QByteArray("text/plain") << true;
+        QTest::newRow("text/xml") << QByteArray("text/xml") << true;
+        QTest::newRow("text/json with charset") << QByteArray("text/json; charset=utf-8") << true;
+        QTest::newRow("upper case") << QByteArray("Application/JSON") << true;
+        QTest::newRow("application/xml") << QByteArray("application/xml") << false;
+        QTest::newRow("image/png") << QByteArray("image/png") << false;
+        QTest::newRow("json as a parameter only") << QByteArray("text/csv; x=application/json") << false;
+    }
+
+    void acceptsOnlyTheListedContentTypes()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, accepted);
+        server.setReply(checkPath, FakeReply::text(R"({"status":"ok","msg":[]})", contentType));
+        const Outcome outcome = request(checkPath);
+        QCOMPARE(outcome.successes, accepted ? 1 : 0);
+        QCOMPARE(outcome.failures, accepted ? 0 : 1);
+    }
+
+    void badRepliesAreFailures_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("404") << FakeReply::json(QJsonObject{{"status", "ok"}}, 404);
+        QTest::newRow("500 with JSON") << FakeReply::json(QJsonObject{{"status", "ok"}}, 500);
+        QTest::newRow("302 without a location") << FakeReply::json(QJsonObject{{"status", "ok"}}, 302);
+        QTest::newRow("300 with JSON") << FakeReply::json(QJsonObject{{"status", "ok"}}, 300);
+        QTest::newRow("204 no content") << FakeReply::text("", "application/json", 204);
+        QTest::newRow("not JSON") << FakeReply::text("<html>busy</html>", "text/html");
+        QTest::newRow("truncated JSON") << FakeReply::text(R"({"status":"ok","msg":)", "application/json");
+        QTest::newRow("empty body") << FakeReply::text("", "application/json");
+        QTest::newRow("no content type") << FakeReply::text(R"({"status":"ok"})", "");
+        QTest::newRow("dropped connection") << FakeReply::dropped();
+    }
+
+    void badRepliesAreFailures()
+    {
+        QFETCH(FakeReply, reply);
+        server.setReply(checkPath, reply);
+        const Outcome outcome = request(checkPath);
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(outcome.successes, 0);
+        // A block runs once, not again when the reply object goes away.
+        QTest::qWait(20);
+        QCOMPARE(outcome.failures, 1);
+    }
+
+    void jsonArrayReplyIsPassedOn()
+    {
+        server.setReply(checkPath, FakeReply::json(QJsonArray{1, "two"}));
+        const Outcome outcome = request(checkPath);
+        QCOMPARE(outcome.successes, 1);
+        QCOMPARE(outcome.value, QJsonValue(QJsonArray{1, "two"}));
+    }
+
+    void oversizedReplyIsAFailure()
+    {
+        net->setMaxReplyBytes(1024);
+        server.setReply(checkPath, FakeReply::text("[\"" + QByteArray(4000, 'x') + "\"]", "application/json"));
+        QCOMPARE(request(checkPath).failures, 1);
+    }
+
+    void slowReplyTimesOut()
+    {
+        net->setTimeoutMs(100);
+        server.setReply(checkPath, FakeReply::envelope("late").withDelay(600));
+        QElapsedTimer timer;
+        timer.start();
+        const Outcome outcome = request(checkPath);
+        QCOMPARE(outcome.failures, 1);
+        QVERIFY2(timer.elapsed() < 550, QByteArray::number(timer.elapsed()));
+        QCOMPARE(NetWorking().timeoutMs(), 15000);
+    }
+
+    void blocksRunOnTheMainThread()
+    {
+        server.setJson(checkPath, QJsonValue());
+        Outcome ok = request(checkPath);
+        QCOMPARE(ok.successes, 1);
+        QVERIFY(!ok.offMainThread);
+        server.setReply(checkPath, FakeReply::dropped());
+        Outcome failed = request(checkPath);
+        QCOMPARE(failed.failures, 1);
+        QVERIFY(!failed.offMainThread);
+    }
+
+    void destroyedContextRunsNeitherBlock_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("would succeed") << FakeReply::envelope("late").withDelay(300);
+        QTest::newRow("would fail") << FakeReply::text("no", "image/png").withDelay(300);
+        QTest::newRow("would be dropped") << FakeReply::dropped(300);
+    }
+
+    void destroyedContextRunsNeitherBlock()
+    {
+        QFETCH(FakeReply, reply);
+        server.setReply(checkPath, reply);
+        Outcome bound, unbound;
+        auto *context = new QObject;
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, context, bound.success(), bound.failure());
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, nullptr, unbound.success(), unbound.failure());
+        QVERIFY(server.waitForRequest(checkPath, 5000, 2));
+        delete context;
+        QVERIFY(QTest::qWaitFor([&] { return unbound.done(); }, 5000));
+        QTest::qWait(50); // the bound reply was aborted when its context went, well before this
+        QVERIFY(!bound.done());
+    }
+
+    void widgetContextDestroyedRunsNeitherBlock()
+    {
+        // A widget announces its destruction before its QObject part is gone.
+        server.setReply(checkPath, FakeReply::envelope("late").withDelay(250));
+        Outcome outcome;
+        auto *widget = new QWidget;
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, widget, outcome.success(), outcome.failure());
+        QVERIFY(server.waitForRequest(checkPath));
+        delete widget;
+        QTest::qWait(400);
+        QVERIFY(!outcome.done());
+    }
+
+    void sessionCookieReachesTheApiServer()
+    {
+        server.setJson(checkPath, QJsonValue());
+        QNetworkCookie token("token", "session-secret-1");
+        token.setPath("/");
+        QVERIFY(CookieStore::shared().setCookiesFromUrl({token}, server.baseUrl()));
+        QCOMPARE(request(checkPath).successes, 1);
+        QCOMPARE(server.lastRequest(checkPath).cookies.value("token"), QStringLiteral("session-secret-1"));
+        CookieStore::shared().deleteCookie(token);
+    }
+
+    void sharedCookieStoreSurvivesAnInstance()
+    {
+        QObject *owner = CookieStore::shared().parent();
+        net.reset(); // the jar was given to its manager
+        QCOMPARE(CookieStore::shared().parent(), owner);
+        QCOMPARE(&NetWorking::defaultNetWorking(), &NetWorking::defaultNetWorking());
+        QCOMPARE(NetWorking::defaultNetWorking().manager()->cookieJar(), &CookieStore::shared());
+    }
+
+    void cancelAbortsTheLastRequest()
+    {
+        server.setReply(checkPath, FakeReply::envelope("late").withDelay(300));
+        Outcome outcome;
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, outcome.success(), outcome.failure());
+        QVERIFY(server.waitForRequest(checkPath));
+        net->cancel();
+        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, 1000));
+        QCOMPARE(outcome.failures, 1);
+        net->cancel(); // nothing left to cancel
+    }
+
+    void imageAddress_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("expected");
+        const QString host = "http://127.0.0.1:9/static/";
+        QTest::newRow("size 1") << "goods/2015/a1.jpg" << "1" << host + "goods/2015/thumb/a1thumb378_378.jpg";
+        QTest::newRow("size 2") << "goods/2015/a1.jpg" << "2" << host + "goods/2015/thumb/a1thumb640_640.jpg";
+        QTest::newRow("size as suffix") << "goods/2015/a1.jpg" << "thumb100_100"
+                                        << host + "goods/2015/thumb/a1thumb100_100.jpg";
+        QTest::newRow("empty size") << "goods/2015/a1.jpg" << "" << host + "goods/2015/thumb/a1.jpg";
+        QTest::newRow("two segments") << "goods/a1.jpg" << "1" << host + "goods/a1.jpg";
+        QTest::newRow("four segments") << "a/goods/2015/a1.jpg" << "1" << host + "a/goods/2015/a1.jpg";
+        QTest::newRow("two dots") << "goods/2015/a.1.jpg" << "1" << host + "goods/2015/a.1.jpg";
+        QTest::newRow("no dot") << "goods/2015/a1" << "1" << host + "goods/2015/a1";
+        QTest::newRow("empty path") << "" << "1" << host;
+        QTest::newRow("absolute") << "http://img.example/x/y/z.jpg" << "1" << "http://img.example/x/y/z.jpg";
+    }
+
+    void imageAddress()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, size);
+        QFETCH(QString, expected);
+        QCOMPARE(net->imageAddress(path, size).toString(), expected);
+    }
+
+    void uploadRecodesOnlyAboveTenThousandBytes_data()
+    {
+        QTest::addColumn<int>("fullQualitySize");
+        QTest::addColumn<QList<int>>("qualitiesUsed");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("10000 bytes") << 10000 << QList<int>{100} << QByteArray(10000, 'F');
+        QTest::newRow("10001 bytes") << 10001 << QList<int>{100, 50} << QByteArray(700, 'H');
+    }
+
+    void uploadRecodesOnlyAboveTenThousandBytes()
+    {
+        QFETCH(int, fullQualitySize);
+        QFETCH(QList<int>, qualitiesUsed);
+        QFETCH(QByteArray, sent);
+        QList<int> qualities;
+        net->setImageEncoder([&](const QImage &, int quality) {
+            qualities << quality;
+            return quality == 100 ? QByteArray(fullQualitySize, 'F') : QByteArray(700, 'H');
+        });
+        server.setReply("/upload/headpic", FakeReply::json(QJsonObject{{"error", 0}, {"path", "head/1.jpg"}}));
+        QList<qint64> progressSeen;
+        const Outcome outcome = upload(sampleImage(), [&](qint64 done, qint64 total) { progressSeen << done << total; });
+        QCOMPARE(outcome.successes, 1);
+        QCOMPARE(outcome.value.toObject().value("path").toString(), QStringLiteral("head/1.jpg"));
+        QCOMPARE(qualities, qualitiesUsed);
+        QVERIFY(!progressSeen.isEmpty());
+
+        const RecordedRequest r = server.lastRequest("/upload/headpic");
+        QCOMPARE(r.method, QStringLiteral("POST"));
+        QVERIFY(r.header("content-type").startsWith("multipart/form-data"));
+        QCOMPARE(r.parts.size(), 2);
+        QVERIFY(r.part("APP"));
+        QCOMPARE(r.part("APP")->data, QByteArray("1"));
+        const RecordedPart *file = r.part("imgFile");
+        QVERIFY(file);
+        QCOMPARE(file->fileName, QStringLiteral("jpeg"));
+        QCOMPARE(file->contentType, QStringLiteral("image/png"));
+        QCOMPARE(file->data, sent);
+    }
+
+    void uploadWithoutProgressSendsARealJpeg()
+    {
+        server.setReply("/upload/headpic", FakeReply::text(R"({"error":0,"path":"p"})", "text/html"));
+        const QImage image = sampleImage();
+        const Outcome outcome = upload(image);
+        QCOMPARE(outcome.successes, 1);
+        const QByteArray data = server.lastRequest("/upload/headpic").part("imgFile")->data;
+        QVERIFY(data.startsWith("\xFF\xD8"));
+        const QImage received = QImage::fromData(data, "JPEG");
+        QCOMPARE(received.size(), image.size());
+    }
+
+    void uploadFailureLogsWithoutSecrets_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("text/plain is refused for uploads") << FakeReply::text(R"({"error":0})", "text/plain");
+        QTest::newRow("server error") << FakeReply::text("{}", "application/json", 500);
+        QTest::newRow("dropped") << FakeReply::dropped();
+    }
+
+    void uploadFailureLogsWithoutSecrets()
+    {
+        QFETCH(FakeReply, reply);
+        server.setReply("/upload/headpic", reply);
+        QNetworkCookie token("token", "upload-secret-2");
+        token.setPath("/");
+        CookieStore::shared().setCookiesFromUrl({token}, server.baseUrl());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error:(?!.*upload-secret-2).+$"));
+        const Outcome outcome = upload(sampleImage());
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(outcome.successes, 0);
+        CookieStore::shared().deleteCookie(token);
+    }
+
+    void uploadOfAnUnencodableImageFails()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error:"));
+        const Outcome outcome = upload(QImage());
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(server.requestCount("/upload/headpic"), 0);
+    }
+
+    void uploadBoundToADestroyedContextRunsNoBlock()
+    {
+        server.setReply("/upload/headpic", FakeReply::json(QJsonObject{{"error", 0}}).withDelay(250));
+        Outcome outcome;
+        int progressCalls = 0;
+        auto *context = new QObject;
+        net->uploadingImage(sampleImage(), "imgFile", "jpeg", "image/png", context,
+                            [&](qint64, qint64) { ++progressCalls; }, outcome.success(), outcome.failure());
+        QVERIFY(server.waitForRequest("/upload/headpic"));
+        const int progressBefore = progressCalls;
+        delete context;
+        QTest::qWait(400);
+        QVERIFY(!outcome.done());
+        QCOMPARE(progressCalls, progressBefore);
+    }
+
+    void replyEnvelope_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("code");
+        QTest::newRow("ok with payload") << QByteArray(R"({"status":"ok","msg":{"list":[]}})") << true << "" << 0;
+        QTest::newRow("fail with text") << QByteArray(R"({"status":"fail","msg":"库存不足"})") << false << "库存不足" << 0;
+        QTest::newRow("code as number") << QByteArray(R"({"status":"fail","msg":101})") << false << "101" << 101;
+        QTest::newRow("code as text") << QByteArray(R"({"status":"fail","msg":"102"})") << false << "102" << 102;
+        QTest::newRow("fractional number") << QByteArray(R"({"status":"fail","msg":2.5})") << false << "2.5" << 2;
+        QTest::newRow("huge number") << QByteArray(R"({"status":"fail","msg":1e300})") << false << "1e+300" << 0;
+        QTest::newRow("null msg") << QByteArray(R"({"status":"ok","msg":null})") << true << "" << 0;
+        QTest::newRow("no msg") << QByteArray(R"({"status":"ok"})") << true << "" << 0;
+        QTest::newRow("status case differs") << QByteArray(R"({"status":"OK","msg":"x"})") << false << "x" << 0;
+        QTest::newRow("status not text") << QByteArray(R"({"status":1,"msg":"x"})") << false << "x" << 0;
+        QTest::newRow("no status") << QByteArray(R"({"msg":"x"})") << false << "" << 0;
+        QTest::newRow("array reply") << QByteArray(R"([{"status":"ok"}])") << false << "" << 0;
+    }
+
+    void replyEnvelope()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        QFETCH(int, code);
+        const QJsonDocument document = QJsonDocument::fromJson(reply);
+        const ReplyEnvelope envelope =
+            ReplyEnvelope::read(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+        QCOMPARE(envelope.ok, ok);
+        QCOMPARE(envelope.message(), message);
+        QCOMPARE(envelope.code(), code);
+    }
+
+    void replyEnvelopeOfNonObjects()
+    {
+        for (const QJsonValue &value : {QJsonValue(), QJsonValue("ok"), QJsonValue(3), QJsonValue(QJsonValue::Undefined)}) {
+            const ReplyEnvelope envelope = ReplyEnvelope::read(value);
+            QVERIFY(!envelope.ok);
+            QVERIFY(envelope.message().isEmpty());
+            QCOMPARE(envelope.code(), 0);
+        }
+    }
+};
+
+ZOV_TEST_MAIN(TestNetWorking)
+#include "tst_NetWorking.moc"

@@ -1,0 +1,411 @@
+#include "support/FakeShopServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+FakeReply FakeReply::json(const QJsonValue &value, int status)
+{
+    FakeReply reply;
+    if (value.isObject())
+        reply.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    else if (value.isArray())
+        reply.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else // a bare value, written the way a JSON array would hold it
+        reply.body = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    reply.status = status;
+    return reply;
+}
+
+FakeReply FakeReply::text(const QByteArray &body, const QByteArray &contentType, int status)
+{
+    FakeReply reply;
+    reply.body = body;
+    reply.contentType = contentType;
+    reply.status = status;
+    return reply;
+}
+
+FakeReply FakeReply::dropped(int delayMs)
+{
+    FakeReply reply;
+    reply.dropConnection = true;
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+FakeReply FakeReply::envelope(const QJsonValue &msg, const QString &status)
+{
+    return json(QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("msg"), msg}});
+}
+
+const RecordedPart *RecordedRequest::part(const QString &name) const
+{
+    for (const RecordedPart &p : parts) {
+        if (p.name == name)
+            return &p;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Form decoding as a web server does it: "+" is a space, then percent escapes, then UTF-8.
+QString formDecode(QByteArray text)
+{
+    text.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
+}
+
+QMap<QString, QString> parseQuery(const QByteArray &query)
+{
+    QMap<QString, QString> items;
+    const QList<QByteArray> pairs = query.split('&');
+    for (const QByteArray &pair : pairs) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        if (eq < 0)
+            items.insert(formDecode(pair), QString());
+        else
+            items.insert(formDecode(pair.left(eq)), formDecode(pair.mid(eq + 1)));
+    }
+    return items;
+}
+
+QMap<QString, QString> parseCookies(const QByteArray &header)
+{
+    QMap<QString, QString> cookies;
+    const QList<QByteArray> pairs = header.split(';');
+    for (const QByteArray &pair : pairs) {
+        const QByteArray item = pair.trimmed();
+        const qsizetype eq = item.indexOf('=');
+        if (item.isEmpty() || eq <= 0)
+            continue;
+        cookies.insert(QString::fromUtf8(item.left(eq).trimmed()), QString::fromUtf8(item.mid(eq + 1).trimmed()));
+    }
+    return cookies;
+}
+
+RecordedRequest record(const httplib::Request &req)
+{
+    RecordedRequest r;
+    r.method = fromStd(req.method);
+    r.path = fromStd(req.path);
+    r.rawTarget = bytes(req.target);
+    const qsizetype mark = r.rawTarget.indexOf('?');
+    if (mark >= 0) {
+        r.hasQuery = true;
+        r.rawQuery = r.rawTarget.mid(mark + 1);
+        r.query = parseQuery(r.rawQuery);
+    }
+    for (const auto &[name, value] : req.headers) {
+        const QByteArray key = bytes(name).toLower();
+        const QByteArray previous = r.headers.value(key);
+        r.headers.insert(key, previous.isEmpty() ? bytes(value) : previous + ", " + bytes(value));
+    }
+    r.cookies = parseCookies(r.headers.value("cookie"));
+    if (req.is_multipart_form_data()) {
+        for (const auto &[name, file] : req.files) {
+            r.parts.append({fromStd(file.name), fromStd(file.filename), fromStd(file.content_type), bytes(file.content)});
+        }
+    } else {
+        r.body = bytes(req.body);
+    }
+    return r;
+}
+
+// Finds the accepted socket of this request among the process's descriptors and shuts it down,
+// so the client sees the connection end without an answer. httplib closes the descriptor itself.
+void shutDownConnection(const httplib::Request &req)
+{
+    for (int fd = 0; fd < 65536; ++fd) {
+        sockaddr_in local{}, peer{};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLength) != 0)
+            continue;
+        if (local.sin_family != AF_INET || ntohs(local.sin_port) != req.local_port)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
+            continue;
+        if (ntohs(peer.sin_port) == req.remote_port) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+QByteArray contentTypeFor(const QString &fileName)
+{
+    static const QMap<QString, QByteArray> types{
+        {"png", "image/png"},   {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},   {"svg", "image/svg+xml"},   {"html", "text/html; charset=utf-8"},
+        {"json", "application/json"}, {"css", "text/css"},  {"js", "application/javascript"},
+        {"txt", "text/plain; charset=utf-8"}};
+    return types.value(QFileInfo(fileName).suffix().toLower(), "application/octet-stream");
+}
+
+} // namespace
+
+struct FakeShopServer::Private
+{
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    QList<RecordedRequest> recorded;
+    QMap<QString, Handler> handlers;
+    QMap<QString, std::deque<FakeReply>> queues;
+    QList<QPair<QString, QString>> directories; // url prefix, folder
+
+    FakeReply route(const RecordedRequest &request)
+    {
+        Handler handler;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            recorded.append(request);
+            auto queue = queues.find(request.path);
+            if (queue != queues.end() && !queue->empty()) {
+                FakeReply reply = queue->front();
+                queue->pop_front();
+                return reply;
+            }
+            handler = handlers.value(request.path);
+            if (!handler) {
+                for (const auto &[prefix, folder] : directories) {
+                    if (request.path.startsWith(prefix + '/'))
+                        return fileReply(folder, request.path.mid(prefix.size() + 1));
+                }
+            }
+        }
+        if (handler)
+            return handler(request);
+        return FakeReply::text("not found", "text/plain", 404);
+    }
+
+    static FakeReply fileReply(const QString &folder, const QString &relative)
+    {
+        const QStringList segments = relative.split('/');
+        if (segments.contains(QStringLiteral("..")) || segments.contains(QString()))
+            return FakeReply::text("bad path", "text/plain", 400);
+        QFile file(QDir(folder).filePath(relative));
+        if (!file.open(QIODevice::ReadOnly))
+            return FakeReply::text("not found", "text/plain", 404);
+        return FakeReply::text(file.readAll(), contentTypeFor(relative));
+    }
+
+    void answer(const httplib::Request &req, httplib::Response &res)
+    {
+        const FakeReply reply = route(record(req));
+        if (reply.delayMs > 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            stopped.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopping; });
+        }
+        if (reply.dropConnection) {
+            shutDownConnection(req);
+            res.status = 500;
+            return;
+        }
+        res.status = reply.status;
+        for (auto it = reply.headers.cbegin(); it != reply.headers.cend(); ++it)
+            res.set_header(it.key().toStdString(), it.value().toStdString());
+        res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+    }
+};
+
+FakeShopServer::FakeShopServer() : d(std::make_unique<Private>()) {}
+
+FakeShopServer::~FakeShopServer()
+{
+    stop();
+}
+
+bool FakeShopServer::start()
+{
+    stop();
+    // A client that gives up while a reply is delayed must not kill the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = false;
+    }
+    d->server = std::make_unique<httplib::Server>();
+    httplib::Server &server = *d->server;
+    // One request per connection: no idle keep-alive threads hold up stop().
+    server.set_keep_alive_max_count(1);
+    server.set_keep_alive_timeout(1);
+    const auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->answer(req, res); };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Patch(".*", handler);
+    server.Delete(".*", handler);
+    server.Options(".*", handler);
+
+    d->port = server.bind_to_any_port("127.0.0.1");
+    if (d->port <= 0) {
+        d->server.reset();
+        d->port = 0;
+        return false;
+    }
+    httplib::Server *raw = d->server.get();
+    d->thread = std::thread([raw] { raw->listen_after_bind(); });
+    // stop() does nothing before the listening loop runs, so wait for it.
+    const QDeadlineTimer deadline(5000);
+    while (!raw->is_running() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return raw->is_running();
+}
+
+void FakeShopServer::stop()
+{
+    if (!d->server)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = true;
+    }
+    d->stopped.notify_all();
+    d->server->stop();
+    if (d->thread.joinable())
+        d->thread.join();
+    d->server.reset();
+}
+
+bool FakeShopServer::isRunning() const
+{
+    return d->server && d->server->is_running();
+}
+
+int FakeShopServer::port() const
+{
+    return d->port;
+}
+
+QUrl FakeShopServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->port));
+}
+
+QUrl FakeShopServer::url(const QString &path) const
+{
+    QUrl result = baseUrl();
+    result.setPath(path);
+    return result;
+}
+
+void FakeShopServer::setReply(const QString &path, const FakeReply &reply)
+{
+    setHandler(path, [reply](const RecordedRequest &) { return reply; });
+}
+
+void FakeShopServer::setJson(const QString &path, const QJsonValue &msg, const QString &status)
+{
+    setReply(path, FakeReply::envelope(msg, status));
+}
+
+void FakeShopServer::setHandler(const QString &path, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->handlers.insert(path, std::move(handler));
+}
+
+void FakeShopServer::enqueueReply(const QString &path, const FakeReply &reply)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->queues[path].push_back(reply);
+}
+
+void FakeShopServer::removeReply(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->handlers.remove(path);
+    d->queues.remove(path);
+}
+
+void FakeShopServer::serveDirectory(const QString &urlPrefix, const QString &folder)
+{
+    QString prefix = urlPrefix;
+    while (prefix.endsWith('/'))
+        prefix.chop(1);
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->directories.append({prefix, folder});
+}
+
+QList<RecordedRequest> FakeShopServer::requests() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->recorded;
+}
+
+QList<RecordedRequest> FakeShopServer::requests(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest &r : d->recorded) {
+        if (r.path == path)
+            matching.append(r);
+    }
+    return matching;
+}
+
+RecordedRequest FakeShopServer::lastRequest(const QString &path) const
+{
+    const QList<RecordedRequest> matching = requests(path);
+    return matching.isEmpty() ? RecordedRequest() : matching.last();
+}
+
+int FakeShopServer::requestCount(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return int(std::count_if(d->recorded.cbegin(), d->recorded.cend(),
+                             [&](const RecordedRequest &r) { return r.path == path; }));
+}
+
+int FakeShopServer::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return int(d->recorded.size());
+}
+
+void FakeShopServer::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->recorded.clear();
+}
+
+bool FakeShopServer::waitForRequest(const QString &path, int timeoutMs, int count) const
+{
+    return QTest::qWaitFor([&] { return requestCount(path) >= count; }, timeoutMs);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// A real HTTP server on 127.0.0.1 that stands in for the shop's servers in tests. Each test sets
+// the replies it needs per path and reads back what the application sent. The server runs on its
+// own thread; every public operation may be called from the test's (main) thread while requests
+// are being answered.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+struct FakeReply
+{
+    QByteArray body;
+    int status = 200;
+    QByteArray contentType = "application/json";
+    int delayMs = 0;              // the handler waits this long before answering
+    bool dropConnection = false;  // close the socket without any HTTP answer
+    QMap<QByteArray, QByteArray> headers; // extra response headers
+
+    static FakeReply json(const QJsonValue &value, int status = 200);
+    static FakeReply text(const QByteArray &body, const QByteArray &contentType, int status = 200);
+    static FakeReply dropped(int delayMs = 0);
+    // The shop's reply envelope {"status": status, "msg": msg}.
+    static FakeReply envelope(const QJsonValue &msg, const QString &status = QStringLiteral("ok"));
+
+    FakeReply &withDelay(int ms)
+    {
+        delayMs = ms;
+        return *this;
+    }
+};
+
+Q_DECLARE_METATYPE(FakeReply)
+
+struct RecordedPart
+{
+    QString name;
+    QString fileName;
+    QString contentType;
+    QByteArray data;
+};
+
+struct RecordedRequest
+{
+    QString method;
+    QString path;                   // decoded, without the query
+    QByteArray rawTarget;           // exactly as on the request line
+    QByteArray rawQuery;            // the encoded query, empty when the target has no "?"
+    bool hasQuery = false;          // the target carried a "?", even an empty one
+    QMap<QString, QString> query;   // form-decoded ("+" is a space), last value of a key wins
+    QMap<QByteArray, QByteArray> headers; // lower-case names; repeated headers joined with ", "
+    QMap<QString, QString> cookies;
+    QByteArray body;                // empty for multipart bodies, see parts
+    QList<RecordedPart> parts;
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    const RecordedPart *part(const QString &name) const;
+};
+
+class FakeShopServer
+{
+public:
+    using Handler = std::function<FakeReply(const RecordedRequest &)>;
+
+    FakeShopServer();
+    ~FakeShopServer();
+    FakeShopServer(const FakeShopServer &) = delete;
+    FakeShopServer &operator=(const FakeShopServer &) = delete;
+
+    // Binds a free port on 127.0.0.1 and starts answering; false when the port could not be bound.
+    bool start();
+    void stop();
+    bool isRunning() const;
+
+    int port() const;
+    QUrl baseUrl() const;             // http://127.0.0.1:<port>
+    QUrl url(const QString &path) const;
+
+    // Replies by path (without query). The handler runs on the server's thread. Queued replies
+    // are used first, in order, then the path's reply or handler; unknown paths answer 404.
+    void setReply(const QString &path, const FakeReply &reply);
+    void setJson(const QString &path, const QJsonValue &msg, const QString &status = QStringLiteral("ok"));
+    void setHandler(const QString &path, Handler handler);
+    void enqueueReply(const QString &path, const FakeReply &reply);
+    void removeReply(const QString &path);
+
+    // Files of folder answered under urlPrefix ("/images" serves folder/a.png at /images/a.png).
+    void serveDirectory(const QString &urlPrefix, const QString &folder);
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requests(const QString &path) const;
+    RecordedRequest lastRequest(const QString &path) const; // empty request when none
+    int requestCount(const QString &path) const;
+    int requestCount() const;
+    void clearRequests();
+
+    // Spins the event loop until at least count requests for path have arrived.
+    bool waitForRequest(const QString &path, int timeoutMs = 5000, int count = 1) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
