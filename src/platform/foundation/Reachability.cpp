@@ -1,0 +1,95 @@
+#include "platform/foundation/Reachability.h"
+
+#include "platform/foundation/SystemLog.h"
+
+#include <QCoreApplication>
+#include <QNetworkInformation>
+
+namespace {
+// The default backend does not load on the machines this runs on; "glib" does. Any other backend
+// is better than none.
+QString loadBackend()
+{
+    if (QNetworkInformation::instance())
+        return QNetworkInformation::instance()->backendName();
+    QStringList candidates{QStringLiteral("glib"), QStringLiteral("networkmanager")};
+    for (const QString &name : QNetworkInformation::availableBackends())
+        if (!candidates.contains(name))
+            candidates << name;
+    for (const QString &name : std::as_const(candidates))
+        if (QNetworkInformation::availableBackends().contains(name) && QNetworkInformation::loadBackendByName(name))
+            return QNetworkInformation::instance()->backendName();
+    SystemLog::warning(QStringLiteral("Reachability: no network information backend; assuming reachable"));
+    return {};
+}
+} // namespace
+
+Reachability &Reachability::shared()
+{
+    static Reachability *reachability = new Reachability(QCoreApplication::instance());
+    return *reachability;
+}
+
+Reachability::Reachability(QObject *parent) : QObject(parent), m_backend(loadBackend())
+{
+    m_status = statusFromBackend();
+}
+
+Reachability::Status Reachability::statusFromBackend() const
+{
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    if (!info)
+        return Unknown;
+    switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+        return NotReachable;
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular
+                   ? ReachableViaWWAN
+                   : ReachableViaWiFi;
+    case QNetworkInformation::Reachability::Unknown:
+        break;
+    }
+    return Unknown;
+}
+
+Reachability::Status Reachability::status() const
+{
+    // Until monitoring starts nothing updates m_status: ask the backend each time.
+    return m_monitoring || m_testing ? m_status : statusFromBackend();
+}
+
+void Reachability::startMonitoring()
+{
+    if (m_monitoring)
+        return;
+    m_monitoring = true;
+    if (!m_testing)
+        m_status = statusFromBackend();
+    if (QNetworkInformation *info = QNetworkInformation::instance()) {
+        const auto follow = [this] {
+            if (!m_testing)
+                update(statusFromBackend());
+        };
+        connect(info, &QNetworkInformation::reachabilityChanged, this, follow);
+        connect(info, &QNetworkInformation::transportMediumChanged, this, follow);
+    }
+}
+
+void Reachability::setStatusForTesting(Status status)
+{
+    if (!m_testing)
+        m_status = this->status();
+    m_testing = true;
+    update(status);
+}
+
+void Reachability::update(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged(status);
+}

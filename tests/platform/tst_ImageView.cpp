@@ -1,0 +1,189 @@
+#include "support/TestMain.h"
+
+#include "LoopbackImageServer.h"
+#include "platform/foundation/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QResource>
+#include <QSignalSpy>
+
+namespace {
+QColor pixelAt(QWidget &widget, QPoint point)
+{
+    return widget.grab().toImage().pixelColor(point);
+}
+
+// Reply held until released, so a test can look at the view while the picture is on its way.
+LoopbackImageServer::Reply heldPng(int width, int height)
+{
+    LoopbackImageServer::Reply reply{200, "image/png", LoopbackImageServer::png(width, height)};
+    reply.held = true;
+    return reply;
+}
+
+// Waits for the shared loader to finish `url`: a second request joins the view's and completes
+// right after it.
+void waitForLoad(const QUrl &url)
+{
+    bool done = false;
+    QObject context;
+    ImageLoader::shared().load(url, &context, [&](const QImage &, bool) { done = true; });
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+}
+} // namespace
+
+class TestImageView : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_resources;
+    LoopbackImageServer m_server;
+
+private slots:
+    void initTestCase()
+    {
+        // Named pictures come from compiled resources: build a small resource file the same way.
+        QDir(m_resources.path()).mkpath("images");
+        QFile svg(m_resources.filePath("images/back.svg"));
+        QVERIFY(svg.open(QIODevice::WriteOnly));
+        svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'>"
+                  "<rect width='24' height='12' fill='#00ff00'/></svg>");
+        svg.close();
+        QVERIFY(QImage::fromData(LoopbackImageServer::png(6, 4)).save(m_resources.filePath("images/photo.png")));
+        QFile qrc(m_resources.filePath("test.qrc"));
+        QVERIFY(qrc.open(QIODevice::WriteOnly));
+        qrc.write("<RCC><qresource prefix='/'><file>images/back.svg</file>"
+                  "<file>images/photo.png</file></qresource></RCC>");
+        qrc.close();
+        const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc";
+        if (!QFile::exists(rcc))
+            QSKIP("rcc is not installed");
+        QProcess process;
+        process.setWorkingDirectory(m_resources.path());
+        process.start(rcc, {"--binary", "-o", "test.rcc", "test.qrc"});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QResource::registerResource(m_resources.filePath("test.rcc")));
+    }
+
+    void namedPictures()
+    {
+        ImageView view;
+        view.resize(40, 40);
+        view.setImageNamed("back");
+        QCOMPARE(view.image().size(), QSize(24, 12));
+        QCOMPARE(view.image().pixelColor(3, 3), QColor(0, 255, 0));
+        view.setImageNamed("photo"); // no SVG of that name: the PNG
+        QCOMPARE(view.image().size(), QSize(6, 4));
+        view.setImageNamed("no-such-picture");
+        QVERIFY(view.image().isNull());
+        view.grab(); // paints nothing, without failing
+        QVERIFY(ImageView::imageNamed("back", 2.0).size() == QSize(48, 24));
+    }
+
+    void placeholderShowsUntilThePictureArrives()
+    {
+        m_server.setReply("/goods.png", heldPng(30, 20));
+        ImageView view;
+        view.setImageWithURL(m_server.url("/goods.png"), "back");
+        QCOMPARE(view.image().size(), QSize(24, 12));
+        QTRY_COMPARE(m_server.hits("/goods.png"), 1);
+        m_server.release("/goods.png");
+        QTRY_COMPARE(view.image().size(), QSize(30, 20));
+        QCOMPARE(view.imageURL(), m_server.url("/goods.png"));
+    }
+
+    void aLaterPictureWinsOverAnEarlierLoad()
+    {
+        m_server.setReply("/first.png", heldPng(11, 11));
+        m_server.setReply("/second.png", heldPng(22, 22));
+        ImageView view;
+        view.setImageWithURL(m_server.url("/first.png"), "back");
+        view.setImageWithURL(m_server.url("/second.png"), "back");
+        QTRY_COMPARE(m_server.hits("/second.png"), 1);
+        m_server.release("/second.png");
+        QTRY_COMPARE(view.image().size(), QSize(22, 22));
+        m_server.release("/first.png");
+        waitForLoad(m_server.url("/first.png"));
+        QCOMPARE(view.image().size(), QSize(22, 22));
+
+        // A named picture set directly wins too.
+        m_server.setReply("/third.png", heldPng(33, 33));
+        view.setImageWithURL(m_server.url("/third.png"));
+        view.setImageNamed("photo");
+        QTRY_COMPARE(m_server.hits("/third.png"), 1);
+        m_server.release("/third.png");
+        waitForLoad(m_server.url("/third.png"));
+        QCOMPARE(view.image().size(), QSize(6, 4));
+    }
+
+    void aFailedLoadLeavesThePlaceholder()
+    {
+        ImageView view;
+        view.setImageWithURL(m_server.url("/missing.png"), "back");
+        waitForLoad(m_server.url("/missing.png"));
+        QCOMPARE(view.image().size(), QSize(24, 12));
+    }
+
+    void contentModes_data()
+    {
+        QTest::addColumn<ImageView::ContentMode>("mode");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("colour");
+        // A 40x40 picture, its top 10 rows red and the rest blue, in a 100x50 view.
+        using M = ImageView::ContentMode;
+        QTest::newRow("fill: stretched, top row visible") << M::ScaleToFill << QPoint(50, 5) << "red";
+        QTest::newRow("fill: reaches the corners") << M::ScaleToFill << QPoint(2, 47) << "blue";
+        QTest::newRow("aspect fill: top row cut off") << M::ScaleAspectFill << QPoint(50, 5) << "blue";
+        QTest::newRow("aspect fill: reaches the sides") << M::ScaleAspectFill << QPoint(2, 25) << "blue";
+        QTest::newRow("aspect fit: whole picture") << M::ScaleAspectFit << QPoint(50, 3) << "red";
+        QTest::newRow("aspect fit: empty sides") << M::ScaleAspectFit << QPoint(10, 25) << "none";
+    }
+    void contentModes()
+    {
+        QFETCH(ImageView::ContentMode, mode);
+        QFETCH(QPoint, point);
+        QFETCH(QString, colour);
+        QImage picture(40, 40, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 40; ++x)
+                picture.setPixelColor(x, y, Qt::red);
+        ImageView view;
+        view.resize(100, 50);
+        view.setImage(picture);
+        view.setContentMode(mode);
+        const QColor seen = pixelAt(view, point);
+        const QString name = seen == QColor(Qt::red) ? "red" : seen == QColor(Qt::blue) ? "blue" : "none";
+        QCOMPARE(name, colour);
+    }
+
+    void tapsOnlyWhenInteractionIsEnabled()
+    {
+        QWidget window;
+        window.resize(100, 100);
+        auto *view = new ImageView(&window);
+        view->setGeometry(10, 10, 50, 50);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicked(view, &ImageView::clicked);
+        // Not interactive: a tap belongs to what is underneath.
+        QCOMPARE(window.childAt(30, 30), nullptr);
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(clicked.size(), 0);
+
+        view->setUserInteractionEnabled(true);
+        QCOMPARE(window.childAt(30, 30), view);
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(clicked.size(), 1);
+        // Pressed inside, released outside: no tap.
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(80, 80));
+        QCOMPARE(clicked.size(), 1);
+    }
+};
+
+ZOV_TEST_MAIN(TestImageView)
+#include "tst_ImageView.moc"
