@@ -1,7 +1,53 @@
+#include "BuildConfig.h"
+#include "app/AppDelegate.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/Window.h"
+
 #include <QApplication>
+#include <QFont>
+
+#include <cstdio>
+
+namespace {
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return true; // offscreen, vnc or another platform chosen on purpose
+    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "zovmarket: no display to open the window on (DISPLAY is not set)\n");
+        return 1;
+    }
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("zovmarket"));
+    QApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::appVersion));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
+    // One instance: a second start hands its URLs to the running one and ends.
+    QStringList urls = QApplication::arguments().mid(1);
+    SingleInstance instance;
+    if (instance.handOff(urls))
+        return 0;
+    instance.listen();
+
+    AppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, [&delegate] {
+        if (Window *window = delegate.window()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+    delegate.applicationDidFinishLaunchingWithOptions();
+    Application::shared().setState(Application::State::Active);
+    Application::shared().followGuiApplication();
+    return app.exec();
 }

@@ -14,7 +14,7 @@ QLabel *MyControl::createLabelWithFrame(const QRect &frame, qreal fontSize, cons
     label->setGeometry(frame);
     QFont font = QApplication::font();
     if (std::isfinite(fontSize) && fontSize > 0)
-        font.setPointSizeF(fontSize);
+        font.setPixelSize(qMax(1, qRound(fontSize))); // the phone's points are pixels here
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

@@ -10,7 +10,7 @@
 class MyControl
 {
 public:
-    // A label with the frame, the system font at the given point size, the text colour and word
+    // A label with the frame, the system font at the given size in points (pixels here), the text colour and word
     // wrap on (any number of lines). The text is shown as plain text, never as markup, since it
     // is often the server's. Alignment and the rest are left to the caller. A size that is not
     // a positive finite number keeps the system font's size.

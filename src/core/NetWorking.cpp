@@ -70,11 +70,7 @@ NetWorking &NetWorking::defaultNetWorking()
 NetWorking::NetWorking(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_imageEncoder(encodeJpeg)
 {
-    // setCookieJar adopts the jar; the shared store must outlive this manager, so give it back.
-    CookieStore &cookies = CookieStore::shared();
-    QObject *cookieOwner = cookies.parent();
-    m_manager->setCookieJar(&cookies);
-    cookies.setParent(cookieOwner);
+    CookieStore::shared().attachTo(*m_manager);
 }
 
 NetWorking::~NetWorking() = default;

@@ -179,7 +179,7 @@ private slots:
         QVERIFY(label->isVisible());
         QCOMPARE(label->geometry(), QRect(10, 20, 100, 30));
         QCOMPARE(label->text(), "title");
-        QCOMPARE(label->font().pointSizeF(), 14.0);
+        QCOMPARE(label->font().pixelSize(), 14);
         QCOMPARE(label->font().family(), QApplication::font().family());
         QCOMPARE(label->palette().color(QPalette::WindowText), grey);
         QVERIFY(label->wordWrap());
@@ -188,9 +188,9 @@ private slots:
         label->setText(QString("word ").repeated(40));
         QVERIFY(label->heightForWidth(100) > 2 * label->fontMetrics().height());
 
-        // Fractional sizes are kept.
+        // Sizes are whole pixels: a fractional size rounds.
         std::unique_ptr<QLabel> fractional(MyControl::createLabelWithFrame({}, 12.5, "x", Qt::black));
-        QCOMPARE(fractional->font().pointSizeF(), 12.5);
+        QCOMPARE(fractional->font().pixelSize(), 13);
         QCOMPARE(fractional->parentWidget(), nullptr);
     }
 

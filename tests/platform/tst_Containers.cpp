@@ -131,14 +131,16 @@ private slots:
         nav->setDelegate(&delegate);
         window.setRootViewController(nav);
         window.makeKeyAndVisible();
+        QCOMPARE(delegate.shown, QStringList({"home"}));
+        QVERIFY2(nav->isNavigationBarHidden(), "the first screen is announced when it first appears");
 
         nav->pushViewController(new RecordingScreen("goods"), false);
-        QCOMPARE(delegate.shown, QStringList({"goods"}));
+        QCOMPARE(delegate.shown, QStringList({"home", "goods"}));
         QVERIFY(!nav->isNavigationBarHidden());
         QCOMPARE(nav->topViewController()->view()->y(), Screen::navigationBarHeight);
 
         nav->popViewControllerAnimated(false);
-        QCOMPARE(delegate.shown, QStringList({"goods", "home"}));
+        QCOMPARE(delegate.shown, QStringList({"home", "goods", "home"}));
         QVERIFY(nav->isNavigationBarHidden());
         QVERIFY(!nav->navigationBar()->isVisible());
         QCOMPARE(nav->topViewController()->view()->geometry(), QRect(QPoint(0, 0), Screen::mainBounds().size()));

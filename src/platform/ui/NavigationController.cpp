@@ -231,6 +231,19 @@ void NavigationController::layoutContent()
         top->view()->setGeometry(contentRect());
 }
 
+void NavigationController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // The first screen is shown without a transition: tell the delegate when it first appears.
+    ViewController *top = topViewController();
+    if (top && top != m_announcedTop) {
+        m_announcedTop = top;
+        if (NavigationControllerDelegate *d = delegate())
+            d->willShowViewController(this, top, animated);
+        layoutContent();
+    }
+}
+
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated)
 {
     Q_UNUSED(animated)
@@ -341,6 +354,7 @@ void NavigationController::transition(const QList<ViewController *> &newStackIn,
     animated = animated && onScreen && Animations::enabled() && from && to && from != to;
 
     if (to && from != to) {
+        m_announcedTop = to;
         if (NavigationControllerDelegate *d = delegate())
             d->willShowViewController(this, to, animated);
     }

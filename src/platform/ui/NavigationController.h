@@ -103,6 +103,8 @@ public:
     void finishTransition();
     bool isInTransition() const { return m_transition != nullptr; }
 
+    void viewWillAppear(bool animated) override;
+
 signals:
     void viewControllersChanged();
 
@@ -123,4 +125,5 @@ private:
     QPointer<QObject> m_delegateGuard;
     bool m_delegateIsObject = false;
     QPointer<QVariantAnimation> m_transition;
+    QPointer<ViewController> m_announcedTop; // the last screen the delegate was told about
 };

@@ -1,0 +1,262 @@
+#include "app/AppDelegate.h"
+
+#include "BuildConfig.h"
+#include "app/MainViewController.h"
+#include "core/AppConfig.h"
+#include "core/Config.h"
+#include "core/NetWorking.h"
+#include "core/NotificationNames.h"
+#include "core/ReplyEnvelope.h"
+#include "core/ServerConfig.h"
+#include "core/StringExtension.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/ImageLoader.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/PushService.h"
+#include "platform/services/QQClient.h"
+#include "platform/services/SecondStatisticsClient.h"
+#include "platform/services/Services.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/StatisticsClient.h"
+#include "platform/services/WeChatClient.h"
+#include "platform/services/WeiboClient.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <QFont>
+#include <QUrl>
+
+namespace {
+QPointer<AppDelegate> &currentDelegate()
+{
+    static QPointer<AppDelegate> d;
+    return d;
+}
+
+QString runningVersion()
+{
+    return QString::fromLatin1(BuildConfig::appVersion);
+}
+
+void post(const char *name)
+{
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(name));
+}
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+{
+    currentDelegate() = this;
+    Application &app = Application::shared();
+    connect(&app, &Application::willResignActive, this, &AppDelegate::applicationWillResignActive);
+    connect(&app, &Application::didEnterBackground, this, &AppDelegate::applicationDidEnterBackground);
+    connect(&app, &Application::willEnterForeground, this, &AppDelegate::applicationWillEnterForeground);
+    connect(&app, &Application::didBecomeActive, this, &AppDelegate::applicationDidBecomeActive);
+    connect(&app, &Application::didReceiveMemoryWarning, this, &AppDelegate::applicationDidReceiveMemoryWarning);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+AppDelegate *AppDelegate::current()
+{
+    return currentDelegate();
+}
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions &options)
+{
+    // The look of every navigation bar; set before the first bar is drawn.
+    NavigationBar::Appearance &look = NavigationBar::appearance();
+    look.titleColor = Qt::white;
+    look.titleFont = QFont();
+    look.titleFont.setPixelSize(18); // points of the phone are pixels here
+    look.titleFont.setBold(true);
+    look.tintColor = Qt::white;
+
+    m_window = std::make_unique<Window>();
+    m_window->setGeometry(Screen::mainBounds().translated(m_window->pos()));
+    m_window->setWindowTitle(QStringLiteral("悦选坊"));
+    m_tabBarController = new MainViewController;
+    m_window->setRootViewController(m_tabBarController);
+    m_window->makeKeyAndVisible();
+
+    m_tabBarController->showBadgeValue(Config::currentConfig().cartGoodsCount());
+
+    ImageLoader &images = ImageLoader::shared();
+    images.setMaxMemoryCost(52428800);
+    images.setMaxCacheAge(4320000);
+
+    monitoringNetwork();
+    versionCheck();
+    registerOutsideServices(options);
+    return true;
+}
+
+void AppDelegate::monitoringNetwork()
+{
+    Reachability &reachability = Reachability::shared();
+    connect(&reachability, &Reachability::statusChanged, this, &AppDelegate::reachabilityStatusChanged,
+            Qt::UniqueConnection);
+    reachability.startMonitoring();
+    // The first status arrives once the launch is over, after the first activation, as on the phone.
+    QMetaObject::invokeMethod(
+        this, [this] { reachabilityStatusChanged(Reachability::shared().status()); }, Qt::QueuedConnection);
+}
+
+void AppDelegate::reachabilityStatusChanged(Reachability::Status status)
+{
+    if (status == Reachability::NotReachable) {
+        auto *alert = new AlertView(QStringLiteral("您的网络没有连接，请检查网络连接"), QString(), this,
+                                    QStringLiteral("确定"), {});
+        alert->show();
+        return;
+    }
+    if (!m_comeAppIsNet) {
+        m_comeAppIsNet = true;
+        login();
+    }
+}
+
+void AppDelegate::versionCheck()
+{
+    if (!AppConfig::connectedToNetwork())
+        return;
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/version/check")), {{QStringLiteral("version"), runningVersion()}},
+        this,
+        [this](const QJsonValue &reply) {
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok || !envelope.msg.isObject())
+                return;
+            const QJsonObject payload = envelope.msg.toObject();
+            const QJsonValue version = payload.value(QStringLiteral("version"));
+            if (!version.isObject())
+                return; // null: no newer version
+            const QJsonObject v = version.toObject();
+            if (Json::string(v, QStringLiteral("version")) == runningVersion())
+                return;
+            const QString info = StringExtension::stringUtils(v.value(QStringLiteral("info")));
+            const bool forced = Json::boolean(payload, QStringLiteral("upgrade"), false);
+            AlertView *alert = forced
+                                   ? new AlertView(QStringLiteral("版本更新"), info, this, QString(),
+                                                   {QStringLiteral("去更新")})
+                                   : new AlertView(QStringLiteral("版本更新"), info, this, QStringLiteral("取消"),
+                                                   {QStringLiteral("去更新")});
+            alert->setTag(forced ? forcedUpdateTag : optionalUpdateTag);
+            alert->show();
+        },
+        [] {});
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex)
+{
+    if (!alertView)
+        return;
+    const int tag = alertView->tag();
+    if (tag == forcedUpdateTag || (tag == optionalUpdateTag && buttonIndex == 1))
+        Application::shared().openURL(QUrl(QString::fromLatin1(BuildConfig::appStoreUrl)));
+}
+
+void AppDelegate::applicationWillResignActive()
+{
+    Config::currentConfig().setEnterBackgroundTime(Clock::now());
+    post(NotificationName::StopCarzyCountDown);
+}
+
+void AppDelegate::applicationDidEnterBackground() {}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    Application::shared().setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    const double left = Config::currentConfig().enterBackgroundTime();
+    if (left > 0 && Clock::now() - left > reloadAfterSeconds)
+        post(NotificationName::BecomeActive);
+    post(NotificationName::RefreshCarzyEndTime);
+    if (AppConfig::connectedToNetwork()) {
+        m_comeAppIsNet = true;
+        if (AppConfig::isLogin())
+            login();
+    } else {
+        m_comeAppIsNet = false;
+    }
+}
+
+void AppDelegate::applicationDidReceiveMemoryWarning() {}
+
+void AppDelegate::login()
+{
+    if (m_loginHandler)
+        m_loginHandler();
+}
+
+void AppDelegate::registerOutsideServices(const LaunchOptions &options)
+{
+    const QString weChatAppId = QString::fromLatin1(BuildConfig::weChatAppId);
+    const QString weiboAppKey = QString::fromLatin1(BuildConfig::weiboAppKey);
+    const QString pushAppKey = QString::fromLatin1(BuildConfig::pushAppKey);
+
+    Services::weChat().registerApp(weChatAppId, QStringLiteral("云港悦选坊"));
+    Services::weibo().registerApp(weiboAppKey);
+    // The search-history table is created here once the local database exists.
+
+    QVariantMap launch;
+    if (!options.remoteNotification.isEmpty())
+        launch.insert(QStringLiteral("remoteNotification"), options.remoteNotification);
+    if (!options.localNotification.isEmpty())
+        launch.insert(QStringLiteral("localNotification"), options.localNotification);
+    PushService &push = Services::push();
+    push.startWithAppkey(pushAppKey, launch);
+    // Badge, sound and alert.
+    push.registerUserNotificationSettings(PushService::Badge | PushService::Sound | PushService::Alert);
+
+    StatisticsClient &statistics = Services::statistics();
+    statistics.startWithAppkey(pushAppKey, 1, QString());
+    statistics.setAppVersion(runningVersion());
+    SecondStatisticsClient &second = Services::secondStatistics();
+    second.startWithAppId(QString::fromLatin1(BuildConfig::statisticsAppId), QString::fromLatin1(BuildConfig::channel));
+    second.setLogEnabled(false);
+
+    const QVariantMap payload =
+        !options.remoteNotification.isEmpty() ? options.remoteNotification : options.localNotification;
+    if (!payload.isEmpty())
+        m_tabBarController->APNSpushToViewControllerType(
+            StringExtension::stringUtils(payload.value(QStringLiteral("type"))),
+            StringExtension::stringUtils(payload.value(QStringLiteral("params_value"))));
+
+    Services::share().registerApp(
+        QString::fromLatin1(BuildConfig::shareAppKey),
+        {SharePlatform::WeChatSession, SharePlatform::WeChatTimeline, SharePlatform::SinaWeibo, SharePlatform::QZone},
+        [](SharePlatform family) -> ShareConnector {
+            switch (family) {
+            case SharePlatform::SinaWeibo:
+                return &Services::weibo();
+            case SharePlatform::WeChat:
+                return &Services::weChat();
+            case SharePlatform::QQ:
+                return &Services::qq();
+            default:
+                return std::monostate();
+            }
+        },
+        [](SharePlatform family) -> ShareAppInfo {
+            switch (family) {
+            case SharePlatform::QQ:
+                return {QString::fromLatin1(BuildConfig::qqAppId), QString::fromLatin1(BuildConfig::qqAppKey), QString(),
+                        ShareAuthType::Both};
+            case SharePlatform::WeChat:
+                return {QString::fromLatin1(BuildConfig::weChatAppId),
+                        QString::fromLatin1(BuildConfig::weChatAppSecret), QString(), ShareAuthType::Default};
+            case SharePlatform::SinaWeibo:
+                return {QString::fromLatin1(BuildConfig::weiboAppKey), QString::fromLatin1(BuildConfig::weiboAppSecret),
+                        ServerConfig::webSiteUrl().toString(), ShareAuthType::Both};
+            default:
+                return {};
+            }
+        });
+}

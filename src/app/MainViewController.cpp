@@ -1,0 +1,299 @@
+#include "app/MainViewController.h"
+
+#include "account/FirstComeAPPViewController.h"
+#include "app/TabBarButton.h"
+#include "cart/CartViewController.h"
+#include "cart/RedPacketViewController.h"
+#include "catalogue/ClassViewController.h"
+#include "catalogue/GoodsListViewController.h"
+#include "core/AppConfig.h"
+#include "core/BaseNavController.h"
+#include "core/NotificationNames.h"
+#include "core/ServerConfig.h"
+#include "core/WebViewController.h"
+#include "core/ZOVWebViewController.h"
+#include "goods/NewGoodsDetailViewController.h"
+#include "home/NewHomeViewController.h"
+#include "member/MyViewController.h"
+#include "member/UserInfoViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Screen.h"
+
+#include <QUrlQuery>
+
+namespace {
+struct TabSpec {
+    const char *normal;
+    const char *selected;
+};
+constexpr TabSpec kTabs[] = {
+    {"icon_tab_normal_01", "icon_tab_selected_01"},
+    {"icon_tab_normal_02", "icon_tab_selected_02"},
+    {"icon_tab_normal_03", "icon_tab_selected_03"},
+    {"icon_tab_normal_04", "icon_tab_selected_04"},
+};
+
+// The text a value shows as: numbers in decimal, text as it is, nothing as "(null)".
+QString badgeText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("(null)");
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+// The leading integer of a text, as a number's text reads ("250" → 250, "12abc" → 12, "x" → 0).
+qint64 leadingInteger(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+        negative = t[i++] == '-';
+    qint64 v = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+        v = v * 10 + (t[i].unicode() - '0');
+        if (v > 1000000000)
+            break; // large enough to count as "more than 99"
+    }
+    return negative ? -v : v;
+}
+} // namespace
+
+MainViewController::MainViewController(QObject *parent) : TabBarController(parent) {}
+
+MainViewController::~MainViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this, NotificationName::StarAPPToLogin);
+}
+
+void MainViewController::viewDidLoad()
+{
+    TabBarController::viewDidLoad();
+    if (AppConfig::isLogin() && !AppConfig::isFirstComeIn()) {
+        _createViewControllers();
+        _createTabbarView();
+        return;
+    }
+    setViewControllers({new BaseNavController(new FirstComeAPPViewController)});
+    NotificationCenter::defaultCenter().addObserver(this, NotificationName::StarAPPToLogin,
+                                                    [this](const Notification &) { updateTabbarViewController(); });
+}
+
+void MainViewController::updateTabbarViewController()
+{
+    // The guide goes once: a second post finds the tabs built.
+    if (viewControllers().size() > 1)
+        return;
+    NotificationCenter::defaultCenter().removeObserver(this, NotificationName::StarAPPToLogin);
+    setTabBarHidden(false);
+    _createViewControllers();
+    _createTabbarView();
+    if (!m_pushType.isEmpty())
+        APNSpushToViewControllerType(m_pushType, m_pushParameter);
+}
+
+void MainViewController::_createViewControllers()
+{
+    m_home = new NewHomeViewController;
+    m_my = new MyViewController;
+    setViewControllers({new BaseNavController(m_home), new BaseNavController(new ClassViewController),
+                        new BaseNavController(new CartViewController), new BaseNavController(m_my)});
+}
+
+void MainViewController::_createTabbarView()
+{
+    TabBar *bar = tabBar();
+    const int w = Screen::width();
+    auto *custom = new QWidget(bar);
+    custom->setObjectName(QStringLiteral("tabbarView"));
+    custom->setGeometry(0, 0, w, Screen::tabBarHeight);
+    custom->setAutoFillBackground(true);
+    QPalette pal = custom->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    custom->setPalette(pal);
+
+    // The badge keeps its text and state across the rebuild: move it before clearing the bar.
+    if (m_badgeValue)
+        m_badgeValue->setParent(custom);
+    for (QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != custom)
+            delete child;
+    m_tabbarView = custom;
+
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new TabBarButton(QString::fromLatin1(kTabs[i].normal), QString::fromLatin1(kTabs[i].selected),
+                                   i + 1, custom);
+        b->setGeometry(i * w / 4, 0, w / 4, Screen::tabBarHeight);
+        connect(b, &QAbstractButton::clicked, this, [this, b] { selectTab(b); });
+        if (i == 0) {
+            b->setSelected(true);
+            m_button = b;
+        }
+    }
+    if (m_badgeValue) {
+        m_badgeValue->show();
+        m_badgeValue->setVisible(!m_badgeValue->property("badgeHidden").toBool());
+        m_badgeValue->raise();
+    }
+    custom->show();
+}
+
+TabBarButton *MainViewController::buttonWithTag(int tag) const
+{
+    if (!m_tabbarView)
+        return nullptr;
+    for (TabBarButton *b : m_tabbarView->findChildren<TabBarButton *>())
+        if (b->tag() == tag)
+            return b;
+    return nullptr;
+}
+
+QLabel *MainViewController::badgeValue()
+{
+    if (!m_badgeValue) {
+        // Before the custom bar exists (the guide), the badge waits on the hidden platform bar.
+        QWidget *host = m_tabbarView ? m_tabbarView.data() : static_cast<QWidget *>(tabBar());
+        auto *label = new QLabel(host);
+        label->setObjectName(QStringLiteral("badgeValue"));
+        label->setGeometry(Screen::width() * 5 / 8 + 10, 2, 14, 14);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral(
+            "QLabel { background: rgb(255, 51, 102); color: white; border-radius: 7px; font-size: 10px; }"));
+        label->setProperty("badgeHidden", true);
+        label->hide();
+        m_badgeValue = label;
+    }
+    return m_badgeValue;
+}
+
+void MainViewController::showBadgeValue(const QVariant &value)
+{
+    QLabel *badge = badgeValue();
+    QString t = badgeText(value);
+    // An empty text would show an empty red dot; it counts as nothing, like "0".
+    const bool hide = t == QLatin1String("0") || t == QLatin1String("(null)") || t.trimmed().isEmpty();
+    badge->setProperty("badgeHidden", hide);
+    if (hide) {
+        badge->hide();
+        return;
+    }
+    if (leadingInteger(t) > 99)
+        t = QStringLiteral("99");
+    badge->setText(t);
+    badge->setVisible(m_tabbarView != nullptr);
+    badge->raise();
+}
+
+void MainViewController::selectTab(TabBarButton *b)
+{
+    if (!b)
+        return;
+    setSelectedIndex(b->tag() - 1);
+    if (b != m_button) {
+        if (m_button)
+            m_button->setSelected(false);
+        b->setSelected(true);
+        m_button = b;
+    }
+    if (b->tag() == 1)
+        NotificationCenter::defaultCenter().postNotificationName(NotificationName::SeletedFirstTab);
+}
+
+void MainViewController::selectIndex(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    if (m_button && m_button->tag() == index + 1)
+        return;
+    if (m_button)
+        m_button->setSelected(false);
+    if (TabBarButton *b = buttonWithTag(index + 1)) {
+        b->setSelected(true);
+        m_button = b;
+    }
+    setSelectedIndex(index);
+    if (index == 0)
+        NotificationCenter::defaultCenter().postNotificationName(NotificationName::SeletedFirstTab);
+}
+
+void MainViewController::APNSpushToViewControllerType(const QString &type, const QString &parameter)
+{
+    m_pushType = type;
+    m_pushParameter = parameter;
+    if (viewControllers().size() <= 1)
+        return; // the guide shows; the push is routed when it ends
+
+    struct Route {
+        const char *type;
+        int tab;
+        bool needsParameter;
+        bool membersOnly;
+    };
+    static const Route routes[] = {
+        {"activity", 0, true, false}, {"cate", 0, true, false},   {"goods", 0, true, false},
+        {"many", 0, true, false},     {"bonus", 3, false, true},  {"joinzov", 3, false, false},
+        {"info", 3, false, true},
+    };
+    const Route *route = nullptr;
+    for (const Route &r : routes)
+        if (type == QLatin1String(r.type))
+            route = &r;
+    // A push is outside input: an unknown type or a missing argument changes nothing on screen.
+    if (!route || (route->needsParameter && parameter.trimmed().isEmpty()))
+        return;
+    // Member screens wait for a signed-in member; the push stays kept.
+    if (route->membersOnly && !AppConfig::isLogin())
+        return;
+
+    if (auto *nav = qobject_cast<NavigationController *>(selectedViewController()))
+        if (nav->viewControllers().size() > 1)
+            nav->popToRootViewControllerAnimated(false);
+
+    ViewController *screen = nullptr;
+    if (type == QLatin1String("activity")) {
+        screen = new ZOVWebViewController(parameter, 0);
+    } else if (type == QLatin1String("cate")) {
+        auto *list = new GoodsListViewController;
+        list->setCategoryID(parameter);
+        list->setSourceType(2);
+        screen = list;
+    } else if (type == QLatin1String("goods")) {
+        auto *goods = new NewGoodsDetailViewController;
+        goods->setGoodsID(parameter);
+        screen = goods;
+    } else if (type == QLatin1String("many")) {
+        auto *list = new GoodsListViewController;
+        list->setManyGoodsIds(parameter);
+        list->setSourceType(4);
+        screen = list;
+    } else if (type == QLatin1String("bonus")) {
+        screen = new RedPacketViewController;
+    } else if (type == QLatin1String("joinzov")) {
+        auto *web = new WebViewController;
+        QUrl page = ServerConfig::join(ServerConfig::mobileWebBaseUrl(), QStringLiteral("/joinus"));
+        page.setQuery(QStringLiteral("APP=1"));
+        web->setUrlstring(page.toString());
+        web->setTitle(QStringLiteral("加盟悦选坊"));
+        screen = web;
+    } else if (type == QLatin1String("info")) {
+        screen = new UserInfoViewController;
+    }
+
+    selectIndex(route->tab);
+    ViewController *root = route->tab == 0 ? static_cast<ViewController *>(m_home.data())
+                                           : static_cast<ViewController *>(m_my.data());
+    NavigationController *nav = root ? root->navigationController() : nullptr;
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    nav->pushViewController(screen, true);
+}

@@ -1,0 +1,3 @@
+#include "core/BaseViewController.h"
+
+BaseViewController::BaseViewController(QObject *parent) : ViewController(parent) {}
