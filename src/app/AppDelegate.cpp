@@ -156,7 +156,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(AlertView *alertView, int button
         return;
     const int tag = alertView->tag();
     if (tag == forcedUpdateTag || (tag == optionalUpdateTag && buttonIndex == 1))
-        Application::shared().openURL(QUrl(QString::fromLatin1(BuildConfig::appStoreUrl)));
+        Application::shared().openURL(ServerConfig::appStoreUrl());
 }
 
 void AppDelegate::applicationWillResignActive()

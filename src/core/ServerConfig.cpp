@@ -47,6 +47,11 @@ QUrl ServerConfig::webSiteUrl()
     return baseUrl("ZOV_WEB_SITE_URL", BuildConfig::webSiteUrl);
 }
 
+QUrl ServerConfig::appStoreUrl()
+{
+    return QUrl(setting("ZOV_APP_STORE_URL", BuildConfig::appStoreUrl));
+}
+
 QString ServerConfig::cookieDomain()
 {
     return setting("ZOV_COOKIE_DOMAIN", BuildConfig::cookieDomain);

@@ -15,6 +15,7 @@ public:
     static QUrl mobileWebBaseUrl(); // ZOV_MOBILE_WEB_BASE_URL
     static QUrl webSiteUrl();       // ZOV_WEB_SITE_URL
     static QString cookieDomain();  // ZOV_COOKIE_DOMAIN
+    static QUrl appStoreUrl();      // ZOV_APP_STORE_URL: where a newer version is offered
 
     // base + path, the path kept as given ("/version/check").
     static QUrl join(const QUrl &base, const QString &path);

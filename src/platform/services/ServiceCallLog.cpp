@@ -26,3 +26,9 @@ QVariantList ServiceCallLog::lastArguments(const QString &name) const
     }
     return {};
 }
+
+quint64 ServiceCallLog::nextSequence()
+{
+    static quint64 counter = 0;
+    return ++counter;
+}

@@ -9,6 +9,8 @@
 struct ServiceCall {
     QString name;
     QVariantList arguments;
+    // Increases across every double, so a test can check the order of calls to different services.
+    quint64 sequence = 0;
 };
 
 // The record the test doubles of the outside services keep of every call made to them.
@@ -24,8 +26,12 @@ public:
     void clearCalls() { m_calls.clear(); }
 
 protected:
-    void record(const QString &name, const QVariantList &arguments = {}) { m_calls.append({name, arguments}); }
+    void record(const QString &name, const QVariantList &arguments = {})
+    {
+        m_calls.append({name, arguments, nextSequence()});
+    }
 
 private:
+    static quint64 nextSequence();
     QList<ServiceCall> m_calls;
 };

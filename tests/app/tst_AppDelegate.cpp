@@ -1,0 +1,392 @@
+#include "support/FakeShopServer.h"
+#include "support/TestMain.h"
+
+#include "BuildConfig.h"
+#include "app/AppDelegate.h"
+#include "app/MainViewController.h"
+#include "core/Config.h"
+#include "core/NotificationNames.h"
+#include "goods/NewGoodsDetailViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/ImageLoader.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/services/FakePushService.h"
+#include "platform/services/FakeSecondStatisticsClient.h"
+#include "platform/services/FakeServices.h"
+#include "platform/services/FakeShareService.h"
+#include "platform/services/FakeStatisticsClient.h"
+#include "platform/services/FakeWeChatClient.h"
+#include "platform/services/FakeWeiboClient.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <QJsonObject>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+// Counts the posts of the life-cycle notifications while it lives.
+struct Posts {
+    QObject owner;
+    QMap<QString, int> count;
+    Posts()
+    {
+        for (const char *name : {NotificationName::BecomeActive, NotificationName::RefreshCarzyEndTime,
+                                 NotificationName::StopCarzyCountDown})
+            NotificationCenter::defaultCenter().addObserver(&owner, name,
+                                                            [this](const Notification &n) { ++count[n.name]; });
+    }
+    int operator[](const char *name) const { return count.value(QString::fromLatin1(name)); }
+};
+
+void closeAlerts()
+{
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QJsonObject versionReply(const QJsonValue &version, const QJsonValue &upgrade)
+{
+    return QJsonObject{{"version", version}, {"upgrade", upgrade}};
+}
+} // namespace
+
+class TestAppDelegate : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_server;
+    std::unique_ptr<FakeServices> m_fakes;
+    std::unique_ptr<AppDelegate> m_delegate;
+    int m_logins = 0;
+    QList<QUrl> m_opened;
+
+    AppDelegate *launch(const LaunchOptions &options = {})
+    {
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->setLoginHandler([this] { ++m_logins; });
+        m_delegate->applicationDidFinishLaunchingWithOptions(options);
+        return m_delegate.get();
+    }
+
+    void setNetwork(Reachability::Status status) { Reachability::shared().setStatusForTesting(status); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        qputenv("ZOV_API_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        qputenv("ZOV_APP_STORE_URL", "http://127.0.0.1:9/store");
+        Application::shared().setUrlOpener([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+    }
+
+    void init()
+    {
+        Application::shared().setState(Application::State::Inactive);
+        setNetwork(Reachability::ReachableViaWiFi);
+        Config &config = Config::currentConfig();
+        config.setToken("token-1");
+        config.setAppVersion(QString::fromLatin1(BuildConfig::appVersion));
+        config.setEnterBackgroundTime(0);
+        config.setCartGoodsCount(0);
+        m_server.clearRequests();
+        m_server.setJson("/version/check", versionReply(QJsonValue::Null, false));
+        m_fakes = std::make_unique<FakeServices>();
+        m_logins = 0;
+        m_opened.clear();
+    }
+
+    void cleanup()
+    {
+        closeAlerts();
+        m_delegate.reset();
+        m_fakes.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void launchSequence()
+    {
+        Config::currentConfig().setCartGoodsCount(5);
+        LaunchOptions options;
+        options.remoteNotification = {{"type", "goods"}, {"params_value", 42}};
+        AppDelegate *d = launch(options);
+
+        // The window shows the tab bar controller, with the badge from the settings.
+        QVERIFY(d->window()->isVisible());
+        QCOMPARE(d->window()->size(), Screen::mainBounds().size());
+        QCOMPARE(d->window()->rootViewController(), d->tabBarController());
+        QCOMPARE(d->tabBarController()->badgeValue()->text(), QString("5"));
+        QVERIFY(!d->tabBarController()->badgeValue()->isHidden()); // the pushed goods page hides the bar itself
+        QCOMPARE(NavigationBar::appearance().titleColor, QColor(Qt::white));
+        QVERIFY(NavigationBar::appearance().titleFont.bold());
+        QCOMPARE(NavigationBar::appearance().titleFont.pixelSize(), 18);
+
+        QCOMPARE(ImageLoader::shared().maxMemoryCost(), qint64(52428800));
+        QCOMPARE(ImageLoader::shared().maxCacheAge(), qint64(4320000));
+
+        QVERIFY(m_server.waitForRequest("/version/check"));
+        QCOMPARE(m_server.lastRequest("/version/check").query.value("version"), QString(BuildConfig::appVersion));
+
+        FakeServices &f = *m_fakes;
+        QCOMPARE(f.weChat().lastArguments("registerApp"),
+                 QVariantList({QString(BuildConfig::weChatAppId), QString("云港悦选坊")}));
+        QCOMPARE(f.weibo().lastArguments("registerApp"), QVariantList({QString(BuildConfig::weiboAppKey)}));
+        const QVariantList pushStart = f.push().lastArguments("startWithAppkey");
+        QCOMPARE(pushStart.value(0).toString(), QString(BuildConfig::pushAppKey));
+        QCOMPARE(pushStart.value(1).toMap().value("remoteNotification").toMap().value("type").toString(),
+                 QString("goods"));
+        QCOMPARE(f.push().lastArguments("registerUserNotificationSettings"), QVariantList({7}));
+        QCOMPARE(f.statistics().lastArguments("startWithAppkey"),
+                 QVariantList({QString(BuildConfig::pushAppKey), 1, QString()}));
+        QCOMPARE(f.statistics().lastArguments("setAppVersion"), QVariantList({QString(BuildConfig::appVersion)}));
+        QCOMPARE(f.secondStatistics().lastArguments("startWithAppId"),
+                 QVariantList({QString(BuildConfig::statisticsAppId), QString("appstore")}));
+        QCOMPARE(f.secondStatistics().lastArguments("setLogEnabled"), QVariantList({false}));
+
+        const ShareRegistration &share = f.share().registration();
+        QCOMPARE(share.platforms, QList<SharePlatform>({SharePlatform::WeChatSession, SharePlatform::WeChatTimeline,
+                                                        SharePlatform::SinaWeibo, SharePlatform::QZone}));
+        QCOMPARE(share.configurations.value(SharePlatform::QQ).authType, ShareAuthType::Both);
+        QCOMPARE(share.configurations.value(SharePlatform::SinaWeibo).authType, ShareAuthType::Both);
+        QVERIFY(!share.configurations.value(SharePlatform::SinaWeibo).redirectUri.isEmpty());
+
+        // The outside clients are started in the launch order.
+        const quint64 order[] = {
+            f.weChat().callsNamed("registerApp").value(0).sequence,
+            f.weibo().callsNamed("registerApp").value(0).sequence,
+            f.push().callsNamed("startWithAppkey").value(0).sequence,
+            f.push().callsNamed("registerUserNotificationSettings").value(0).sequence,
+            f.statistics().callsNamed("startWithAppkey").value(0).sequence,
+            f.statistics().callsNamed("setAppVersion").value(0).sequence,
+            f.secondStatistics().callsNamed("startWithAppId").value(0).sequence,
+            f.secondStatistics().callsNamed("setLogEnabled").value(0).sequence,
+            f.share().callsNamed("registerApp").value(0).sequence,
+        };
+        for (size_t i = 1; i < std::size(order); ++i)
+            QVERIFY2(order[i - 1] > 0 && order[i - 1] < order[i], qPrintable(QString("step %1").arg(i)));
+
+        // The push that started the application opened its screen.
+        auto *home = qobject_cast<NavigationController *>(d->tabBarController()->viewControllers().value(0));
+        auto *goods = qobject_cast<NewGoodsDetailViewController *>(home->topViewController());
+        QVERIFY(goods);
+        QCOMPARE(goods->goodsID(), QString("42"));
+    }
+
+    void launchBySignedOutPushWaitsForTheGuide()
+    {
+        Config::currentConfig().setToken(QString());
+        LaunchOptions options;
+        options.localNotification = {{"type", "cate"}, {"params_value", "9"}};
+        AppDelegate *d = launch(options);
+        QCOMPARE(d->tabBarController()->viewControllers().size(), 1);
+        QCOMPARE(d->tabBarController()->pushType(), QString("cate"));
+        QCOMPARE(d->tabBarController()->pushParameter(), QString("9"));
+    }
+
+    void activationAfterTimeAway_data()
+    {
+        QTest::addColumn<double>("storedOffset"); // resignation time relative to now, 0 = never stored
+        QTest::addColumn<int>("becomeActive");
+        QTest::newRow("600 s away") << -600.0 << 0;
+        QTest::newRow("601 s away") << -601.0 << 1;
+        QTest::newRow("a few seconds away") << -5.0 << 0;
+        QTest::newRow("a day away") << -86400.0 << 1;
+        QTest::newRow("never resigned") << 0.0 << 0;
+    }
+    void activationAfterTimeAway()
+    {
+        QFETCH(double, storedOffset);
+        QFETCH(int, becomeActive);
+        FakeClock clock(1800000000.0);
+        Config::currentConfig().setEnterBackgroundTime(storedOffset == 0 ? 0 : clock.now() + storedOffset);
+        launch();
+        Posts posts;
+        Application::shared().setState(Application::State::Active);
+        QCOMPARE(posts[NotificationName::BecomeActive], becomeActive);
+        QCOMPARE(posts[NotificationName::RefreshCarzyEndTime], 1);
+    }
+
+    void lifeCycleAcrossABackgroundStay()
+    {
+        FakeClock clock(1800000000.0);
+        launch();
+        Posts posts;
+        Application &app = Application::shared();
+        app.setState(Application::State::Active);
+        QCOMPARE(posts[NotificationName::RefreshCarzyEndTime], 1);
+
+        app.setApplicationIconBadgeNumber(3);
+        app.setState(Application::State::Background);
+        QCOMPARE(posts[NotificationName::StopCarzyCountDown], 1);
+        QCOMPARE(Config::currentConfig().enterBackgroundTime(), clock.now());
+
+        clock.advance(700);
+        app.setState(Application::State::Active);
+        QCOMPARE(app.applicationIconBadgeNumber(), 0);
+        QCOMPARE(posts[NotificationName::BecomeActive], 1);
+        QCOMPARE(posts[NotificationName::RefreshCarzyEndTime], 2);
+
+        // A short stay: the countdowns refresh, the home page does not reload.
+        app.setState(Application::State::Inactive);
+        clock.advance(30);
+        app.setState(Application::State::Active);
+        QCOMPARE(posts[NotificationName::BecomeActive], 1);
+        QCOMPARE(posts[NotificationName::RefreshCarzyEndTime], 3);
+        QCOMPARE(posts[NotificationName::StopCarzyCountDown], 2);
+    }
+
+    void versionAlerts_data()
+    {
+        QTest::addColumn<QJsonObject>("msg");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("tag");
+        const QString running = BuildConfig::appVersion;
+        QTest::newRow("no newer version") << versionReply(QJsonValue::Null, true) << "ok" << QStringList() << 0;
+        QTest::newRow("same version") << versionReply(QJsonObject{{"version", running}, {"info", "x"}}, true)
+                                      << "ok" << QStringList() << 0;
+        QTest::newRow("forced") << versionReply(QJsonObject{{"version", "9.0.0"}, {"info", "新功能"}}, true) << "ok"
+                                << QStringList({"去更新"}) << 100;
+        QTest::newRow("forced as text") << versionReply(QJsonObject{{"version", "9.0.0"}, {"info", "x"}}, "1")
+                                        << "ok" << QStringList({"去更新"}) << 100;
+        QTest::newRow("optional") << versionReply(QJsonObject{{"version", "9.0.0"}, {"info", "x"}}, false) << "ok"
+                                  << QStringList({"取消", "去更新"}) << 200;
+        QTest::newRow("refused") << versionReply(QJsonObject{{"version", "9.0.0"}}, true) << "fail" << QStringList()
+                                 << 0;
+        QTest::newRow("version of the wrong type") << versionReply("9.0.0", true) << "ok" << QStringList() << 0;
+    }
+    void versionAlerts()
+    {
+        QFETCH(QJsonObject, msg);
+        QFETCH(QString, status);
+        QFETCH(QStringList, buttons);
+        QFETCH(int, tag);
+        m_server.setJson("/version/check", msg, status);
+        launch();
+        QVERIFY(m_server.waitForRequest("/version/check"));
+        if (buttons.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(AlertView::visibleAlerts().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView *alert = AlertView::visibleAlerts().first();
+        QCOMPARE(alert->title(), QString("版本更新"));
+        QCOMPARE(alert->tag(), tag);
+        QStringList seen;
+        for (int i = 0; i < alert->numberOfButtons(); ++i)
+            seen << alert->buttonTitleAtIndex(i);
+        QCOMPARE(seen, buttons);
+    }
+
+    void versionAlertAnswers_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("opensStore");
+        QTest::newRow("forced update") << true << "去更新" << true;
+        QTest::newRow("optional, update") << false << "去更新" << true;
+        QTest::newRow("optional, cancel") << false << "取消" << false;
+    }
+    void versionAlertAnswers()
+    {
+        QFETCH(bool, forced);
+        QFETCH(QString, button);
+        QFETCH(bool, opensStore);
+        m_server.setJson("/version/check", versionReply(QJsonObject{{"version", "9.0.0"}, {"info", "x"}}, forced));
+        launch();
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView *alert = AlertView::visibleAlerts().first();
+        QPushButton *pressed = nullptr;
+        for (int i = 0; i < alert->numberOfButtons(); ++i)
+            if (alert->buttonTitleAtIndex(i) == button)
+                pressed = alert->buttonAtIndex(i);
+        QVERIFY(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(m_opened, opensStore ? QList<QUrl>{QUrl("http://127.0.0.1:9/store")} : QList<QUrl>{});
+    }
+
+    void versionCheckNeedsTheNetwork()
+    {
+        setNetwork(Reachability::NotReachable);
+        launch();
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1); // the network alert
+        QCOMPARE(AlertView::visibleAlerts().first()->title(), QString("您的网络没有连接，请检查网络连接"));
+        QCOMPARE(AlertView::visibleAlerts().first()->buttonTitleAtIndex(0), QString("确定"));
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount("/version/check"), 0);
+    }
+
+    void failedVersionCheckIsSilent_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::newRow("server error") << 500;
+        QTest::newRow("not found") << 404;
+    }
+    void failedVersionCheckIsSilent()
+    {
+        QFETCH(int, httpStatus);
+        m_server.setReply("/version/check", FakeReply::json(QJsonObject{{"status", "ok"}}, httpStatus));
+        launch();
+        QVERIFY(m_server.waitForRequest("/version/check"));
+        QTest::qWait(100);
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    void reloginFollowsTheNetwork()
+    {
+        AppDelegate *d = launch();
+        Application::shared().setState(Application::State::Active);
+        QVERIFY(d->comeAppIsNet());
+        QCOMPARE(m_logins, 1); // signed in, network up at activation
+        QCoreApplication::processEvents(); // the first reachability report
+        QCOMPARE(m_logins, 1);
+
+        setNetwork(Reachability::ReachableViaWWAN);
+        QCOMPARE(m_logins, 1); // Wi-Fi to mobile network changes nothing
+
+        // A loss and return while active: the alert at the loss, no re-login.
+        setNetwork(Reachability::NotReachable);
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        setNetwork(Reachability::ReachableViaWiFi);
+        QCOMPARE(m_logins, 1);
+        QVERIFY(d->comeAppIsNet());
+    }
+
+    void activationWithoutNetworkReloginsOnceWhenItReturns()
+    {
+        Config::currentConfig().setToken(QString()); // the re-login decides for itself
+        AppDelegate *d = launch();
+        setNetwork(Reachability::NotReachable);
+        closeAlerts();
+        Application::shared().setState(Application::State::Active);
+        QVERIFY(!d->comeAppIsNet());
+        QCOMPARE(m_logins, 0);
+
+        setNetwork(Reachability::ReachableViaWWAN);
+        QVERIFY(d->comeAppIsNet());
+        QCOMPARE(m_logins, 1);
+        setNetwork(Reachability::ReachableViaWiFi);
+        QCOMPARE(m_logins, 1);
+    }
+
+    void signedOutActivationDoesNotRelogin()
+    {
+        Config::currentConfig().setToken(QString());
+        AppDelegate *d = launch();
+        Application::shared().setState(Application::State::Active);
+        QVERIFY(d->comeAppIsNet());
+        QCOMPARE(m_logins, 0);
+    }
+};
+
+ZOV_TEST_MAIN(TestAppDelegate)
+#include "tst_AppDelegate.moc"
