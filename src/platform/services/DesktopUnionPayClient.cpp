@@ -1,6 +1,6 @@
 #include "platform/services/DesktopUnionPayClient.h"
 
-#include "platform/services/DelegateRef.h"
+#include "platform/foundation/DelegateRef.h"
 #include "platform/services/ServiceLog.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services/DelegateRef.h"
+#include "platform/foundation/DelegateRef.h"
 #include "platform/services/ServiceCallLog.h"
 #include "platform/services/UnionPayClient.h"
 

@@ -157,16 +157,12 @@ AlertView::~AlertView()
 
 AlertViewDelegate *AlertView::delegate() const
 {
-    if (m_delegateIsObject && m_delegateGuard.isNull())
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void AlertView::setDelegate(AlertViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateGuard = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = !m_delegateGuard.isNull();
+    m_delegate = DelegateRef<AlertViewDelegate>(delegate);
 }
 
 QString AlertView::buttonTitleAtIndex(int buttonIndex) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/DelegateRef.h"
+
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
@@ -105,9 +107,7 @@ private:
     int m_tag = 0;
     State m_state = State::New;
 
-    AlertViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateGuard;
-    bool m_delegateIsObject = false;
+    DelegateRef<AlertViewDelegate> m_delegate;
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_previousFocus;

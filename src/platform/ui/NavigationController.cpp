@@ -14,20 +14,6 @@ namespace {
 constexpr int kStatusHeight = 20;
 constexpr int kTransitionMs = 300;
 
-// A view that lays out its content whenever it is resized.
-class ContainerView : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (onResize)
-            onResize();
-    }
-};
 } // namespace
 
 // ---------------------------------------------------------------- NavigationBar
@@ -140,13 +126,9 @@ NavigationController::~NavigationController()
 
 void NavigationController::loadView()
 {
-    auto *v = new ContainerView;
-    v->resize(Screen::mainBounds().size());
-    v->setAutoFillBackground(false);
-    setView(v);
+    QWidget *v = setContainerView([this] { layoutContent(); });
     m_bar = new NavigationBar(v);
     connect(m_bar, &NavigationBar::backRequested, this, [this] { popViewControllerAnimated(true); });
-    v->onResize = [this] { layoutContent(); };
     if (ViewController *top = topViewController()) {
         top->view()->setParent(v);
         top->view()->show();
@@ -163,11 +145,7 @@ NavigationBar *NavigationController::navigationBar()
 
 QList<ViewController *> NavigationController::viewControllers() const
 {
-    QList<ViewController *> out;
-    for (const auto &p : m_stack)
-        if (p)
-            out.append(p.data());
-    return out;
+    return liveControllers(m_stack);
 }
 
 ViewController *NavigationController::topViewController() const
@@ -186,16 +164,12 @@ ViewController *NavigationController::rootViewController() const
 
 NavigationControllerDelegate *NavigationController::delegate() const
 {
-    if (m_delegateIsObject && m_delegateGuard.isNull())
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void NavigationController::setDelegate(NavigationControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateGuard = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = !m_delegateGuard.isNull();
+    m_delegate = DelegateRef<NavigationControllerDelegate>(delegate);
 }
 
 QList<ViewController *> NavigationController::childViewControllersForAppearance() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/DelegateRef.h"
+
 #include "platform/ui/ViewController.h"
 
 #include <QColor>
@@ -121,9 +123,7 @@ private:
     QList<QPointer<ViewController>> m_stack;
     QPointer<NavigationBar> m_bar;
     bool m_barHidden = false;
-    NavigationControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateGuard;
-    bool m_delegateIsObject = false;
+    DelegateRef<NavigationControllerDelegate> m_delegate;
     QPointer<QVariantAnimation> m_transition;
     QPointer<ViewController> m_announcedTop; // the last screen the delegate was told about
 };

@@ -7,24 +7,10 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
-#include <functional>
 
 namespace {
 const char *const kItemProperty = "_zov_tab_item";
 
-class TabContainerView : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (onResize)
-            onResize();
-    }
-};
 } // namespace
 
 // ---------------------------------------------------------------- TabBar
@@ -74,12 +60,9 @@ TabBarController::TabBarController(QObject *parent) : ViewController(parent) {}
 
 void TabBarController::loadView()
 {
-    auto *v = new TabContainerView;
-    v->resize(Screen::mainBounds().size());
-    setView(v);
+    QWidget *v = setContainerView([this] { layoutContent(); });
     m_bar = new TabBar(v);
     connect(m_bar, &TabBar::itemTapped, this, [this](int i) { setSelectedIndex(i); });
-    v->onResize = [this] { layoutContent(); };
     QStringList titles;
     for (ViewController *vc : viewControllers())
         titles.append(vc->title());
@@ -99,11 +82,7 @@ TabBar *TabBarController::tabBar()
 
 QList<ViewController *> TabBarController::viewControllers() const
 {
-    QList<ViewController *> out;
-    for (const auto &p : m_children)
-        if (p)
-            out.append(p.data());
-    return out;
+    return liveControllers(m_children);
 }
 
 ViewController *TabBarController::selectedViewController() const
@@ -114,16 +93,12 @@ ViewController *TabBarController::selectedViewController() const
 
 TabBarControllerDelegate *TabBarController::delegate() const
 {
-    if (m_delegateIsObject && m_delegateGuard.isNull())
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void TabBarController::setDelegate(TabBarControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateGuard = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = !m_delegateGuard.isNull();
+    m_delegate = DelegateRef<TabBarControllerDelegate>(delegate);
 }
 
 QList<ViewController *> TabBarController::childViewControllersForAppearance() const

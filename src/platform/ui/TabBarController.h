@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/DelegateRef.h"
+
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -80,7 +82,5 @@ private:
     int m_selected = -1;
     QPointer<TabBar> m_bar;
     bool m_tabBarHidden = false;
-    TabBarControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateGuard;
-    bool m_delegateIsObject = false;
+    DelegateRef<TabBarControllerDelegate> m_delegate;
 };

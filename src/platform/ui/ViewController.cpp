@@ -4,9 +4,28 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 
+#include <QResizeEvent>
+
 namespace {
 const char *const kOwnerProperty = "_zov_view_controller";
-}
+
+class ContainerView : public QWidget
+{
+public:
+    explicit ContainerView(std::function<void()> onResize) : m_onResize(std::move(onResize)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        if (m_onResize)
+            m_onResize();
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+} // namespace
 
 ViewController::ViewController(QObject *parent) : QObject(parent) {}
 
@@ -37,6 +56,23 @@ void ViewController::loadView()
     auto *v = new QWidget;
     v->resize(Screen::mainBounds().size());
     setView(v);
+}
+
+QWidget *ViewController::setContainerView(std::function<void()> onResize)
+{
+    auto *v = new ContainerView(std::move(onResize));
+    v->resize(Screen::mainBounds().size());
+    setView(v);
+    return v;
+}
+
+QList<ViewController *> ViewController::liveControllers(const QList<QPointer<ViewController>> &list)
+{
+    QList<ViewController *> out;
+    for (const auto &p : list)
+        if (p)
+            out.append(p.data());
+    return out;
 }
 
 void ViewController::setView(QWidget *view)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class NavigationController;
@@ -74,6 +75,11 @@ protected:
     // Builds the view; the default is a plain widget of the screen's size.
     virtual void loadView();
     void setView(QWidget *view);
+    // For containers: makes the view a widget of the screen's size that calls onResize whenever
+    // it is resized, so the container lays its children out again.
+    QWidget *setContainerView(std::function<void()> onResize);
+    // The screens of a list that still exist.
+    static QList<ViewController *> liveControllers(const QList<QPointer<ViewController>> &list);
 
     // The children that appear and disappear with this screen (containers override).
     virtual QList<ViewController *> childViewControllersForAppearance() const { return {}; }
