@@ -63,6 +63,20 @@ QList<IndexPath> rowRange(int first, int last)
     return paths;
 }
 
+// A 320 x 480 table wired to its rows; the test reloads it when it has set the rows up.
+struct Table
+{
+    Rows rows;
+    TableView view;
+    explicit Table(const QList<int> &rowsPerSection, TableView::Style style = TableView::Style::Plain) : view(style)
+    {
+        rows.rowsPerSection = rowsPerSection;
+        view.resize(320, 480);
+        view.setDataSource(&rows);
+        view.setDelegate(&rows);
+    }
+};
+
 int cellWidgets(const TableView &tv)
 {
     return tv.findChildren<TableViewCell *>().size();
@@ -88,12 +102,9 @@ private slots:
         QFETCH(qreal, offset);
         QFETCH(int, firstRow);
         QFETCH(int, lastRow);
-        Rows rows;
-        rows.rowsPerSection = {10000};
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
+        Table table({10000});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         tv.reloadData();
         QCOMPARE(rows.heightRequests, 10000);
         QCOMPARE(tv.contentSize(), QSizeF(320, 440000));
@@ -114,12 +125,9 @@ private slots:
 
     void scrollingThroughAskesEachRowOnceAndReuses()
     {
-        Rows rows;
-        rows.rowsPerSection = {10000};
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
+        Table table({10000});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         tv.reloadData();
         const auto first = tv.visibleCells();
         const QSet<TableViewCell *> initial(first.begin(), first.end());
@@ -137,13 +145,10 @@ private slots:
 
     void identifiersHaveTheirOwnPools()
     {
-        Rows rows;
-        rows.rowsPerSection = {1000};
+        Table table({1000});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         rows.twoKinds = true; // the data source stops the test if a pool mixes them
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
         for (qreal y = 0; y <= 20000; y += 50)
             tv.setContentOffset({0, y});
         for (const IndexPath &ip : tv.indexPathsForVisibleRows())
@@ -183,12 +188,9 @@ private slots:
 
     void reloadPicksUpNewCountsAndHeights()
     {
-        Rows rows;
-        rows.rowsPerSection = {200};
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
+        Table table({200});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         tv.reloadData();
         tv.setContentOffset({0, 5000});
 
@@ -205,12 +207,9 @@ private slots:
 
     void reloadRowsAsksOnlyThoseRowsAgain()
     {
-        Rows rows;
-        rows.rowsPerSection = {50};
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
+        Table table({50});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         tv.reloadData();
         rows.heightRequests = rows.cellRequests = 0;
         rows.height = [](const IndexPath &ip) { return ip.row == 1 ? 144.0 : 44.0; };
@@ -242,14 +241,11 @@ private slots:
         QFETCH(qreal, offset);
         QFETCH(int, header0Y);
         QFETCH(int, header1Y);
-        Rows rows;
-        rows.rowsPerSection = {10, 10, 10};
+        Table table({10, 10, 10}, style);
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         rows.headerHeight = 30;
-        TableView tv(style);
         tv.setSectionFooterHeight(0); // grouped tables have a footer gap by default
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
         tv.reloadData();
         QCOMPARE(tv.rectForHeaderInSection(1), QRectF(0, 470, 320, 30));
         QCOMPARE(tv.rectForRowAtIndexPath(IndexPath(1, 0)), QRectF(0, 500, 320, 44));
@@ -265,12 +261,9 @@ private slots:
 
     void tapSelectsTheRowUnderTheFinger()
     {
-        Rows rows;
-        rows.rowsPerSection = {100};
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
+        Table table({100});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         tv.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tv));
         QTest::mouseClick(tv.cellForRowAtIndexPath(IndexPath(0, 3)), Qt::LeftButton, {}, {100, 20});
@@ -298,13 +291,10 @@ private slots:
 
     void tapOnAHeldHeaderSelectsNoRow()
     {
-        Rows rows;
-        rows.rowsPerSection = {20};
+        Table table({20});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         rows.headerHeight = 30;
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
         tv.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tv));
         tv.setContentOffset({0, 300});
@@ -379,12 +369,9 @@ private slots:
     {
         QFETCH(TableView::ScrollPosition, position);
         QFETCH(qreal, offset);
-        Rows rows;
-        rows.rowsPerSection = {1000};
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
+        Table table({1000});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         tv.scrollToRowAtIndexPath(IndexPath(0, 100), position, false);
         QCOMPARE(tv.contentOffset(), QPointF(0, offset));
         QVERIFY(tv.cellForRowAtIndexPath(IndexPath(0, 100)));
@@ -392,12 +379,9 @@ private slots:
 
     void tableHeaderViewPushesRowsAndGoesBackToItsOwner()
     {
-        Rows rows;
-        rows.rowsPerSection = {20};
-        TableView tv;
-        tv.resize(320, 480);
-        tv.setDataSource(&rows);
-        tv.setDelegate(&rows);
+        Table table({20});
+        Rows &rows = table.rows;
+        TableView &tv = table.view;
         QWidget owner;
         auto *header = new QWidget(&owner);
         header->resize(10, 100);

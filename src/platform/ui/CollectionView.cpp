@@ -213,27 +213,23 @@ void CollectionView::setCollectionViewLayout(const CollectionViewFlowLayout &lay
 
 CollectionViewDataSource *CollectionView::dataSource() const
 {
-    return m_dataSourceIsObject && m_dataSourceGuard.isNull() ? nullptr : m_dataSource;
+    return m_dataSource.get();
 }
 
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
 {
-    m_dataSource = dataSource;
-    m_dataSourceGuard = dynamic_cast<QObject *>(dataSource);
-    m_dataSourceIsObject = !m_dataSourceGuard.isNull();
+    m_dataSource.set(dataSource);
     scheduleReload();
 }
 
 CollectionViewDelegate *CollectionView::delegate() const
 {
-    return m_delegateIsObject && m_delegateGuard.isNull() ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void CollectionView::setDelegate(CollectionViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateGuard = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = !m_delegateGuard.isNull();
+    m_delegate.set(delegate);
     setScrollDelegate(delegate);
     scheduleReload();
 }
@@ -364,16 +360,9 @@ void CollectionView::reloadData()
     }
     m_needsReload = false;
     setSelectedItem(IndexPath(), false);
-    const auto cells = m_visibleCells;
-    m_visibleCells.clear();
-    for (auto it = cells.begin(); it != cells.end(); ++it)
-        recycleCell(it.key(), it.value());
-    for (auto *shown : {&m_headerViews, &m_footerViews}) {
-        const auto views = *shown;
-        shown->clear();
-        for (const auto &view : views)
-            recycleSupplementary(view);
-    }
+    m_visibleCells.clear([this](const IndexPath &path, CollectionViewCell *cell) { recycleCell(path, cell); });
+    for (auto *shown : {&m_headerViews, &m_footerViews})
+        shown->clear([this](const IndexPath &, CollectionReusableView *view) { recycleSupplementary(view); });
 
     m_inLayout = true;
     CollectionViewDataSource *source = dataSource();
@@ -561,27 +550,12 @@ void CollectionView::layoutVisibleContent()
     }
 
     // Items that left go to the pool first, so the data source gets them back at once.
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (!wantedItems.contains(it.key()) || !it.value()) {
-            const IndexPath path = it.key();
-            CollectionViewCell *cell = it.value();
-            it = m_visibleCells.erase(it);
-            recycleCell(path, cell);
-        } else {
-            ++it;
-        }
-    }
+    m_visibleCells.removeIf([&](const IndexPath &path) { return !wantedItems.contains(path); },
+                            [this](const IndexPath &path, CollectionViewCell *cell) { recycleCell(path, cell); });
     for (auto *shown : {&m_headerViews, &m_footerViews}) {
         const auto &wanted = shown == &m_headerViews ? headers : footers;
-        for (auto it = shown->begin(); it != shown->end();) {
-            if (!wanted.contains(it.key()) || !it.value()) {
-                CollectionReusableView *view = it.value();
-                it = shown->erase(it);
-                recycleSupplementary(view);
-            } else {
-                ++it;
-            }
-        }
+        shown->removeIf([&](const IndexPath &path) { return !wanted.contains(path.section); },
+                        [this](const IndexPath &, CollectionReusableView *view) { recycleSupplementary(view); });
     }
 
     for (const auto &element : elements) {
@@ -594,9 +568,6 @@ void CollectionView::layoutVisibleContent()
             cell = source ? source->cellForItemAtIndexPath(this, path) : nullptr;
             if (!cell)
                 cell = new CollectionViewCell; // a data source that gave nothing still gets a tile
-            const IndexPath previous = indexPathForCell(cell);
-            if (previous.isValid())
-                m_visibleCells.remove(previous);
             if (cell->parentWidget() != contentView())
                 cell->setParent(contentView());
             m_visibleCells.insert(path, cell);
@@ -616,10 +587,10 @@ void CollectionView::layoutVisibleContent()
     m_inLayout = false;
 }
 
-void CollectionView::placeSupplementary(QHash<int, QPointer<CollectionReusableView>> &shown, const QString &kind,
+void CollectionView::placeSupplementary(IndexPathViewMap<CollectionReusableView> &shown, const QString &kind,
                                         int section, const QRectF &frame)
 {
-    CollectionReusableView *view = shown.value(section);
+    CollectionReusableView *view = shown.value(IndexPath(section, 0));
     if (!view) {
         CollectionViewDataSource *source = dataSource();
         view = source ? source->viewForSupplementaryElementOfKind(this, kind, IndexPath(section, 0)) : nullptr;
@@ -627,7 +598,7 @@ void CollectionView::placeSupplementary(QHash<int, QPointer<CollectionReusableVi
             return;
         if (view->parentWidget() != contentView())
             view->setParent(contentView());
-        shown.insert(section, view);
+        shown.insert(IndexPath(section, 0), view);
         view->show();
     }
     view->setGeometry(pixelRect(frame));
@@ -686,18 +657,11 @@ void CollectionView::reloadSections(const QList<int> &sections)
             continue;
         any = true;
         loadMetrics(s);
-        for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-            if (it.key().section != s) {
-                ++it;
-                continue;
-            }
-            const IndexPath path = it.key();
-            CollectionViewCell *cell = it.value();
-            it = m_visibleCells.erase(it);
-            recycleCell(path, cell);
-        }
-        recycleSupplementary(m_headerViews.take(s));
-        recycleSupplementary(m_footerViews.take(s));
+        const auto inSection = [s](const IndexPath &path) { return path.section == s; };
+        m_visibleCells.removeIf(inSection,
+                                [this](const IndexPath &path, CollectionViewCell *cell) { recycleCell(path, cell); });
+        for (auto *shown : {&m_headerViews, &m_footerViews})
+            shown->removeIf(inSection, [this](const IndexPath &, CollectionReusableView *view) { recycleSupplementary(view); });
     }
     if (!any)
         return;
@@ -727,42 +691,28 @@ CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &inde
 
 IndexPath CollectionView::indexPathForCell(const CollectionViewCell *cell) const
 {
-    if (!cell)
-        return {};
-    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return {};
+    return m_visibleCells.indexPathOf(cell);
 }
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems()
 {
     ensureLoaded();
-    QList<IndexPath> paths;
-    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it) {
-        if (it.value())
-            paths.append(it.key());
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    return m_visibleCells.sortedPaths();
 }
 
 QList<CollectionViewCell *> CollectionView::visibleCells()
 {
-    QList<CollectionViewCell *> cells;
-    for (const IndexPath &path : indexPathsForVisibleItems())
-        cells.append(m_visibleCells.value(path));
-    return cells;
+    ensureLoaded();
+    return m_visibleCells.sortedViews();
 }
 
 CollectionReusableView *CollectionView::supplementaryViewForElementKind(const QString &kind,
                                                                         const IndexPath &indexPath) const
 {
     if (kind == elementKindSectionHeader)
-        return m_headerViews.value(indexPath.section);
+        return m_headerViews.value(IndexPath(indexPath.section, 0));
     if (kind == elementKindSectionFooter)
-        return m_footerViews.value(indexPath.section);
+        return m_footerViews.value(IndexPath(indexPath.section, 0));
     return nullptr;
 }
 

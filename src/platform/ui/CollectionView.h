@@ -293,17 +293,13 @@ private:
     std::pair<int, int> sectionsIn(const QRectF &rect) const;
     void recycleCell(const IndexPath &indexPath, CollectionViewCell *cell);
     void recycleSupplementary(CollectionReusableView *view);
-    void placeSupplementary(QHash<int, QPointer<CollectionReusableView>> &shown, const QString &kind, int section,
+    void placeSupplementary(IndexPathViewMap<CollectionReusableView> &shown, const QString &kind, int section,
                             const QRectF &frame);
     void setSelectedItem(const IndexPath &indexPath, bool tellDelegate);
 
     CollectionViewFlowLayout m_layout;
-    CollectionViewDataSource *m_dataSource = nullptr;
-    QPointer<QObject> m_dataSourceGuard;
-    bool m_dataSourceIsObject = false;
-    CollectionViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateGuard;
-    bool m_delegateIsObject = false;
+    DelegatePointer<CollectionViewDataSource> m_dataSource;
+    DelegatePointer<CollectionViewDelegate> m_delegate;
     bool m_allowsSelection = true;
 
     std::vector<Section> m_sections;
@@ -312,9 +308,9 @@ private:
     bool m_reloadScheduled = false;
     bool m_inLayout = false;
 
-    QHash<IndexPath, QPointer<CollectionViewCell>> m_visibleCells;
-    QHash<int, QPointer<CollectionReusableView>> m_headerViews;
-    QHash<int, QPointer<CollectionReusableView>> m_footerViews;
+    IndexPathViewMap<CollectionViewCell> m_visibleCells;
+    IndexPathViewMap<CollectionReusableView> m_headerViews; // by (section, 0)
+    IndexPathViewMap<CollectionReusableView> m_footerViews;
     QHash<QString, CellFactory> m_cellFactories;
     QHash<QString, SupplementaryFactory> m_supplementaryFactories; // by kind + '/' + identifier
     IndexPath m_selected;

@@ -286,16 +286,12 @@ void ScrollView::showIndicators()
 
 ScrollViewDelegate *ScrollView::scrollDelegate() const
 {
-    if (m_delegateIsObject && m_delegateGuard.isNull())
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void ScrollView::setScrollDelegate(ScrollViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateGuard = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = !m_delegateGuard.isNull();
+    m_delegate.set(delegate);
 }
 
 QWidget *ScrollView::takeReusableView(const QString &key)

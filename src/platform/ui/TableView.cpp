@@ -276,27 +276,23 @@ TableView::~TableView()
 
 TableViewDataSource *TableView::dataSource() const
 {
-    return m_dataSourceIsObject && m_dataSourceGuard.isNull() ? nullptr : m_dataSource;
+    return m_dataSource.get();
 }
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
-    m_dataSource = dataSource;
-    m_dataSourceGuard = dynamic_cast<QObject *>(dataSource);
-    m_dataSourceIsObject = !m_dataSourceGuard.isNull();
+    m_dataSource.set(dataSource);
     scheduleReload();
 }
 
 TableViewDelegate *TableView::delegate() const
 {
-    return m_delegateIsObject && m_delegateGuard.isNull() ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void TableView::setDelegate(TableViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateGuard = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = !m_delegateGuard.isNull();
+    m_delegate.set(delegate);
     setScrollDelegate(delegate);
     scheduleReload();
 }
@@ -512,10 +508,7 @@ void TableView::recycleCell(const IndexPath &indexPath, TableViewCell *cell, boo
 
 void TableView::recycleAllCells()
 {
-    const auto visible = m_visibleCells;
-    m_visibleCells.clear();
-    for (auto it = visible.begin(); it != visible.end(); ++it)
-        recycleCell(it.key(), it.value(), true);
+    m_visibleCells.clear([this](const IndexPath &path, TableViewCell *cell) { recycleCell(path, cell, true); });
 }
 
 // ---- Loading and frames ----
@@ -535,9 +528,9 @@ void TableView::reloadData()
         setSelectedRow(IndexPath(), false);
     recycleAllCells();
     // Header views are kept until the new ones are known: a delegate may hand the same one back.
-    QList<QPointer<QWidget>> oldSupplements = m_headerViews.values() + m_footerViews.values();
-    m_headerViews.clear();
-    m_footerViews.clear();
+    QList<QPointer<QWidget>> oldSupplements;
+    for (auto *shown : {&m_headerViews, &m_footerViews})
+        shown->clear([&](const IndexPath &, QWidget *view) { oldSupplements.append(view); });
 
     m_inLayout = true;
     TableViewDataSource *source = dataSource();
@@ -551,7 +544,7 @@ void TableView::reloadData()
     layoutVisibleContent();
 
     for (const QPointer<QWidget> &view : oldSupplements) {
-        if (view && !m_headerViews.values().contains(view) && !m_footerViews.values().contains(view))
+        if (view && !m_headerViews.contains(view) && !m_footerViews.contains(view))
             releaseView(view);
     }
 }
@@ -711,16 +704,8 @@ void TableView::layoutVisibleContent()
 
     // Rows that left go to the pool first, so the data source gets them back at once.
     const QSet<IndexPath> wantedSet(wanted.begin(), wanted.end());
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (!wantedSet.contains(it.key()) || !it.value()) {
-            TableViewCell *cell = it.value();
-            const IndexPath path = it.key();
-            it = m_visibleCells.erase(it);
-            recycleCell(path, cell, true);
-        } else {
-            ++it;
-        }
-    }
+    m_visibleCells.removeIf([&](const IndexPath &path) { return !wantedSet.contains(path); },
+                            [this](const IndexPath &path, TableViewCell *cell) { recycleCell(path, cell, true); });
 
     const bool separators = m_separatorStyle == SeparatorStyle::SingleLine;
     for (const IndexPath &path : wanted) {
@@ -732,10 +717,6 @@ void TableView::layoutVisibleContent()
             cell = source ? source->cellForRowAtIndexPath(this, path) : nullptr;
             if (!cell)
                 cell = new TableViewCell; // a data source that gave nothing still gets a row
-            // A cell handed out twice leaves its old row.
-            const IndexPath previous = indexPathForCell(cell);
-            if (previous.isValid())
-                m_visibleCells.remove(previous);
             if (cell->parentWidget() != contentView())
                 cell->setParent(contentView());
             m_visibleCells.insert(path, cell);
@@ -764,15 +745,8 @@ void TableView::layoutVisibleContent()
     }
     for (auto *shown : {&m_headerViews, &m_footerViews}) {
         const auto &wantedRects = shown == &m_headerViews ? headers : footers;
-        for (auto it = shown->begin(); it != shown->end();) {
-            if (!wantedRects.contains(it.key())) {
-                QWidget *view = it.value();
-                it = shown->erase(it);
-                releaseView(view);
-            } else {
-                ++it;
-            }
-        }
+        shown->removeIf([&](const IndexPath &path) { return !wantedRects.contains(path.section); },
+                        [this](const IndexPath &, QWidget *view) { releaseView(view); });
     }
     for (auto it = footers.cbegin(); it != footers.cend(); ++it)
         placeSupplement(m_footerViews, it.key(), false, it.value());
@@ -783,16 +757,16 @@ void TableView::layoutVisibleContent()
     m_inLayout = false;
 }
 
-void TableView::placeSupplement(QHash<int, QPointer<QWidget>> &shown, int section, bool header, const QRectF &rect)
+void TableView::placeSupplement(IndexPathViewMap<QWidget> &shown, int section, bool header, const QRectF &rect)
 {
-    QWidget *view = shown.value(section);
+    QWidget *view = shown.value(IndexPath(section, 0));
     if (!view) {
         TableViewDelegate *d = delegate();
         view = !d ? nullptr : header ? d->viewForHeaderInSection(this, section) : d->viewForFooterInSection(this, section);
         if (!view)
             return; // the space stays empty
         adoptView(view);
-        shown.insert(section, view);
+        shown.insert(IndexPath(section, 0), view);
         view->show();
     }
     view->setGeometry(pixelRect(rect.top(), rect.height()));
@@ -861,20 +835,11 @@ void TableView::reloadSections(const QList<int> &sections, RowAnimation animatio
             continue;
         any = true;
         loadHeights(s);
-        for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-            if (it.key().section == s) {
-                const IndexPath path = it.key();
-                TableViewCell *cell = it.value();
-                it = m_visibleCells.erase(it);
-                recycleCell(path, cell, true);
-            } else {
-                ++it;
-            }
-        }
-        if (QPointer<QWidget> view = m_headerViews.take(s))
-            releaseView(view);
-        if (QPointer<QWidget> view = m_footerViews.take(s))
-            releaseView(view);
+        const auto inSection = [s](const IndexPath &path) { return path.section == s; };
+        m_visibleCells.removeIf(inSection,
+                                [this](const IndexPath &path, TableViewCell *cell) { recycleCell(path, cell, true); });
+        for (auto *shown : {&m_headerViews, &m_footerViews})
+            shown->removeIf(inSection, [this](const IndexPath &, QWidget *view) { releaseView(view); });
     }
     if (!any)
         return;
@@ -929,43 +894,29 @@ TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath)
 
 IndexPath TableView::indexPathForCell(const TableViewCell *cell) const
 {
-    if (!cell)
-        return {};
-    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return {};
+    return m_visibleCells.indexPathOf(cell);
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows()
 {
     ensureLoaded();
-    QList<IndexPath> paths;
-    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it) {
-        if (it.value())
-            paths.append(it.key());
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    return m_visibleCells.sortedPaths();
 }
 
 QList<TableViewCell *> TableView::visibleCells()
 {
-    QList<TableViewCell *> cells;
-    for (const IndexPath &path : indexPathsForVisibleRows())
-        cells.append(m_visibleCells.value(path));
-    return cells;
+    ensureLoaded();
+    return m_visibleCells.sortedViews();
 }
 
 QWidget *TableView::headerViewForSection(int section) const
 {
-    return m_headerViews.value(section);
+    return m_headerViews.value(IndexPath(section, 0));
 }
 
 QWidget *TableView::footerViewForSection(int section) const
 {
-    return m_footerViews.value(section);
+    return m_footerViews.value(IndexPath(section, 0));
 }
 
 QList<IndexPath> TableView::indexPathsForRowsInRect(const QRectF &contentRect)
@@ -1068,9 +1019,9 @@ void TableView::tapAt(const QPointF &contentPoint)
     if (!m_allowsSelection)
         return;
     // A header held over the rows takes the tap itself.
-    for (const auto &shown : {m_headerViews, m_footerViews}) {
-        for (const QPointer<QWidget> &view : shown) {
-            if (view && view->isVisible() && view->geometry().contains(contentPoint.toPoint()))
+    for (const auto *shown : {&m_headerViews, &m_footerViews}) {
+        for (QWidget *view : shown->sortedViews()) {
+            if (view->isVisible() && view->geometry().contains(contentPoint.toPoint()))
                 return;
         }
     }

@@ -289,7 +289,7 @@ private:
     void recycleAllCells();
     void adoptView(QWidget *view);
     void releaseView(QWidget *view);
-    void placeSupplement(QHash<int, QPointer<QWidget>> &shown, int section, bool header, const QRectF &rect);
+    void placeSupplement(IndexPathViewMap<QWidget> &shown, int section, bool header, const QRectF &rect);
     void placeTableHeaderFooter();
     void followEdgeViewHeights();
     TableViewCell *takeFromPool(const QString &reuseIdentifier);
@@ -298,12 +298,8 @@ private:
     void scheduleReload();
 
     Style m_style;
-    TableViewDataSource *m_dataSource = nullptr;
-    QPointer<QObject> m_dataSourceGuard;
-    bool m_dataSourceIsObject = false;
-    TableViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateGuard;
-    bool m_delegateIsObject = false;
+    DelegatePointer<TableViewDataSource> m_dataSource;
+    DelegatePointer<TableViewDelegate> m_delegate;
 
     qreal m_rowHeight = 44;
     qreal m_sectionHeaderHeight = 0;
@@ -324,9 +320,9 @@ private:
     bool m_inLayout = false;
     int m_updateDepth = 0;
 
-    QHash<IndexPath, QPointer<TableViewCell>> m_visibleCells;
-    QHash<int, QPointer<QWidget>> m_headerViews;
-    QHash<int, QPointer<QWidget>> m_footerViews;
+    IndexPathViewMap<TableViewCell> m_visibleCells;
+    IndexPathViewMap<QWidget> m_headerViews; // by (section, 0)
+    IndexPathViewMap<QWidget> m_footerViews;
     // Views lent by their owners, with the parent to give them back to.
     QHash<QWidget *, QPointer<QWidget>> m_lentViews;
     QHash<QString, CellFactory> m_cellFactories;
