@@ -1,0 +1,317 @@
+#pragma once
+
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CollectionView;
+
+// A view the collection places and reuses by identifier: the base of cells, headers and footers.
+class CollectionReusableView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CollectionReusableView(QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    // Called when the collection hands the view out again; overrides call the base version.
+    virtual void prepareForReuse() {}
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    friend class CollectionView;
+    QString m_reuseIdentifier;
+    QString m_elementKind; // set for headers and footers, so they go back to the right pool
+    QColor m_background = Qt::transparent;
+};
+
+// One item. Subclasses put their views into contentView(), which always fills the cell.
+class CollectionViewCell : public CollectionReusableView
+{
+    Q_OBJECT
+public:
+    explicit CollectionViewCell(QWidget *parent = nullptr);
+
+    QWidget *contentView() const { return m_contentView; }
+    bool isSelected() const { return m_selected; }
+    virtual void setSelected(bool selected);
+    bool isHighlighted() const { return m_highlighted; }
+    virtual void setHighlighted(bool highlighted);
+    void prepareForReuse() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_contentView;
+    bool m_selected = false;
+    bool m_highlighted = false;
+};
+
+// The settings of a flow layout: items go along a line and wrap to the next one. Vertical
+// scrolling fills rows left to right; horizontal scrolling fills columns top to bottom.
+// Changing a setting lays the collection out again.
+class CollectionViewFlowLayout
+{
+public:
+    enum class ScrollDirection { Vertical, Horizontal };
+
+    CollectionViewFlowLayout() = default;
+    CollectionViewFlowLayout(const CollectionViewFlowLayout &other);
+    CollectionViewFlowLayout &operator=(const CollectionViewFlowLayout &other);
+
+    ScrollDirection scrollDirection() const { return m_scrollDirection; }
+    void setScrollDirection(ScrollDirection direction);
+    QSizeF itemSize() const { return m_itemSize; }
+    void setItemSize(const QSizeF &size);
+    // Between lines (rows when vertical) and between items of one line.
+    qreal minimumLineSpacing() const { return m_lineSpacing; }
+    void setMinimumLineSpacing(qreal spacing);
+    qreal minimumInteritemSpacing() const { return m_interitemSpacing; }
+    void setMinimumInteritemSpacing(qreal spacing);
+    EdgeInsets sectionInset() const { return m_sectionInset; }
+    void setSectionInset(const EdgeInsets &inset);
+    // Only the height counts when vertical, only the width when horizontal.
+    QSizeF headerReferenceSize() const { return m_headerSize; }
+    void setHeaderReferenceSize(const QSizeF &size);
+    QSizeF footerReferenceSize() const { return m_footerSize; }
+    void setFooterReferenceSize(const QSizeF &size);
+
+    void invalidateLayout();
+    CollectionView *collectionView() const { return m_view; }
+
+private:
+    friend class CollectionView;
+    ScrollDirection m_scrollDirection = ScrollDirection::Vertical;
+    QSizeF m_itemSize = QSizeF(50, 50);
+    qreal m_lineSpacing = 10;
+    qreal m_interitemSpacing = 10;
+    EdgeInsets m_sectionInset;
+    QSizeF m_headerSize;
+    QSizeF m_footerSize;
+    CollectionView *m_view = nullptr;
+};
+
+// Where an item, header or footer lies in the content.
+struct CollectionViewLayoutAttributes
+{
+    IndexPath indexPath;
+    QRectF frame;
+    QString representedElementKind; // empty for items
+    bool isValid() const { return indexPath.isValid(); }
+};
+
+class CollectionViewDataSource
+{
+public:
+    virtual ~CollectionViewDataSource() = default;
+    virtual int numberOfSections(CollectionView *collectionView) { Q_UNUSED(collectionView) return 1; }
+    virtual int numberOfItemsInSection(CollectionView *collectionView, int section) = 0;
+    // Usually dequeueReusableCellWithReuseIdentifier with a registered identifier.
+    virtual CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) = 0;
+    // kind is CollectionView::elementKindSectionHeader or elementKindSectionFooter.
+    virtual CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *collectionView,
+                                                                      const QString &kind, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(kind) Q_UNUSED(indexPath) return nullptr;
+    }
+};
+
+class CollectionViewDelegate : public virtual ScrollViewDelegate
+{
+public:
+    virtual void didSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(indexPath)
+    }
+    virtual void didDeselectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(indexPath)
+    }
+    virtual void willDisplayCell(CollectionView *collectionView, CollectionViewCell *cell, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(cell) Q_UNUSED(indexPath)
+    }
+    virtual void didEndDisplayingCell(CollectionView *collectionView, CollectionViewCell *cell, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(cell) Q_UNUSED(indexPath)
+    }
+};
+
+// A delegate that also sizes the layout per item and per section. Each answer is asked once
+// per reload; the defaults give the layout's own settings.
+class CollectionViewDelegateFlowLayout : public CollectionViewDelegate
+{
+public:
+    virtual QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, CollectionViewFlowLayout *layout,
+                                          const IndexPath &indexPath);
+    virtual EdgeInsets insetForSectionAtIndex(CollectionView *collectionView, CollectionViewFlowLayout *layout,
+                                              int section);
+    virtual qreal minimumLineSpacingForSectionAtIndex(CollectionView *collectionView,
+                                                      CollectionViewFlowLayout *layout, int section);
+    virtual qreal minimumInteritemSpacingForSectionAtIndex(CollectionView *collectionView,
+                                                           CollectionViewFlowLayout *layout, int section);
+    virtual QSizeF referenceSizeForHeaderInSection(CollectionView *collectionView, CollectionViewFlowLayout *layout,
+                                                   int section);
+    virtual QSizeF referenceSizeForFooterInSection(CollectionView *collectionView, CollectionViewFlowLayout *layout,
+                                                   int section);
+};
+
+// A grid of items in sections, laid out by a flow layout. All frames are computed as numbers
+// once per reload; cell widgets exist only for the items in view and go back to a pool by
+// reuse identifier when they leave it.
+class CollectionView : public ScrollView
+{
+    Q_OBJECT
+public:
+    enum class ScrollPosition { None, Top, CenteredVertically, Bottom, Left, CenteredHorizontally, Right };
+    using CellFactory = std::function<CollectionViewCell *()>;
+    using SupplementaryFactory = std::function<CollectionReusableView *()>;
+
+    static const QString elementKindSectionHeader;
+    static const QString elementKindSectionFooter;
+
+    explicit CollectionView(QWidget *parent = nullptr);
+    explicit CollectionView(const CollectionViewFlowLayout &layout, QWidget *parent = nullptr);
+    ~CollectionView() override;
+
+    // The layout belongs to the collection; changing its settings lays the items out again.
+    CollectionViewFlowLayout *collectionViewLayout() { return &m_layout; }
+    void setCollectionViewLayout(const CollectionViewFlowLayout &layout);
+
+    CollectionViewDataSource *dataSource() const;
+    void setDataSource(CollectionViewDataSource *dataSource);
+    CollectionViewDelegate *delegate() const;
+    void setDelegate(CollectionViewDelegate *delegate);
+
+    bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows);
+
+    void registerClass(const QString &reuseIdentifier, CellFactory factory);
+    template <typename Cell>
+    void registerClass(const QString &reuseIdentifier)
+    {
+        registerClass(reuseIdentifier, [] { return new Cell; });
+    }
+    void registerClassForSupplementaryViewOfKind(const QString &kind, const QString &reuseIdentifier,
+                                                 SupplementaryFactory factory);
+    template <typename View>
+    void registerClassForSupplementaryViewOfKind(const QString &kind, const QString &reuseIdentifier)
+    {
+        registerClassForSupplementaryViewOfKind(kind, reuseIdentifier, [] { return new View; });
+    }
+    // From the pool, else made by the registered factory; null (and a warning) when none is registered.
+    CollectionViewCell *dequeueReusableCellWithReuseIdentifier(const QString &reuseIdentifier, const IndexPath &indexPath);
+    CollectionReusableView *dequeueReusableSupplementaryViewOfKind(const QString &kind, const QString &reuseIdentifier,
+                                                                   const IndexPath &indexPath);
+
+    void reloadData();
+    void reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
+    void reloadSections(const QList<int> &sections);
+    void insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
+    void deleteItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
+
+    int numberOfSections();
+    int numberOfItemsInSection(int section);
+
+    // Visible items only; null or invalid otherwise.
+    CollectionViewCell *cellForItemAtIndexPath(const IndexPath &indexPath);
+    IndexPath indexPathForCell(const CollectionViewCell *cell) const;
+    QList<CollectionViewCell *> visibleCells();
+    QList<IndexPath> indexPathsForVisibleItems();
+    CollectionReusableView *supplementaryViewForElementKind(const QString &kind, const IndexPath &indexPath) const;
+
+    // Geometry from the computed frames, for any item.
+    IndexPath indexPathForItemAtPoint(const QPointF &contentPoint);
+    CollectionViewLayoutAttributes layoutAttributesForItemAtIndexPath(const IndexPath &indexPath);
+    CollectionViewLayoutAttributes layoutAttributesForSupplementaryElementOfKind(const QString &kind,
+                                                                                 const IndexPath &indexPath);
+    QList<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const QRectF &contentRect);
+
+    void scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated);
+
+    void selectItemAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position = ScrollPosition::None);
+    void deselectItemAtIndexPath(const IndexPath &indexPath, bool animated);
+    QList<IndexPath> indexPathsForSelectedItems() const;
+
+protected:
+    void layoutVisibleContent() override;
+    void tapAt(const QPointF &contentPoint) override;
+    void boundsSizeChanged() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class CollectionViewFlowLayout;
+    struct Line
+    {
+        qreal start = 0; // along the scroll direction
+        qreal end = 0;
+        int firstItem = 0;
+        int endItem = 0;
+    };
+    struct Section
+    {
+        // What the delegate said, kept for the whole reload.
+        EdgeInsets inset;
+        qreal lineSpacing = 0;
+        qreal interitemSpacing = 0;
+        QSizeF headerSize;
+        QSizeF footerSize;
+        std::vector<QSizeF> itemSizes;
+        // Where that puts things for the current view size.
+        qreal start = 0;
+        qreal end = 0;
+        QRectF header;
+        QRectF footer;
+        std::vector<QRectF> items;
+        std::vector<Line> lines;
+    };
+
+    void ensureLoaded();
+    void scheduleReload();
+    void loadMetrics(int section);
+    void computeFrames();
+    void placeSection(Section &section, qreal &position) const;
+    bool vertical() const;
+    bool isValidPath(const IndexPath &indexPath) const;
+    std::pair<int, int> sectionsIn(const QRectF &rect) const;
+    void recycleCell(const IndexPath &indexPath, CollectionViewCell *cell);
+    void recycleSupplementary(CollectionReusableView *view);
+    void placeSupplementary(IndexPathViewMap<CollectionReusableView> &shown, const QString &kind, int section,
+                            const QRectF &frame);
+    void setSelectedItem(const IndexPath &indexPath, bool tellDelegate);
+
+    CollectionViewFlowLayout m_layout;
+    DelegatePointer<CollectionViewDataSource> m_dataSource;
+    DelegatePointer<CollectionViewDelegate> m_delegate;
+    bool m_allowsSelection = true;
+
+    std::vector<Section> m_sections;
+    QSizeF m_laidOutFor; // the view size the frames were computed for
+    bool m_needsReload = true;
+    bool m_reloadScheduled = false;
+    bool m_inLayout = false;
+
+    IndexPathViewMap<CollectionViewCell> m_visibleCells;
+    IndexPathViewMap<CollectionReusableView> m_headerViews; // by (section, 0)
+    IndexPathViewMap<CollectionReusableView> m_footerViews;
+    QHash<QString, CellFactory> m_cellFactories;
+    QHash<QString, SupplementaryFactory> m_supplementaryFactories; // by kind + '/' + identifier
+    IndexPath m_selected;
+};

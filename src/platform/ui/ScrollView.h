@@ -1,0 +1,217 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+class ScrollView;
+
+// A delegate or data source held without owning it. Where it is also a QObject, its deletion
+// is noticed, so a screen that goes away before its list is never called.
+template <typename T>
+class DelegatePointer
+{
+public:
+    T *get() const { return m_isObject && m_guard.isNull() ? nullptr : m_pointer; }
+    void set(T *pointer)
+    {
+        m_pointer = pointer;
+        m_guard = dynamic_cast<QObject *>(pointer);
+        m_isObject = !m_guard.isNull();
+    }
+
+private:
+    T *m_pointer = nullptr;
+    QPointer<QObject> m_guard;
+    bool m_isObject = false;
+};
+
+// Margins in the order the screens give them: top, left, bottom, right.
+struct EdgeInsets
+{
+    qreal top = 0;
+    qreal left = 0;
+    qreal bottom = 0;
+    qreal right = 0;
+
+    friend bool operator==(const EdgeInsets &a, const EdgeInsets &b)
+    {
+        return qFuzzyCompare(1 + a.top, 1 + b.top) && qFuzzyCompare(1 + a.left, 1 + b.left)
+            && qFuzzyCompare(1 + a.bottom, 1 + b.bottom) && qFuzzyCompare(1 + a.right, 1 + b.right);
+    }
+    friend bool operator!=(const EdgeInsets &a, const EdgeInsets &b) { return !(a == b); }
+};
+
+// Told about scrolling; every operation is optional.
+class ScrollViewDelegate
+{
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView *scrollView) { Q_UNUSED(scrollView) }
+    virtual void scrollViewWillBeginDragging(ScrollView *scrollView) { Q_UNUSED(scrollView) }
+    virtual void scrollViewDidEndDragging(ScrollView *scrollView, bool willDecelerate)
+    {
+        Q_UNUSED(scrollView) Q_UNUSED(willDecelerate)
+    }
+    virtual void scrollViewWillBeginDecelerating(ScrollView *scrollView) { Q_UNUSED(scrollView) }
+    virtual void scrollViewDidEndDecelerating(ScrollView *scrollView) { Q_UNUSED(scrollView) }
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView *scrollView) { Q_UNUSED(scrollView) }
+};
+
+// A clipped window onto a larger content area. The content is contentView(): its children are
+// placed in content coordinates and move with contentOffset. Scrolls by wheel and by dragging
+// with the mouse (as a finger would); a drag past an edge rubber-bands when bounces is on and
+// springs back to the inset on release, which is what a pull-to-refresh header watches for.
+class ScrollView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget *parent = nullptr);
+    ~ScrollView() override;
+
+    // The widget that holds the content; its origin is the content's (0, 0). It is at least
+    // as large as the visible area, so content smaller than the view still shows.
+    QWidget *contentView() const { return m_contentView; }
+    // Fills the area behind the content.
+    void setBackgroundColor(const QColor &color);
+    // Puts a view into the content at its current geometry (content coordinates).
+    void addSubview(QWidget *view);
+    // A view kept at a content-coordinate frame that may lie outside the content, e.g. a
+    // refresh header above the top (y < 0). It is a direct child of the scroll view, moved on
+    // every scroll, and stays above the content.
+    void addFloatingSubview(QWidget *view, const QRect &contentFrame);
+    void setFloatingSubviewFrame(QWidget *view, const QRect &contentFrame);
+
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF &size);
+
+    QPointF contentOffset() const { return m_offset; }
+    // Moves to the offset, clamped to the scrollable range. Animated moves end with
+    // scrollViewDidEndScrollingAnimation (queued, also when animations are off).
+    void setContentOffset(const QPointF &offset, bool animated = false);
+    void scrollRectToVisible(const QRectF &rect, bool animated);
+
+    EdgeInsets contentInset() const { return m_inset; }
+    void setContentInset(const EdgeInsets &inset);
+
+    // The visible part of the content, in content coordinates.
+    QRectF visibleContentRect() const;
+    QPointF minimumContentOffset() const;
+    QPointF maximumContentOffset() const;
+
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool on) { m_paging = on; }
+    bool bounces() const { return m_bounces; }
+    void setBounces(bool on) { m_bounces = on; }
+    bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool on) { m_alwaysBounceVertical = on; }
+    bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
+    void setAlwaysBounceHorizontal(bool on) { m_alwaysBounceHorizontal = on; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool on);
+    // Fraction of the speed kept per millisecond of momentum (0.998 normal, 0.99 fast).
+    qreal decelerationRate() const { return m_decelerationRate; }
+    void setDecelerationRate(qreal rate) { m_decelerationRate = qBound<qreal>(0.5, rate, 0.9999); }
+
+    bool showsVerticalScrollIndicator() const { return m_showsVertical; }
+    void setShowsVerticalScrollIndicator(bool on);
+    bool showsHorizontalScrollIndicator() const { return m_showsHorizontal; }
+    void setShowsHorizontalScrollIndicator(bool on);
+    void flashScrollIndicators();
+    bool areScrollIndicatorsVisible() const;
+
+    bool isTracking() const { return m_pressed; }
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const { return m_decelerating; }
+
+    ScrollViewDelegate *scrollDelegate() const;
+    void setScrollDelegate(ScrollViewDelegate *delegate);
+
+signals:
+    void contentOffsetChanged(const QPointF &offset);
+    void contentSizeChanged(const QSizeF &size);
+    void contentInsetChanged();
+    void draggingStarted();
+    void draggingEnded(bool willDecelerate);
+    void deceleratingEnded();
+    void scrollingAnimationEnded();
+
+protected:
+    // Subclasses lay out what the new offset or size shows; called before scrollViewDidScroll.
+    virtual void layoutVisibleContent() {}
+    // A press and release without a drag, at a point of the content.
+    virtual void tapAt(const QPointF &contentPoint) { Q_UNUSED(contentPoint) }
+    // The view's size changed (lists lay themselves out again).
+    virtual void boundsSizeChanged() {}
+
+    // Views waiting to be used again, by key. Taken views are shown by the caller;
+    // enqueued views are hidden, not deleted.
+    QWidget *takeReusableView(const QString &key);
+    void enqueueReusableView(const QString &key, QWidget *view);
+    int reusableViewCount(const QString &key) const;
+
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    enum class Motion { None, Animation, Momentum, Spring };
+
+    void applyOffset(const QPointF &offset);
+    void updateContentGeometry();
+    QPointF clamped(const QPointF &offset) const;
+    bool canScrollVertically() const;
+    bool canScrollHorizontally() const;
+    QPointF pageTarget(const QPointF &velocity) const;
+    void stopMotion();
+    void startMotion(Motion motion, const QPointF &target);
+    void momentumTick();
+    void finishMotion();
+    void endDragging();
+    void settle(const QPointF &target);
+    void positionFloatingSubviews();
+    void showIndicators();
+
+    QWidget *m_contentView;
+    QWidget *m_indicators;
+    QSizeF m_contentSize;
+    QPointF m_offset;
+    EdgeInsets m_inset;
+    bool m_paging = false;
+    bool m_bounces = true;
+    bool m_alwaysBounceVertical = false;
+    bool m_alwaysBounceHorizontal = false;
+    bool m_scrollEnabled = true;
+    bool m_showsVertical = true;
+    bool m_showsHorizontal = true;
+    qreal m_decelerationRate = 0.998;
+
+    // Touch tracking.
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_decelerating = false;
+    bool m_pressStoppedMotion = false;
+    QPointF m_pressPos;
+    QPointF m_lastPos;
+    QPointF m_velocity; // points per second
+    quint64 m_lastMoveTime = 0;
+
+    Motion m_motion = Motion::None;
+    QVariantAnimation m_animation;
+    QTimer m_momentumTimer;
+    QElapsedTimer m_momentumClock;
+    QTimer m_indicatorTimer;
+
+    QList<QPair<QPointer<QWidget>, QRect>> m_floating;
+    QHash<QString, QList<QPointer<QWidget>>> m_reusable;
+
+    DelegatePointer<ScrollViewDelegate> m_delegate;
+};

@@ -1,0 +1,331 @@
+#pragma once
+
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QColor>
+#include <QHash>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class TableView;
+
+// One row of a table. Subclasses put their views into contentView() and lay them out in
+// layoutSubviews(); prepareForReuse() clears what the previous row left behind.
+class TableViewCell : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Style { Default, Value1, Value2, Subtitle };
+    enum class SelectionStyle { None, Blue, Gray, Default };
+    enum class AccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
+
+    explicit TableViewCell(Style style = Style::Default, const QString &reuseIdentifier = QString(),
+                           QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    Style style() const { return m_style; }
+    QWidget *contentView() const { return m_contentView; }
+
+    // The standard views, made on first use so custom cells pay nothing for them.
+    QLabel *textLabel();
+    QLabel *detailTextLabel();
+    QLabel *imageView();
+
+    SelectionStyle selectionStyle() const { return m_selectionStyle; }
+    void setSelectionStyle(SelectionStyle style);
+    AccessoryType accessoryType() const { return m_accessoryType; }
+    void setAccessoryType(AccessoryType type);
+    // A custom accessory shown at the right edge in place of the standard one; the cell owns it.
+    QWidget *accessoryView() const { return m_accessoryView; }
+    void setAccessoryView(QWidget *view);
+
+    bool isSelected() const { return m_selected; }
+    virtual void setSelected(bool selected, bool animated = false);
+    bool isHighlighted() const { return m_highlighted; }
+    virtual void setHighlighted(bool highlighted, bool animated = false);
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor &color);
+
+    // The table decides whether a separator line is drawn along the bottom.
+    bool showsSeparator() const { return m_showsSeparator; }
+    void setShowsSeparator(bool on, const QColor &color = QColor(200, 199, 204));
+    qreal separatorInsetLeft() const { return m_separatorInsetLeft; }
+    void setSeparatorInsetLeft(qreal left);
+
+    // Called when the table hands the cell out again; overrides call the base version.
+    virtual void prepareForReuse();
+    // Places the content view, accessory and standard views; overrides call the base version first.
+    virtual void layoutSubviews();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    friend class TableView;
+    QLabel *makeLabel(QLabel *&slot, int pointSize, const QColor &color);
+    int accessoryWidth() const;
+
+    Style m_style;
+    QString m_reuseIdentifier;
+    QWidget *m_contentView;
+    QLabel *m_textLabel = nullptr;
+    QLabel *m_detailTextLabel = nullptr;
+    QLabel *m_imageView = nullptr;
+    QPointer<QWidget> m_accessoryView;
+    SelectionStyle m_selectionStyle = SelectionStyle::Default;
+    AccessoryType m_accessoryType = AccessoryType::None;
+    bool m_selected = false;
+    bool m_highlighted = false;
+    bool m_showsSeparator = false;
+    QColor m_separatorColor;
+    qreal m_separatorInsetLeft = 15;
+    QColor m_background = Qt::white;
+};
+
+// A section header or footer that the table keeps for reuse under its identifier.
+class TableViewHeaderFooterView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TableViewHeaderFooterView(const QString &reuseIdentifier = QString(), QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    QWidget *contentView() const { return m_contentView; }
+    QLabel *textLabel();
+    virtual void prepareForReuse() {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class TableView;
+    QString m_reuseIdentifier;
+    QWidget *m_contentView;
+    QLabel *m_textLabel = nullptr;
+};
+
+class TableViewDataSource
+{
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView *tableView) { Q_UNUSED(tableView) return 1; }
+    virtual int numberOfRowsInSection(TableView *tableView, int section) = 0;
+    // Usually dequeueReusableCellWithIdentifier, else a new cell made with that identifier.
+    virtual TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) = 0;
+};
+
+// Heights and header views are asked once per reload for what is shown; every operation is
+// optional. The defaults give the table's rowHeight and section header and footer heights.
+class TableViewDelegate : public virtual ScrollViewDelegate
+{
+public:
+    virtual qreal heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
+    virtual qreal heightForHeaderInSection(TableView *tableView, int section);
+    virtual qreal heightForFooterInSection(TableView *tableView, int section);
+    // A view without a parent becomes the table's and is deleted when no longer shown (a
+    // TableViewHeaderFooterView with an identifier goes to the reuse pool instead); a view that
+    // has a parent is lent and given back to that parent.
+    virtual QWidget *viewForHeaderInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(section) return nullptr;
+    }
+    virtual QWidget *viewForFooterInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(section) return nullptr;
+    }
+    virtual void willDisplayCell(TableView *tableView, TableViewCell *cell, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(cell) Q_UNUSED(indexPath)
+    }
+    virtual void didEndDisplayingCell(TableView *tableView, TableViewCell *cell, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(cell) Q_UNUSED(indexPath)
+    }
+    virtual void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(indexPath)
+    }
+    virtual void didDeselectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(indexPath)
+    }
+};
+
+// A vertical list of sections of rows. Row frames are computed as numbers once per reload
+// (heights asked once, kept as prefix sums); cell widgets exist only for the rows in view and
+// go back to a pool by reuse identifier when they leave it. In the plain style a section's
+// header stays at the top while its section scrolls under it.
+class TableView : public ScrollView
+{
+    Q_OBJECT
+public:
+    enum class Style { Plain, Grouped };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+    enum class SeparatorStyle { None, SingleLine };
+    enum class RowAnimation { None, Fade, Right, Left, Top, Bottom, Middle, Automatic };
+    using CellFactory = std::function<TableViewCell *(const QString &reuseIdentifier)>;
+    using HeaderFooterFactory = std::function<TableViewHeaderFooterView *(const QString &reuseIdentifier)>;
+
+    explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
+    ~TableView() override;
+
+    Style style() const { return m_style; }
+
+    TableViewDataSource *dataSource() const;
+    void setDataSource(TableViewDataSource *dataSource);
+    TableViewDelegate *delegate() const;
+    void setDelegate(TableViewDelegate *delegate);
+
+    qreal rowHeight() const { return m_rowHeight; }
+    void setRowHeight(qreal height);
+    qreal sectionHeaderHeight() const { return m_sectionHeaderHeight; }
+    void setSectionHeaderHeight(qreal height);
+    qreal sectionFooterHeight() const { return m_sectionFooterHeight; }
+    void setSectionFooterHeight(qreal height);
+    SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorStyle(SeparatorStyle style);
+    QColor separatorColor() const { return m_separatorColor; }
+    void setSeparatorColor(const QColor &color);
+
+    // Above the first section and below the last; as wide as the table, as high as the view is.
+    // The table takes a view without a parent and deletes it when replaced; a view with a parent
+    // is lent and given back. A change of the view's height moves the rows.
+    QWidget *tableHeaderView() const { return m_tableHeaderView; }
+    void setTableHeaderView(QWidget *view);
+    QWidget *tableFooterView() const { return m_tableFooterView; }
+    void setTableFooterView(QWidget *view);
+
+    bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows);
+
+    // Factories make cells when the pool has none; without one, dequeue returns nullptr.
+    void registerClass(const QString &reuseIdentifier, CellFactory factory);
+    template <typename Cell>
+    void registerClass(const QString &reuseIdentifier)
+    {
+        registerClass(reuseIdentifier, [](const QString &id) { return new Cell(TableViewCell::Style::Default, id); });
+    }
+    void registerHeaderFooterClass(const QString &reuseIdentifier, HeaderFooterFactory factory);
+    TableViewCell *dequeueReusableCellWithIdentifier(const QString &reuseIdentifier);
+    // As above, but always a cell when a factory is registered.
+    TableViewCell *dequeueReusableCellWithIdentifier(const QString &reuseIdentifier, const IndexPath &indexPath);
+    TableViewHeaderFooterView *dequeueReusableHeaderFooterViewWithIdentifier(const QString &reuseIdentifier);
+
+    void reloadData();
+    void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
+    void reloadSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
+    // Row and section changes reload the table: the data source already holds the new counts.
+    void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
+    void deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
+    void insertSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
+    void deleteSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
+    // Between these, changes are gathered; endUpdates reloads once.
+    void beginUpdates();
+    void endUpdates();
+
+    int numberOfSections();
+    int numberOfRowsInSection(int section);
+
+    // Visible rows only; null or invalid for anything else.
+    TableViewCell *cellForRowAtIndexPath(const IndexPath &indexPath);
+    IndexPath indexPathForCell(const TableViewCell *cell) const;
+    QList<TableViewCell *> visibleCells();
+    QList<IndexPath> indexPathsForVisibleRows();
+    QWidget *headerViewForSection(int section) const;
+    QWidget *footerViewForSection(int section) const;
+
+    // Geometry from the computed frames, for any row.
+    IndexPath indexPathForRowAtPoint(const QPointF &contentPoint);
+    QList<IndexPath> indexPathsForRowsInRect(const QRectF &contentRect);
+    QRectF rectForRowAtIndexPath(const IndexPath &indexPath);
+    QRectF rectForSection(int section);
+    QRectF rectForHeaderInSection(int section);
+    QRectF rectForFooterInSection(int section);
+
+    void scrollToRowAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated);
+
+    void selectRowAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position = ScrollPosition::None);
+    void deselectRowAtIndexPath(const IndexPath &indexPath, bool animated);
+    IndexPath indexPathForSelectedRow() const { return m_selected; }
+
+protected:
+    void layoutVisibleContent() override;
+    void tapAt(const QPointF &contentPoint) override;
+    void boundsSizeChanged() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Section
+    {
+        qreal top = 0;
+        qreal headerHeight = 0;
+        qreal footerHeight = 0;
+        std::vector<qreal> rowHeights;
+        std::vector<qreal> rowTops; // rowHeights.size() + 1 entries; the last is the rows' end
+        qreal bottom() const { return rowTops.back() + footerHeight; }
+    };
+
+    void ensureLoaded();
+    void loadHeights(int section);
+    void recomputePositions();
+    void applyContentSize();
+    bool isValidPath(const IndexPath &indexPath) const;
+    std::pair<int, int> sectionsIn(qreal top, qreal bottom) const;
+    std::pair<int, int> rowsIn(const Section &section, qreal top, qreal bottom) const;
+    QRect pixelRect(qreal top, qreal height) const;
+    QRectF headerDisplayRect(int section) const;
+    void recycleCell(const IndexPath &indexPath, TableViewCell *cell, bool tellDelegate);
+    void recycleAllCells();
+    void adoptView(QWidget *view);
+    void releaseView(QWidget *view);
+    void placeSupplement(IndexPathViewMap<QWidget> &shown, int section, bool header, const QRectF &rect);
+    void placeTableHeaderFooter();
+    void followEdgeViewHeights();
+    TableViewCell *takeFromPool(const QString &reuseIdentifier);
+    void setSelectedRow(const IndexPath &indexPath, bool tellDelegate);
+    void replaceEdgeView(QPointer<QWidget> &slot, QWidget *view);
+    void scheduleReload();
+
+    Style m_style;
+    DelegatePointer<TableViewDataSource> m_dataSource;
+    DelegatePointer<TableViewDelegate> m_delegate;
+
+    qreal m_rowHeight = 44;
+    qreal m_sectionHeaderHeight = 0;
+    qreal m_sectionFooterHeight = 0;
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    QColor m_separatorColor = QColor(200, 199, 204);
+    bool m_allowsSelection = true;
+
+    QPointer<QWidget> m_tableHeaderView;
+    QPointer<QWidget> m_tableFooterView;
+    qreal m_tableHeaderHeight = 0;
+    qreal m_tableFooterHeight = 0;
+
+    std::vector<Section> m_sections;
+    qreal m_contentHeight = 0;
+    bool m_needsReload = true;
+    bool m_reloadScheduled = false;
+    bool m_inLayout = false;
+    int m_updateDepth = 0;
+
+    IndexPathViewMap<TableViewCell> m_visibleCells;
+    IndexPathViewMap<QWidget> m_headerViews; // by (section, 0)
+    IndexPathViewMap<QWidget> m_footerViews;
+    // Views lent by their owners, with the parent to give them back to.
+    QHash<QWidget *, QPointer<QWidget>> m_lentViews;
+    QHash<QString, CellFactory> m_cellFactories;
+    QHash<QString, HeaderFooterFactory> m_headerFooterFactories;
+    IndexPath m_selected;
+};
