@@ -2,7 +2,6 @@
 #include "app/AppDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
-#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QFont>
@@ -40,14 +39,15 @@ int main(int argc, char *argv[])
     instance.listen();
 
     AppDelegate delegate;
-    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, [&delegate] {
-        if (Window *window = delegate.window()) {
-            window->raise();
-            window->activateWindow();
-        }
-    });
+    delegate.receiveHandOffs(instance);
     delegate.applicationDidFinishLaunchingWithOptions();
     Application::shared().setState(Application::State::Active);
     Application::shared().followGuiApplication();
+    // A URL the first start was given is handled as the phone hands over the URL it was opened with.
+    for (const QString &argument : urls) {
+        const QUrl url(argument);
+        if (url.isValid() && !url.scheme().isEmpty())
+            delegate.openURLFromOutside(url);
+    }
     return app.exec();
 }

@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "BuildConfig.h"
+#include "app/HandBackSource.h"
 #include "app/MainViewController.h"
+#include "app/PushPayload.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/NetWorking.h"
@@ -13,6 +15,7 @@
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/AlipayClient.h"
 #include "platform/services/PushService.h"
 #include "platform/services/QQClient.h"
 #include "platform/services/SecondStatisticsClient.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SingleInstance.h"
 #include "platform/ui/Window.h"
 
 #include <QFont>
@@ -211,6 +215,14 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
     if (!options.localNotification.isEmpty())
         launch.insert(QStringLiteral("localNotification"), options.localNotification);
     PushService &push = Services::push();
+    connect(&push, &PushService::didRegisterForRemoteNotifications, this,
+            &AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
+    connect(&push, &PushService::didFailToRegisterForRemoteNotifications, this,
+            &AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError, Qt::UniqueConnection);
+    connect(&push, &PushService::remoteNotificationReceived, this,
+            &AppDelegate::applicationDidReceiveRemoteNotification, Qt::UniqueConnection);
+    // A desktop notification clicked is a push opened from outside: it routes like one.
+    connect(&push, &PushService::notificationClicked, this, &AppDelegate::routePush, Qt::UniqueConnection);
     push.startWithAppkey(pushAppKey, launch);
     // Badge, sound and alert.
     push.registerUserNotificationSettings(PushService::Badge | PushService::Sound | PushService::Alert);
@@ -225,9 +237,7 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
     const QVariantMap payload =
         !options.remoteNotification.isEmpty() ? options.remoteNotification : options.localNotification;
     if (!payload.isEmpty())
-        m_tabBarController->APNSpushToViewControllerType(
-            StringExtension::stringUtils(payload.value(QStringLiteral("type"))),
-            StringExtension::stringUtils(payload.value(QStringLiteral("params_value"))));
+        routePush(payload);
 
     Services::share().registerApp(
         QString::fromLatin1(BuildConfig::shareAppKey),
@@ -259,4 +269,140 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
                 return {};
             }
         });
+}
+
+// ---------------------------------------------------------------- URLs handed back
+
+bool AppDelegate::applicationOpenURL(const QUrl &url, const QString &sourceApplication)
+{
+    return judgeOpenURL(url, sourceApplication);
+}
+
+bool AppDelegate::applicationHandleOpenURL(const QUrl &url)
+{
+    if (!Services::weChat().handleOpenURL(url, this) && !Services::qq().handleOpenURL(url))
+        Services::weibo().handleOpenURL(url, this);
+    return true;
+}
+
+bool AppDelegate::openURLFromOutside(const QUrl &url)
+{
+    return judgeOpenURL(url, HandBackSource::sourceApplication(url));
+}
+
+void AppDelegate::receiveHandOffs(SingleInstance &instance)
+{
+    connect(&instance, &SingleInstance::urlReceived, this, &AppDelegate::openURLFromOutside, Qt::UniqueConnection);
+    connect(&instance, &SingleInstance::activationRequested, this, [this] {
+        if (m_window) {
+            m_window->raise();
+            m_window->activateWindow();
+        }
+    });
+}
+
+bool AppDelegate::judgeOpenURL(const QUrl &url, const QString &sourceApplication)
+{
+    if (sourceApplication == QLatin1String(HandBackSource::weChat))
+        return Services::weChat().handleOpenURL(url, this);
+    if (sourceApplication == QLatin1String(HandBackSource::alipay)) {
+        const auto paymentResult = [](const QVariantMap &resultDic) {
+            if (StringExtension::stringUtils(resultDic.value(QStringLiteral("resultStatus"))) == QLatin1String("9000"))
+                post(NotificationName::PayResult);
+        };
+        const QString host = url.host();
+        if (host == QLatin1String("safepay"))
+            Services::alipay().processOrderWithPaymentResult(url, paymentResult);
+        else if (host == QLatin1String("platformapi"))
+            Services::alipay().processAuthResult(url, paymentResult);
+        return true;
+    }
+    if (sourceApplication == QLatin1String(HandBackSource::qq) || sourceApplication == QLatin1String("com.tencent.mipadqq"))
+        return Services::qq().handleOpenURL(url);
+    if (sourceApplication == QLatin1String(HandBackSource::weibo))
+        return Services::weibo().handleOpenURL(url, this);
+    return true;
+}
+
+void AppDelegate::postWithUserInfo(const char *name, const QVariantMap &userInfo)
+{
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(name), this, userInfo);
+}
+
+void AppDelegate::onResponse(const WeChatResponse &response)
+{
+    switch (response.kind) {
+    case WeChatResponse::Kind::Payment:
+        if (response.errCode == 0)
+            post(NotificationName::PayResult);
+        break;
+    case WeChatResponse::Kind::Authorisation:
+        if (response.errCode == 0)
+            postWithUserInfo(NotificationName::WeChatLogin,
+                             {{QStringLiteral("code"), response.code}, {QStringLiteral("state"), response.state}});
+        break;
+    case WeChatResponse::Kind::SendMessage:
+        postWithUserInfo(NotificationName::ShareToWeChat, {{QStringLiteral("code"), QString::number(response.errCode)}});
+        break;
+    case WeChatResponse::Kind::Other:
+        break;
+    }
+}
+
+void AppDelegate::didReceiveWeiboResponse(const WeiboResponse &response)
+{
+    switch (response.kind) {
+    case WeiboResponse::Kind::SendMessage:
+        postWithUserInfo(NotificationName::ShareToWeibo, {{QStringLiteral("code"), response.statusCode}});
+        break;
+    case WeiboResponse::Kind::Authorize:
+        if (response.statusCode == 0)
+            postWithUserInfo(NotificationName::WeiBoLogin,
+                             {{QStringLiteral("code"), StringExtension::stringUtils(response.accessToken)},
+                              {QStringLiteral("uid"), StringExtension::stringUtils(response.userID)}});
+        break;
+    case WeiboResponse::Kind::Other:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- pushes
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
+{
+    // The phone's text form of the token without its brackets and blanks: lower-case hexadecimal.
+    Config::currentConfig().setDeviceToken(QString::fromLatin1(deviceToken.toHex()));
+    Services::push().registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(const QString &error)
+{
+    Q_UNUSED(error)
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap &payload)
+{
+    PushService &push = Services::push();
+    push.setAutoAlert(false);
+    push.handleRemoteNotification(payload);
+    if (Application::shared().state() != Application::State::Active) {
+        routePush(payload);
+        return;
+    }
+    // While the member is using the application, the push waits as a notification.
+    push.presentLocalNotification(PushPayload::read(payload).alert, payload);
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(const QVariantMap &userInfo)
+{
+    if (Application::shared().state() != Application::State::Active)
+        routePush(userInfo);
+}
+
+void AppDelegate::routePush(const QVariantMap &payload)
+{
+    if (!m_tabBarController)
+        return;
+    const PushPayload push = PushPayload::read(payload);
+    m_tabBarController->APNSpushToViewControllerType(push.type, push.parameter);
 }

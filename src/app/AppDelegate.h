@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/foundation/Reachability.h"
+#include "platform/services/WeChatClient.h"
+#include "platform/services/WeiboClient.h"
 #include "platform/ui/AlertView.h"
 
 #include <QObject>
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "app/MainViewController.h"
+class SingleInstance;
 class Window;
 
 // What a launch was started with.
@@ -22,7 +25,10 @@ struct LaunchOptions {
 // Builds the window and the root tab bar controller, configures the platform services and the
 // outside clients once at launch, watches the network, checks for a newer version and reacts to
 // the application's life cycle.
-class AppDelegate : public QObject, public AlertViewDelegate
+class AppDelegate : public QObject,
+                    public AlertViewDelegate,
+                    public WeChatResponseDelegate,
+                    public WeiboDelegate
 {
     Q_OBJECT
 public:
@@ -43,6 +49,24 @@ public:
     void applicationDidBecomeActive();
     void applicationDidReceiveMemoryWarning();
 
+    // URLs handed back by the outside applications (payment and sign-in results).
+    bool applicationOpenURL(const QUrl &url, const QString &sourceApplication);
+    bool applicationHandleOpenURL(const QUrl &url);
+    bool judgeOpenURL(const QUrl &url, const QString &sourceApplication);
+    // A URL from outside on the desktop (an argument, or one handed over by a second start):
+    // its sender is read from the URL itself.
+    bool openURLFromOutside(const QUrl &url);
+    // Takes the URLs a later start of the application hands over, and brings the window forward.
+    void receiveHandOffs(SingleInstance &instance);
+    void onResponse(const WeChatResponse &response) override;
+    void didReceiveWeiboResponse(const WeiboResponse &response) override;
+
+    // Pushes.
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(const QString &error);
+    void applicationDidReceiveRemoteNotification(const QVariantMap &payload);
+    void applicationDidReceiveLocalNotification(const QVariantMap &userInfo);
+
     // The automatic re-login; the member session installs what it does.
     void login();
     void setLoginHandler(std::function<void()> handler) { m_loginHandler = std::move(handler); }
@@ -60,6 +84,8 @@ public:
 private:
     void reachabilityStatusChanged(Reachability::Status status);
     void registerOutsideServices(const LaunchOptions &options);
+    void routePush(const QVariantMap &payload);
+    void postWithUserInfo(const char *name, const QVariantMap &userInfo);
 
     std::unique_ptr<Window> m_window;
     QPointer<MainViewController> m_tabBarController;

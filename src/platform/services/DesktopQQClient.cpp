@@ -11,12 +11,14 @@ const QString kAccessToken = QStringLiteral("access_token");
 const QString kOpenId = QStringLiteral("openid");
 constexpr int kCancelled = -2;
 
-QString loginScheme(const QString &appId)
+} // namespace
+
+QString DesktopQQClient::loginScheme(const QString &appId)
 {
     return appId.isEmpty() ? QString() : QStringLiteral("tencent") + appId;
 }
 
-QString shareScheme(const QString &appId)
+QString DesktopQQClient::shareScheme(const QString &appId)
 {
     bool numeric = false;
     const qulonglong number = appId.toULongLong(&numeric);
@@ -24,7 +26,6 @@ QString shareScheme(const QString &appId)
         return {};
     return QStringLiteral("QQ") + QStringLiteral("%1").arg(number, 8, 16, QLatin1Char('0')).toUpper();
 }
-} // namespace
 
 void DesktopQQClient::openSession(const QString &appId, QQSessionDelegate *delegate)
 {

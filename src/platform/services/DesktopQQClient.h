@@ -29,6 +29,10 @@ public:
     bool handleOpenURL(const QUrl &url) override;
 
     // The sign-in answer `url` carries for the application `appId`; nullopt for any other URL.
+    // The schemes QQ returns with: "tencent<appId>" for sign-in, "QQ<appId in 8 hex digits>" for
+    // shares; empty for an empty or unusable id.
+    static QString loginScheme(const QString &appId);
+    static QString shareScheme(const QString &appId);
     static std::optional<LoginAnswer> parseLoginURL(const QUrl &url, const QString &appId);
     // Whether `url` is a share answer of QQ for `appId`.
     static bool isShareURL(const QUrl &url, const QString &appId);
