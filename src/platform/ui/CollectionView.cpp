@@ -218,7 +218,7 @@ CollectionViewDataSource *CollectionView::dataSource() const
 
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
 {
-    m_dataSource.set(dataSource);
+    m_dataSource = DelegateRef<CollectionViewDataSource>(dataSource);
     scheduleReload();
 }
 
@@ -229,7 +229,7 @@ CollectionViewDelegate *CollectionView::delegate() const
 
 void CollectionView::setDelegate(CollectionViewDelegate *delegate)
 {
-    m_delegate.set(delegate);
+    m_delegate = DelegateRef<CollectionViewDelegate>(delegate);
     setScrollDelegate(delegate);
     scheduleReload();
 }

@@ -298,8 +298,8 @@ private:
     void setSelectedItem(const IndexPath &indexPath, bool tellDelegate);
 
     CollectionViewFlowLayout m_layout;
-    DelegatePointer<CollectionViewDataSource> m_dataSource;
-    DelegatePointer<CollectionViewDelegate> m_delegate;
+    DelegateRef<CollectionViewDataSource> m_dataSource;
+    DelegateRef<CollectionViewDelegate> m_delegate;
     bool m_allowsSelection = true;
 
     std::vector<Section> m_sections;

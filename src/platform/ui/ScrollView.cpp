@@ -291,7 +291,7 @@ ScrollViewDelegate *ScrollView::scrollDelegate() const
 
 void ScrollView::setScrollDelegate(ScrollViewDelegate *delegate)
 {
-    m_delegate.set(delegate);
+    m_delegate = DelegateRef<ScrollViewDelegate>(delegate);
 }
 
 QWidget *ScrollView::takeReusableView(const QString &key)

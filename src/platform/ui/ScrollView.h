@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/DelegateRef.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -11,26 +13,6 @@
 #include <QWidget>
 
 class ScrollView;
-
-// A delegate or data source held without owning it. Where it is also a QObject, its deletion
-// is noticed, so a screen that goes away before its list is never called.
-template <typename T>
-class DelegatePointer
-{
-public:
-    T *get() const { return m_isObject && m_guard.isNull() ? nullptr : m_pointer; }
-    void set(T *pointer)
-    {
-        m_pointer = pointer;
-        m_guard = dynamic_cast<QObject *>(pointer);
-        m_isObject = !m_guard.isNull();
-    }
-
-private:
-    T *m_pointer = nullptr;
-    QPointer<QObject> m_guard;
-    bool m_isObject = false;
-};
 
 // Margins in the order the screens give them: top, left, bottom, right.
 struct EdgeInsets
@@ -213,5 +195,5 @@ private:
     QList<QPair<QPointer<QWidget>, QRect>> m_floating;
     QHash<QString, QList<QPointer<QWidget>>> m_reusable;
 
-    DelegatePointer<ScrollViewDelegate> m_delegate;
+    DelegateRef<ScrollViewDelegate> m_delegate;
 };

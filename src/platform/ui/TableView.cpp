@@ -281,7 +281,7 @@ TableViewDataSource *TableView::dataSource() const
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
-    m_dataSource.set(dataSource);
+    m_dataSource = DelegateRef<TableViewDataSource>(dataSource);
     scheduleReload();
 }
 
@@ -292,7 +292,7 @@ TableViewDelegate *TableView::delegate() const
 
 void TableView::setDelegate(TableViewDelegate *delegate)
 {
-    m_delegate.set(delegate);
+    m_delegate = DelegateRef<TableViewDelegate>(delegate);
     setScrollDelegate(delegate);
     scheduleReload();
 }

@@ -298,8 +298,8 @@ private:
     void scheduleReload();
 
     Style m_style;
-    DelegatePointer<TableViewDataSource> m_dataSource;
-    DelegatePointer<TableViewDelegate> m_delegate;
+    DelegateRef<TableViewDataSource> m_dataSource;
+    DelegateRef<TableViewDelegate> m_delegate;
 
     qreal m_rowHeight = 44;
     qreal m_sectionHeaderHeight = 0;
