@@ -1,157 +1,18 @@
 #include "platform/ui/CollectionView.h"
 
-#include <QPainter>
-#include <QResizeEvent>
+#include "platform/ui/SaneGeometry.h"
+
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-qreal saneLength(qreal value)
-{
-    return std::isfinite(value) && value > 0 ? value : 0;
-}
-
-QSizeF saneSize(const QSizeF &size)
-{
-    return QSizeF(saneLength(size.width()), saneLength(size.height()));
-}
-
-EdgeInsets saneInsets(const EdgeInsets &inset)
-{
-    return EdgeInsets{saneLength(inset.top), saneLength(inset.left), saneLength(inset.bottom), saneLength(inset.right)};
-}
-
-// Snaps a frame to whole points so neighbouring tiles touch without gaps.
-QRect pixelRect(const QRectF &frame)
-{
-    const int x0 = qRound(frame.left()), y0 = qRound(frame.top());
-    return QRect(x0, y0, qRound(frame.right()) - x0, qRound(frame.bottom()) - y0);
-}
-
 const QString kCellPool = QStringLiteral("cell:");
 const QString kSupplementaryPool = QStringLiteral("supplementary:");
 } // namespace
 
 const QString CollectionView::elementKindSectionHeader = QStringLiteral("header");
 const QString CollectionView::elementKindSectionFooter = QStringLiteral("footer");
-
-// ---- Reusable views ----
-
-CollectionReusableView::CollectionReusableView(QWidget *parent) : QWidget(parent) {}
-
-void CollectionReusableView::setBackgroundColor(const QColor &color)
-{
-    m_background = color;
-    update();
-}
-
-void CollectionReusableView::paintEvent(QPaintEvent *)
-{
-    if (m_background.alpha() == 0)
-        return;
-    QPainter p(this);
-    p.fillRect(rect(), m_background);
-}
-
-CollectionViewCell::CollectionViewCell(QWidget *parent)
-    : CollectionReusableView(parent), m_contentView(new QWidget(this))
-{
-    m_contentView->setObjectName(QStringLiteral("contentView"));
-}
-
-void CollectionViewCell::setSelected(bool selected)
-{
-    m_selected = selected;
-}
-
-void CollectionViewCell::setHighlighted(bool highlighted)
-{
-    m_highlighted = highlighted;
-}
-
-void CollectionViewCell::prepareForReuse()
-{
-    CollectionReusableView::prepareForReuse();
-    m_selected = false;
-    m_highlighted = false;
-}
-
-void CollectionViewCell::resizeEvent(QResizeEvent *event)
-{
-    CollectionReusableView::resizeEvent(event);
-    m_contentView->setGeometry(rect());
-}
-
-// ---- Flow layout settings ----
-
-CollectionViewFlowLayout::CollectionViewFlowLayout(const CollectionViewFlowLayout &other)
-{
-    *this = other;
-}
-
-CollectionViewFlowLayout &CollectionViewFlowLayout::operator=(const CollectionViewFlowLayout &other)
-{
-    // The settings are copied; the collection they belong to is not.
-    m_scrollDirection = other.m_scrollDirection;
-    m_itemSize = other.m_itemSize;
-    m_lineSpacing = other.m_lineSpacing;
-    m_interitemSpacing = other.m_interitemSpacing;
-    m_sectionInset = other.m_sectionInset;
-    m_headerSize = other.m_headerSize;
-    m_footerSize = other.m_footerSize;
-    invalidateLayout();
-    return *this;
-}
-
-void CollectionViewFlowLayout::setScrollDirection(ScrollDirection direction)
-{
-    m_scrollDirection = direction;
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setItemSize(const QSizeF &size)
-{
-    m_itemSize = saneSize(size);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setMinimumLineSpacing(qreal spacing)
-{
-    m_lineSpacing = saneLength(spacing);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setMinimumInteritemSpacing(qreal spacing)
-{
-    m_interitemSpacing = saneLength(spacing);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setSectionInset(const EdgeInsets &inset)
-{
-    m_sectionInset = saneInsets(inset);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setHeaderReferenceSize(const QSizeF &size)
-{
-    m_headerSize = saneSize(size);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setFooterReferenceSize(const QSizeF &size)
-{
-    m_footerSize = saneSize(size);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::invalidateLayout()
-{
-    if (m_view)
-        m_view->scheduleReload();
-}
 
 // ---- Flow layout delegate defaults ----
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/ui/CollectionReusableView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/CollectionViewLayoutAttributes.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/IndexPathViewMap.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QColor>
@@ -16,106 +21,6 @@
 #include <vector>
 
 class CollectionView;
-
-// A view the collection places and reuses by identifier: the base of cells, headers and footers.
-class CollectionReusableView : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CollectionReusableView(QWidget *parent = nullptr);
-
-    QString reuseIdentifier() const { return m_reuseIdentifier; }
-    // Called when the collection hands the view out again; overrides call the base version.
-    virtual void prepareForReuse() {}
-
-    QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    friend class CollectionView;
-    QString m_reuseIdentifier;
-    QString m_elementKind; // set for headers and footers, so they go back to the right pool
-    QColor m_background = Qt::transparent;
-};
-
-// One item. Subclasses put their views into contentView(), which always fills the cell.
-class CollectionViewCell : public CollectionReusableView
-{
-    Q_OBJECT
-public:
-    explicit CollectionViewCell(QWidget *parent = nullptr);
-
-    QWidget *contentView() const { return m_contentView; }
-    bool isSelected() const { return m_selected; }
-    virtual void setSelected(bool selected);
-    bool isHighlighted() const { return m_highlighted; }
-    virtual void setHighlighted(bool highlighted);
-    void prepareForReuse() override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QWidget *m_contentView;
-    bool m_selected = false;
-    bool m_highlighted = false;
-};
-
-// The settings of a flow layout: items go along a line and wrap to the next one. Vertical
-// scrolling fills rows left to right; horizontal scrolling fills columns top to bottom.
-// Changing a setting lays the collection out again.
-class CollectionViewFlowLayout
-{
-public:
-    enum class ScrollDirection { Vertical, Horizontal };
-
-    CollectionViewFlowLayout() = default;
-    CollectionViewFlowLayout(const CollectionViewFlowLayout &other);
-    CollectionViewFlowLayout &operator=(const CollectionViewFlowLayout &other);
-
-    ScrollDirection scrollDirection() const { return m_scrollDirection; }
-    void setScrollDirection(ScrollDirection direction);
-    QSizeF itemSize() const { return m_itemSize; }
-    void setItemSize(const QSizeF &size);
-    // Between lines (rows when vertical) and between items of one line.
-    qreal minimumLineSpacing() const { return m_lineSpacing; }
-    void setMinimumLineSpacing(qreal spacing);
-    qreal minimumInteritemSpacing() const { return m_interitemSpacing; }
-    void setMinimumInteritemSpacing(qreal spacing);
-    EdgeInsets sectionInset() const { return m_sectionInset; }
-    void setSectionInset(const EdgeInsets &inset);
-    // Only the height counts when vertical, only the width when horizontal.
-    QSizeF headerReferenceSize() const { return m_headerSize; }
-    void setHeaderReferenceSize(const QSizeF &size);
-    QSizeF footerReferenceSize() const { return m_footerSize; }
-    void setFooterReferenceSize(const QSizeF &size);
-
-    void invalidateLayout();
-    CollectionView *collectionView() const { return m_view; }
-
-private:
-    friend class CollectionView;
-    ScrollDirection m_scrollDirection = ScrollDirection::Vertical;
-    QSizeF m_itemSize = QSizeF(50, 50);
-    qreal m_lineSpacing = 10;
-    qreal m_interitemSpacing = 10;
-    EdgeInsets m_sectionInset;
-    QSizeF m_headerSize;
-    QSizeF m_footerSize;
-    CollectionView *m_view = nullptr;
-};
-
-// Where an item, header or footer lies in the content.
-struct CollectionViewLayoutAttributes
-{
-    IndexPath indexPath;
-    QRectF frame;
-    QString representedElementKind; // empty for items
-    bool isValid() const { return indexPath.isValid(); }
-};
 
 class CollectionViewDataSource
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/DelegateRef.h"
+#include "platform/ui/EdgeInsets.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -13,22 +14,6 @@
 #include <QWidget>
 
 class ScrollView;
-
-// Margins in the order the screens give them: top, left, bottom, right.
-struct EdgeInsets
-{
-    qreal top = 0;
-    qreal left = 0;
-    qreal bottom = 0;
-    qreal right = 0;
-
-    friend bool operator==(const EdgeInsets &a, const EdgeInsets &b)
-    {
-        return qFuzzyCompare(1 + a.top, 1 + b.top) && qFuzzyCompare(1 + a.left, 1 + b.left)
-            && qFuzzyCompare(1 + a.bottom, 1 + b.bottom) && qFuzzyCompare(1 + a.right, 1 + b.right);
-    }
-    friend bool operator!=(const EdgeInsets &a, const EdgeInsets &b) { return !(a == b); }
-};
 
 // Told about scrolling; every operation is optional.
 class ScrollViewDelegate
