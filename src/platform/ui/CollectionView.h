@@ -5,7 +5,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/CollectionViewLayoutAttributes.h"
 #include "platform/ui/IndexPath.h"
-#include "platform/ui/IndexPathViewMap.h"
+#include "platform/ui/ListViewBase.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QColor>
@@ -81,7 +81,8 @@ public:
 // A grid of items in sections, laid out by a flow layout. All frames are computed as numbers
 // once per reload; cell widgets exist only for the items in view and go back to a pool by
 // reuse identifier when they leave it.
-class CollectionView : public ScrollView
+class CollectionView
+    : public ListViewBase<CollectionViewCell, CollectionReusableView, CollectionViewDataSource, CollectionViewDelegate>
 {
     Q_OBJECT
 public:
@@ -99,14 +100,6 @@ public:
     // The layout belongs to the collection; changing its settings lays the items out again.
     CollectionViewFlowLayout *collectionViewLayout() { return &m_layout; }
     void setCollectionViewLayout(const CollectionViewFlowLayout &layout);
-
-    CollectionViewDataSource *dataSource() const;
-    void setDataSource(CollectionViewDataSource *dataSource);
-    CollectionViewDelegate *delegate() const;
-    void setDelegate(CollectionViewDelegate *delegate);
-
-    bool allowsSelection() const { return m_allowsSelection; }
-    void setAllowsSelection(bool allows);
 
     void registerClass(const QString &reuseIdentifier, CellFactory factory);
     template <typename Cell>
@@ -126,13 +119,12 @@ public:
     CollectionReusableView *dequeueReusableSupplementaryViewOfKind(const QString &kind, const QString &reuseIdentifier,
                                                                    const IndexPath &indexPath);
 
-    void reloadData();
+    void reloadData() override;
     void reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
     void reloadSections(const QList<int> &sections);
     void insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
     void deleteItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
 
-    int numberOfSections();
     int numberOfItemsInSection(int section);
 
     // Visible items only; null or invalid otherwise.
@@ -157,9 +149,21 @@ public:
 
 protected:
     void layoutVisibleContent() override;
-    void tapAt(const QPointF &contentPoint) override;
     void boundsSizeChanged() override;
-    void showEvent(QShowEvent *event) override;
+
+    int sectionCount() const override { return int(m_sections.size()); }
+    int itemCount(int section) const override { return int(m_sections[size_t(section)].items.size()); }
+    void recomputeFrames() override;
+    void followOutsideChanges() override;
+    CollectionViewCell *cellFromDataSource(const IndexPath &indexPath) override;
+    void cellWillDisplay(CollectionViewCell *cell, const IndexPath &indexPath) override;
+    void cellDidEndDisplaying(CollectionViewCell *cell, const IndexPath &indexPath) override;
+    CollectionReusableView *supplementFromSource(bool header, int section) override;
+    void adoptSupplement(CollectionReusableView *view) override;
+    void releaseSupplement(CollectionReusableView *view) override;
+    void tellDeselected(const IndexPath &indexPath) override;
+    void tellSelected(const IndexPath &indexPath) override;
+    IndexPath selectablePathAt(const QPointF &contentPoint) override;
 
 private:
     friend class CollectionViewFlowLayout;
@@ -188,35 +192,14 @@ private:
         std::vector<Line> lines;
     };
 
-    void ensureLoaded();
-    void scheduleReload();
     void loadMetrics(int section);
-    void computeFrames();
     void placeSection(Section &section, qreal &position) const;
     bool vertical() const;
-    bool isValidPath(const IndexPath &indexPath) const;
+    bool canReloadPart() const { return !m_needsReload && !m_inLayout; }
     std::pair<int, int> sectionsIn(const QRectF &rect) const;
-    void recycleCell(const IndexPath &indexPath, CollectionViewCell *cell);
-    void recycleSupplementary(CollectionReusableView *view);
-    void placeSupplementary(IndexPathViewMap<CollectionReusableView> &shown, const QString &kind, int section,
-                            const QRectF &frame);
-    void setSelectedItem(const IndexPath &indexPath, bool tellDelegate);
 
     CollectionViewFlowLayout m_layout;
-    DelegateRef<CollectionViewDataSource> m_dataSource;
-    DelegateRef<CollectionViewDelegate> m_delegate;
-    bool m_allowsSelection = true;
-
     std::vector<Section> m_sections;
     QSizeF m_laidOutFor; // the view size the frames were computed for
-    bool m_needsReload = true;
-    bool m_reloadScheduled = false;
-    bool m_inLayout = false;
-
-    IndexPathViewMap<CollectionViewCell> m_visibleCells;
-    IndexPathViewMap<CollectionReusableView> m_headerViews; // by (section, 0)
-    IndexPathViewMap<CollectionReusableView> m_footerViews;
-    QHash<QString, CellFactory> m_cellFactories;
-    QHash<QString, SupplementaryFactory> m_supplementaryFactories; // by kind + '/' + identifier
-    IndexPath m_selected;
+    ReusePool<CollectionReusableView> m_supplementaryPool; // by kind + '/' + identifier
 };

@@ -294,33 +294,6 @@ void ScrollView::setScrollDelegate(ScrollViewDelegate *delegate)
     m_delegate = DelegateRef<ScrollViewDelegate>(delegate);
 }
 
-QWidget *ScrollView::takeReusableView(const QString &key)
-{
-    auto it = m_reusable.find(key);
-    while (it != m_reusable.end() && !it->isEmpty()) {
-        QPointer<QWidget> view = it->takeLast();
-        if (view)
-            return view;
-    }
-    return nullptr;
-}
-
-void ScrollView::enqueueReusableView(const QString &key, QWidget *view)
-{
-    if (!view)
-        return;
-    view->hide();
-    m_reusable[key].append(view);
-}
-
-int ScrollView::reusableViewCount(const QString &key) const
-{
-    int n = 0;
-    for (const auto &view : m_reusable.value(key))
-        n += view ? 1 : 0;
-    return n;
-}
-
 void ScrollView::applyOffset(const QPointF &offset)
 {
     const QPointF sane(finiteOrZero(offset.x()), finiteOrZero(offset.y()));

@@ -4,7 +4,6 @@
 #include "platform/ui/EdgeInsets.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -117,12 +116,6 @@ protected:
     // The view's size changed (lists lay themselves out again).
     virtual void boundsSizeChanged() {}
 
-    // Views waiting to be used again, by key. Taken views are shown by the caller;
-    // enqueued views are hidden, not deleted.
-    QWidget *takeReusableView(const QString &key);
-    void enqueueReusableView(const QString &key, QWidget *view);
-    int reusableViewCount(const QString &key) const;
-
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -178,7 +171,6 @@ private:
     QTimer m_indicatorTimer;
 
     QList<QPair<QPointer<QWidget>, QRect>> m_floating;
-    QHash<QString, QList<QPointer<QWidget>>> m_reusable;
 
     DelegateRef<ScrollViewDelegate> m_delegate;
 };
