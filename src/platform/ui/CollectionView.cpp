@@ -1,157 +1,20 @@
 #include "platform/ui/CollectionView.h"
 
-#include <QPainter>
-#include <QResizeEvent>
+#include "platform/ui/SaneGeometry.h"
+
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-qreal saneLength(qreal value)
+QString supplementaryKey(const QString &kind, const QString &reuseIdentifier)
 {
-    return std::isfinite(value) && value > 0 ? value : 0;
+    return kind + QLatin1Char('/') + reuseIdentifier;
 }
-
-QSizeF saneSize(const QSizeF &size)
-{
-    return QSizeF(saneLength(size.width()), saneLength(size.height()));
-}
-
-EdgeInsets saneInsets(const EdgeInsets &inset)
-{
-    return EdgeInsets{saneLength(inset.top), saneLength(inset.left), saneLength(inset.bottom), saneLength(inset.right)};
-}
-
-// Snaps a frame to whole points so neighbouring tiles touch without gaps.
-QRect pixelRect(const QRectF &frame)
-{
-    const int x0 = qRound(frame.left()), y0 = qRound(frame.top());
-    return QRect(x0, y0, qRound(frame.right()) - x0, qRound(frame.bottom()) - y0);
-}
-
-const QString kCellPool = QStringLiteral("cell:");
-const QString kSupplementaryPool = QStringLiteral("supplementary:");
 } // namespace
 
 const QString CollectionView::elementKindSectionHeader = QStringLiteral("header");
 const QString CollectionView::elementKindSectionFooter = QStringLiteral("footer");
-
-// ---- Reusable views ----
-
-CollectionReusableView::CollectionReusableView(QWidget *parent) : QWidget(parent) {}
-
-void CollectionReusableView::setBackgroundColor(const QColor &color)
-{
-    m_background = color;
-    update();
-}
-
-void CollectionReusableView::paintEvent(QPaintEvent *)
-{
-    if (m_background.alpha() == 0)
-        return;
-    QPainter p(this);
-    p.fillRect(rect(), m_background);
-}
-
-CollectionViewCell::CollectionViewCell(QWidget *parent)
-    : CollectionReusableView(parent), m_contentView(new QWidget(this))
-{
-    m_contentView->setObjectName(QStringLiteral("contentView"));
-}
-
-void CollectionViewCell::setSelected(bool selected)
-{
-    m_selected = selected;
-}
-
-void CollectionViewCell::setHighlighted(bool highlighted)
-{
-    m_highlighted = highlighted;
-}
-
-void CollectionViewCell::prepareForReuse()
-{
-    CollectionReusableView::prepareForReuse();
-    m_selected = false;
-    m_highlighted = false;
-}
-
-void CollectionViewCell::resizeEvent(QResizeEvent *event)
-{
-    CollectionReusableView::resizeEvent(event);
-    m_contentView->setGeometry(rect());
-}
-
-// ---- Flow layout settings ----
-
-CollectionViewFlowLayout::CollectionViewFlowLayout(const CollectionViewFlowLayout &other)
-{
-    *this = other;
-}
-
-CollectionViewFlowLayout &CollectionViewFlowLayout::operator=(const CollectionViewFlowLayout &other)
-{
-    // The settings are copied; the collection they belong to is not.
-    m_scrollDirection = other.m_scrollDirection;
-    m_itemSize = other.m_itemSize;
-    m_lineSpacing = other.m_lineSpacing;
-    m_interitemSpacing = other.m_interitemSpacing;
-    m_sectionInset = other.m_sectionInset;
-    m_headerSize = other.m_headerSize;
-    m_footerSize = other.m_footerSize;
-    invalidateLayout();
-    return *this;
-}
-
-void CollectionViewFlowLayout::setScrollDirection(ScrollDirection direction)
-{
-    m_scrollDirection = direction;
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setItemSize(const QSizeF &size)
-{
-    m_itemSize = saneSize(size);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setMinimumLineSpacing(qreal spacing)
-{
-    m_lineSpacing = saneLength(spacing);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setMinimumInteritemSpacing(qreal spacing)
-{
-    m_interitemSpacing = saneLength(spacing);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setSectionInset(const EdgeInsets &inset)
-{
-    m_sectionInset = saneInsets(inset);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setHeaderReferenceSize(const QSizeF &size)
-{
-    m_headerSize = saneSize(size);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::setFooterReferenceSize(const QSizeF &size)
-{
-    m_footerSize = saneSize(size);
-    invalidateLayout();
-}
-
-void CollectionViewFlowLayout::invalidateLayout()
-{
-    if (m_view)
-        m_view->scheduleReload();
-}
 
 // ---- Flow layout delegate defaults ----
 
@@ -195,7 +58,7 @@ QSizeF CollectionViewDelegateFlowLayout::referenceSizeForFooterInSection(Collect
 CollectionView::CollectionView(QWidget *parent) : CollectionView(CollectionViewFlowLayout(), parent) {}
 
 CollectionView::CollectionView(const CollectionViewFlowLayout &layout, QWidget *parent)
-    : ScrollView(parent), m_layout(layout)
+    : ListViewBase(parent), m_layout(layout)
 {
     m_layout.m_view = this;
     scheduleReload();
@@ -211,57 +74,11 @@ void CollectionView::setCollectionViewLayout(const CollectionViewFlowLayout &lay
     m_layout = layout; // keeps m_view, and schedules the new layout
 }
 
-CollectionViewDataSource *CollectionView::dataSource() const
+void CollectionView::followOutsideChanges()
 {
-    return m_dataSource.get();
-}
-
-void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
-{
-    m_dataSource.set(dataSource);
-    scheduleReload();
-}
-
-CollectionViewDelegate *CollectionView::delegate() const
-{
-    return m_delegate.get();
-}
-
-void CollectionView::setDelegate(CollectionViewDelegate *delegate)
-{
-    m_delegate.set(delegate);
-    setScrollDelegate(delegate);
-    scheduleReload();
-}
-
-void CollectionView::setAllowsSelection(bool allows)
-{
-    m_allowsSelection = allows;
-    if (!allows)
-        setSelectedItem(IndexPath(), false);
-}
-
-void CollectionView::scheduleReload()
-{
-    m_needsReload = true;
-    if (m_reloadScheduled)
-        return;
-    m_reloadScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_reloadScheduled = false;
-        ensureLoaded();
-    }, Qt::QueuedConnection);
-}
-
-void CollectionView::ensureLoaded()
-{
-    if (m_needsReload && !m_inLayout) {
-        reloadData();
-    } else if (!m_needsReload && !m_inLayout && size() != m_laidOutFor) {
-        // A hidden view gets its resize event only when shown; queries must not wait for that.
-        computeFrames();
-        layoutVisibleContent();
-    }
+    // A hidden view gets its resize event only when shown; queries must not wait for that.
+    if (!m_inLayout && size() != m_laidOutFor)
+        relayout();
 }
 
 bool CollectionView::vertical() const
@@ -273,31 +90,27 @@ bool CollectionView::vertical() const
 
 void CollectionView::registerClass(const QString &reuseIdentifier, CellFactory factory)
 {
-    m_cellFactories.insert(reuseIdentifier, std::move(factory));
+    m_cellPool.registerFactory(reuseIdentifier, std::move(factory),
+                               [reuseIdentifier](CollectionViewCell *cell) { cell->m_reuseIdentifier = reuseIdentifier; });
 }
 
 void CollectionView::registerClassForSupplementaryViewOfKind(const QString &kind, const QString &reuseIdentifier,
                                                              SupplementaryFactory factory)
 {
-    m_supplementaryFactories.insert(kind + QLatin1Char('/') + reuseIdentifier, std::move(factory));
+    m_supplementaryPool.registerFactory(supplementaryKey(kind, reuseIdentifier), std::move(factory),
+                                        [kind, reuseIdentifier](CollectionReusableView *view) {
+                                            view->m_reuseIdentifier = reuseIdentifier;
+                                            view->m_elementKind = kind; // so it goes back to the right pool
+                                        });
 }
 
 CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const QString &reuseIdentifier,
                                                                            const IndexPath &indexPath)
 {
     Q_UNUSED(indexPath)
-    if (auto *cell = qobject_cast<CollectionViewCell *>(takeReusableView(kCellPool + reuseIdentifier))) {
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_cellFactories.constFind(reuseIdentifier);
-    if (factory == m_cellFactories.constEnd() || !*factory) {
+    CollectionViewCell *cell = m_cellPool.dequeue(reuseIdentifier);
+    if (!cell && !m_cellPool.hasFactory(reuseIdentifier))
         qWarning("CollectionView: no cell class registered for \"%s\"", qPrintable(reuseIdentifier));
-        return nullptr;
-    }
-    CollectionViewCell *cell = (*factory)();
-    if (cell)
-        cell->m_reuseIdentifier = reuseIdentifier;
     return cell;
 }
 
@@ -306,48 +119,54 @@ CollectionReusableView *CollectionView::dequeueReusableSupplementaryViewOfKind(c
                                                                                const IndexPath &indexPath)
 {
     Q_UNUSED(indexPath)
-    const QString key = kind + QLatin1Char('/') + reuseIdentifier;
-    if (auto *view = qobject_cast<CollectionReusableView *>(takeReusableView(kSupplementaryPool + key))) {
-        view->prepareForReuse();
-        return view;
-    }
-    const auto factory = m_supplementaryFactories.constFind(key);
-    if (factory == m_supplementaryFactories.constEnd() || !*factory) {
+    const QString key = supplementaryKey(kind, reuseIdentifier);
+    CollectionReusableView *view = m_supplementaryPool.dequeue(key);
+    if (!view && !m_supplementaryPool.hasFactory(key))
         qWarning("CollectionView: no %s view registered for \"%s\"", qPrintable(kind), qPrintable(reuseIdentifier));
-        return nullptr;
-    }
-    CollectionReusableView *view = (*factory)();
-    if (view) {
-        view->m_reuseIdentifier = reuseIdentifier;
-        view->m_elementKind = kind;
-    }
     return view;
 }
 
-void CollectionView::recycleCell(const IndexPath &indexPath, CollectionViewCell *cell)
+CollectionViewCell *CollectionView::cellFromDataSource(const IndexPath &indexPath)
 {
-    if (!cell)
-        return;
-    if (CollectionViewDelegate *d = delegate())
-        d->didEndDisplayingCell(this, cell, indexPath);
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->hide();
-        cell->deleteLater(); // made outside dequeue: nothing can ask for it again
-    } else {
-        enqueueReusableView(kCellPool + cell->reuseIdentifier(), cell);
-    }
+    CollectionViewDataSource *source = dataSource();
+    return source ? source->cellForItemAtIndexPath(this, indexPath) : nullptr;
 }
 
-void CollectionView::recycleSupplementary(CollectionReusableView *view)
+void CollectionView::cellWillDisplay(CollectionViewCell *cell, const IndexPath &indexPath)
+{
+    if (CollectionViewDelegate *d = delegate())
+        d->willDisplayCell(this, cell, indexPath);
+}
+
+void CollectionView::cellDidEndDisplaying(CollectionViewCell *cell, const IndexPath &indexPath)
+{
+    if (CollectionViewDelegate *d = delegate())
+        d->didEndDisplayingCell(this, cell, indexPath);
+}
+
+CollectionReusableView *CollectionView::supplementFromSource(bool header, int section)
+{
+    CollectionViewDataSource *source = dataSource();
+    if (!source)
+        return nullptr;
+    return source->viewForSupplementaryElementOfKind(this, header ? elementKindSectionHeader : elementKindSectionFooter,
+                                                     IndexPath(section, 0));
+}
+
+void CollectionView::adoptSupplement(CollectionReusableView *view)
+{
+    if (view->parentWidget() != contentView())
+        view->setParent(contentView());
+}
+
+void CollectionView::releaseSupplement(CollectionReusableView *view)
 {
     if (!view)
         return;
-    if (view->reuseIdentifier().isEmpty() || view->m_elementKind.isEmpty()) {
-        view->hide();
-        view->deleteLater();
-    } else {
-        enqueueReusableView(kSupplementaryPool + view->m_elementKind + QLatin1Char('/') + view->reuseIdentifier(), view);
-    }
+    // Only a view with both an identifier and a kind can be asked for again.
+    const bool reusable = !view->reuseIdentifier().isEmpty() && !view->m_elementKind.isEmpty();
+    m_supplementaryPool.recycle(reusable ? supplementaryKey(view->m_elementKind, view->reuseIdentifier()) : QString(),
+                                view);
 }
 
 // ---- Loading and frames ----
@@ -359,10 +178,9 @@ void CollectionView::reloadData()
         return;
     }
     m_needsReload = false;
-    setSelectedItem(IndexPath(), false);
-    m_visibleCells.clear([this](const IndexPath &path, CollectionViewCell *cell) { recycleCell(path, cell); });
-    for (auto *shown : {&m_headerViews, &m_footerViews})
-        shown->clear([this](const IndexPath &, CollectionReusableView *view) { recycleSupplementary(view); });
+    setSelectedPath(IndexPath(), false);
+    recycleCellsWhere([](const IndexPath &) { return true; });
+    releaseSupplementsWhere([](const IndexPath &) { return true; });
 
     m_inLayout = true;
     CollectionViewDataSource *source = dataSource();
@@ -372,8 +190,7 @@ void CollectionView::reloadData()
         loadMetrics(s);
     m_inLayout = false;
 
-    computeFrames();
-    layoutVisibleContent();
+    relayout();
 }
 
 void CollectionView::loadMetrics(int s)
@@ -401,7 +218,7 @@ void CollectionView::loadMetrics(int s)
         section.itemSizes[size_t(i)] = saneSize(flow->sizeForItemAtIndexPath(this, &m_layout, IndexPath(s, i)));
 }
 
-void CollectionView::computeFrames()
+void CollectionView::recomputeFrames()
 {
     m_laidOutFor = size();
     qreal position = 0;
@@ -473,12 +290,6 @@ void CollectionView::placeSection(Section &section, qreal &position) const
     section.end = position;
 }
 
-bool CollectionView::isValidPath(const IndexPath &indexPath) const
-{
-    return indexPath.section >= 0 && size_t(indexPath.section) < m_sections.size() && indexPath.row >= 0
-        && size_t(indexPath.row) < m_sections[size_t(indexPath.section)].items.size();
-}
-
 std::pair<int, int> CollectionView::sectionsIn(const QRectF &rect) const
 {
     const qreal start = vertical() ? rect.top() : rect.left();
@@ -517,18 +328,9 @@ QList<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForElement
     return found;
 }
 
-int CollectionView::numberOfSections()
-{
-    ensureLoaded();
-    return int(m_sections.size());
-}
-
 int CollectionView::numberOfItemsInSection(int section)
 {
-    ensureLoaded();
-    if (section < 0 || size_t(section) >= m_sections.size())
-        return 0;
-    return int(m_sections[size_t(section)].items.size());
+    return itemsInSection(section);
 }
 
 // ---- Showing the visible part ----
@@ -538,70 +340,22 @@ void CollectionView::layoutVisibleContent()
     if (m_inLayout || m_needsReload)
         return;
     m_inLayout = true;
-    const auto elements = layoutAttributesForElementsInRect(visibleContentRect());
-    QSet<IndexPath> wantedItems;
+    QList<std::pair<IndexPath, QRect>> items;
     QHash<int, QRectF> headers, footers;
-    for (const auto &element : elements) {
+    for (const auto &element : layoutAttributesForElementsInRect(visibleContentRect())) {
         if (element.representedElementKind.isEmpty())
-            wantedItems.insert(element.indexPath);
+            items.append({element.indexPath, pixelRect(element.frame)});
         else
             (element.representedElementKind == elementKindSectionHeader ? headers : footers)
                 .insert(element.indexPath.section, element.frame);
     }
-
-    // Items that left go to the pool first, so the data source gets them back at once.
-    m_visibleCells.removeIf([&](const IndexPath &path) { return !wantedItems.contains(path); },
-                            [this](const IndexPath &path, CollectionViewCell *cell) { recycleCell(path, cell); });
-    for (auto *shown : {&m_headerViews, &m_footerViews}) {
-        const auto &wanted = shown == &m_headerViews ? headers : footers;
-        shown->removeIf([&](const IndexPath &path) { return !wanted.contains(path.section); },
-                        [this](const IndexPath &, CollectionReusableView *view) { recycleSupplementary(view); });
-    }
-
-    for (const auto &element : elements) {
-        if (!element.representedElementKind.isEmpty())
-            continue;
-        const IndexPath &path = element.indexPath;
-        CollectionViewCell *cell = m_visibleCells.value(path);
-        if (!cell) {
-            CollectionViewDataSource *source = dataSource();
-            cell = source ? source->cellForItemAtIndexPath(this, path) : nullptr;
-            if (!cell)
-                cell = new CollectionViewCell; // a data source that gave nothing still gets a tile
-            if (cell->parentWidget() != contentView())
-                cell->setParent(contentView());
-            m_visibleCells.insert(path, cell);
-            cell->setGeometry(pixelRect(element.frame));
-            cell->setSelected(path == m_selected);
-            if (CollectionViewDelegate *d = delegate())
-                d->willDisplayCell(this, cell, path);
-            cell->show();
-        } else {
-            cell->setGeometry(pixelRect(element.frame));
-        }
-    }
+    showCells(items);
+    keepSupplementsOf(headers, footers);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        placeSupplementary(m_headerViews, elementKindSectionHeader, it.key(), it.value());
+        placeSupplement(true, it.key(), pixelRect(it.value()));
     for (auto it = footers.cbegin(); it != footers.cend(); ++it)
-        placeSupplementary(m_footerViews, elementKindSectionFooter, it.key(), it.value());
+        placeSupplement(false, it.key(), pixelRect(it.value()));
     m_inLayout = false;
-}
-
-void CollectionView::placeSupplementary(IndexPathViewMap<CollectionReusableView> &shown, const QString &kind,
-                                        int section, const QRectF &frame)
-{
-    CollectionReusableView *view = shown.value(IndexPath(section, 0));
-    if (!view) {
-        CollectionViewDataSource *source = dataSource();
-        view = source ? source->viewForSupplementaryElementOfKind(this, kind, IndexPath(section, 0)) : nullptr;
-        if (!view)
-            return;
-        if (view->parentWidget() != contentView())
-            view->setParent(contentView());
-        shown.insert(IndexPath(section, 0), view);
-        view->show();
-    }
-    view->setGeometry(pixelRect(frame));
 }
 
 void CollectionView::boundsSizeChanged()
@@ -610,63 +364,24 @@ void CollectionView::boundsSizeChanged()
     // delegate do not, so they are kept.
     if (m_needsReload || m_inLayout || size() == m_laidOutFor)
         return;
-    computeFrames();
-}
-
-void CollectionView::showEvent(QShowEvent *event)
-{
-    ScrollView::showEvent(event);
-    ensureLoaded();
+    recomputeFrames();
 }
 
 // ---- Partial reloads ----
 
 void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
-    if (m_needsReload || m_inLayout) {
-        reloadData();
-        return;
-    }
     auto *flow = dynamic_cast<CollectionViewDelegateFlowLayout *>(delegate());
-    bool any = false;
-    for (const IndexPath &path : indexPaths) {
-        if (!isValidPath(path))
-            continue;
-        any = true;
+    reloadItems(indexPaths, canReloadPart(), [this, flow](const IndexPath &path) {
         if (flow)
             m_sections[size_t(path.section)].itemSizes[size_t(path.row)] =
                 saneSize(flow->sizeForItemAtIndexPath(this, &m_layout, path));
-        if (CollectionViewCell *cell = m_visibleCells.take(path))
-            recycleCell(path, cell);
-    }
-    if (!any)
-        return;
-    computeFrames();
-    layoutVisibleContent();
+    });
 }
 
 void CollectionView::reloadSections(const QList<int> &sections)
 {
-    if (m_needsReload || m_inLayout) {
-        reloadData();
-        return;
-    }
-    bool any = false;
-    for (int s : sections) {
-        if (s < 0 || size_t(s) >= m_sections.size())
-            continue;
-        any = true;
-        loadMetrics(s);
-        const auto inSection = [s](const IndexPath &path) { return path.section == s; };
-        m_visibleCells.removeIf(inSection,
-                                [this](const IndexPath &path, CollectionViewCell *cell) { recycleCell(path, cell); });
-        for (auto *shown : {&m_headerViews, &m_footerViews})
-            shown->removeIf(inSection, [this](const IndexPath &, CollectionReusableView *view) { recycleSupplementary(view); });
-    }
-    if (!any)
-        return;
-    computeFrames();
-    layoutVisibleContent();
+    reloadWholeSections(sections, canReloadPart(), [this](int s) { loadMetrics(s); });
 }
 
 void CollectionView::insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
@@ -753,76 +468,57 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollP
     const QRectF item = layoutAttributesForItemAtIndexPath(indexPath).frame;
     if (!isValidPath(indexPath))
         return;
-    const EdgeInsets inset = contentInset();
-    const qreal visibleWidth = width() - inset.left - inset.right;
-    const qreal visibleHeight = height() - inset.top - inset.bottom;
-    QPointF target = contentOffset();
+    Qt::Alignment alignment;
     switch (position) {
     case ScrollPosition::Top:
-        target.setY(item.top() - inset.top);
+        alignment = Qt::AlignTop;
         break;
     case ScrollPosition::CenteredVertically:
-        target.setY(item.center().y() - inset.top - visibleHeight / 2);
+        alignment = Qt::AlignVCenter;
         break;
     case ScrollPosition::Bottom:
-        target.setY(item.bottom() - inset.top - visibleHeight);
+        alignment = Qt::AlignBottom;
         break;
     case ScrollPosition::Left:
-        target.setX(item.left() - inset.left);
+        alignment = Qt::AlignLeft;
         break;
     case ScrollPosition::CenteredHorizontally:
-        target.setX(item.center().x() - inset.left - visibleWidth / 2);
+        alignment = Qt::AlignHCenter;
         break;
     case ScrollPosition::Right:
-        target.setX(item.right() - inset.left - visibleWidth);
+        alignment = Qt::AlignRight;
         break;
     case ScrollPosition::None:
         scrollRectToVisible(item, animated);
         return;
     }
-    setContentOffset(target, animated);
+    setContentOffset(offsetAligning(item, alignment), animated);
 }
 
 // ---- Selection ----
 
-void CollectionView::setSelectedItem(const IndexPath &indexPath, bool tellDelegate)
+void CollectionView::tellDeselected(const IndexPath &indexPath)
 {
-    const IndexPath previous = m_selected;
-    m_selected = indexPath;
-    if (previous != indexPath) {
-        if (CollectionViewCell *cell = m_visibleCells.value(previous))
-            cell->setSelected(false);
-    }
-    if (CollectionViewCell *cell = m_visibleCells.value(indexPath))
-        cell->setSelected(true);
-    if (!tellDelegate)
-        return;
-    QPointer<CollectionView> alive(this);
-    if (previous.isValid() && previous != indexPath) {
-        if (CollectionViewDelegate *d = delegate())
-            d->didDeselectItemAtIndexPath(this, previous);
-    }
-    if (alive && indexPath.isValid()) {
-        if (CollectionViewDelegate *d = delegate())
-            d->didSelectItemAtIndexPath(this, indexPath);
-    }
+    if (CollectionViewDelegate *d = delegate())
+        d->didDeselectItemAtIndexPath(this, indexPath);
+}
+
+void CollectionView::tellSelected(const IndexPath &indexPath)
+{
+    if (CollectionViewDelegate *d = delegate())
+        d->didSelectItemAtIndexPath(this, indexPath);
 }
 
 void CollectionView::selectItemAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position)
 {
-    ensureLoaded();
-    if (!isValidPath(indexPath))
-        return;
-    setSelectedItem(indexPath, false);
-    if (position != ScrollPosition::None)
+    if (selectPath(indexPath) && position != ScrollPosition::None)
         scrollToItemAtIndexPath(indexPath, position, animated);
 }
 
 void CollectionView::deselectItemAtIndexPath(const IndexPath &indexPath, bool animated)
 {
     Q_UNUSED(animated)
-    if (indexPath.isValid() && indexPath == m_selected)
-        setSelectedItem(IndexPath(), false);
+    deselectPath(indexPath);
 }
 
 QList<IndexPath> CollectionView::indexPathsForSelectedItems() const
@@ -830,11 +526,7 @@ QList<IndexPath> CollectionView::indexPathsForSelectedItems() const
     return m_selected.isValid() ? QList<IndexPath>{m_selected} : QList<IndexPath>{};
 }
 
-void CollectionView::tapAt(const QPointF &contentPoint)
+IndexPath CollectionView::selectablePathAt(const QPointF &contentPoint)
 {
-    if (!m_allowsSelection)
-        return;
-    const IndexPath path = indexPathForItemAtPoint(contentPoint);
-    if (path.isValid())
-        setSelectedItem(path, true);
+    return indexPathForItemAtPoint(contentPoint);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/ui/CollectionReusableView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/CollectionViewLayoutAttributes.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ListViewBase.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QColor>
@@ -16,106 +21,6 @@
 #include <vector>
 
 class CollectionView;
-
-// A view the collection places and reuses by identifier: the base of cells, headers and footers.
-class CollectionReusableView : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CollectionReusableView(QWidget *parent = nullptr);
-
-    QString reuseIdentifier() const { return m_reuseIdentifier; }
-    // Called when the collection hands the view out again; overrides call the base version.
-    virtual void prepareForReuse() {}
-
-    QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    friend class CollectionView;
-    QString m_reuseIdentifier;
-    QString m_elementKind; // set for headers and footers, so they go back to the right pool
-    QColor m_background = Qt::transparent;
-};
-
-// One item. Subclasses put their views into contentView(), which always fills the cell.
-class CollectionViewCell : public CollectionReusableView
-{
-    Q_OBJECT
-public:
-    explicit CollectionViewCell(QWidget *parent = nullptr);
-
-    QWidget *contentView() const { return m_contentView; }
-    bool isSelected() const { return m_selected; }
-    virtual void setSelected(bool selected);
-    bool isHighlighted() const { return m_highlighted; }
-    virtual void setHighlighted(bool highlighted);
-    void prepareForReuse() override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QWidget *m_contentView;
-    bool m_selected = false;
-    bool m_highlighted = false;
-};
-
-// The settings of a flow layout: items go along a line and wrap to the next one. Vertical
-// scrolling fills rows left to right; horizontal scrolling fills columns top to bottom.
-// Changing a setting lays the collection out again.
-class CollectionViewFlowLayout
-{
-public:
-    enum class ScrollDirection { Vertical, Horizontal };
-
-    CollectionViewFlowLayout() = default;
-    CollectionViewFlowLayout(const CollectionViewFlowLayout &other);
-    CollectionViewFlowLayout &operator=(const CollectionViewFlowLayout &other);
-
-    ScrollDirection scrollDirection() const { return m_scrollDirection; }
-    void setScrollDirection(ScrollDirection direction);
-    QSizeF itemSize() const { return m_itemSize; }
-    void setItemSize(const QSizeF &size);
-    // Between lines (rows when vertical) and between items of one line.
-    qreal minimumLineSpacing() const { return m_lineSpacing; }
-    void setMinimumLineSpacing(qreal spacing);
-    qreal minimumInteritemSpacing() const { return m_interitemSpacing; }
-    void setMinimumInteritemSpacing(qreal spacing);
-    EdgeInsets sectionInset() const { return m_sectionInset; }
-    void setSectionInset(const EdgeInsets &inset);
-    // Only the height counts when vertical, only the width when horizontal.
-    QSizeF headerReferenceSize() const { return m_headerSize; }
-    void setHeaderReferenceSize(const QSizeF &size);
-    QSizeF footerReferenceSize() const { return m_footerSize; }
-    void setFooterReferenceSize(const QSizeF &size);
-
-    void invalidateLayout();
-    CollectionView *collectionView() const { return m_view; }
-
-private:
-    friend class CollectionView;
-    ScrollDirection m_scrollDirection = ScrollDirection::Vertical;
-    QSizeF m_itemSize = QSizeF(50, 50);
-    qreal m_lineSpacing = 10;
-    qreal m_interitemSpacing = 10;
-    EdgeInsets m_sectionInset;
-    QSizeF m_headerSize;
-    QSizeF m_footerSize;
-    CollectionView *m_view = nullptr;
-};
-
-// Where an item, header or footer lies in the content.
-struct CollectionViewLayoutAttributes
-{
-    IndexPath indexPath;
-    QRectF frame;
-    QString representedElementKind; // empty for items
-    bool isValid() const { return indexPath.isValid(); }
-};
 
 class CollectionViewDataSource
 {
@@ -176,7 +81,8 @@ public:
 // A grid of items in sections, laid out by a flow layout. All frames are computed as numbers
 // once per reload; cell widgets exist only for the items in view and go back to a pool by
 // reuse identifier when they leave it.
-class CollectionView : public ScrollView
+class CollectionView
+    : public ListViewBase<CollectionViewCell, CollectionReusableView, CollectionViewDataSource, CollectionViewDelegate>
 {
     Q_OBJECT
 public:
@@ -194,14 +100,6 @@ public:
     // The layout belongs to the collection; changing its settings lays the items out again.
     CollectionViewFlowLayout *collectionViewLayout() { return &m_layout; }
     void setCollectionViewLayout(const CollectionViewFlowLayout &layout);
-
-    CollectionViewDataSource *dataSource() const;
-    void setDataSource(CollectionViewDataSource *dataSource);
-    CollectionViewDelegate *delegate() const;
-    void setDelegate(CollectionViewDelegate *delegate);
-
-    bool allowsSelection() const { return m_allowsSelection; }
-    void setAllowsSelection(bool allows);
 
     void registerClass(const QString &reuseIdentifier, CellFactory factory);
     template <typename Cell>
@@ -221,13 +119,12 @@ public:
     CollectionReusableView *dequeueReusableSupplementaryViewOfKind(const QString &kind, const QString &reuseIdentifier,
                                                                    const IndexPath &indexPath);
 
-    void reloadData();
+    void reloadData() override;
     void reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
     void reloadSections(const QList<int> &sections);
     void insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
     void deleteItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
 
-    int numberOfSections();
     int numberOfItemsInSection(int section);
 
     // Visible items only; null or invalid otherwise.
@@ -252,9 +149,21 @@ public:
 
 protected:
     void layoutVisibleContent() override;
-    void tapAt(const QPointF &contentPoint) override;
     void boundsSizeChanged() override;
-    void showEvent(QShowEvent *event) override;
+
+    int sectionCount() const override { return int(m_sections.size()); }
+    int itemCount(int section) const override { return int(m_sections[size_t(section)].items.size()); }
+    void recomputeFrames() override;
+    void followOutsideChanges() override;
+    CollectionViewCell *cellFromDataSource(const IndexPath &indexPath) override;
+    void cellWillDisplay(CollectionViewCell *cell, const IndexPath &indexPath) override;
+    void cellDidEndDisplaying(CollectionViewCell *cell, const IndexPath &indexPath) override;
+    CollectionReusableView *supplementFromSource(bool header, int section) override;
+    void adoptSupplement(CollectionReusableView *view) override;
+    void releaseSupplement(CollectionReusableView *view) override;
+    void tellDeselected(const IndexPath &indexPath) override;
+    void tellSelected(const IndexPath &indexPath) override;
+    IndexPath selectablePathAt(const QPointF &contentPoint) override;
 
 private:
     friend class CollectionViewFlowLayout;
@@ -283,35 +192,14 @@ private:
         std::vector<Line> lines;
     };
 
-    void ensureLoaded();
-    void scheduleReload();
     void loadMetrics(int section);
-    void computeFrames();
     void placeSection(Section &section, qreal &position) const;
     bool vertical() const;
-    bool isValidPath(const IndexPath &indexPath) const;
+    bool canReloadPart() const { return !m_needsReload && !m_inLayout; }
     std::pair<int, int> sectionsIn(const QRectF &rect) const;
-    void recycleCell(const IndexPath &indexPath, CollectionViewCell *cell);
-    void recycleSupplementary(CollectionReusableView *view);
-    void placeSupplementary(IndexPathViewMap<CollectionReusableView> &shown, const QString &kind, int section,
-                            const QRectF &frame);
-    void setSelectedItem(const IndexPath &indexPath, bool tellDelegate);
 
     CollectionViewFlowLayout m_layout;
-    DelegatePointer<CollectionViewDataSource> m_dataSource;
-    DelegatePointer<CollectionViewDelegate> m_delegate;
-    bool m_allowsSelection = true;
-
     std::vector<Section> m_sections;
     QSizeF m_laidOutFor; // the view size the frames were computed for
-    bool m_needsReload = true;
-    bool m_reloadScheduled = false;
-    bool m_inLayout = false;
-
-    IndexPathViewMap<CollectionViewCell> m_visibleCells;
-    IndexPathViewMap<CollectionReusableView> m_headerViews; // by (section, 0)
-    IndexPathViewMap<CollectionReusableView> m_footerViews;
-    QHash<QString, CellFactory> m_cellFactories;
-    QHash<QString, SupplementaryFactory> m_supplementaryFactories; // by kind + '/' + identifier
-    IndexPath m_selected;
+    ReusePool<CollectionReusableView> m_supplementaryPool; // by kind + '/' + identifier
 };

@@ -291,34 +291,7 @@ ScrollViewDelegate *ScrollView::scrollDelegate() const
 
 void ScrollView::setScrollDelegate(ScrollViewDelegate *delegate)
 {
-    m_delegate.set(delegate);
-}
-
-QWidget *ScrollView::takeReusableView(const QString &key)
-{
-    auto it = m_reusable.find(key);
-    while (it != m_reusable.end() && !it->isEmpty()) {
-        QPointer<QWidget> view = it->takeLast();
-        if (view)
-            return view;
-    }
-    return nullptr;
-}
-
-void ScrollView::enqueueReusableView(const QString &key, QWidget *view)
-{
-    if (!view)
-        return;
-    view->hide();
-    m_reusable[key].append(view);
-}
-
-int ScrollView::reusableViewCount(const QString &key) const
-{
-    int n = 0;
-    for (const auto &view : m_reusable.value(key))
-        n += view ? 1 : 0;
-    return n;
+    m_delegate = DelegateRef<ScrollViewDelegate>(delegate);
 }
 
 void ScrollView::applyOffset(const QPointF &offset)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/foundation/DelegateRef.h"
+#include "platform/ui/EdgeInsets.h"
+
 #include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -11,42 +13,6 @@
 #include <QWidget>
 
 class ScrollView;
-
-// A delegate or data source held without owning it. Where it is also a QObject, its deletion
-// is noticed, so a screen that goes away before its list is never called.
-template <typename T>
-class DelegatePointer
-{
-public:
-    T *get() const { return m_isObject && m_guard.isNull() ? nullptr : m_pointer; }
-    void set(T *pointer)
-    {
-        m_pointer = pointer;
-        m_guard = dynamic_cast<QObject *>(pointer);
-        m_isObject = !m_guard.isNull();
-    }
-
-private:
-    T *m_pointer = nullptr;
-    QPointer<QObject> m_guard;
-    bool m_isObject = false;
-};
-
-// Margins in the order the screens give them: top, left, bottom, right.
-struct EdgeInsets
-{
-    qreal top = 0;
-    qreal left = 0;
-    qreal bottom = 0;
-    qreal right = 0;
-
-    friend bool operator==(const EdgeInsets &a, const EdgeInsets &b)
-    {
-        return qFuzzyCompare(1 + a.top, 1 + b.top) && qFuzzyCompare(1 + a.left, 1 + b.left)
-            && qFuzzyCompare(1 + a.bottom, 1 + b.bottom) && qFuzzyCompare(1 + a.right, 1 + b.right);
-    }
-    friend bool operator!=(const EdgeInsets &a, const EdgeInsets &b) { return !(a == b); }
-};
 
 // Told about scrolling; every operation is optional.
 class ScrollViewDelegate
@@ -150,12 +116,6 @@ protected:
     // The view's size changed (lists lay themselves out again).
     virtual void boundsSizeChanged() {}
 
-    // Views waiting to be used again, by key. Taken views are shown by the caller;
-    // enqueued views are hidden, not deleted.
-    QWidget *takeReusableView(const QString &key);
-    void enqueueReusableView(const QString &key, QWidget *view);
-    int reusableViewCount(const QString &key) const;
-
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -211,7 +171,6 @@ private:
     QTimer m_indicatorTimer;
 
     QList<QPair<QPointer<QWidget>, QRect>> m_floating;
-    QHash<QString, QList<QPointer<QWidget>>> m_reusable;
 
-    DelegatePointer<ScrollViewDelegate> m_delegate;
+    DelegateRef<ScrollViewDelegate> m_delegate;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DelegateRef.h"
 
+#include "platform/ui/TabBar.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 class TabBarController;
-class QToolButton;
 
 class TabBarControllerDelegate
 {
@@ -19,25 +19,6 @@ public:
     {
         Q_UNUSED(tabs) Q_UNUSED(vc)
     }
-};
-
-// The 49-point bar at the bottom. It shows one button per tab until a screen replaces its
-// contents with a bar of its own (any child widget may be removed or added).
-class TabBar : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TabBar(QWidget *parent = nullptr);
-
-    // The buttons the bar made itself, one per tab; empty once they are removed.
-    QList<QToolButton *> itemButtons() const;
-    void rebuildItems(const QStringList &titles, int selected);
-
-signals:
-    void itemTapped(int index);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // Holds the tab screens; shows the selected one over the whole view with the bar over its bottom.

@@ -1,234 +1,10 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/SaneGeometry.h"
+
 #include <QEvent>
-#include <QPainter>
-#include <QResizeEvent>
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-// Heights come from screens and servers: anything odd is no height at all.
-qreal saneLength(qreal value)
-{
-    return std::isfinite(value) && value > 0 ? value : 0;
-}
-
-const QString kCellPool = QStringLiteral("cell:");
-const QString kHeaderFooterPool = QStringLiteral("headerFooter:");
-} // namespace
-
-// ---- TableViewCell ----
-
-TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_contentView(new QWidget(this))
-{
-    m_contentView->setObjectName(QStringLiteral("contentView"));
-    resize(320, 44);
-}
-
-QLabel *TableViewCell::makeLabel(QLabel *&slot, int pointSize, const QColor &color)
-{
-    if (!slot) {
-        slot = new QLabel(m_contentView);
-        QFont font = slot->font();
-        font.setPixelSize(pointSize);
-        slot->setFont(font);
-        QPalette palette = slot->palette();
-        palette.setColor(QPalette::WindowText, color);
-        slot->setPalette(palette);
-        slot->show();
-        layoutSubviews();
-    }
-    return slot;
-}
-
-QLabel *TableViewCell::textLabel()
-{
-    return makeLabel(m_textLabel, 17, Qt::black);
-}
-
-QLabel *TableViewCell::detailTextLabel()
-{
-    const bool subtitle = m_style == Style::Subtitle;
-    return makeLabel(m_detailTextLabel, subtitle ? 12 : 17, subtitle ? Qt::black : QColor(142, 142, 147));
-}
-
-QLabel *TableViewCell::imageView()
-{
-    return makeLabel(m_imageView, 17, Qt::black);
-}
-
-void TableViewCell::setSelectionStyle(SelectionStyle style)
-{
-    m_selectionStyle = style;
-    update();
-}
-
-void TableViewCell::setAccessoryType(AccessoryType type)
-{
-    m_accessoryType = type;
-    layoutSubviews();
-    update();
-}
-
-void TableViewCell::setAccessoryView(QWidget *view)
-{
-    if (m_accessoryView == view)
-        return;
-    delete m_accessoryView;
-    m_accessoryView = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    layoutSubviews();
-}
-
-void TableViewCell::setSelected(bool selected, bool animated)
-{
-    Q_UNUSED(animated)
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    update();
-}
-
-void TableViewCell::setHighlighted(bool highlighted, bool animated)
-{
-    Q_UNUSED(animated)
-    if (m_highlighted == highlighted)
-        return;
-    m_highlighted = highlighted;
-    update();
-}
-
-void TableViewCell::setBackgroundColor(const QColor &color)
-{
-    m_background = color;
-    update();
-}
-
-void TableViewCell::setShowsSeparator(bool on, const QColor &color)
-{
-    if (m_showsSeparator == on && m_separatorColor == color)
-        return;
-    m_showsSeparator = on;
-    m_separatorColor = color;
-    update();
-}
-
-void TableViewCell::setSeparatorInsetLeft(qreal left)
-{
-    m_separatorInsetLeft = qMax<qreal>(0, left);
-    update();
-}
-
-void TableViewCell::prepareForReuse()
-{
-    m_selected = false;
-    m_highlighted = false;
-    update();
-}
-
-int TableViewCell::accessoryWidth() const
-{
-    if (m_accessoryView)
-        return m_accessoryView->width() + 15;
-    return m_accessoryType == AccessoryType::None ? 0 : 33;
-}
-
-void TableViewCell::layoutSubviews()
-{
-    const int w = qMax(0, width() - accessoryWidth());
-    const int h = height();
-    m_contentView->setGeometry(0, 0, w, h);
-    if (m_accessoryView) {
-        const QSize size = m_accessoryView->size();
-        m_accessoryView->move(width() - 15 - size.width(), (h - size.height()) / 2);
-    }
-    int left = 15;
-    if (m_imageView && m_imageView->pixmap().isNull() == false) {
-        const QSize image = m_imageView->pixmap().deviceIndependentSize().toSize();
-        m_imageView->setGeometry(15, (h - image.height()) / 2, image.width(), image.height());
-        left = m_imageView->geometry().right() + 16;
-    }
-    const int textWidth = qMax(0, w - left - 15);
-    switch (m_style) {
-    case Style::Subtitle:
-        if (m_textLabel)
-            m_textLabel->setGeometry(left, 0, textWidth, m_detailTextLabel ? h * 3 / 5 : h);
-        if (m_detailTextLabel)
-            m_detailTextLabel->setGeometry(left, h * 3 / 5 - 4, textWidth, h * 2 / 5);
-        break;
-    case Style::Value1:
-    case Style::Value2:
-        if (m_textLabel)
-            m_textLabel->setGeometry(left, 0, textWidth, h);
-        if (m_detailTextLabel) {
-            m_detailTextLabel->setGeometry(left, 0, textWidth, h);
-            m_detailTextLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        break;
-    case Style::Default:
-        if (m_textLabel)
-            m_textLabel->setGeometry(left, 0, textWidth, h);
-        if (m_detailTextLabel)
-            m_detailTextLabel->hide(); // the default style has no detail line
-        break;
-    }
-}
-
-void TableViewCell::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutSubviews();
-}
-
-void TableViewCell::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const bool marked = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
-    p.fillRect(rect(), marked ? QColor(217, 217, 217) : m_background);
-    if (!m_accessoryView && m_accessoryType != AccessoryType::None) {
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal cx = width() - 15 - 8, cy = height() / 2.0;
-        if (m_accessoryType == AccessoryType::Checkmark) {
-            p.setPen(QPen(QColor(0, 122, 255), 2));
-            p.drawPolyline(QPolygonF({{cx - 6, cy}, {cx - 2, cy + 4}, {cx + 6, cy - 5}}));
-        } else {
-            p.setPen(QPen(QColor(199, 199, 204), 2));
-            p.drawPolyline(QPolygonF({{cx, cy - 6}, {cx + 6, cy}, {cx, cy + 6}}));
-        }
-    }
-    if (m_showsSeparator)
-        p.fillRect(QRectF(m_separatorInsetLeft, height() - 0.5, width() - m_separatorInsetLeft, 0.5), m_separatorColor);
-}
-
-// ---- TableViewHeaderFooterView ----
-
-TableViewHeaderFooterView::TableViewHeaderFooterView(const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent), m_reuseIdentifier(reuseIdentifier), m_contentView(new QWidget(this))
-{
-}
-
-QLabel *TableViewHeaderFooterView::textLabel()
-{
-    if (!m_textLabel) {
-        m_textLabel = new QLabel(m_contentView);
-        m_textLabel->setGeometry(15, 0, qMax(0, width() - 30), height());
-        m_textLabel->show();
-    }
-    return m_textLabel;
-}
-
-void TableViewHeaderFooterView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_contentView->setGeometry(rect());
-    if (m_textLabel)
-        m_textLabel->setGeometry(15, 0, qMax(0, width() - 30), height());
-}
 
 // ---- TableViewDelegate defaults ----
 
@@ -252,7 +28,7 @@ qreal TableViewDelegate::heightForFooterInSection(TableView *tableView, int sect
 
 // ---- TableView ----
 
-TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style(style)
+TableView::TableView(Style style, QWidget *parent) : ListViewBase(parent), m_style(style)
 {
     // A table bounces even when short, so a pull-to-refresh header works on an empty list.
     setAlwaysBounceVertical(true);
@@ -271,30 +47,7 @@ TableView::~TableView()
     // Lent views go back to their owners rather than die with the table.
     const auto lent = m_lentViews.keys();
     for (QWidget *view : lent)
-        releaseView(view);
-}
-
-TableViewDataSource *TableView::dataSource() const
-{
-    return m_dataSource.get();
-}
-
-void TableView::setDataSource(TableViewDataSource *dataSource)
-{
-    m_dataSource.set(dataSource);
-    scheduleReload();
-}
-
-TableViewDelegate *TableView::delegate() const
-{
-    return m_delegate.get();
-}
-
-void TableView::setDelegate(TableViewDelegate *delegate)
-{
-    m_delegate.set(delegate);
-    setScrollDelegate(delegate);
-    scheduleReload();
+        releaseSupplement(view);
 }
 
 void TableView::setRowHeight(qreal height)
@@ -327,31 +80,9 @@ void TableView::setSeparatorColor(const QColor &color)
     layoutVisibleContent();
 }
 
-void TableView::setAllowsSelection(bool allows)
+void TableView::followOutsideChanges()
 {
-    m_allowsSelection = allows;
-    if (!allows && m_selected.isValid())
-        setSelectedRow(IndexPath(), false);
-}
-
-void TableView::scheduleReload()
-{
-    m_needsReload = true;
-    if (m_reloadScheduled)
-        return;
-    m_reloadScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_reloadScheduled = false;
-        ensureLoaded();
-    }, Qt::QueuedConnection);
-}
-
-void TableView::ensureLoaded()
-{
-    if (m_needsReload && !m_inLayout)
-        reloadData();
-    else if (!m_needsReload)
-        followEdgeViewHeights();
+    followEdgeViewHeights();
 }
 
 void TableView::followEdgeViewHeights()
@@ -360,15 +91,13 @@ void TableView::followEdgeViewHeights()
     // here as well as on its resize event, which a hidden table does not get.
     const qreal header = m_tableHeaderView ? m_tableHeaderView->height() : 0;
     const qreal footer = m_tableFooterView ? m_tableFooterView->height() : 0;
-    if (header != m_tableHeaderHeight || footer != m_tableFooterHeight) {
-        recomputePositions();
-        layoutVisibleContent();
-    }
+    if (header != m_tableHeaderHeight || footer != m_tableFooterHeight)
+        relayout();
 }
 
-// ---- Header and footer of the table ----
+// ---- Header and footer views ----
 
-void TableView::adoptView(QWidget *view)
+void TableView::adoptSupplement(QWidget *view)
 {
     if (!view || view->parentWidget() == contentView())
         return;
@@ -377,7 +106,7 @@ void TableView::adoptView(QWidget *view)
     view->setParent(contentView());
 }
 
-void TableView::releaseView(QWidget *view)
+void TableView::releaseSupplement(QWidget *view)
 {
     if (!view)
         return;
@@ -389,9 +118,8 @@ void TableView::releaseView(QWidget *view)
             view->setParent(owner);
             return;
         }
-    } else if (auto *reusable = qobject_cast<TableViewHeaderFooterView *>(view);
-               reusable && !reusable->reuseIdentifier().isEmpty()) {
-        enqueueReusableView(kHeaderFooterPool + reusable->reuseIdentifier(), reusable);
+    } else if (auto *reusable = qobject_cast<TableViewHeaderFooterView *>(view)) {
+        m_headerFooterPool.recycle(reusable->reuseIdentifier(), reusable);
         return;
     }
     view->hide();
@@ -405,16 +133,14 @@ void TableView::replaceEdgeView(QPointer<QWidget> &slot, QWidget *view)
     QWidget *old = slot;
     slot = view;
     if (old)
-        releaseView(old);
+        releaseSupplement(old);
     if (view) {
-        adoptView(view);
+        adoptSupplement(view);
         view->installEventFilter(this);
         view->show();
     }
-    if (!m_needsReload) {
-        recomputePositions();
-        layoutVisibleContent();
-    }
+    if (!m_needsReload)
+        relayout();
 }
 
 void TableView::setTableHeaderView(QWidget *view)
@@ -432,40 +158,27 @@ bool TableView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize && !m_needsReload && !m_inLayout
         && (watched == m_tableHeaderView || watched == m_tableFooterView))
         followEdgeViewHeights();
-    return ScrollView::eventFilter(watched, event);
+    return ListViewBase::eventFilter(watched, event);
 }
 
 // ---- Reuse ----
 
 void TableView::registerClass(const QString &reuseIdentifier, CellFactory factory)
 {
-    m_cellFactories.insert(reuseIdentifier, std::move(factory));
+    m_cellPool.registerFactory(reuseIdentifier, std::move(factory),
+                               [reuseIdentifier](TableViewCell *cell) { cell->m_reuseIdentifier = reuseIdentifier; });
 }
 
 void TableView::registerHeaderFooterClass(const QString &reuseIdentifier, HeaderFooterFactory factory)
 {
-    m_headerFooterFactories.insert(reuseIdentifier, std::move(factory));
-}
-
-TableViewCell *TableView::takeFromPool(const QString &reuseIdentifier)
-{
-    auto *cell = qobject_cast<TableViewCell *>(takeReusableView(kCellPool + reuseIdentifier));
-    if (cell)
-        cell->prepareForReuse();
-    return cell;
+    m_headerFooterPool.registerFactory(reuseIdentifier, std::move(factory), [reuseIdentifier](TableViewHeaderFooterView *view) {
+        view->m_reuseIdentifier = reuseIdentifier;
+    });
 }
 
 TableViewCell *TableView::dequeueReusableCellWithIdentifier(const QString &reuseIdentifier)
 {
-    if (TableViewCell *cell = takeFromPool(reuseIdentifier))
-        return cell;
-    const auto factory = m_cellFactories.constFind(reuseIdentifier);
-    if (factory == m_cellFactories.constEnd() || !*factory)
-        return nullptr;
-    TableViewCell *cell = (*factory)(reuseIdentifier);
-    if (cell)
-        cell->m_reuseIdentifier = reuseIdentifier;
-    return cell;
+    return m_cellPool.dequeue(reuseIdentifier);
 }
 
 TableViewCell *TableView::dequeueReusableCellWithIdentifier(const QString &reuseIdentifier, const IndexPath &indexPath)
@@ -476,39 +189,31 @@ TableViewCell *TableView::dequeueReusableCellWithIdentifier(const QString &reuse
 
 TableViewHeaderFooterView *TableView::dequeueReusableHeaderFooterViewWithIdentifier(const QString &reuseIdentifier)
 {
-    if (auto *view = qobject_cast<TableViewHeaderFooterView *>(takeReusableView(kHeaderFooterPool + reuseIdentifier))) {
-        view->prepareForReuse();
-        return view;
-    }
-    const auto factory = m_headerFooterFactories.constFind(reuseIdentifier);
-    if (factory == m_headerFooterFactories.constEnd() || !*factory)
-        return nullptr;
-    TableViewHeaderFooterView *view = (*factory)(reuseIdentifier);
-    if (view)
-        view->m_reuseIdentifier = reuseIdentifier;
-    return view;
+    return m_headerFooterPool.dequeue(reuseIdentifier);
 }
 
-void TableView::recycleCell(const IndexPath &indexPath, TableViewCell *cell, bool tellDelegate)
+TableViewCell *TableView::cellFromDataSource(const IndexPath &indexPath)
 {
-    if (!cell)
-        return;
-    cell->setHighlighted(false);
-    if (tellDelegate) {
-        if (TableViewDelegate *d = delegate())
-            d->didEndDisplayingCell(this, cell, indexPath);
-    }
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->hide();
-        cell->deleteLater(); // nothing can ask for it again
-    } else {
-        enqueueReusableView(kCellPool + cell->reuseIdentifier(), cell);
-    }
+    TableViewDataSource *source = dataSource();
+    return source ? source->cellForRowAtIndexPath(this, indexPath) : nullptr;
 }
 
-void TableView::recycleAllCells()
+void TableView::styleCell(TableViewCell *cell)
 {
-    m_visibleCells.clear([this](const IndexPath &path, TableViewCell *cell) { recycleCell(path, cell, true); });
+    cell->setShowsSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorColor);
+}
+
+void TableView::cellWillDisplay(TableViewCell *cell, const IndexPath &indexPath)
+{
+    if (TableViewDelegate *d = delegate())
+        d->willDisplayCell(this, cell, indexPath);
+}
+
+void TableView::cellDidEndDisplaying(TableViewCell *cell, const IndexPath &indexPath)
+{
+    cell->setHighlighted(false); // a row scrolled away while pressed is not pressed when it comes back
+    if (TableViewDelegate *d = delegate())
+        d->didEndDisplayingCell(this, cell, indexPath);
 }
 
 // ---- Loading and frames ----
@@ -524,13 +229,10 @@ void TableView::reloadData()
         return;
     }
     m_needsReload = false;
-    if (m_selected.isValid())
-        setSelectedRow(IndexPath(), false);
-    recycleAllCells();
+    setSelectedPath(IndexPath(), false);
+    recycleCellsWhere([](const IndexPath &) { return true; });
     // Header views are kept until the new ones are known: a delegate may hand the same one back.
-    QList<QPointer<QWidget>> oldSupplements;
-    for (auto *shown : {&m_headerViews, &m_footerViews})
-        shown->clear([&](const IndexPath &, QWidget *view) { oldSupplements.append(view); });
+    const QList<QPointer<QWidget>> oldSupplements = takeSupplements();
 
     m_inLayout = true;
     TableViewDataSource *source = dataSource();
@@ -540,12 +242,11 @@ void TableView::reloadData()
         loadHeights(s);
     m_inLayout = false;
 
-    recomputePositions();
-    layoutVisibleContent();
+    relayout();
 
     for (const QPointer<QWidget> &view : oldSupplements) {
         if (view && !m_headerViews.contains(view) && !m_footerViews.contains(view))
-            releaseView(view);
+            releaseSupplement(view);
     }
 }
 
@@ -562,7 +263,7 @@ void TableView::loadHeights(int s)
     section.footerHeight = saneLength(d ? d->heightForFooterInSection(this, s) : m_sectionFooterHeight);
 }
 
-void TableView::recomputePositions()
+void TableView::recomputeFrames()
 {
     m_tableHeaderHeight = m_tableHeaderView ? m_tableHeaderView->height() : 0;
     m_tableFooterHeight = m_tableFooterView ? m_tableFooterView->height() : 0;
@@ -587,12 +288,6 @@ void TableView::applyContentSize()
     setContentSize(QSizeF(width(), m_contentHeight));
 }
 
-bool TableView::isValidPath(const IndexPath &indexPath) const
-{
-    return indexPath.section >= 0 && size_t(indexPath.section) < m_sections.size() && indexPath.row >= 0
-        && size_t(indexPath.row) < m_sections[size_t(indexPath.section)].rowHeights.size();
-}
-
 std::pair<int, int> TableView::sectionsIn(qreal top, qreal bottom) const
 {
     // First section ending below `top`, up to the last one starting above `bottom`.
@@ -611,11 +306,9 @@ std::pair<int, int> TableView::rowsIn(const Section &section, qreal top, qreal b
     return {int(first - tops.begin()), int(last - tops.begin())};
 }
 
-QRect TableView::pixelRect(qreal top, qreal height) const
+QRect TableView::rowPixelRect(qreal top, qreal height) const
 {
-    // Rounding both edges keeps neighbouring rows touching without gaps or overlaps.
-    const int y0 = qRound(top), y1 = qRound(top + height);
-    return QRect(0, y0, width(), y1 - y0);
+    return pixelRect(QRectF(0, top, width(), height));
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath)
@@ -666,18 +359,9 @@ QRectF TableView::headerDisplayRect(int section) const
     return QRectF(0, y, width(), s.headerHeight);
 }
 
-int TableView::numberOfSections()
-{
-    ensureLoaded();
-    return int(m_sections.size());
-}
-
 int TableView::numberOfRowsInSection(int section)
 {
-    ensureLoaded();
-    if (section < 0 || size_t(section) >= m_sections.size())
-        return 0;
-    return int(m_sections[size_t(section)].rowHeights.size());
+    return itemsInSection(section);
 }
 
 // ---- Showing the visible part ----
@@ -691,46 +375,17 @@ void TableView::layoutVisibleContent()
     const QRectF visible = visibleContentRect();
     const qreal top = visible.top(), bottom = visible.bottom();
 
-    QList<IndexPath> wanted;
+    QList<std::pair<IndexPath, QRect>> wanted;
     const auto [firstSection, endSection] = sectionsIn(top, bottom);
     for (int s = firstSection; s < endSection; ++s) {
         const Section &section = m_sections[size_t(s)];
         const auto [firstRow, endRow] = rowsIn(section, top, bottom);
         for (int r = firstRow; r < endRow; ++r) {
             if (section.rowHeights[size_t(r)] > 0)
-                wanted.append(IndexPath(s, r));
+                wanted.append({IndexPath(s, r), rowPixelRect(section.rowTops[size_t(r)], section.rowHeights[size_t(r)])});
         }
     }
-
-    // Rows that left go to the pool first, so the data source gets them back at once.
-    const QSet<IndexPath> wantedSet(wanted.begin(), wanted.end());
-    m_visibleCells.removeIf([&](const IndexPath &path) { return !wantedSet.contains(path); },
-                            [this](const IndexPath &path, TableViewCell *cell) { recycleCell(path, cell, true); });
-
-    const bool separators = m_separatorStyle == SeparatorStyle::SingleLine;
-    for (const IndexPath &path : wanted) {
-        const Section &section = m_sections[size_t(path.section)];
-        const QRect frame = pixelRect(section.rowTops[size_t(path.row)], section.rowHeights[size_t(path.row)]);
-        TableViewCell *cell = m_visibleCells.value(path);
-        if (!cell) {
-            TableViewDataSource *source = dataSource();
-            cell = source ? source->cellForRowAtIndexPath(this, path) : nullptr;
-            if (!cell)
-                cell = new TableViewCell; // a data source that gave nothing still gets a row
-            if (cell->parentWidget() != contentView())
-                cell->setParent(contentView());
-            m_visibleCells.insert(path, cell);
-            cell->setGeometry(frame);
-            cell->setSelected(path == m_selected);
-            cell->setShowsSeparator(separators, m_separatorColor);
-            if (TableViewDelegate *d = delegate())
-                d->willDisplayCell(this, cell, path);
-            cell->show();
-        } else {
-            cell->setGeometry(frame);
-            cell->setShowsSeparator(separators, m_separatorColor);
-        }
-    }
+    showCells(wanted);
 
     // Section headers and footers.
     QHash<int, QRectF> headers, footers;
@@ -743,35 +398,24 @@ void TableView::layoutVisibleContent()
         if (section.footerHeight > 0 && footer.bottom() > top && footer.top() < bottom)
             footers.insert(s, footer);
     }
-    for (auto *shown : {&m_headerViews, &m_footerViews}) {
-        const auto &wantedRects = shown == &m_headerViews ? headers : footers;
-        shown->removeIf([&](const IndexPath &path) { return !wantedRects.contains(path.section); },
-                        [this](const IndexPath &, QWidget *view) { releaseView(view); });
-    }
+    keepSupplementsOf(headers, footers);
     for (auto it = footers.cbegin(); it != footers.cend(); ++it)
-        placeSupplement(m_footerViews, it.key(), false, it.value());
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        placeSupplement(m_headerViews, it.key(), true, it.value());
+        placeSupplement(false, it.key(), rowPixelRect(it->top(), it->height()));
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (QWidget *view = placeSupplement(true, it.key(), rowPixelRect(it->top(), it->height())))
+            view->raise(); // a held header covers the rows passing under it
+    }
 
     placeTableHeaderFooter();
     m_inLayout = false;
 }
 
-void TableView::placeSupplement(IndexPathViewMap<QWidget> &shown, int section, bool header, const QRectF &rect)
+QWidget *TableView::supplementFromSource(bool header, int section)
 {
-    QWidget *view = shown.value(IndexPath(section, 0));
-    if (!view) {
-        TableViewDelegate *d = delegate();
-        view = !d ? nullptr : header ? d->viewForHeaderInSection(this, section) : d->viewForFooterInSection(this, section);
-        if (!view)
-            return; // the space stays empty
-        adoptView(view);
-        shown.insert(IndexPath(section, 0), view);
-        view->show();
-    }
-    view->setGeometry(pixelRect(rect.top(), rect.height()));
-    if (header)
-        view->raise(); // a held header covers the rows passing under it
+    TableViewDelegate *d = delegate();
+    if (!d)
+        return nullptr;
+    return header ? d->viewForHeaderInSection(this, section) : d->viewForFooterInSection(this, section);
 }
 
 void TableView::placeTableHeaderFooter()
@@ -790,61 +434,22 @@ void TableView::boundsSizeChanged()
         applyContentSize();
 }
 
-void TableView::showEvent(QShowEvent *event)
-{
-    ScrollView::showEvent(event);
-    ensureLoaded();
-}
-
 // ---- Partial reloads ----
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
 {
     Q_UNUSED(animation)
-    if (m_needsReload || m_inLayout || m_updateDepth > 0) {
-        reloadData();
-        return;
-    }
-    TableViewDelegate *d = delegate();
-    bool any = false;
-    for (const IndexPath &path : indexPaths) {
-        if (!isValidPath(path))
-            continue;
-        any = true;
+    reloadItems(indexPaths, canReloadPart(), [this](const IndexPath &path) {
+        TableViewDelegate *d = delegate();
         m_sections[size_t(path.section)].rowHeights[size_t(path.row)] =
             saneLength(d ? d->heightForRowAtIndexPath(this, path) : m_rowHeight);
-        if (TableViewCell *cell = m_visibleCells.take(path))
-            recycleCell(path, cell, true);
-    }
-    if (!any)
-        return;
-    recomputePositions();
-    layoutVisibleContent();
+    });
 }
 
 void TableView::reloadSections(const QList<int> &sections, RowAnimation animation)
 {
     Q_UNUSED(animation)
-    if (m_needsReload || m_inLayout || m_updateDepth > 0) {
-        reloadData();
-        return;
-    }
-    bool any = false;
-    for (int s : sections) {
-        if (s < 0 || size_t(s) >= m_sections.size())
-            continue;
-        any = true;
-        loadHeights(s);
-        const auto inSection = [s](const IndexPath &path) { return path.section == s; };
-        m_visibleCells.removeIf(inSection,
-                                [this](const IndexPath &path, TableViewCell *cell) { recycleCell(path, cell, true); });
-        for (auto *shown : {&m_headerViews, &m_footerViews})
-            shown->removeIf(inSection, [this](const IndexPath &, QWidget *view) { releaseView(view); });
-    }
-    if (!any)
-        return;
-    recomputePositions();
-    layoutVisibleContent();
+    reloadWholeSections(sections, canReloadPart(), [this](int s) { loadHeights(s); });
 }
 
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
@@ -948,85 +553,66 @@ void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, ScrollPositio
     const QRectF row = rectForRowAtIndexPath(indexPath);
     if (!isValidPath(indexPath))
         return;
-    const EdgeInsets inset = contentInset();
-    const qreal visibleHeight = height() - inset.top - inset.bottom;
-    QPointF target = contentOffset();
+    QPointF target;
     switch (position) {
     case ScrollPosition::Top:
-        target.setY(row.top() - inset.top);
+        target = offsetAligning(row, Qt::AlignTop);
         break;
     case ScrollPosition::Middle:
-        target.setY(row.center().y() - inset.top - visibleHeight / 2);
+        target = offsetAligning(row, Qt::AlignVCenter);
         break;
     case ScrollPosition::Bottom:
-        target.setY(row.bottom() - inset.top - visibleHeight);
+        target = offsetAligning(row, Qt::AlignBottom);
         break;
-    case ScrollPosition::None:
-        // Only as far as needed to bring the row into view.
+    case ScrollPosition::None: {
+        // Only as far as needed to bring the row into view, inside the insets.
+        const EdgeInsets inset = contentInset();
+        const qreal visibleHeight = height() - inset.top - inset.bottom;
+        target = contentOffset();
         if (row.top() < target.y() + inset.top)
             target.setY(row.top() - inset.top);
         else if (row.bottom() > target.y() + inset.top + visibleHeight)
             target.setY(row.bottom() - inset.top - visibleHeight);
         break;
     }
+    }
     setContentOffset(target, animated);
 }
 
 // ---- Selection ----
 
-void TableView::setSelectedRow(const IndexPath &indexPath, bool tellDelegate)
+void TableView::tellDeselected(const IndexPath &indexPath)
 {
-    const IndexPath previous = m_selected;
-    if (previous == indexPath && !tellDelegate)
-        return;
-    m_selected = indexPath;
-    if (TableViewCell *cell = m_visibleCells.value(previous))
-        cell->setSelected(false);
-    if (TableViewCell *cell = m_visibleCells.value(indexPath))
-        cell->setSelected(true);
-    if (!tellDelegate)
-        return;
-    QPointer<TableView> alive(this);
-    if (previous.isValid() && previous != indexPath) {
-        if (TableViewDelegate *d = delegate())
-            d->didDeselectRowAtIndexPath(this, previous);
-    }
-    if (alive && indexPath.isValid()) {
-        if (TableViewDelegate *d = delegate())
-            d->didSelectRowAtIndexPath(this, indexPath);
-    }
+    if (TableViewDelegate *d = delegate())
+        d->didDeselectRowAtIndexPath(this, indexPath);
+}
+
+void TableView::tellSelected(const IndexPath &indexPath)
+{
+    if (TableViewDelegate *d = delegate())
+        d->didSelectRowAtIndexPath(this, indexPath);
 }
 
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position)
 {
-    ensureLoaded();
-    if (!isValidPath(indexPath))
-        return;
-    setSelectedRow(indexPath, false);
-    if (position != ScrollPosition::None)
+    if (selectPath(indexPath) && position != ScrollPosition::None)
         scrollToRowAtIndexPath(indexPath, position, animated);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath &indexPath, bool animated)
 {
     Q_UNUSED(animated)
-    if (indexPath == m_selected && indexPath.isValid())
-        setSelectedRow(IndexPath(), false);
+    deselectPath(indexPath);
 }
 
-void TableView::tapAt(const QPointF &contentPoint)
+IndexPath TableView::selectablePathAt(const QPointF &contentPoint)
 {
-    if (!m_allowsSelection)
-        return;
     // A header held over the rows takes the tap itself.
     for (const auto *shown : {&m_headerViews, &m_footerViews}) {
         for (QWidget *view : shown->sortedViews()) {
             if (view->isVisible() && view->geometry().contains(contentPoint.toPoint()))
-                return;
+                return {};
         }
     }
-    const IndexPath path = indexPathForRowAtPoint(contentPoint);
-    if (!path.isValid())
-        return;
-    setSelectedRow(path, true);
+    return indexPathForRowAtPoint(contentPoint);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ListViewBase.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 
 #include <QColor>
 #include <QHash>
-#include <QLabel>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -16,103 +17,6 @@
 #include <vector>
 
 class TableView;
-
-// One row of a table. Subclasses put their views into contentView() and lay them out in
-// layoutSubviews(); prepareForReuse() clears what the previous row left behind.
-class TableViewCell : public QWidget
-{
-    Q_OBJECT
-public:
-    enum class Style { Default, Value1, Value2, Subtitle };
-    enum class SelectionStyle { None, Blue, Gray, Default };
-    enum class AccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
-
-    explicit TableViewCell(Style style = Style::Default, const QString &reuseIdentifier = QString(),
-                           QWidget *parent = nullptr);
-
-    QString reuseIdentifier() const { return m_reuseIdentifier; }
-    Style style() const { return m_style; }
-    QWidget *contentView() const { return m_contentView; }
-
-    // The standard views, made on first use so custom cells pay nothing for them.
-    QLabel *textLabel();
-    QLabel *detailTextLabel();
-    QLabel *imageView();
-
-    SelectionStyle selectionStyle() const { return m_selectionStyle; }
-    void setSelectionStyle(SelectionStyle style);
-    AccessoryType accessoryType() const { return m_accessoryType; }
-    void setAccessoryType(AccessoryType type);
-    // A custom accessory shown at the right edge in place of the standard one; the cell owns it.
-    QWidget *accessoryView() const { return m_accessoryView; }
-    void setAccessoryView(QWidget *view);
-
-    bool isSelected() const { return m_selected; }
-    virtual void setSelected(bool selected, bool animated = false);
-    bool isHighlighted() const { return m_highlighted; }
-    virtual void setHighlighted(bool highlighted, bool animated = false);
-
-    QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(const QColor &color);
-
-    // The table decides whether a separator line is drawn along the bottom.
-    bool showsSeparator() const { return m_showsSeparator; }
-    void setShowsSeparator(bool on, const QColor &color = QColor(200, 199, 204));
-    qreal separatorInsetLeft() const { return m_separatorInsetLeft; }
-    void setSeparatorInsetLeft(qreal left);
-
-    // Called when the table hands the cell out again; overrides call the base version.
-    virtual void prepareForReuse();
-    // Places the content view, accessory and standard views; overrides call the base version first.
-    virtual void layoutSubviews();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    friend class TableView;
-    QLabel *makeLabel(QLabel *&slot, int pointSize, const QColor &color);
-    int accessoryWidth() const;
-
-    Style m_style;
-    QString m_reuseIdentifier;
-    QWidget *m_contentView;
-    QLabel *m_textLabel = nullptr;
-    QLabel *m_detailTextLabel = nullptr;
-    QLabel *m_imageView = nullptr;
-    QPointer<QWidget> m_accessoryView;
-    SelectionStyle m_selectionStyle = SelectionStyle::Default;
-    AccessoryType m_accessoryType = AccessoryType::None;
-    bool m_selected = false;
-    bool m_highlighted = false;
-    bool m_showsSeparator = false;
-    QColor m_separatorColor;
-    qreal m_separatorInsetLeft = 15;
-    QColor m_background = Qt::white;
-};
-
-// A section header or footer that the table keeps for reuse under its identifier.
-class TableViewHeaderFooterView : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TableViewHeaderFooterView(const QString &reuseIdentifier = QString(), QWidget *parent = nullptr);
-
-    QString reuseIdentifier() const { return m_reuseIdentifier; }
-    QWidget *contentView() const { return m_contentView; }
-    QLabel *textLabel();
-    virtual void prepareForReuse() {}
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    friend class TableView;
-    QString m_reuseIdentifier;
-    QWidget *m_contentView;
-    QLabel *m_textLabel = nullptr;
-};
 
 class TableViewDataSource
 {
@@ -165,7 +69,7 @@ public:
 // (heights asked once, kept as prefix sums); cell widgets exist only for the rows in view and
 // go back to a pool by reuse identifier when they leave it. In the plain style a section's
 // header stays at the top while its section scrolls under it.
-class TableView : public ScrollView
+class TableView : public ListViewBase<TableViewCell, QWidget, TableViewDataSource, TableViewDelegate>
 {
     Q_OBJECT
 public:
@@ -180,11 +84,6 @@ public:
     ~TableView() override;
 
     Style style() const { return m_style; }
-
-    TableViewDataSource *dataSource() const;
-    void setDataSource(TableViewDataSource *dataSource);
-    TableViewDelegate *delegate() const;
-    void setDelegate(TableViewDelegate *delegate);
 
     qreal rowHeight() const { return m_rowHeight; }
     void setRowHeight(qreal height);
@@ -205,9 +104,6 @@ public:
     QWidget *tableFooterView() const { return m_tableFooterView; }
     void setTableFooterView(QWidget *view);
 
-    bool allowsSelection() const { return m_allowsSelection; }
-    void setAllowsSelection(bool allows);
-
     // Factories make cells when the pool has none; without one, dequeue returns nullptr.
     void registerClass(const QString &reuseIdentifier, CellFactory factory);
     template <typename Cell>
@@ -221,7 +117,7 @@ public:
     TableViewCell *dequeueReusableCellWithIdentifier(const QString &reuseIdentifier, const IndexPath &indexPath);
     TableViewHeaderFooterView *dequeueReusableHeaderFooterViewWithIdentifier(const QString &reuseIdentifier);
 
-    void reloadData();
+    void reloadData() override;
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
     void reloadSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
     // Row and section changes reload the table: the data source already holds the new counts.
@@ -233,7 +129,6 @@ public:
     void beginUpdates();
     void endUpdates();
 
-    int numberOfSections();
     int numberOfRowsInSection(int section);
 
     // Visible rows only; null or invalid for anything else.
@@ -260,10 +155,23 @@ public:
 
 protected:
     void layoutVisibleContent() override;
-    void tapAt(const QPointF &contentPoint) override;
     void boundsSizeChanged() override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    int sectionCount() const override { return int(m_sections.size()); }
+    int itemCount(int section) const override { return int(m_sections[size_t(section)].rowHeights.size()); }
+    void recomputeFrames() override;
+    void followOutsideChanges() override;
+    TableViewCell *cellFromDataSource(const IndexPath &indexPath) override;
+    void styleCell(TableViewCell *cell) override;
+    void cellWillDisplay(TableViewCell *cell, const IndexPath &indexPath) override;
+    void cellDidEndDisplaying(TableViewCell *cell, const IndexPath &indexPath) override;
+    QWidget *supplementFromSource(bool header, int section) override;
+    void adoptSupplement(QWidget *view) override;
+    void releaseSupplement(QWidget *view) override;
+    void tellDeselected(const IndexPath &indexPath) override;
+    void tellSelected(const IndexPath &indexPath) override;
+    IndexPath selectablePathAt(const QPointF &contentPoint) override;
 
 private:
     struct Section
@@ -276,37 +184,24 @@ private:
         qreal bottom() const { return rowTops.back() + footerHeight; }
     };
 
-    void ensureLoaded();
     void loadHeights(int section);
-    void recomputePositions();
     void applyContentSize();
-    bool isValidPath(const IndexPath &indexPath) const;
+    bool canReloadPart() const { return !m_needsReload && !m_inLayout && m_updateDepth == 0; }
     std::pair<int, int> sectionsIn(qreal top, qreal bottom) const;
     std::pair<int, int> rowsIn(const Section &section, qreal top, qreal bottom) const;
-    QRect pixelRect(qreal top, qreal height) const;
+    QRect rowPixelRect(qreal top, qreal height) const;
     QRectF headerDisplayRect(int section) const;
-    void recycleCell(const IndexPath &indexPath, TableViewCell *cell, bool tellDelegate);
-    void recycleAllCells();
-    void adoptView(QWidget *view);
-    void releaseView(QWidget *view);
-    void placeSupplement(IndexPathViewMap<QWidget> &shown, int section, bool header, const QRectF &rect);
     void placeTableHeaderFooter();
     void followEdgeViewHeights();
-    TableViewCell *takeFromPool(const QString &reuseIdentifier);
-    void setSelectedRow(const IndexPath &indexPath, bool tellDelegate);
     void replaceEdgeView(QPointer<QWidget> &slot, QWidget *view);
-    void scheduleReload();
 
     Style m_style;
-    DelegatePointer<TableViewDataSource> m_dataSource;
-    DelegatePointer<TableViewDelegate> m_delegate;
 
     qreal m_rowHeight = 44;
     qreal m_sectionHeaderHeight = 0;
     qreal m_sectionFooterHeight = 0;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor = QColor(200, 199, 204);
-    bool m_allowsSelection = true;
 
     QPointer<QWidget> m_tableHeaderView;
     QPointer<QWidget> m_tableFooterView;
@@ -315,17 +210,9 @@ private:
 
     std::vector<Section> m_sections;
     qreal m_contentHeight = 0;
-    bool m_needsReload = true;
-    bool m_reloadScheduled = false;
-    bool m_inLayout = false;
     int m_updateDepth = 0;
 
-    IndexPathViewMap<TableViewCell> m_visibleCells;
-    IndexPathViewMap<QWidget> m_headerViews; // by (section, 0)
-    IndexPathViewMap<QWidget> m_footerViews;
     // Views lent by their owners, with the parent to give them back to.
     QHash<QWidget *, QPointer<QWidget>> m_lentViews;
-    QHash<QString, CellFactory> m_cellFactories;
-    QHash<QString, HeaderFooterFactory> m_headerFooterFactories;
-    IndexPath m_selected;
+    ReusePool<TableViewHeaderFooterView> m_headerFooterPool;
 };
