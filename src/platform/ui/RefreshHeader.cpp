@@ -1,0 +1,251 @@
+#include "platform/ui/RefreshHeader.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+// As for the list's own wheel: one notch is this many points.
+constexpr qreal kWheelStep = 48;
+// Pulling with the wheel resists as the rubber band does when dragging, so one stray notch at
+// the top does not refresh.
+constexpr qreal kWheelResistance = 0.5;
+constexpr int kWheelQuietMs = 350;
+constexpr int kInsetAnimationMs = 250;
+} // namespace
+
+RefreshHeader::RefreshHeader(QWidget *parent) : QWidget(parent)
+{
+    m_machine.stateChanged = [this](State state) {
+        setState(state);
+        if (state == State::Refreshing)
+            m_blockPending = true;
+    };
+    m_machine.percentChanged = [this](qreal percent) { setPullingPercent(percent); };
+    m_machine.topInsetChanged = [this](qreal top) { applyTopInset(top); };
+
+    m_wheelQuiet.setSingleShot(true);
+    m_wheelQuiet.setInterval(kWheelQuietMs);
+    connect(&m_wheelQuiet, &QTimer::timeout, this, [this] { m_machine.wheelEnded(); });
+
+    m_insetAnimation.setDuration(kInsetAnimationMs);
+    m_insetAnimation.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_insetAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (!m_scrollView || m_insetAnimation.state() != QAbstractAnimation::Running)
+            return;
+        EdgeInsets inset = m_scrollView->contentInset();
+        inset.top = value.toReal();
+        m_applyingInset = true;
+        m_scrollView->setContentInset(inset);
+        m_applyingInset = false;
+    });
+}
+
+RefreshHeader::~RefreshHeader()
+{
+    m_insetAnimation.stop();
+    m_machine.stateChanged = nullptr;
+    m_machine.percentChanged = nullptr;
+    m_machine.topInsetChanged = nullptr;
+}
+
+void RefreshHeader::initialize()
+{
+    prepare();
+    m_machine.setHeaderHeight(m_headerHeight);
+    // The first state is entered, not assumed, so the look shows its idle text.
+    setState(State::Idle);
+    placeSubviews();
+}
+
+void RefreshHeader::prepare()
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    resize(width(), m_headerHeight);
+}
+
+void RefreshHeader::placeSubviews() {}
+
+void RefreshHeader::setState(State state)
+{
+    m_state = state;
+    m_hasState = true;
+}
+
+void RefreshHeader::setPullingPercent(qreal percent)
+{
+    m_percent = percent;
+}
+
+void RefreshHeader::setHeaderHeight(int height)
+{
+    height = qMax(0, height);
+    if (height == m_headerHeight)
+        return;
+    m_headerHeight = height;
+    m_machine.setHeaderHeight(height);
+    updateFrame();
+}
+
+void RefreshHeader::updateFrame()
+{
+    if (m_scrollView)
+        m_scrollView->setFloatingSubviewFrame(this, QRect(0, -m_headerHeight, m_scrollView->width(), m_headerHeight));
+    else
+        resize(width(), m_headerHeight);
+}
+
+void RefreshHeader::attachTo(ScrollView *scrollView)
+{
+    if (scrollView == m_scrollView)
+        return;
+    detach();
+    if (!scrollView)
+        return;
+    m_scrollView = scrollView;
+    // A short or empty list must still be pullable.
+    scrollView->setAlwaysBounceVertical(true);
+    m_machine.setOriginalTopInset(scrollView->contentInset().top);
+    scrollView->addFloatingSubview(this, QRect(0, -m_headerHeight, scrollView->width(), m_headerHeight));
+    scrollView->installEventFilter(this);
+
+    connect(scrollView, &ScrollView::contentOffsetChanged, this, [this](const QPointF &offset) {
+        m_machine.offsetChanged(offset.y());
+        runPendingBlock();
+    });
+    connect(scrollView, &ScrollView::draggingStarted, this, [this] {
+        m_wheelQuiet.stop();
+        m_insetAnimation.stop();
+        m_machine.dragStarted();
+    });
+    // The scroll view works out where to come to rest after this signal, so an inset set here
+    // (the header held out) is where it settles.
+    connect(scrollView, &ScrollView::draggingEnded, this, [this](bool) {
+        m_machine.dragEnded();
+        runPendingBlock();
+    });
+    connect(scrollView, &ScrollView::contentInsetChanged, this, [this] {
+        // The screen set its own inset: that is the one to rest at, and while refreshing the
+        // header stays held out below it.
+        if (m_applyingInset || !m_scrollView)
+            return;
+        m_insetAnimation.stop();
+        m_machine.setOriginalTopInset(m_scrollView->contentInset().top);
+    });
+    m_machine.offsetChanged(scrollView->contentOffset().y());
+}
+
+void RefreshHeader::detach()
+{
+    if (!m_scrollView)
+        return;
+    m_wheelQuiet.stop();
+    m_insetAnimation.stop();
+    m_scrollView->removeEventFilter(this);
+    disconnect(m_scrollView, nullptr, this, nullptr);
+    m_scrollView = nullptr;
+}
+
+void RefreshHeader::beginRefreshing()
+{
+    m_wheelQuiet.stop();
+    if (!m_machine.beginRefreshing())
+        return;
+    if (m_scrollView) {
+        // Bring the held-out header into view, as a pull would have.
+        const QPointF offset = m_scrollView->contentOffset();
+        m_scrollView->setContentOffset(QPointF(offset.x(), -m_machine.topInset()), Animations::enabled());
+    }
+    runPendingBlock();
+}
+
+void RefreshHeader::endRefreshing()
+{
+    if (m_machine.endRefreshing())
+        runPendingBlock();
+}
+
+void RefreshHeader::runPendingBlock()
+{
+    // Not from inside our own inset change: the caller finishes first and runs it.
+    if (!m_blockPending || m_applyingInset)
+        return;
+    m_blockPending = false;
+    // A copy: the block may replace itself or end the refresh at once.
+    const Block block = m_block;
+    if (block)
+        block();
+}
+
+void RefreshHeader::applyTopInset(qreal top)
+{
+    if (!m_scrollView)
+        return;
+    m_insetAnimation.stop();
+    EdgeInsets inset = m_scrollView->contentInset();
+    const qreal before = inset.top;
+    // The header going back is eased when animations are on and nothing holds it; holding it
+    // out is immediate so the list comes to rest under it.
+    if (top < before && Animations::enabled() && !m_scrollView->isDragging() && m_machine.wheelPull() <= 0) {
+        m_insetAnimation.setStartValue(before);
+        m_insetAnimation.setEndValue(top);
+        m_insetAnimation.start();
+        return;
+    }
+    inset.top = top;
+    m_applyingInset = true;
+    m_scrollView->setContentInset(inset);
+    m_applyingInset = false;
+    // A wheel pull has no finger to move the content: follow the growing inset so the header
+    // comes out (a shrinking inset pulls the offset back by itself).
+    if (m_machine.wheelPull() > 0 && top > before) {
+        const QPointF offset = m_scrollView->contentOffset();
+        m_scrollView->setContentOffset(QPointF(offset.x(), -top));
+    }
+}
+
+void RefreshHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSubviews();
+}
+
+bool RefreshHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollView) {
+        if (event->type() == QEvent::Resize)
+            updateFrame();
+        else if (event->type() == QEvent::Wheel)
+            return handleWheel(static_cast<QWheelEvent *>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool RefreshHeader::handleWheel(QWheelEvent *event)
+{
+    if (!m_scrollView || !m_scrollView->isScrollEnabled() || isHidden())
+        return false;
+    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * kWheelStep
+                                                       : QPointF(event->pixelDelta());
+    if (std::abs(delta.y()) < std::abs(delta.x()) || delta.y() == 0)
+        return false;
+    // Only at the top: elsewhere the wheel scrolls the list.
+    const bool atTop = m_scrollView->contentOffset().y() <= -m_machine.topInset() + 0.5;
+    if (!atTop)
+        return false;
+    if (!m_machine.wheelPulled(delta.y() * kWheelResistance)) {
+        runPendingBlock();
+        return false;
+    }
+    event->accept();
+    if (isRefreshing())
+        m_wheelQuiet.stop();
+    else
+        m_wheelQuiet.start();
+    runPendingBlock();
+    return true;
+}
