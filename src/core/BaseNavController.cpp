@@ -1,15 +1,31 @@
 #include "core/BaseNavController.h"
 
+#include "platform/ui/ImageView.h"
+
+#include <QIcon>
+#include <QPixmap>
+
 BaseNavController::BaseNavController(ViewController *root, QObject *parent)
     : NavigationController(root, parent)
 {
+    // Already the delegate here, so a screen pushed before the view loads still sets the bar.
+    setDelegate(this);
 }
 
 void BaseNavController::viewDidLoad()
 {
     NavigationController::viewDidLoad();
-    navigationBar()->setTranslucent(false);
-    navigationBar()->setBarTintColor(QColor(255, 51, 102));
+    view()->setAutoFillBackground(false);
+    NavigationBar *bar = navigationBar();
+    bar->setTranslucent(false);
+    bar->setBarTintColor(QColor(255, 51, 102));
+    const QImage back = ImageView::imageNamed(QStringLiteral("back"), bar->devicePixelRatioF());
+    if (!back.isNull()) {
+        QToolButton *button = bar->backButton();
+        button->setIcon(QIcon(QPixmap::fromImage(back)));
+        button->setIconSize((QSizeF(back.size()) / back.devicePixelRatio()).toSize());
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     setDelegate(this);
 }
 

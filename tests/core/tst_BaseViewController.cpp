@@ -1,0 +1,482 @@
+#include "support/TestMain.h"
+
+#include "catalogue/GoodsListViewController.h"
+#include "core/BaseNavController.h"
+#include "core/BaseViewController.h"
+#include "home/NewHomeViewController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+// A screen that overrides both retry hooks the way the shop's screens do: it counts the call,
+// then lets the base version take the placeholder away.
+class RetryingScreen : public BaseViewController
+{
+public:
+    int noNetworkRetries = 0;
+    int failRetries = 0;
+    void noNetworkRequestAgain() override
+    {
+        ++noNetworkRetries;
+        BaseViewController::noNetworkRequestAgain();
+    }
+    void failRequestAgain() override
+    {
+        ++failRetries;
+        BaseViewController::failRequestAgain();
+    }
+};
+
+// A screen whose view is on screen, as the placeholders and the loading picture expect.
+template <typename T = BaseViewController>
+std::unique_ptr<T> shownScreen()
+{
+    auto screen = std::make_unique<T>();
+    screen->view()->show();
+    return screen;
+}
+
+enum class Which { NoData, NoNetwork, RequestFail };
+
+QWidget *showPlaceholder(BaseViewController *screen, Which which, qreal top = 0)
+{
+    switch (which) {
+    case Which::NoData:
+        screen->showNoDataView();
+        return screen->noDataView();
+    case Which::NoNetwork:
+        screen->showNoNetworkView(top);
+        return screen->noNetworkView();
+    case Which::RequestFail:
+        screen->showRequestFailView(top);
+        return screen->requestFailView();
+    }
+    return nullptr;
+}
+
+QAbstractButton *retryButton(QWidget *placeholder)
+{
+    return placeholder->findChild<QAbstractButton *>();
+}
+
+void processDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Which)
+
+class TestBaseViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        Screen::setMainSize(QSize(375, 667));
+        processDeletes();
+    }
+
+    // ------------------------------------------------------------ loading indicator
+
+    void hideHUDBeforeShowHUDDoesNothing()
+    {
+        auto screen = shownScreen();
+        screen->hideHUD();
+        QVERIFY(!screen->HUD());
+        QVERIFY(screen->view()->findChildren<ProgressHUD *>().isEmpty());
+    }
+
+    void oneHUDShownTwiceIsHiddenByOneHide()
+    {
+        auto screen = shownScreen();
+        auto *content = new QWidget(screen->view());
+        content->setGeometry(screen->view()->rect());
+        content->show();
+
+        screen->showHUD();
+        ProgressHUD *hud = screen->HUD();
+        QVERIFY(hud);
+        // Added first, yet drawn above the content, also above content added while it shows.
+        QVERIFY(hud->isShowing());
+        QCOMPARE(screen->view()->childAt(5, 5), hud);
+        auto *lateContent = new QWidget(screen->view());
+        lateContent->setGeometry(screen->view()->rect());
+        lateContent->show();
+        QCOMPARE(screen->view()->childAt(5, 5), hud);
+
+        screen->showHUD();
+        QCOMPARE(screen->HUD(), hud);
+        QCOMPARE(screen->view()->findChildren<ProgressHUD *>().size(), 1);
+
+        screen->hideHUD();
+        QVERIFY(hud->isHidden());
+        QCOMPARE(screen->view()->childAt(5, 5), lateContent);
+        // Kept in the view for the next request.
+        QCOMPARE(hud->parentWidget(), screen->view());
+        screen->showHUD();
+        QCOMPARE(screen->HUD(), hud);
+        QVERIFY(hud->isShowing());
+    }
+
+    void theHUDShowsOnlyTheTurningPicture()
+    {
+        auto screen = shownScreen();
+        screen->showHUD();
+        ProgressHUD *hud = screen->HUD();
+        QCOMPARE(hud->mode(), ProgressHUD::Mode::CustomView);
+        QCOMPARE(hud->margin(), 0.0);
+        QCOMPARE(hud->color().alpha(), 0);
+        QCOMPARE(hud->geometry(), screen->view()->rect());
+        auto *picture = qobject_cast<ImageView *>(hud->customView());
+        QVERIFY(picture);
+        QCOMPARE(picture->size(), QSize(75, 75));
+        QCOMPARE(picture->geometry().center(), screen->view()->rect().center());
+    }
+
+    void theLoadingPictureCyclesThroughElevenFrames()
+    {
+        auto screen = shownScreen();
+        screen->showHUD();
+        auto *picture = qobject_cast<ImageView *>(screen->HUD()->customView());
+        QList<QImage> frames;
+        for (int i = 1; i <= 11; ++i) {
+            frames << ImageView::imageNamed(QString("loading-%1").arg(i), picture->devicePixelRatioF());
+            QVERIFY2(!frames.last().isNull(), qPrintable(QString("loading-%1").arg(i)));
+        }
+        for (int i = 0; i < frames.size(); ++i) // eleven different pictures
+            for (int j = i + 1; j < frames.size(); ++j)
+                QVERIFY2(frames[i] != frames[j], qPrintable(QString("loading-%1 and -%2").arg(i + 1).arg(j + 1)));
+
+        // One full turn in 1.2 seconds: a step every 1200 / 11 ms.
+        auto *timer = picture->findChild<QTimer *>();
+        QVERIFY(timer);
+        QVERIFY(qAbs(timer->interval() * 11 - 1200) <= 11);
+
+        // Starts at the first picture and steps forward one by one, in order.
+        QCOMPARE(picture->image(), frames[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[1], 500);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[2], 500);
+
+        // Hidden, it stops turning.
+        screen->hideHUD();
+        QVERIFY(!timer->isActive());
+        screen->showHUD();
+        QVERIFY(timer->isActive());
+    }
+
+    // ------------------------------------------------------------ toasts
+
+    void toastDuration_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("empty: the one-second floor") << QString() << 1000;
+        QTest::newRow("5 characters") << QString("已加入购物") << 1000;
+        QTest::newRow("9 characters") << QString("请输入正确的手机号") << 1000;
+        QTest::newRow("10 characters") << QString("0123456789") << 1000;
+        QTest::newRow("11 characters") << QString("01234567890") << 1100;
+        QTest::newRow("15 characters") << QString("当前网络不可用，请检测网络设置") << 1500;
+        QTest::newRow("25 characters") << QString(25, QChar(u'字')) << 2500;
+        QTest::newRow("40 characters") << QString(40, QChar('a')) << 4000;
+        // A character outside the basic plane counts twice (UTF-16 units).
+        QTest::newRow("10 emoji: 20 units") << QString("😀").repeated(10) << 2000;
+    }
+    void toastDuration()
+    {
+        QFETCH(QString, message);
+        QFETCH(int, ms);
+        QCOMPARE(BaseViewController::toastDuration(message), ms);
+
+        // The toast on screen is scheduled for exactly that time.
+        auto screen = shownScreen();
+        screen->showTool(message);
+        QCOMPARE(screen->tool()->pendingHideDelay(), ms);
+    }
+
+    void aToastIsATextBoxAboveTheCentre()
+    {
+        auto screen = shownScreen();
+        const QString message("收货地址不能为空，请先填写收货地址再提交订单，谢谢");
+        screen->showTool(message);
+        ProgressHUD *toast = screen->tool();
+        QVERIFY(toast);
+        QCOMPARE(toast->parentWidget(), screen->view());
+        QVERIFY(toast->isShowing());
+        QCOMPARE(toast->mode(), ProgressHUD::Mode::Text);
+        QCOMPARE(toast->margin(), 10.0);
+        QCOMPARE(toast->yOffset(), -50.0);
+        QCOMPARE(toast->detailsLabelText(), message);
+        QCOMPARE(toast->detailsLabelFont().pixelSize(), 14);
+        QVERIFY(toast->removeFromSuperViewOnHide());
+        QVERIFY(qAbs(toast->boxRect().center().y() - (screen->view()->height() / 2 - 50)) <= 1);
+
+        screen->showTool(message, 3);
+        QCOMPARE(screen->tool()->pendingHideDelay(), 3000);
+    }
+
+    void eachToastRunsOutOnItsOwnTime()
+    {
+        auto screen = shownScreen();
+        screen->showTool("网络不可用");                  // 5 characters: 1 s
+        QPointer<ProgressHUD> first = screen->tool();
+        screen->showTool("当前网络不可用，请检测网络设置"); // 15 characters: 1.5 s
+        QPointer<ProgressHUD> second = screen->tool();
+        QVERIFY(first != second);
+        QVERIFY(first->isShowing());
+        QVERIFY(second->isShowing());
+        QCOMPARE(screen->view()->findChildren<ProgressHUD *>().size(), 2);
+
+        // The first goes by itself, taken out of the view; the second stays its own time.
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull() || !first->parentWidget(), 1400);
+        QVERIFY(second->isShowing());
+        QCOMPARE(screen->tool(), second.data());
+        processDeletes();
+        QVERIFY(first.isNull());
+        QCOMPARE(screen->view()->findChildren<ProgressHUD *>(), QList<ProgressHUD *>{second.data()});
+    }
+
+    // ------------------------------------------------------------ placeholders
+
+    void placeholderContent_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hasRetry");
+        QTest::newRow("empty result") << Which::NoData << QString("no_data") << QString("暂无数据") << false;
+        QTest::newRow("no network") << Which::NoNetwork << QString("no_network") << QString("网络异常，请检查网络")
+                                    << true;
+        QTest::newRow("request failed") << Which::RequestFail << QString("no_data") << QString("数据加载失败")
+                                        << true;
+    }
+    void placeholderContent()
+    {
+        QFETCH(Which, which);
+        QFETCH(QString, image);
+        QFETCH(QString, text);
+        QFETCH(bool, hasRetry);
+        auto screen = shownScreen();
+        QWidget *placeholder = showPlaceholder(screen.get(), which);
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->parentWidget(), screen->view());
+        QVERIFY(placeholder->isVisible());
+        QCOMPARE(placeholder->palette().color(QPalette::Window), QColor(245, 245, 245));
+        QVERIFY(placeholder->autoFillBackground());
+
+        auto *picture = placeholder->findChild<ImageView *>();
+        QVERIFY(picture);
+        QVERIFY(!picture->image().isNull());
+        QCOMPARE(picture->image(), ImageView::imageNamed(image, picture->devicePixelRatioF()));
+
+        auto *label = placeholder->findChild<QLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(137, 137, 137));
+        QCOMPARE(label->font().pixelSize(), 14);
+        QCOMPARE(label->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+        QAbstractButton *button = retryButton(placeholder);
+        QCOMPARE(button != nullptr, hasRetry);
+        if (button) {
+            const QImage retryImage = ImageView::imageNamed("request_again");
+            QVERIFY(!retryImage.isNull());
+            QCOMPARE(retryImage.size(), QSize(83, 30));
+            QVERIFY(!button->icon().isNull());
+            QCOMPARE(button->iconSize(), QSize(83, 30));
+        }
+    }
+
+    void placeholderFrames_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QRect>("image");
+        QTest::addColumn<QRect>("label");
+        QTest::addColumn<QRect>("button");
+        // side W*87/320, top W*122/320, rounded to whole points.
+        QTest::newRow("320 wide") << 320 << QRect(117, 122, 87, 87) << QRect(0, 209, 320, 45)
+                                  << QRect(119, 254, 83, 30);
+        QTest::newRow("375 wide") << 375 << QRect(137, 143, 102, 102) << QRect(0, 245, 375, 45)
+                                  << QRect(146, 290, 83, 30);
+    }
+    void placeholderFrames()
+    {
+        QFETCH(int, width);
+        QFETCH(QRect, image);
+        QFETCH(QRect, label);
+        QFETCH(QRect, button);
+        Screen::setMainSize(QSize(width, 480));
+        auto screen = shownScreen();
+        screen->view()->resize(width, 480 - 64);
+
+        screen->showRequestFailView(0);
+        QWidget *placeholder = screen->requestFailView();
+        QCOMPARE(placeholder->findChild<ImageView *>()->geometry(), image);
+        QCOMPARE(placeholder->findChild<QLabel *>()->geometry(), label);
+        QCOMPARE(retryButton(placeholder)->geometry(), button);
+
+        // The empty-result placeholder covers the view as it is when first built.
+        screen->showNoDataView();
+        QCOMPARE(screen->noDataView()->geometry(), QRect(0, 0, width, 480 - 64));
+        QCOMPARE(screen->noDataView()->findChild<ImageView *>()->geometry(), image);
+        QCOMPARE(screen->noDataView()->findChild<QLabel *>()->geometry(), label);
+        screen->hideNoDataView();
+        screen->view()->resize(width, 300);
+        screen->showNoDataView();
+        QCOMPARE(screen->noDataView()->geometry(), QRect(0, 0, width, 480 - 64));
+    }
+
+    void showingAgainMovesTheSamePlaceholderWithoutRaisingIt()
+    {
+        auto screen = shownScreen();
+        screen->showNoNetworkView(0);
+        QWidget *placeholder = screen->noNetworkView();
+        QCOMPARE(placeholder->geometry(), QRect(0, 0, 375, screen->view()->height()));
+        auto *above = new QWidget(screen->view());
+        above->show();
+
+        screen->showNoNetworkView(44);
+        QCOMPARE(screen->noNetworkView(), placeholder);
+        QCOMPARE(placeholder->geometry(), QRect(0, 44, 375, screen->view()->height()));
+        QCOMPARE(screen->view()->children().count(placeholder), 1);
+        // Already shown: it keeps its place under what was added since.
+        QVERIFY(screen->view()->children().indexOf(placeholder) < screen->view()->children().indexOf(above));
+    }
+
+    void hidingKeepsThePlaceholderForTheNextShow_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::newRow("empty result") << Which::NoData;
+        QTest::newRow("no network") << Which::NoNetwork;
+        QTest::newRow("request failed") << Which::RequestFail;
+    }
+    void hidingKeepsThePlaceholderForTheNextShow()
+    {
+        QFETCH(Which, which);
+        auto screen = shownScreen();
+        // Hiding one never shown does nothing.
+        screen->hideNoDataView();
+        screen->hideNoNetworkView();
+        screen->hideRequestFailView();
+        QVERIFY(!screen->noDataView() && !screen->noNetworkView() && !screen->requestFailView());
+
+        QPointer<QWidget> placeholder = showPlaceholder(screen.get(), which);
+        screen->hideNoDataView();
+        screen->hideNoNetworkView();
+        screen->hideRequestFailView();
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->parentWidget(), nullptr);
+        QVERIFY(!placeholder->isVisible());
+        QVERIFY(!screen->view()->isAncestorOf(placeholder));
+
+        // Shown again on top of what the screen has added meanwhile.
+        auto *content = new QWidget(screen->view());
+        content->show();
+        QCOMPARE(showPlaceholder(screen.get(), which), placeholder.data());
+        QCOMPARE(placeholder->parentWidget(), screen->view());
+        QCOMPARE(screen->view()->children().last(), placeholder.data());
+
+        // A hidden placeholder goes with its screen.
+        screen->hideNoDataView();
+        screen->hideNoNetworkView();
+        screen->hideRequestFailView();
+        screen.reset();
+        QVERIFY(placeholder.isNull());
+    }
+
+    void tappingRetry_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<bool>("overridden");
+        QTest::newRow("no network, base hook") << Which::NoNetwork << false;
+        QTest::newRow("request failed, base hook") << Which::RequestFail << false;
+        QTest::newRow("no network, screen's hook") << Which::NoNetwork << true;
+        QTest::newRow("request failed, screen's hook") << Which::RequestFail << true;
+    }
+    void tappingRetry()
+    {
+        QFETCH(Which, which);
+        QFETCH(bool, overridden);
+        std::unique_ptr<BaseViewController> screen;
+        RetryingScreen *retrying = nullptr;
+        if (overridden) {
+            auto s = shownScreen<RetryingScreen>();
+            retrying = s.get();
+            screen = std::move(s);
+        } else {
+            screen = shownScreen();
+        }
+        // Both placeholders up, so a tap that reaches the wrong hook shows.
+        screen->showNoNetworkView(0);
+        screen->showRequestFailView(0);
+        QWidget *tapped = which == Which::NoNetwork ? screen->noNetworkView() : screen->requestFailView();
+        QWidget *other = which == Which::NoNetwork ? screen->requestFailView() : screen->noNetworkView();
+
+        QTest::mouseClick(retryButton(tapped), Qt::LeftButton);
+
+        QCOMPARE(tapped->parentWidget(), nullptr);
+        QCOMPARE(other->parentWidget(), screen->view());
+        if (retrying) {
+            QCOMPARE(retrying->noNetworkRetries, which == Which::NoNetwork ? 1 : 0);
+            QCOMPARE(retrying->failRetries, which == Which::RequestFail ? 1 : 0);
+        }
+        // The button of a placeholder shown again still works.
+        showPlaceholder(screen.get(), which);
+        QTest::mouseClick(retryButton(tapped), Qt::LeftButton);
+        QCOMPARE(tapped->parentWidget(), nullptr);
+    }
+
+    // ------------------------------------------------------------ navigation bar
+
+    void theBarHidesOnTheHomeScreenOnly()
+    {
+        Window window;
+        auto *home = new NewHomeViewController;
+        auto *nav = new BaseNavController(home);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+
+        QVERIFY(!nav->navigationBar()->isTranslucent());
+        QCOMPARE(nav->navigationBar()->barTintColor(), QColor(255, 51, 102));
+        QCOMPARE(nav->delegate(), static_cast<NavigationControllerDelegate *>(nav));
+        QVERIFY(nav->isNavigationBarHidden());
+        QCOMPARE(home->view()->geometry().top(), 0);
+
+        nav->pushViewController(new GoodsListViewController, true);
+        QVERIFY(!nav->isNavigationBarHidden());
+        QVERIFY(nav->navigationBar()->isVisible());
+        QCOMPARE(nav->topViewController()->view()->geometry().top(), Screen::navigationBarHeight);
+
+        nav->popViewControllerAnimated(true);
+        nav->finishTransition();
+        QCOMPARE(nav->topViewController(), home);
+        QVERIFY(nav->isNavigationBarHidden());
+        QVERIFY(!nav->navigationBar()->isVisible());
+    }
+
+    void theBarHidesForKindsOfTheListedScreens()
+    {
+        // A screen derived from one of them counts; the name of a screen that is not one of them
+        // does not, nor does none.
+        class SpecialHome : public NewHomeViewController {};
+        SpecialHome special;
+        QVERIFY(BaseNavController::hidesBarFor(&special));
+        GoodsListViewController list;
+        QVERIFY(!BaseNavController::hidesBarFor(&list));
+        BaseViewController plain;
+        QVERIFY(!BaseNavController::hidesBarFor(&plain));
+        QVERIFY(!BaseNavController::hidesBarFor(nullptr));
+    }
+};
+
+ZOV_TEST_MAIN(TestBaseViewController)
+#include "tst_BaseViewController.moc"
