@@ -46,7 +46,7 @@ private slots:
     {
         // Named pictures come from compiled resources: build a small resource file the same way.
         QDir(m_resources.path()).mkpath("images");
-        QFile svg(m_resources.filePath("images/back.svg"));
+        QFile svg(m_resources.filePath("images/test-back.svg"));
         QVERIFY(svg.open(QIODevice::WriteOnly));
         svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'>"
                   "<rect width='24' height='12' fill='#00ff00'/></svg>");
@@ -54,7 +54,7 @@ private slots:
         QVERIFY(QImage::fromData(LoopbackImageServer::png(6, 4)).save(m_resources.filePath("images/photo.png")));
         QFile qrc(m_resources.filePath("test.qrc"));
         QVERIFY(qrc.open(QIODevice::WriteOnly));
-        qrc.write("<RCC><qresource prefix='/'><file>images/back.svg</file>"
+        qrc.write("<RCC><qresource prefix='/'><file>images/test-back.svg</file>"
                   "<file>images/photo.png</file></qresource></RCC>");
         qrc.close();
         const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc";
@@ -72,7 +72,7 @@ private slots:
     {
         ImageView view;
         view.resize(40, 40);
-        view.setImageNamed("back");
+        view.setImageNamed("test-back");
         QCOMPARE(view.image().size(), QSize(24, 12));
         QCOMPARE(view.image().pixelColor(3, 3), QColor(0, 255, 0));
         view.setImageNamed("photo"); // no SVG of that name: the PNG
@@ -80,14 +80,14 @@ private slots:
         view.setImageNamed("no-such-picture");
         QVERIFY(view.image().isNull());
         view.grab(); // paints nothing, without failing
-        QVERIFY(ImageView::imageNamed("back", 2.0).size() == QSize(48, 24));
+        QVERIFY(ImageView::imageNamed("test-back", 2.0).size() == QSize(48, 24));
     }
 
     void placeholderShowsUntilThePictureArrives()
     {
         m_server.setReply("/goods.png", heldPng(30, 20));
         ImageView view;
-        view.setImageWithURL(m_server.url("/goods.png"), "back");
+        view.setImageWithURL(m_server.url("/goods.png"), "test-back");
         QCOMPARE(view.image().size(), QSize(24, 12));
         QTRY_COMPARE(m_server.hits("/goods.png"), 1);
         m_server.release("/goods.png");
@@ -100,8 +100,8 @@ private slots:
         m_server.setReply("/first.png", heldPng(11, 11));
         m_server.setReply("/second.png", heldPng(22, 22));
         ImageView view;
-        view.setImageWithURL(m_server.url("/first.png"), "back");
-        view.setImageWithURL(m_server.url("/second.png"), "back");
+        view.setImageWithURL(m_server.url("/first.png"), "test-back");
+        view.setImageWithURL(m_server.url("/second.png"), "test-back");
         QTRY_COMPARE(m_server.hits("/second.png"), 1);
         m_server.release("/second.png");
         QTRY_COMPARE(view.image().size(), QSize(22, 22));
@@ -122,7 +122,7 @@ private slots:
     void aFailedLoadLeavesThePlaceholder()
     {
         ImageView view;
-        view.setImageWithURL(m_server.url("/missing.png"), "back");
+        view.setImageWithURL(m_server.url("/missing.png"), "test-back");
         waitForLoad(m_server.url("/missing.png"));
         QCOMPARE(view.image().size(), QSize(24, 12));
     }
