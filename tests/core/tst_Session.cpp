@@ -667,7 +667,7 @@ private slots:
         QVERIFY(file.contains("token")); // the file that was read is the settings file
         QVERIFY2(!file.contains(kPassword.toUtf8()), file.constData());
         for (const QString &line : loggedLines())
-            QVERIFY2(!line.contains(kPassword), qPrintable(line));
+            QVERIFY2(!line.contains(kPassword) && !line.contains(kStoredToken), qPrintable(line));
 
         m_keychain->setAvailable(true);
         QCOMPARE(m_keychain->count(), keychainAnswers ? 2 : 0);
