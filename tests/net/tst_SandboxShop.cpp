@@ -1,7 +1,10 @@
 #include "support/TestMain.h"
 
+#include "core/MemberSession.h"
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
+#include "core/UserCenter.h"
+#include "core/UserInfoDTO.h"
 #include "support/RawHttp.h"
 
 #include <QDirIterator>
@@ -95,6 +98,42 @@ private slots:
         const QByteArray log = shop.stopAndReadLog();
         QVERIFY2(log.contains("GET /version/check [token,version] 200 api/version/check.json"), log);
         QVERIFY2(!log.contains("tk-secret"), log);
+    }
+
+    // The sign-in and the member centre of the sandbox give what the session expects of the shop.
+    void answersTheSignInAndTheMember()
+    {
+        Shop shop;
+        start(shop, sampleData);
+        qputenv("ZOV_API_BASE_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(shop.port));
+        auto net = std::make_unique<NetWorking>();
+        const auto fetch = [&net](const QString &path, const QVariantMap &parameters) {
+            bool done = false;
+            QJsonValue reply;
+            net->requestAddress(NetWorking::apiAddress(path), parameters, nullptr,
+                                [&](const QJsonValue &v) { reply = v; done = true; }, [&] { done = true; });
+            [&] { QVERIFY(QTest::qWaitFor([&] { return done; }, 5000)); }();
+            return ReplyEnvelope::read(reply);
+        };
+        const ReplyEnvelope login = fetch("/user/login", {{"username", "13800138000"}, {"password", "pw-secret"},
+                                                          {"source", "iosapp"}, {"channel", "appstore"}});
+        const ReplyEnvelope member = fetch("/member/user", {});
+        net.reset();
+        QVERIFY(login.ok);
+        QVERIFY(member.ok);
+
+        QVERIFY(MemberSession::establishFromReply(MemberSession::PasswordSession, login.msg.toObject(),
+                                                  member.msg.toObject()));
+        const auto profile = UserCenter::defaultCenter().userInfoDTO();
+        QVERIFY(profile);
+        QCOMPARE(profile->nickname(), QStringLiteral("悦选小蜜"));
+        QCOMPARE(profile->sex(), QStringLiteral("female"));
+        QVERIFY(profile->usertel().has_value());
+        QVERIFY(UserCenter::defaultCenter().isBoundTel());
+
+        const QByteArray log = shop.stopAndReadLog();
+        QVERIFY2(log.contains("GET /user/login [channel,password,source,username] 200 api/user/login.json"), log);
+        QVERIFY2(!log.contains("pw-secret"), log);
     }
 
     void servesTheImagesNamedByImageAddresses()
