@@ -395,8 +395,14 @@ private slots:
 
         m_delegate = std::make_unique<AppDelegate>(); // the session's own re-login, no test handler
         m_delegate->applicationDidFinishLaunchingWithOptions();
-        QVERIFY(m_server.waitForRequest("/version/check"));
-        QCOMPARE(m_server.lastRequest("/version/check").cookies.value("token"), QString("stored-token"));
+        // Earlier launches' version checks may still arrive: look for this launch's, with the cookie.
+        const auto carriesSession = [this] {
+            for (const RecordedRequest &r : m_server.requests("/version/check"))
+                if (r.cookies.value("token") == "stored-token")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(carriesSession());
 
         Application::shared().setState(Application::State::Active);
         QVERIFY(m_server.waitForRequest("/user/login"));
