@@ -10,6 +10,7 @@
 
 #include <QDirIterator>
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrlQuery>
@@ -18,6 +19,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 
+#include <algorithm>
 #include <memory>
 
 // Runs the built sandbox-shop binary as scripts would: on a free port announced in a port file.
@@ -96,6 +98,60 @@ class TestSandboxShop : public QObject
         while (it.hasNext())
             files << it.next();
         return files;
+    }
+
+
+    // Every goods item of every goods list, by id (the lists repeat goods; the first copy is kept).
+    static QMap<QString, QJsonObject> listedGoods(const QString &data)
+    {
+        QMap<QString, QJsonObject> goods;
+        for (const QString endpoint : {"/goods/category", "/goods/search", "/goods/brand", "/goods/mobile/areas",
+                                       "/goods/mobile/lists"}) {
+            for (const QString &file : goodsListFiles(data, endpoint)) {
+                QFile input(file);
+                if (!input.open(QIODevice::ReadOnly))
+                    continue;
+                const QJsonArray items = Json::array(Json::value(QJsonDocument::fromJson(input.readAll()).object(), "msg.list"));
+                for (const QJsonValue &value : items) {
+                    const QString id = Json::string(value.toObject(), "id");
+                    if (!goods.contains(id))
+                        goods.insert(id, value.toObject());
+                }
+            }
+        }
+        return goods;
+    }
+
+    // The payload of a goods page reply as the sample data holds it.
+    QJsonObject goodsPage(const QString &id) const
+    {
+        QFile input(sampleData + "/api/goods/detail/id-" + id + ".json");
+        if (!input.open(QIODevice::ReadOnly))
+            return {};
+        return Json::object(QJsonDocument::fromJson(input.readAll()).object(), "msg");
+    }
+
+    // The choosable values of a goods page split into rows as the page does: all values of the
+    // first choosable attribute form row 1, every other choosable value row 2.
+    struct Rows
+    {
+        QStringList row1, row2;        // attr_val_id
+        QList<QJsonObject> values;     // every choosable value, in attrlist order
+        QString attribute1;
+    };
+    static Rows rowsOf(const QJsonObject &page)
+    {
+        Rows rows;
+        for (const QJsonValue &value : Json::array(page, "attrlist")) {
+            const QJsonObject attr = value.toObject();
+            if (Json::string(attr, "attr_val_id").isEmpty() || Json::string(attr, "is_mul_sel") != "1")
+                continue;
+            rows.values << attr;
+            if (rows.attribute1.isEmpty())
+                rows.attribute1 = Json::string(attr, "attr_id");
+            (Json::string(attr, "attr_id") == rows.attribute1 ? rows.row1 : rows.row2) << Json::string(attr, "attr_val_id");
+        }
+        return rows;
     }
 
 private slots:
@@ -382,6 +438,318 @@ private slots:
             }
         }
         QVERIFY2(goods > 0, "no goods in the sample lists");
+    }
+
+    // Every goods of the lists opens a goods page: the reply the server picks for its "id" is its
+    // own, with the list's name and price, SKUs whose values exist, and the photos the page shows.
+    void everyListedGoodsHasItsGoodsPage()
+    {
+        const QMap<QString, QJsonObject> goods = listedGoods(sampleData);
+        QCOMPARE(goods.size(), 68);
+        qputenv("ZOV_IMAGE_BASE_URL", "http://127.0.0.1:9/images");
+        const NetWorking net;
+        Shop shop;
+        start(shop, sampleData);
+        for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
+            const QString id = it.key();
+            const QJsonObject &item = it.value();
+            // The page sends "id" only; "token" stands for what the HTTP layer may add.
+            const QByteArray answer = RawHttp::get(shop.port, "/goods/detail?id=" + id.toUtf8() + "&token=tk");
+            const QString where = "goods " + id;
+            QCOMPARE(RawHttp::status(answer), 200);
+            QCOMPARE(headerOf(answer, "X-Sandbox-Source"), "api/goods/detail/id-" + id.toUtf8() + ".json");
+            const QJsonObject reply = QJsonDocument::fromJson(bodyOf(answer)).object();
+            QCOMPARE(Json::string(reply, "status"), QStringLiteral("ok"));
+            const QJsonObject page = Json::object(reply, "msg");
+            QCOMPARE(Json::string(page, "id"), id);
+            QCOMPARE(Json::string(page, "name"), Json::string(item, "name"));
+            for (const char *key : {"isonsale", "isalone", "invoicekey", "defautsku_id"})
+                QVERIFY2(page.value(key).isString() && !page.value(key).toString().isEmpty(), qPrintable(where + ": no text " + key));
+            for (const char *key : {"des", "content"})
+                QVERIFY2(page.value(key).isNull() || page.value(key).toObject().value(key).isString(),
+                         qPrintable(where + ": " + key + " is neither null nor an object with the text " + key));
+
+            // SKUs: the default one is in the list and carries the list's price; the count and the
+            // "from" price are those of the list; sold out in the list means every SKU sold out.
+            const QJsonArray skus = Json::array(page, "skulist");
+            QCOMPARE(int(skus.size()), Json::integer(item, "skunum"));
+            const QJsonObject defaultSku = Json::object(page, "defaultsku");
+            QCOMPARE(Json::string(defaultSku, "id"), Json::string(page, "defautsku_id"));
+            QCOMPARE(Json::string(defaultSku, "price"), Json::string(item, "price"));
+            QCOMPARE(Json::string(defaultSku, "marketprice"), Json::string(item, "marketprice"));
+            QCOMPARE(Json::integer(defaultSku, "isdiscount"), Json::integer(item, "isdiscount"));
+            QCOMPARE(Json::integer(defaultSku, "stocknum"), Json::integer(item, "stocknum"));
+            bool defaultListed = false;
+            double cheapest = 1e9;
+            int inStock = 0;
+            QSet<QString> skuIds;
+            const Rows rows = rowsOf(page);
+            for (const QJsonValue &value : skus) {
+                const QJsonObject sku = value.toObject();
+                const QString skuId = Json::string(sku, "id");
+                QVERIFY2(!skuId.isEmpty() && !skuIds.contains(skuId), qPrintable(where + ": SKU id missing or repeated"));
+                skuIds << skuId;
+                if (skuId == Json::string(defaultSku, "id")) {
+                    defaultListed = true;
+                    QCOMPARE(sku, defaultSku);
+                }
+                QVERIFY2(!Json::string(sku, "taxprice").isEmpty(), qPrintable(where + ": SKU without tax"));
+                cheapest = std::min(cheapest, Json::number(sku, "price"));
+                inStock += Json::integer(sku, "stocknum") > 0;
+                // The SKU's values are choosable values of the page, one per row.
+                QStringList carried;
+                for (const char *key : {"attr_id1", "attr_id2"}) {
+                    const QString valueId = Json::string(sku, key);
+                    if (!valueId.isEmpty())
+                        carried << valueId;
+                }
+                QCOMPARE(carried.size(), int(!rows.row1.isEmpty()) + int(!rows.row2.isEmpty()));
+                for (const QString &valueId : carried)
+                    QVERIFY2(rows.row1.contains(valueId) || rows.row2.contains(valueId),
+                             qPrintable(where + ": SKU " + skuId + " names " + valueId + ", no choosable value"));
+                if (carried.size() == 2)
+                    QVERIFY2(rows.row1.contains(carried[0]) != rows.row1.contains(carried[1]),
+                             qPrintable(where + ": SKU " + skuId + " carries two values of one row"));
+            }
+            QVERIFY2(defaultListed, qPrintable(where + ": the default SKU is not in skulist"));
+            if (skus.size() > 1)
+                QCOMPARE(cheapest, Json::number(item, "premoney"));
+            QCOMPARE(inStock == 0, Json::integer(item, "stocknum") == 0);
+
+            // Photos: 3 to 5, each tied to no value or to a value that says it has photos, each
+            // with the two thumbnails the page asks for (header and browser 640, sheet 378).
+            const QJsonArray photos = Json::array(page, "piclist");
+            QVERIFY2(photos.size() >= 3 && photos.size() <= 5, qPrintable(where + ": " + QString::number(photos.size()) + " photos"));
+            QSet<QString> valuesWithPhotos;
+            for (const QJsonObject &value : rows.values) {
+                if (Json::string(value, "relative_photo") == "1")
+                    valuesWithPhotos << Json::string(value, "attr_val_id");
+            }
+            for (const QJsonValue &value : photos) {
+                const QJsonObject photo = value.toObject();
+                const QString owner = Json::string(photo, "product_attr_id");
+                QVERIFY2(owner == "0" || valuesWithPhotos.contains(owner),
+                         qPrintable(where + ": a photo of " + owner + ", which has no photos"));
+                const QString pic = Json::string(photo, "pic");
+                for (const auto &[size, side] : {std::pair{"1", 378}, std::pair{"2", 640}}) {
+                    const QString path = net.imageAddress(pic, size).path();
+                    QVERIFY2(path != "/images/" + pic, qPrintable(where + ": " + pic + " has no thumbnail address"));
+                    const QImage image(sampleData + path);
+                    QVERIFY2(image.size() == QSize(side, side), qPrintable(where + ": " + path + " is missing or not " + QString::number(side)));
+                }
+            }
+            for (const QJsonValue &value : Json::array(page, "repertory"))
+                QVERIFY2(!Json::string(value.toObject(), "id").isEmpty() && !Json::string(value.toObject(), "name").isEmpty(),
+                         qPrintable(where + ": a warehouse without id or name"));
+        }
+        // An id the shop does not know is refused with a text to show.
+        const QJsonObject unknown = QJsonDocument::fromJson(bodyOf(RawHttp::get(shop.port, "/goods/detail?id=999999"))).object();
+        QCOMPARE(Json::string(unknown, "status"), QStringLiteral("fail"));
+        QVERIFY(!Json::string(unknown, "msg").isEmpty());
+    }
+
+    // The goods named in the README's table of cases show what the table says.
+    void goodsPageCases_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("1001 five parameters") << "1001" << "parameters 5";
+        QTest::newRow("1002 default SKU not first") << "1002" << "default later";
+        QTest::newRow("1005 sold out") << "1005" << "sold out";
+        QTest::newRow("1019 sold out") << "1019" << "sold out";
+        QTest::newRow("1033 sold out") << "1033" << "sold out";
+        QTest::newRow("1007 missing pair") << "1007" << "missing pair";
+        QTest::newRow("1007 reversed SKU") << "1007" << "reversed";
+        QTest::newRow("1007 one SKU sold out") << "1007" << "partly sold out";
+        QTest::newRow("1010 off sale") << "1010" << "off sale";
+        QTest::newRow("1017 interleaved") << "1017" << "interleaved";
+        QTest::newRow("1017 missing pair") << "1017" << "missing pair";
+        QTest::newRow("1017 reversed SKU") << "1017" << "reversed";
+        QTest::newRow("1062 missing pair") << "1062" << "missing pair";
+        QTest::newRow("1022 value photos") << "1022" << "value photos";
+        QTest::newRow("1022 one value sold out") << "1022" << "partly sold out";
+        QTest::newRow("1027 value photos") << "1027" << "value photos";
+        QTest::newRow("1032 reversed SKU") << "1032" << "reversed";
+        QTest::newRow("1032 parameters between rows") << "1032" << "parameters between";
+        QTest::newRow("1036 alone") << "1036" << "alone";
+        QTest::newRow("1047 sold out") << "1047" << "sold out";
+        QTest::newRow("1049 long warehouse") << "1049" << "long warehouse";
+        QTest::newRow("1055 alone") << "1055" << "alone";
+        QTest::newRow("1061 sold out") << "1061" << "sold out";
+        QTest::newRow("1061 off sale") << "1061" << "off sale";
+        QTest::newRow("1062 interleaved") << "1062" << "interleaved";
+        QTest::newRow("1062 value without photo") << "1062" << "value without photo";
+        QTest::newRow("1065 null texts") << "1065" << "null texts";
+        QTest::newRow("1066 empty") << "1066" << "empty";
+        QTest::newRow("1067 missing pair") << "1067" << "missing pair";
+        QTest::newRow("1067 reversed SKU") << "1067" << "reversed";
+        QTest::newRow("1067 value photos") << "1067" << "value photos";
+    }
+
+    void goodsPageCases()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, shows);
+        const QJsonObject page = goodsPage(id);
+        QVERIFY2(!page.isEmpty(), qPrintable("no goods page for " + id));
+        const Rows rows = rowsOf(page);
+        const QJsonArray skus = Json::array(page, "skulist");
+        QList<QJsonObject> plain;
+        for (const QJsonValue &value : Json::array(page, "attrlist")) {
+            if (Json::string(value.toObject(), "is_mul_sel") != "1")
+                plain << value.toObject();
+        }
+        int inStock = 0;
+        for (const QJsonValue &sku : skus)
+            inStock += Json::integer(sku.toObject(), "stocknum") > 0;
+        const auto photosOf = [&](const QString &valueId) {
+            int count = 0;
+            for (const QJsonValue &photo : Json::array(page, "piclist"))
+                count += Json::string(photo.toObject(), "product_attr_id") == valueId;
+            return count;
+        };
+        // The plain parameters in the order of the reply ("1" and "0" flags of the whole list).
+        QString order;
+        for (const QJsonValue &value : Json::array(page, "attrlist")) {
+            const QJsonObject attr = value.toObject();
+            order += Json::string(attr, "is_mul_sel") != "1" ? 'p' : Json::string(attr, "attr_id") == rows.attribute1 ? '1' : '2';
+        }
+
+        if (shows == "parameters 5") {
+            QCOMPARE(plain.size(), 5);
+            QVERIFY(rows.values.isEmpty());
+        } else if (shows == "default later") {
+            QVERIFY(Json::string(skus.first().toObject(), "id") != Json::string(page, "defautsku_id"));
+        } else if (shows == "sold out") {
+            QCOMPARE(inStock, 0);
+        } else if (shows == "partly sold out") {
+            QVERIFY(inStock > 0 && inStock < skus.size());
+            QVERIFY(Json::integer(Json::object(page, "defaultsku"), "stocknum") > 0);
+        } else if (shows == "missing pair") {
+            QSet<QString> pairs;
+            for (const QJsonValue &sku : skus) {
+                QStringList ids{Json::string(sku.toObject(), "attr_id1"), Json::string(sku.toObject(), "attr_id2")};
+                ids.sort();
+                pairs << ids.join('+');
+            }
+            QVERIFY(!rows.row2.isEmpty());
+            QVERIFY2(pairs.size() < rows.row1.size() * rows.row2.size(), "every pair has a SKU");
+            QVERIFY2(pairs.size() >= 2, "hardly any pair has a SKU");
+        } else if (shows == "reversed") {
+            bool reversed = false;
+            for (const QJsonValue &sku : skus)
+                reversed = reversed || rows.row2.contains(Json::string(sku.toObject(), "attr_id1"));
+            QVERIFY2(reversed, "no SKU names its row 2 value first");
+        } else if (shows == "interleaved") {
+            QVERIFY2(order.contains(QRegularExpression("1p*2p*1")), qPrintable(order));
+        } else if (shows == "parameters between") {
+            QVERIFY2(order.contains(QRegularExpression("^1+p+2+$")), qPrintable(order));
+        } else if (shows == "value photos") {
+            // The default SKU's values narrow the header to their own photos.
+            const QJsonObject defaultSku = Json::object(page, "defaultsku");
+            int own = 0;
+            for (const QJsonObject &value : rows.values) {
+                const QString valueId = Json::string(value, "attr_val_id");
+                if (Json::string(value, "relative_photo") == "1"
+                    && (valueId == Json::string(defaultSku, "attr_id1") || valueId == Json::string(defaultSku, "attr_id2")))
+                    own += photosOf(valueId);
+            }
+            QVERIFY(own > 0);
+            QVERIFY(own < Json::array(page, "piclist").size());
+        } else if (shows == "value without photo") {
+            bool found = false;
+            for (const QJsonObject &value : rows.values)
+                found = found || (Json::string(value, "relative_photo") == "1" && photosOf(Json::string(value, "attr_val_id")) == 0);
+            QVERIFY(found);
+        } else if (shows == "off sale") {
+            QCOMPARE(Json::string(page, "isonsale"), QStringLiteral("0"));
+        } else if (shows == "alone") {
+            QCOMPARE(Json::string(page, "isalone"), QStringLiteral("1"));
+        } else if (shows == "long warehouse") {
+            bool longName = false;
+            for (const QJsonValue &value : Json::array(page, "repertory"))
+                longName = longName || Json::string(value.toObject(), "name").size() > 24; // wider than 375 - 110 points at 14
+            QVERIFY(longName);
+        } else if (shows == "null texts") {
+            QVERIFY(page.value("des").isNull() && page.value("content").isNull());
+            QVERIFY(plain.isEmpty());
+        } else if (shows == "empty") {
+            QCOMPARE(Json::string(Json::value(page, "des.des")), QString());
+            QCOMPARE(Json::string(Json::value(page, "content.content")), QString());
+            QVERIFY(Json::array(page, "repertory").isEmpty());
+            QVERIFY(plain.isEmpty());
+        } else {
+            QFAIL(qPrintable("unknown case " + shows));
+        }
+    }
+
+    // The consultations tab pages through "/counse/index" with "product_id" and "page" as the page
+    // sends them; the server takes "page" before "product_id", so a page file must belong to the
+    // one goods whose list reaches it.
+    void consultationsPageThroughTheServer_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<int>("records");
+        QTest::newRow("three, one unanswered") << "1001" << 3;
+        QTest::newRow("two pages") << "1002" << 13;
+        QTest::newRow("one long") << "1012" << 1;
+        QTest::newRow("none") << "1050" << 0;
+    }
+
+    void consultationsPageThroughTheServer()
+    {
+        QFETCH(QString, goods);
+        QFETCH(int, records);
+        Shop shop;
+        start(shop, sampleData);
+        int pages = 1;
+        QSet<QString> ids;
+        for (int page = 1; page <= pages; ++page) {
+            const QByteArray target = "/counse/index?product_id=" + goods.toUtf8() + "&page=" + QByteArray::number(page);
+            const QByteArray answer = RawHttp::get(shop.port, target);
+            QCOMPARE(RawHttp::status(answer), 200);
+            const QJsonObject reply = QJsonDocument::fromJson(bodyOf(answer)).object();
+            QCOMPARE(Json::string(reply, "status"), QStringLiteral("ok"));
+            const QJsonObject msg = Json::object(reply, "msg");
+            QVERIFY2(Json::integer(msg, "page") == page, target + " answered by " + headerOf(answer, "X-Sandbox-Source"));
+            QCOMPARE(Json::integer(msg, "records", -1), records);
+            if (page == 1)
+                pages = Json::integer(msg, "pages");
+            QVERIFY(pages >= 1 && pages <= 5);
+            for (const QJsonValue &value : Json::array(msg, "list")) {
+                const QJsonObject entry = value.toObject();
+                const QString id = Json::string(entry, "id");
+                QVERIFY2(!id.isEmpty() && !ids.contains(id), qPrintable(target + ": id missing or repeated"));
+                ids << id;
+                QVERIFY(!Json::string(entry, "content").isEmpty());
+                QVERIFY(Json::integer64(entry, "created") > 1700000000);
+                if (entry.contains("reply"))
+                    QVERIFY(Json::integer64(entry, "modify") >= Json::integer64(entry, "created"));
+            }
+        }
+        QCOMPARE(int(ids.size()), records);
+    }
+
+    // The question form sends "product_id" and "content" and reads the envelope.
+    void consultationFormIsAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("goods");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("accepted") << QByteArray("1001") << "ok";
+        QTest::newRow("accepted for any goods") << QByteArray("999999") << "ok";
+        QTest::newRow("refused for the off-sale goods") << QByteArray("1010") << "fail";
+    }
+
+    void consultationFormIsAnswered()
+    {
+        QFETCH(QByteArray, goods);
+        QFETCH(QString, status);
+        Shop shop;
+        start(shop, sampleData);
+        const QByteArray target = "/counse/add?content=" + QUrl::toPercentEncoding(QStringLiteral("请问 有货吗？")) + "&product_id=" + goods;
+        const QJsonObject reply = QJsonDocument::fromJson(bodyOf(RawHttp::get(shop.port, target))).object();
+        QCOMPARE(Json::string(reply, "status"), status);
+        QVERIFY(!Json::string(reply, "msg").isEmpty());
     }
 
     void badArgumentsStopTheShop()
