@@ -6,6 +6,7 @@
 #include "app/PushPayload.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
+#include "core/MemberSession.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/ReplyEnvelope.h"
@@ -78,6 +79,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions &
     look.titleFont.setPixelSize(18); // points of the phone are pixels here
     look.titleFont.setBold(true);
     look.tintColor = Qt::white;
+
+    // A stored session rides on its cookie from the first request on.
+    MemberSession::restoreAtLaunch();
 
     m_window = std::make_unique<Window>();
     m_window->setGeometry(Screen::mainBounds().translated(m_window->pos()));
@@ -197,6 +201,8 @@ void AppDelegate::login()
 {
     if (m_loginHandler)
         m_loginHandler();
+    else
+        MemberSession::autoLogin(this);
 }
 
 void AppDelegate::registerOutsideServices(const LaunchOptions &options)

@@ -67,7 +67,7 @@ public:
     void applicationDidReceiveRemoteNotification(const QVariantMap &payload);
     void applicationDidReceiveLocalNotification(const QVariantMap &userInfo);
 
-    // The automatic re-login; the member session installs what it does.
+    // The automatic re-login of the member session; a test may put its own handler in its place.
     void login();
     void setLoginHandler(std::function<void()> handler) { m_loginHandler = std::move(handler); }
 

@@ -2,12 +2,34 @@
 
 #include "BuildConfig.h"
 #include "core/Config.h"
+#include "core/MemberSession.h"
+#include "core/NotificationNames.h"
 #include "core/StringExtension.h"
+#include "core/UserCenter.h"
+#include "platform/foundation/CookieStore.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 
 bool AppConfig::isLogin()
 {
     return !StringExtension::stringUtils(Config::currentConfig().token()).isEmpty();
+}
+
+bool AppConfig::logout()
+{
+    // A failed delete leaves nothing the member could act on; the session ends all the same.
+    Keychain::shared().deletePassword(MemberSession::keychainService, MemberSession::passwordAccount);
+    Config &config = Config::currentConfig();
+    config.setToken(QString());
+    config.setUserName(QString());
+    config.setLoginType(MemberSession::NoSession);
+    config.setTokenValidity(0);
+    UserCenter::defaultCenter().clearUserInfo();
+    CookieStore::shared().deleteAllCookies();
+    NotificationCenter::defaultCenter().postNotificationName(
+        QString::fromLatin1(NotificationName::RefreshMyViewControlHead));
+    return true;
 }
 
 bool AppConfig::connectedToNetwork()

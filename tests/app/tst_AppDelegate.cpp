@@ -5,9 +5,12 @@
 #include "app/AppDelegate.h"
 #include "app/MainViewController.h"
 #include "core/Config.h"
+#include "core/MemberSession.h"
+#include "platform/foundation/InMemoryKeychain.h"
 #include "core/NotificationNames.h"
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/CookieStore.h"
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
@@ -376,6 +379,32 @@ private slots:
         QCOMPARE(m_logins, 1);
         setNetwork(Reachability::ReachableViaWiFi);
         QCOMPARE(m_logins, 1);
+    }
+
+    void storedSessionReachesTheServerAndRenewsItself()
+    {
+        qputenv("ZOV_COOKIE_DOMAIN", "127.0.0.1");
+        Keychain::setShared(std::make_unique<InMemoryKeychain>());
+        FakeClock clock(1800000000.0);
+        Config &config = Config::currentConfig();
+        config.setToken("stored-token");
+        config.setLoginType(0);
+        config.setTokenValidity(clock.now() + 100); // less than two hours left
+        MemberSession::storeCredentials({"13800138000", "secret-1"});
+        m_server.setJson("/user/login", QJsonObject{{"token", "renewed"}, {"nickname", "n"}, {"expire", 86400}});
+
+        m_delegate = std::make_unique<AppDelegate>(); // the session's own re-login, no test handler
+        m_delegate->applicationDidFinishLaunchingWithOptions();
+        QVERIFY(m_server.waitForRequest("/version/check"));
+        QCOMPARE(m_server.lastRequest("/version/check").cookies.value("token"), QString("stored-token"));
+
+        Application::shared().setState(Application::State::Active);
+        QVERIFY(m_server.waitForRequest("/user/login"));
+        QCOMPARE(m_server.lastRequest("/user/login").query.value("username"), QString("13800138000"));
+        QTRY_COMPARE(config.token(), QString("renewed"));
+
+        CookieStore::shared().deleteAllCookies();
+        Keychain::setShared(nullptr);
     }
 
     void signedOutActivationDoesNotRelogin()

@@ -130,6 +130,17 @@ private slots:
         QCOMPARE(again.stringForKey("token"), QStringLiteral("abc"));
     }
 
+    void folderIsTheMembersAlone()
+    {
+        const QString folder = path("private");
+        UserDefaults defaults(folder + "/defaults.ini");
+        defaults.setValue("token", "abc");
+        QVERIFY(defaults.synchronize());
+        const QFileDevice::Permissions perms = QFile::permissions(folder);
+        QVERIFY(perms & QFileDevice::ReadOwner);
+        QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther)));
+    }
+
     void standardLivesInTheDataFolder()
     {
         QVERIFY(UserDefaults::defaultFilePath().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));

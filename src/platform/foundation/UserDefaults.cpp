@@ -3,6 +3,8 @@
 #include "platform/foundation/SystemLog.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -46,7 +48,13 @@ QString UserDefaults::defaultFilePath()
            + QStringLiteral("/UserDefaults.ini");
 }
 
-UserDefaults::UserDefaults(const QString &filePath) : m_settings(filePath, QSettings::IniFormat) {}
+UserDefaults::UserDefaults(const QString &filePath) : m_settings(filePath, QSettings::IniFormat)
+{
+    // The settings hold the member's session token: the folder is the member's alone.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
 
 QVariant UserDefaults::value(const QString &key) const
 {

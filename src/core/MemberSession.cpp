@@ -1,0 +1,194 @@
+#include "core/MemberSession.h"
+
+#include "BuildConfig.h"
+#include "core/AppConfig.h"
+#include "core/Config.h"
+#include "core/NetWorking.h"
+#include "core/ServerConfig.h"
+#include "core/StringExtension.h"
+#include "core/UserCenter.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/CookieStore.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Keychain.h"
+
+#include <QHostAddress>
+#include <QNetworkCookie>
+
+const QString MemberSession::keychainService = QStringLiteral("zovmarket");
+const QString MemberSession::mobileAccount = QStringLiteral("zovTel");
+const QString MemberSession::passwordAccount = QStringLiteral("zovPassWord");
+
+namespace {
+
+// The token of a sign-in reply: text that is not empty read null-safe. Anything else means the
+// reply is not what a sign-in answers, and an empty token would sign the member out by accident.
+std::optional<QString> tokenOf(const QJsonObject &payload)
+{
+    const QJsonValue token = payload.value(QLatin1String("token"));
+    if (!token.isString() || StringExtension::stringUtils(token).isEmpty())
+        return std::nullopt;
+    return token.toString();
+}
+
+// A new session token replaces every cookie of the old session.
+void replaceCookies(const QString &token)
+{
+    CookieStore::shared().deleteAllCookies();
+    MemberSession::installSessionCookie(token);
+}
+
+// A stored session goes on carrying its cookie; signed out there is nothing to carry.
+void reinstallStoredCookie()
+{
+    if (AppConfig::isLogin())
+        MemberSession::installSessionCookie(Config::currentConfig().token());
+}
+
+bool isThirdParty(int loginType)
+{
+    return loginType == MemberSession::WeChatSession || loginType == MemberSession::QQSession
+           || loginType == MemberSession::WeiboSession;
+}
+
+} // namespace
+
+QString MemberSession::sessionCookieDomain()
+{
+    const QString domain = ServerConfig::cookieDomain();
+    if (domain.isEmpty())
+        return ServerConfig::apiBaseUrl().host();
+    if (domain.startsWith(QLatin1Char('.')) || !QHostAddress(domain).isNull())
+        return domain;
+    return QLatin1Char('.') + domain;
+}
+
+void MemberSession::installSessionCookie(const QString &token)
+{
+    CookieStore &store = CookieStore::shared();
+    store.setAcceptPolicy(CookieStore::AcceptPolicy::Always);
+    QNetworkCookie cookie(QByteArrayLiteral("token"), token.toUtf8());
+    cookie.setDomain(sessionCookieDomain());
+    cookie.setPath(QStringLiteral("/"));
+    store.setCookie(cookie);
+}
+
+bool MemberSession::establish(int kind, const QString &token, double expireSeconds, const QString &nickname,
+                              const QJsonObject &profile, const std::optional<Credentials> &credentials)
+{
+    if (StringExtension::stringUtils(token).isEmpty())
+        return false;
+    Config &config = Config::currentConfig();
+    config.setLoginType(kind);
+    config.setTokenValidity(Clock::now() + expireSeconds);
+    config.setToken(token);
+    config.setUserName(nickname);
+    config.setIsLogin(true);
+    replaceCookies(token);
+
+    auto dto = std::make_shared<UserInfoDTO>();
+    dto->encodeFromDictionary(profile);
+    UserCenter::defaultCenter().setUserInfoDTO(std::move(dto));
+
+    if (credentials)
+        storeCredentials(*credentials);
+    return true;
+}
+
+bool MemberSession::establishFromReply(int kind, const QJsonObject &signIn, const QJsonObject &profile,
+                                       const std::optional<Credentials> &credentials)
+{
+    const std::optional<QString> token = tokenOf(signIn);
+    if (!token)
+        return false;
+    return establish(kind, *token, Json::number(signIn, QStringLiteral("expire")),
+                     StringExtension::stringUtils(signIn.value(QLatin1String("nickname"))), profile, credentials);
+}
+
+void MemberSession::storeCredentials(const Credentials &credentials)
+{
+    Keychain::shared().setPassword(keychainService, mobileAccount, credentials.mobile);
+    storePassword(credentials.password);
+}
+
+void MemberSession::storePassword(const QString &password)
+{
+    Keychain::shared().setPassword(keychainService, passwordAccount, password);
+}
+
+std::optional<MemberSession::Credentials> MemberSession::storedCredentials()
+{
+    Keychain &keychain = Keychain::shared();
+    const Keychain::PasswordResult mobile = keychain.password(keychainService, mobileAccount);
+    if (!mobile.ok() || mobile.password.isEmpty())
+        return std::nullopt;
+    const Keychain::PasswordResult password = keychain.password(keychainService, passwordAccount);
+    if (!password.ok() || password.password.isEmpty())
+        return std::nullopt;
+    return Credentials{mobile.password, password.password};
+}
+
+void MemberSession::restoreAtLaunch()
+{
+    reinstallStoredCookie();
+}
+
+bool MemberSession::autoLogin(QObject *context, std::function<void()> finished)
+{
+    Config &config = Config::currentConfig();
+    const double left = config.tokenValidity() - Clock::now();
+    if (left > reuseAbove) {
+        reinstallStoredCookie();
+        return false;
+    }
+
+    const std::optional<Credentials> credentials = storedCredentials();
+    if (!credentials) {
+        if (isThirdParty(config.loginType()) && left < thirdPartyEndBelow)
+            AppConfig::logout();
+        else
+            reinstallStoredCookie(); // the server decides whether the stored session is still good
+        return false;
+    }
+
+    // A reply that arrives after the session changed (a sign-in by hand, a sign-out) answers for
+    // a session that is gone: it must neither end nor replace the current one.
+    const QString sentFor = config.token();
+    const QVariantMap parameters{
+        {QStringLiteral("username"), credentials->mobile},
+        {QStringLiteral("password"), credentials->password},
+        {QStringLiteral("source"), QStringLiteral("iosapp")},
+        {QStringLiteral("channel"), QString::fromUtf8(BuildConfig::channel)},
+    };
+    const auto done = [finished] {
+        if (finished)
+            finished();
+    };
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/user/login")), parameters, context,
+        [sentFor, done](const QJsonValue &reply) {
+            Config &config = Config::currentConfig();
+            const QJsonObject envelope = reply.toObject();
+            const QJsonValue status = envelope.value(QLatin1String("status"));
+            if (config.token() != sentFor || status.isUndefined()) {
+                done();
+                return;
+            }
+            if (status != QJsonValue(QStringLiteral("ok"))) {
+                AppConfig::logout(); // the server refused the stored pair
+                done();
+                return;
+            }
+            const QJsonObject payload = Json::object(envelope, QStringLiteral("msg"));
+            if (const std::optional<QString> token = tokenOf(payload)) {
+                config.setToken(*token);
+                config.setUserName(StringExtension::stringUtils(payload.value(QLatin1String("nickname"))));
+                config.setLoginType(PasswordSession);
+                replaceCookies(*token);
+            }
+            done();
+        },
+        // No network, a time-out, a server error: the stored pair was not refused, keep the session.
+        done);
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "core/UserCenter.h"
+
+UserCenter &UserCenter::defaultCenter()
+{
+    static UserCenter center;
+    return center;
+}
