@@ -110,6 +110,7 @@ void GoodsListQuery::reset(const QVariantMap &sourceQuery)
 {
     m_parameters = sourceQuery;
     m_parameters.remove(kPage);
+    m_hasSource = !m_parameters.isEmpty();
     m_selectedTag = DefaultTab;
     m_priceStatus = PriceOff;
     invalidate();

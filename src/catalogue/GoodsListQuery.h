@@ -63,6 +63,8 @@ public:
     // ---- The query and the sort bar
 
     QVariantMap parameters() const { return m_parameters; }
+    // Whether a first load gave the query its source keys; without them there is nothing to ask.
+    bool hasSource() const { return m_hasSource; }
     Endpoint endpoint() const { return endpointFor(m_parameters); }
 
     // A first load: the query becomes `sourceQuery` (earlier sort, filter and keyword keys go)
@@ -113,6 +115,7 @@ private:
     void invalidate() { ++m_generation; }
 
     QVariantMap m_parameters;
+    bool m_hasSource = false;
     int m_selectedTag = DefaultTab;
     int m_priceStatus = PriceOff;
 
