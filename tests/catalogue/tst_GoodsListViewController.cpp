@@ -198,6 +198,7 @@ private slots:
 
     void cleanup()
     {
+        Animations::setEnabled(false);
         m_window.reset();
         m_nav = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -670,7 +671,7 @@ private slots:
         QCOMPARE(idsOf(list), pageIds("default", 1, 10) + pageIds("default", 2, 10));
         QCOMPARE(listRequests(), 2);
 
-        // And a load-more during a pull-down is refused the same way.
+        // And no load-more starts during a pull-down.
         m_server.setHandler("/goods/category", pagedHandler(5, 10, [](const RecordedRequest &) { return 200; }));
         list->refreshHeader()->beginRefreshing();
         list->refreshFooter()->beginRefreshing();
@@ -732,6 +733,23 @@ private slots:
         drag(grid, QPoint(100, 300), QPoint(100, 200));
         QCOMPARE(list->sortBar()->y(), -44);
         QCOMPARE(grid->y() - list->sortBar()->y(), gridGap);
+    }
+
+    void theSlideIsAnimated()
+    {
+        m_server.setHandler("/goods/category", pagedHandler(1, 12));
+        GoodsListViewController *list = openCategory();
+        QTRY_COMPARE(list->goods().size(), 12);
+        CollectionView *grid = list->collectionView();
+        Animations::setEnabled(true);
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, 400));
+        QTest::mouseMove(grid, QPoint(100, 350));
+        QTest::mouseMove(grid, QPoint(100, 300));
+        QVERIFY2(list->sortBar()->y() > -44, "the bar is on its way, not there yet");
+        QTRY_COMPARE(list->sortBar()->y(), -44);
+        QCOMPARE(grid->y(), 0);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 300));
+        Animations::setEnabled(false);
     }
 
     void anEmbeddedChannelLoadsOnce()
