@@ -1,0 +1,207 @@
+#include "catalogue/GoodsListQuery.h"
+
+namespace {
+const QString kCid = QStringLiteral("cid");
+const QString kKeyword = QStringLiteral("keyword");
+const QString kBrandid = QStringLiteral("brandid");
+const QString kPlaceid = QStringLiteral("placeid");
+const QString kPlaceids = QStringLiteral("placeids");
+const QString kIds = QStringLiteral("ids");
+const QString kSort = QStringLiteral("sort");
+const QString kSortby = QStringLiteral("sortby");
+const QString kPage = QStringLiteral("page");
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+} // namespace
+
+QString GoodsListQuery::path(Endpoint endpoint)
+{
+    switch (endpoint) {
+    case Endpoint::Search:
+        return QStringLiteral("/goods/search");
+    case Endpoint::Category:
+        return QStringLiteral("/goods/category");
+    case Endpoint::Brand:
+        return QStringLiteral("/goods/brand");
+    case Endpoint::Areas:
+        return QStringLiteral("/goods/mobile/areas");
+    case Endpoint::Lists:
+        return QStringLiteral("/goods/mobile/lists");
+    }
+    return {};
+}
+
+GoodsListQuery::Endpoint GoodsListQuery::endpointFor(const QVariantMap &query)
+{
+    if (query.contains(kCid))
+        return Endpoint::Category;
+    if (query.contains(kKeyword))
+        return Endpoint::Search;
+    if (query.contains(kPlaceids))
+        return Endpoint::Areas;
+    if (query.contains(kIds))
+        return Endpoint::Lists;
+    return Endpoint::Brand;
+}
+
+bool GoodsListQuery::checksNetwork(Endpoint endpoint)
+{
+    return endpoint == Endpoint::Search || endpoint == Endpoint::Category || endpoint == Endpoint::Brand;
+}
+
+bool GoodsListQuery::showsEmptyResult(Endpoint endpoint)
+{
+    return checksNetwork(endpoint);
+}
+
+bool GoodsListQuery::showsRequestFailed(Endpoint endpoint)
+{
+    return endpoint != Endpoint::Lists;
+}
+
+std::optional<QVariantMap> GoodsListQuery::sourceQuery(int sourceType, const Inputs &in)
+{
+    switch (sourceType) {
+    case 0:
+        if (blank(in.keyword))
+            return std::nullopt;
+        return QVariantMap{{kKeyword, in.keyword}};
+    case 1:
+    case 2:
+    case 6:
+        if (blank(in.categoryID))
+            return std::nullopt;
+        return QVariantMap{{kCid, in.categoryID}};
+    case 3:
+        if (blank(in.brandID))
+            return std::nullopt;
+        return QVariantMap{{kBrandid, in.brandID}};
+    case 4:
+        if (blank(in.manyGoodsIds))
+            return std::nullopt;
+        return QVariantMap{{kIds, in.manyGoodsIds}};
+    case 5:
+        if (blank(in.areaIds))
+            return std::nullopt;
+        return QVariantMap{{kPlaceids, in.areaIds}};
+    case 7:
+        // Without the category the query would ask the category list for all goods of the brand.
+        if (blank(in.brandID) || blank(in.categoryID))
+            return std::nullopt;
+        return QVariantMap{{kBrandid, in.brandID}, {kCid, in.categoryID}};
+    case 8:
+        if (blank(in.placeID) || blank(in.categoryID))
+            return std::nullopt;
+        return QVariantMap{{kPlaceid, in.placeID}, {kCid, in.categoryID}};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool GoodsListQuery::isLastPage(int page, int pages)
+{
+    return page <= 0 || pages <= 0 || page >= pages;
+}
+
+void GoodsListQuery::reset(const QVariantMap &sourceQuery)
+{
+    m_parameters = sourceQuery;
+    m_parameters.remove(kPage);
+    m_hasSource = !m_parameters.isEmpty();
+    m_selectedTag = DefaultTab;
+    m_priceStatus = PriceOff;
+    invalidate();
+}
+
+bool GoodsListQuery::tapSort(int tag)
+{
+    if (tag < DefaultTab || tag > CreatedTab)
+        return false;
+    if (tag == m_selectedTag && tag != PriceTab)
+        return false;
+    m_selectedTag = tag;
+    switch (tag) {
+    case DefaultTab:
+        m_priceStatus = PriceOff;
+        m_parameters.remove(kSort);
+        m_parameters.remove(kSortby);
+        break;
+    case SaleTab:
+        m_priceStatus = PriceOff;
+        m_parameters.insert(kSort, QStringLiteral("sale"));
+        m_parameters.insert(kSortby, QStringLiteral("desc"));
+        break;
+    case PriceTab:
+        // The first tap sorts up; each further tap turns the order.
+        m_priceStatus = m_priceStatus == PriceAscending ? PriceDescending : PriceAscending;
+        m_parameters.insert(kSort, QStringLiteral("price"));
+        m_parameters.insert(kSortby, m_priceStatus == PriceAscending ? QStringLiteral("asc") : QStringLiteral("desc"));
+        break;
+    case CreatedTab:
+        m_priceStatus = PriceOff;
+        m_parameters.insert(kSort, QStringLiteral("created"));
+        m_parameters.insert(kSortby, QStringLiteral("desc"));
+        break;
+    }
+    invalidate();
+    return true;
+}
+
+QString GoodsListQuery::priceArrowImageName() const
+{
+    return QStringLiteral("price_ arrange_%1").arg(m_priceStatus);
+}
+
+GoodsListQuery::Ticket GoodsListQuery::beginFirstPage()
+{
+    invalidate();
+    return Ticket{m_generation, 1};
+}
+
+std::optional<GoodsListQuery::Ticket> GoodsListQuery::beginNextPage() const
+{
+    if (m_shownGeneration != m_generation || m_shownPage <= 0 || isLastPage(m_replyPage, m_pages))
+        return std::nullopt;
+    return Ticket{m_generation, m_shownPage + 1};
+}
+
+QVariantMap GoodsListQuery::requestParameters(const Ticket &ticket) const
+{
+    QVariantMap sent = m_parameters;
+    sent.insert(kPage, QString::number(ticket.page));
+    return sent;
+}
+
+bool GoodsListQuery::isCurrent(const Ticket &ticket) const
+{
+    if (ticket.generation != m_generation || ticket.page < 1)
+        return false;
+    if (ticket.page == 1)
+        return true;
+    return m_shownGeneration == m_generation && m_shownPage == ticket.page - 1;
+}
+
+void GoodsListQuery::acceptPage(const Ticket &ticket, int replyPage, int pages)
+{
+    if (!isCurrent(ticket))
+        return;
+    m_shownGeneration = ticket.generation;
+    m_shownPage = ticket.page;
+    m_replyPage = replyPage;
+    m_pages = pages;
+    m_loaded = true;
+}
+
+void GoodsListQuery::acceptRefusal(const Ticket &ticket)
+{
+    if (!isCurrent(ticket) || ticket.page != 1)
+        return;
+    m_shownGeneration = ticket.generation;
+    m_shownPage = 0;
+    m_replyPage = 0;
+    m_pages = 0;
+    m_loaded = false;
+}
