@@ -22,6 +22,12 @@ inline QTemporaryDir &prepareEnvironment()
     QDir().mkpath(home.path() + "/runtime");
     QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("ZOV_NO_ANIMATIONS", "1");
+    // No test reaches a real server: every address points at a closed loopback port unless the
+    // test sets its own FakeShopServer.
+    for (const char *name : {"ZOV_API_BASE_URL", "ZOV_IMAGE_BASE_URL", "ZOV_UPLOAD_BASE_URL",
+                             "ZOV_MOBILE_WEB_BASE_URL", "ZOV_WEB_SITE_URL"})
+        qputenv(name, "http://127.0.0.1:9");
+    qputenv("ZOV_COOKIE_DOMAIN", "127.0.0.1");
     return home;
 }
 } // namespace TestSupport
