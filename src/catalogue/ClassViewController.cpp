@@ -1,6 +1,10 @@
 #include "catalogue/ClassViewController.h"
 
-#include "core/StandInLabel.h"
+#include "catalogue/GoodsListViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <QPushButton>
 
 ClassViewController::ClassViewController(QObject *parent) : BaseViewController(parent)
 {
@@ -9,5 +13,24 @@ ClassViewController::ClassViewController(QObject *parent) : BaseViewController(p
 void ClassViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    StandInLabel::install(view(), QStringLiteral("分类"));
+    // Until the category tree is built, one entry leads to the whole catalogue's goods list.
+    auto *all = new QPushButton(QStringLiteral("全部商品"), view());
+    all->setObjectName(QStringLiteral("allGoodsButton"));
+    all->setGeometry((Screen::width() - 200) / 2, 160, 200, 44);
+    all->setCursor(Qt::PointingHandCursor);
+    all->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(255, 51, 102); color: white; border: none; border-radius: 22px;"
+        " font-size: 16px; }"));
+    connect(all, &QPushButton::clicked, this, &ClassViewController::showAllGoods);
+}
+
+void ClassViewController::showAllGoods()
+{
+    auto *list = new GoodsListViewController;
+    list->setSourceType(2);
+    list->setCategoryID(QStringLiteral("0"));
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(list, true);
+    else
+        delete list;
 }

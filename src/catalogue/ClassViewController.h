@@ -8,6 +8,9 @@ class ClassViewController : public BaseViewController
 public:
     explicit ClassViewController(QObject *parent = nullptr);
 
+    // Opens the goods list of the whole catalogue.
+    void showAllGoods();
+
 protected:
     void viewDidLoad() override;
 };
