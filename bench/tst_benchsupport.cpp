@@ -1,0 +1,242 @@
+// Checks of what the benchmark figures rest on: the profile really signs the application in (or
+// the start-up run would time the guide), the generated replies read as the goods list reads
+// them, the launcher reads the programs' reports and the kernel's figures right, and the
+// application's first-frame hook reports and quits.
+#include "BuildConfig.h"
+#include "catalogue/NewGoodsModel.h"
+#include "core/AppConfig.h"
+#include "support/BenchSupport.h"
+#include "support/Launch.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <optional>
+
+class TestBenchSupport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void signedInProfileSkipsTheGuide();
+
+    void generatedReplyReadsAsAGoodsPage_data();
+    void generatedReplyReadsAsAGoodsPage();
+    void generatedItemsCoverEveryTileState();
+
+    void gridShowsOnlyTheTilesInView();
+
+    void parseFirstFrame_data();
+    void parseFirstFrame();
+    void statusField_data();
+    void statusField();
+    void summarize_data();
+    void summarize();
+
+    void applicationReportsItsFirstFrame();
+    void applicationWithoutATabBarFailsLoudly();
+};
+
+void TestBenchSupport::signedInProfileSkipsTheGuide()
+{
+    // The profile of main() was written before anything read the settings.
+    QVERIFY(AppConfig::isLogin());
+    QVERIFY(!AppConfig::isFirstComeIn());
+}
+
+void TestBenchSupport::generatedReplyReadsAsAGoodsPage_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("page") << 20;
+    QTest::newRow("long") << 10000;
+}
+
+void TestBenchSupport::generatedReplyReadsAsAGoodsPage()
+{
+    QFETCH(int, count);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bench::goodsReply(count), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(doc.object().value(QStringLiteral("status")).toString(), QStringLiteral("ok"));
+    const NewGoodsModel page = NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg")));
+    QVERIFY(page.listIsArray());
+    QCOMPARE(page.list().size(), count);
+    QCOMPARE(page.records(), QString::number(count));
+    QSet<QString> ids;
+    for (const NewGoodsDetailModelPtr &item : page.list()) {
+        QVERIFY(!item->ID().isEmpty());
+        ids.insert(item->ID());
+        QVERIFY(item->name().contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
+        QVERIFY(!item->pic().isEmpty());
+        // Every amount must read, or the tiles would show no price and the figures would lie.
+        QVERIFY2(item->price().has_value(), qPrintable(item->ID()));
+        QVERIFY(item->marketprice().has_value());
+        QVERIFY(item->premoney().has_value());
+        QVERIFY(*item->price() > Money::zero());
+        if (item->isdiscount() == 1)
+            QVERIFY(*item->price() < *item->marketprice());
+    }
+    QCOMPARE(ids.size(), count);
+}
+
+void TestBenchSupport::generatedItemsCoverEveryTileState()
+{
+    // A list that never shows a discount, a variants badge or a sold-out mark would measure a
+    // cheaper tile than the shop's.
+    const QJsonDocument doc = QJsonDocument::fromJson(bench::goodsReply(100));
+    const NewGoodsModel page = NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg")));
+    int discounts = 0, badges = 0, soldOut = 0, fractional = 0;
+    for (const NewGoodsDetailModelPtr &item : page.list()) {
+        discounts += item->isdiscount() == 1;
+        badges += item->skunum() >= 2;
+        soldOut += item->stocknum() <= 0;
+        fractional += item->price()->fen() % 100 != 0;
+    }
+    QVERIFY(discounts > 0);
+    QVERIFY(badges > 0);
+    QVERIFY(soldOut > 0);
+    QVERIFY(fractional > 0);
+}
+
+void TestBenchSupport::gridShowsOnlyTheTilesInView()
+{
+    bench::GoodsGrid grid;
+    const QJsonDocument doc = QJsonDocument::fromJson(bench::goodsReply(1000));
+    grid.setModels(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).list());
+    grid.reloadAndLayOut();
+    CollectionView *view = grid.view();
+    // Two columns of tiles S*150/320 wide, at least 5 apart, 7.5 from the edges.
+    const CollectionViewLayoutAttributes first = view->layoutAttributesForItemAtIndexPath(IndexPath::forItem(0, 0));
+    const CollectionViewLayoutAttributes second = view->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 0));
+    const CollectionViewLayoutAttributes third = view->layoutAttributesForItemAtIndexPath(IndexPath::forItem(2, 0));
+    QCOMPARE(first.frame.topLeft(), QPointF(7.5, 5));
+    QCOMPARE(first.frame.size(), QSizeF(375.0 * 150 / 320, 375.0 * 219 / 320));
+    QCOMPARE(second.frame.top(), first.frame.top());
+    // A flow layout spreads the spare width between the items of a line: the row spans the insets.
+    QVERIFY(second.frame.left() >= first.frame.right() + 5);
+    QCOMPARE(second.frame.right(), 375 - 7.5);
+    QCOMPARE(third.frame.top(), first.frame.bottom() + 5);
+    const int shown = int(view->visibleCells().size());
+    QVERIFY(shown > 0 && shown <= 8);
+    QCOMPARE(grid.liveCellWidgets(), shown);
+
+    view->setContentOffset(QPointF(0, view->maximumContentOffset().y()));
+    QCoreApplication::processEvents();
+    QVERIFY(view->indexPathsForVisibleItems().contains(IndexPath::forItem(999, 0)));
+    QVERIFY(grid.liveCellWidgets() <= 12);
+}
+
+void TestBenchSupport::parseFirstFrame_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("ms");
+    QTest::newRow("alone") << QByteArray("first-frame-ms 31.25\n") << true << 31.25;
+    QTest::newRow("after other lines") << QByteArray("hello\nfirst-frame-ms 12\n") << true << 12.0;
+    QTest::newRow("no newline") << QByteArray("first-frame-ms 7.5") << true << 7.5;
+    QTest::newRow("missing") << QByteArray("nothing here\n") << false << 0.0;
+    QTest::newRow("not a number") << QByteArray("first-frame-ms soon\n") << false << 0.0;
+    QTest::newRow("negative") << QByteArray("first-frame-ms -3\n") << false << 0.0;
+    QTest::newRow("empty") << QByteArray() << false << 0.0;
+}
+
+void TestBenchSupport::parseFirstFrame()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(bool, ok);
+    QFETCH(double, ms);
+    double read = 0;
+    QCOMPARE(bench::parseFirstFrame(output, &read), ok);
+    if (ok)
+        QCOMPARE(read, ms);
+}
+
+void TestBenchSupport::statusField_data()
+{
+    const QByteArray status = "Name:\tzovmarket\nVmPeak:\t  912345 kB\nVmHWM:\t   38112 kB\nVmRSS:\t   30000 kB\n"
+                              "Threads:\t7\n";
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<qint64>("kib");
+    QTest::newRow("high-water mark") << status << QByteArray("VmHWM") << qint64(38112);
+    QTest::newRow("resident") << status << QByteArray("VmRSS") << qint64(30000);
+    // "VmHWM" must not be taken for a field that only starts alike.
+    QTest::newRow("prefix of another") << QByteArray("VmHWMx:\t5 kB\n") << QByteArray("VmHWM") << qint64(-1);
+    QTest::newRow("absent") << status << QByteArray("VmSwap") << qint64(-1);
+    QTest::newRow("no unit") << QByteArray("Threads:\t7\n") << QByteArray("Threads") << qint64(-1);
+}
+
+void TestBenchSupport::statusField()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, field);
+    QFETCH(qint64, kib);
+    QCOMPARE(bench::statusFieldKiB(text, field.constData()), kib);
+}
+
+void TestBenchSupport::summarize_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("median");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::newRow("odd, unsorted") << QList<double>{5, 1, 3} << 3.0 << 3.0 << 1.0 << 5.0;
+    QTest::newRow("even: middle two") << QList<double>{4, 1, 10, 2} << 3.0 << 4.25 << 1.0 << 10.0;
+    QTest::newRow("one") << QList<double>{7} << 7.0 << 7.0 << 7.0 << 7.0;
+    QTest::newRow("none") << QList<double>{} << 0.0 << 0.0 << 0.0 << 0.0;
+}
+
+void TestBenchSupport::summarize()
+{
+    QFETCH(QList<double>, values);
+    const bench::Summary s = bench::summarize(std::vector<double>(values.begin(), values.end()));
+    QCOMPARE(s.count, int(values.size()));
+    QFETCH(double, median);
+    QFETCH(double, mean);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QCOMPARE(s.median, median);
+    QCOMPARE(s.mean, mean);
+    QCOMPARE(s.min, min);
+    QCOMPARE(s.max, max);
+}
+
+void TestBenchSupport::applicationReportsItsFirstFrame()
+{
+    const bench::LaunchResult r = bench::launchToFirstFrame(QStringLiteral(ZOV_APP_BINARY),
+                                                            QProcessEnvironment::systemEnvironment().toStringList());
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.firstFrameMs > 0);
+    QVERIFY(r.firstFrameMs < 30000);
+}
+
+void TestBenchSupport::applicationWithoutATabBarFailsLoudly()
+{
+    // A signed-out profile shows the guide: there is no tab bar to time, and the hook says so
+    // rather than waiting for a paint that never comes.
+    bench::Profile signedOut; // its own folders for this start only
+    const bench::LaunchResult r = bench::launchToFirstFrame(QStringLiteral(ZOV_APP_BINARY),
+                                                            QProcessEnvironment::systemEnvironment().toStringList(),
+                                                            10000);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("tab bar")), qPrintable(r.error));
+}
+
+int main(int argc, char *argv[])
+{
+    bench::Profile profile;
+    profile.writeSignedIn(QString::fromLatin1(BuildConfig::appVersion));
+    QApplication app(argc, argv);
+    // The application's name places its settings file; the profile was written under it.
+    QApplication::setApplicationName(QStringLiteral("zovmarket"));
+    TestBenchSupport test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_benchsupport.moc"
