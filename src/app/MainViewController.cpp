@@ -1,6 +1,7 @@
 #include "app/MainViewController.h"
 
 #include "account/FirstComeAPPViewController.h"
+#include "app/BadgeLabel.h"
 #include "app/TabBarButton.h"
 #include "cart/CartViewController.h"
 #include "cart/RedPacketViewController.h"
@@ -161,12 +162,9 @@ QLabel *MainViewController::badgeValue()
     if (!m_badgeValue) {
         // Before the custom bar exists (the guide), the badge waits on the hidden platform bar.
         QWidget *host = m_tabbarView ? m_tabbarView.data() : static_cast<QWidget *>(tabBar());
-        auto *label = new QLabel(host);
+        auto *label = new BadgeLabel(host);
         label->setObjectName(QStringLiteral("badgeValue"));
         label->setGeometry(Screen::width() * 5 / 8 + 10, 2, 14, 14);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral(
-            "QLabel { background: rgb(255, 51, 102); color: white; border-radius: 7px; font-size: 10px; }"));
         label->setProperty("badgeHidden", true);
         label->hide();
         m_badgeValue = label;

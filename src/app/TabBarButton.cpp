@@ -6,8 +6,9 @@
 
 TabBarButton::TabBarButton(const QString &normalImage, const QString &selectedImage, int tag, QWidget *parent)
     : QAbstractButton(parent),
-      m_normal(QPixmap::fromImage(ImageView::imageNamed(normalImage, 2.0))),
-      m_selectedIcon(QPixmap::fromImage(ImageView::imageNamed(selectedImage, 2.0))),
+      // Icons over the files draw at the size asked when first painted, not all eight up front.
+      m_normal(ImageView::pathForImageNamed(normalImage)),
+      m_selectedIcon(ImageView::pathForImageNamed(selectedImage)),
       m_tag(tag)
 {
     setCursor(Qt::PointingHandCursor);

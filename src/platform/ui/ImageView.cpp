@@ -12,13 +12,24 @@ ImageView::ImageView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
-QImage ImageView::imageNamed(const QString &name, qreal devicePixelRatio)
+QString ImageView::pathForImageNamed(const QString &name)
 {
     if (name.isEmpty())
         return {};
     const QString base = QStringLiteral(":/images/") + name;
-    if (QFile::exists(base + QStringLiteral(".svg"))) {
-        QSvgRenderer renderer(base + QStringLiteral(".svg"));
+    for (const QString &path : {base + QStringLiteral(".svg"), base + QStringLiteral(".png")})
+        if (QFile::exists(path))
+            return path;
+    return {};
+}
+
+QImage ImageView::imageNamed(const QString &name, qreal devicePixelRatio)
+{
+    const QString path = pathForImageNamed(name);
+    if (path.isEmpty())
+        return {};
+    if (path.endsWith(QLatin1String(".svg"))) {
+        QSvgRenderer renderer(path);
         if (renderer.isValid() && !renderer.defaultSize().isEmpty()) {
             QImage image(renderer.defaultSize() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
@@ -28,8 +39,9 @@ QImage ImageView::imageNamed(const QString &name, qreal devicePixelRatio)
             image.setDevicePixelRatio(devicePixelRatio);
             return image;
         }
+        return {};
     }
-    return QImage(base + QStringLiteral(".png"));
+    return QImage(path);
 }
 
 void ImageView::display(const QImage &image)

@@ -20,6 +20,8 @@ public:
     // The resource picture of that name, or a null image when there is none. An SVG is drawn at its
     // own size in points, sharp on high-density screens.
     static QImage imageNamed(const QString &name, qreal devicePixelRatio = 1.0);
+    // The resource file of a named picture (".svg" before ".png"), or empty when there is none.
+    static QString pathForImageNamed(const QString &name);
 
     QImage image() const { return m_image; }
     // Shows `image` and forgets any URL still loading.
