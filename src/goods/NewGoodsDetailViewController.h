@@ -1,20 +1,152 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "goods/GoodsDetailModel.h"
+#include "goods/GoodsPageSections.h"
+#include "goods/SkuModel.h"
+#include "goods/VariantRule.h"
+#include "platform/ui/TableView.h"
 
-// The goods page of one goods item, opened with its id.
-class NewGoodsDetailViewController : public BaseViewController
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantAnimation>
+#include <QVariantMap>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+// The goods page: one goods item loaded from "/goods/detail", its photos over a table of rows
+// (description, price, chosen variant, warehouses), and a bottom bar with the cart and the two
+// purchase buttons, which slides up once the goods has loaded. Opened with setGoodsID before it
+// is pushed; it loads once, when its view is built, and again from its placeholders' retry.
+//
+// The SKU the purchase buttons act on is the one the chosen values name (selectedSkuModel), the
+// same the variant sheet shows; when the chosen values name none, purchase is disabled.
+class NewGoodsDetailViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
 public:
+    static constexpr int bottomBarHeight = 49;
+    static constexpr int cartButtonWidth = 120;
+    static constexpr int slideUpMs = 300;
+    // The go-to-top button shows while the table is scrolled further than this.
+    static constexpr qreal goTopOffset = 400;
+
     explicit NewGoodsDetailViewController(QObject *parent = nullptr);
+    ~NewGoodsDetailViewController() override;
+
+    // ---- Inputs, set before the push
 
     QString goodsID() const { return m_goodsID; }
     void setGoodsID(const QString &id) { m_goodsID = id; }
+    // A SKU to preselect; when the goods has none of that id, its default SKU is.
+    QString selectedSkuID() const { return m_selectedSkuID; }
+    void setSelectedSkuID(const QString &id) { m_selectedSkuID = id; }
+
+    // ---- What it shows
+
+    // None before a load has succeeded.
+    const std::optional<GoodsDetailModel> &goodsModel() const { return m_goodsModel; }
+    const VariantRule &variantRule() const { return m_rule; }
+    // The SKU the cart and buy now act on; none while the chosen values name none.
+    std::optional<SkuModel> selectedSkuModel() const { return m_rule.selectedSku(); }
+    int selectedGoodsNum() const { return m_selectedGoodsNum; }
+    // The cart request's parameters, always of the SKU in force: "num", "skuid" and, when the SKU
+    // carries the flag, "isdiscount". Without a SKU there is no "skuid".
+    QVariantMap parameters() const;
+    QStringList topImages() const { return m_rule.photos(); }
+    const GoodsPageSections &dataSourceArray() const { return m_dataSourceArray; }
+    // The text of the chosen-variant row.
+    QString chosenText() const;
+
+    // ---- Parts of the screen (built with the view)
+
+    TableView *tableView();
+    QWidget *bottomView() const { return m_bottomView; }
+    QPushButton *cartButton() const { return m_cartButton; }
+    QLabel *cartGoodsCount() const { return m_cartGoodsCount; }
+    QPushButton *joinCartBt() const { return m_joinCartBt; }
+    QPushButton *buyNowBt() const { return m_buyNowBt; }
+    QPushButton *goTop() const { return m_goTop; }
+    QPushButton *backItem() const { return m_backItem; }
+    // The share and favourite buttons, in the navigation bar once the goods has loaded.
+    QWidget *rightItems() const { return m_rightItems; }
+    QPushButton *shareButton() const { return m_shareButton; }
+    QPushButton *collectButton() const { return m_collectButton; }
+    // Where the bottom bar rests once slid up.
+    int bottomViewRestingTop() const;
+
+    // ---- Operations
+
+    void goodsDetail();
+    void prepareTableViewDatasource();
+    void updateBottomView();
+    void tableViewGoTop();
+    void backClick();
+    void noNetworkRequestAgain() override;
+    void failRequestAgain() override;
+
+    // Actions of the bar items and the bottom bar; they come with the cart and order screens.
+    void sharing() {}
+    void collect(QPushButton *button) { Q_UNUSED(button) }
+    void shoppingCart() {}
+    void joinCatrClick() {}
+    void buyNowClick() {}
+
+    // ---- Table
+
+    int numberOfSections(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(TableView *tableView, int section) override;
+    qreal heightForFooterInSection(TableView *tableView, int section) override;
+    QWidget *viewForFooterInSection(TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void scrollViewDidScroll(ScrollView *scrollView) override;
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    void buildNavigationItems();
+    void buildTable();
+    void buildBottomBar();
+    void buildGoTop();
+    void showCartBadge();
+    void replied(quint64 serial, const QJsonValue &reply);
+    void failed(quint64 serial);
+    void loaded(const GoodsDetailModel &goods);
+    void slideBottomViewUp();
+    void placeBottomView(qreal top);
+    void setPurchaseDisabled(const QString &title);
+
     QString m_goodsID;
+    QString m_selectedSkuID;
+
+    std::optional<GoodsDetailModel> m_goodsModel;
+    VariantRule m_rule;
+    int m_selectedGoodsNum = 1;
+    GoodsPageSections m_dataSourceArray;
+    // Only the reply to the latest request is read.
+    quint64 m_requestSerial = 0;
+
+    QPointer<TableView> m_tableView;
+    QPointer<QWidget> m_bottomView;
+    QPointer<QPushButton> m_cartButton;
+    QPointer<QLabel> m_cartGoodsCount;
+    QPointer<QPushButton> m_joinCartBt;
+    QPointer<QPushButton> m_buyNowBt;
+    QPointer<QPushButton> m_goTop;
+    QPointer<QPushButton> m_backItem;
+    QPointer<QWidget> m_rightItems;
+    QPointer<QPushButton> m_shareButton;
+    QPointer<QPushButton> m_collectButton;
+    QVariantAnimation m_bottomSlide;
 };

@@ -1,0 +1,419 @@
+#include "support/FakeShopServer.h"
+#include "support/TestMain.h"
+
+#include "core/BaseNavController.h"
+#include "core/Config.h"
+#include "goods/NewGoodsDetailViewController.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/Window.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+const QString kOffline = QStringLiteral("当前网络不可用，请检测网络设置");
+
+// JSON written with single quotes, for readable fixtures.
+QJsonObject json(const QString &text)
+{
+    QByteArray body = text.toUtf8();
+    body.replace('\'', '"');
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad JSON in the test: %s", qPrintable(text));
+    return document.object();
+}
+
+// A goods with two attributes. Colour: red v1 (photos r1, r1b), blue v2 (photo b2). Size: S v3,
+// L v4. SKUs: red+S (k13, stock 5, market price), red+L (k14, sold out), blue+S (k23, discount,
+// no market price); blue+L does not exist. Red+S is the default.
+QJsonObject twoAttributeGoods()
+{
+    return json(
+        "{'id':'g1','name':'保温杯','des':{'des':'一杯到底'},'isonsale':'1','isalone':'0','invoicekey':'ik',"
+        "'attrlist':["
+        "{'id':'a1','attr_id':'c','attr_name':'颜色','attr_val_id':'v1','attr_val_name':'红色','is_mul_sel':'1','relative_photo':'1'},"
+        "{'id':'a2','attr_id':'c','attr_name':'颜色','attr_val_id':'v2','attr_val_name':'蓝色','is_mul_sel':'1','relative_photo':'1'},"
+        "{'id':'a3','attr_id':'s','attr_name':'尺码','attr_val_id':'v3','attr_val_name':'S','is_mul_sel':'1'},"
+        "{'id':'a4','attr_id':'s','attr_name':'尺码','attr_val_id':'v4','attr_val_name':'L','is_mul_sel':'1'},"
+        "{'id':'a9','attr_id':'o','attr_name':'产地','attr_val_id':'v9','attr_val_name':'日本','is_mul_sel':'0'}],"
+        "'skulist':["
+        "{'id':'k13','attr_id1':'v1','attr_id2':'v3','stocknum':5,'price':'12.35','marketprice':'20'},"
+        "{'id':'k14','attr_id1':'v4','attr_id2':'v1','stocknum':0,'price':'13','marketprice':'21'},"
+        "{'id':'k23','attr_id1':'v2','attr_id2':'v3','stocknum':3,'price':'9.9','isdiscount':1}],"
+        "'defaultsku':{'id':'k13','attr_id1':'v1','attr_id2':'v3','stocknum':5,'price':'12.35','marketprice':'20'},"
+        "'piclist':[{'pic':'p0.jpg'},{'pic':'r1.jpg','product_attr_id':'v1'},{'pic':'b2.jpg','product_attr_id':'v2'},"
+        "{'pic':'r1b.jpg','product_attr_id':'v1'}],"
+        "'repertory':[{'id':'w1','name':'香港仓'},{'id':'w2','name':'保税仓'}]}");
+}
+
+// The goods with its default SKU and flags replaced.
+QJsonObject goodsWith(const QString &isonsale, const QString &isalone, const QJsonValue &defaultsku)
+{
+    QJsonObject goods = twoAttributeGoods();
+    goods["isonsale"] = isonsale;
+    goods["isalone"] = isalone;
+    goods["defaultsku"] = defaultsku;
+    return goods;
+}
+
+bool shown(QWidget *placeholder)
+{
+    return placeholder && placeholder->parentWidget();
+}
+
+QString toastText(const BaseViewController *screen)
+{
+    return screen->tool() ? screen->tool()->detailsLabelText() : QString();
+}
+
+void clickRetry(QWidget *placeholder)
+{
+    QVERIFY(placeholder);
+    auto *button = placeholder->findChild<QPushButton *>();
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// What the bottom bar offers, in one line: "<buy title>|<enabled>|<join shown>|<buy x>|<join x>".
+QString barState(NewGoodsDetailViewController *page)
+{
+    const QPushButton *join = page->joinCartBt(), *buy = page->buyNowBt();
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(buy->text())
+        .arg(buy->isEnabled() ? "on" : "off")
+        .arg(join->isVisible() ? "join" : "-")
+        .arg(buy->x())
+        .arg(join->isVisible() ? QString::number(join->x()) : QStringLiteral("-"));
+}
+} // namespace
+
+class TestNewGoodsDetailViewController : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_server;
+    std::unique_ptr<Window> m_window;
+    BaseNavController *m_nav = nullptr;
+
+    NewGoodsDetailViewController *open(const QString &id = QStringLiteral("g1"))
+    {
+        m_window = std::make_unique<Window>();
+        m_nav = new BaseNavController(new BaseViewController);
+        m_window->setRootViewController(m_nav);
+        m_window->makeKeyAndVisible();
+        auto *page = new NewGoodsDetailViewController;
+        page->setGoodsID(id);
+        m_nav->pushViewController(page, false);
+        return page;
+    }
+
+    NewGoodsDetailViewController *openLoaded(const QJsonObject &goods = twoAttributeGoods())
+    {
+        m_server.setJson("/goods/detail", goods);
+        NewGoodsDetailViewController *page = open();
+        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, 5000))
+            qWarning("the goods page did not load");
+        return page;
+    }
+
+    // What a failed load leaves: the placeholder, no goods, no bar items, the bottom bar out of sight.
+    void verifyNothingLoaded(NewGoodsDetailViewController *page)
+    {
+        QVERIFY(!page->goodsModel());
+        QCOMPARE(page->rightBarButtonItem(), nullptr);
+        QVERIFY(page->bottomView()->y() >= page->view()->height());
+        QCOMPARE(page->tableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(!page->HUD() || !page->HUD()->isShowing());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        qputenv("ZOV_API_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        qputenv("ZOV_IMAGE_BASE_URL", m_server.baseUrl().toString().toUtf8());
+    }
+
+    void init()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setCartGoodsCount(0);
+        m_server.setJson("/goods/detail", twoAttributeGoods());
+        m_server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        Animations::setEnabled(false);
+        m_window.reset();
+        m_nav = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The page asks for its goods, lays itself out and, once loaded, slides the bar up and shows
+    // the bar items.
+    void loadsAndLaysOut()
+    {
+        m_server.setReply("/goods/detail", FakeReply::envelope(twoAttributeGoods()).withDelay(200));
+        NewGoodsDetailViewController *page = open("g1");
+        const int S = Screen::width(), H = Screen::height();
+        QCOMPARE(page->title(), QString("商品详情"));
+        QVERIFY(page->backItem());
+        QCOMPARE(page->tableView()->geometry(), QRect(0, 0, S, H - 113));
+        QCOMPARE(page->tableView()->style(), TableView::Style::Grouped);
+        // Before the reply: loading, the bar out of sight, no share or favourite.
+        QVERIFY(page->HUD() && page->HUD()->isShowing());
+        QCOMPARE(page->bottomView()->geometry(), QRect(0, H - 113 + 49, S, 49));
+        QCOMPARE(page->rightBarButtonItem(), nullptr);
+        QVERIFY(!page->goTop()->isVisible());
+
+        QVERIFY(m_server.waitForRequest("/goods/detail"));
+        QCOMPARE(m_server.lastRequest("/goods/detail").query.value("id"), QString("g1"));
+        QTRY_VERIFY(page->goodsModel().has_value());
+        QVERIFY(!page->HUD()->isShowing());
+        QCOMPARE(page->bottomView()->geometry(), QRect(0, H - 113, S, 49));
+        QCOMPARE(page->bottomViewRestingTop(), H - 113);
+        QCOMPARE(page->rightBarButtonItem(), page->rightItems());
+        QVERIFY(page->shareButton()->isVisible() && page->collectButton()->isVisible());
+        QVERIFY(page->shareButton()->x() > page->collectButton()->x());
+        QVERIFY(!page->collectButton()->isChecked());
+        QCOMPARE(page->selectedGoodsNum(), 1);
+
+        // Bottom bar: cart 120 wide with its badge place, two buttons sharing the rest.
+        QCOMPARE(page->cartButton()->geometry(), QRect(0, 0, 120, 49));
+        QCOMPARE(page->cartGoodsCount()->geometry(), QRect(66, 5, 15, 15));
+        QCOMPARE(page->joinCartBt()->width(), (S - 120) / 2);
+        // The two meet without a gap: an odd remainder goes to "立即购买".
+        QCOMPARE(page->buyNowBt()->geometry().right() + 1, page->joinCartBt()->x());
+        QVERIFY(qAbs(page->buyNowBt()->width() - (S - 120) / 2) <= 1);
+        QCOMPARE(page->buyNowBt()->font().pixelSize(), 14);
+
+        // One section of the four goods rows over the grey spacer.
+        const GoodsPageSections &sections = page->dataSourceArray();
+        QCOMPARE(sections.numberOfSections(), 1);
+        QStringList types;
+        for (int row = 0; row < sections.numberOfRows(0); ++row)
+            types << sections.cellType(IndexPath(0, row));
+        QCOMPARE(types, QStringList({"DetailDescriptionCell", "DetailPriceCell", "DetailModelCell", "DetailRepertoryCell"}));
+        QCOMPARE(sections.footerType(0), QString("10pt_line"));
+        QCOMPARE(page->tableView()->rectForFooterInSection(0).height(), 10.0);
+        QVERIFY(page->tableView()->footerViewForSection(0));
+        QCOMPARE(page->tableView()->rectForHeaderInSection(0).height(), 0.01);
+
+        // Back takes the page off the stack.
+        QPointer<NewGoodsDetailViewController> alive(page);
+        QTest::mouseClick(page->backItem(), Qt::LeftButton);
+        m_nav->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+    }
+
+    // The bottom bar for the SKU in force: sold out beats off sale; a buy-now-only goods has no
+    // cart button; otherwise "加入购物车" sits at the right edge.
+    void bottomBar_data()
+    {
+        QTest::addColumn<QString>("isonsale");
+        QTest::addColumn<QString>("isalone");
+        QTest::addColumn<QString>("defaultsku");
+        QTest::addColumn<QString>("expected");
+        const int S = Screen::width(), w = (S - 120) / 2;
+        const QString inStock = "{'id':'k13','attr_id1':'v1','attr_id2':'v3','stocknum':5,'price':'12.35'}";
+        const QString soldOut = "{'id':'k14','attr_id1':'v4','attr_id2':'v1','stocknum':0,'price':'13'}";
+        const QString right = QString::number(S - w);
+        QTest::newRow("on sale") << "1" << "0" << inStock << QString("立即购买|on|join|120|%1").arg(right);
+        QTest::newRow("on sale, flag missing") << "" << "" << inStock << QString("立即购买|on|join|120|%1").arg(right);
+        QTest::newRow("buy now only") << "1" << "1" << inStock << QString("立即购买|on|-|%1|-").arg(right);
+        QTest::newRow("off sale") << "0" << "0" << inStock << QString("已下架|off|-|%1|-").arg(right);
+        QTest::newRow("off sale, buy now only") << "0" << "1" << inStock << QString("已下架|off|-|%1|-").arg(right);
+        QTest::newRow("sold out") << "1" << "0" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
+        QTest::newRow("sold out beats off sale") << "0" << "1" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
+        // Without a default SKU nothing is chosen, and there is nothing to buy.
+        QTest::newRow("no SKU") << "1" << "0" << "null" << QString("该规格暂无|off|-|%1|-").arg(right);
+        QTest::newRow("no SKU, off sale") << "0" << "0" << "null" << QString("已下架|off|-|%1|-").arg(right);
+    }
+
+    void bottomBar()
+    {
+        QFETCH(QString, isonsale);
+        QFETCH(QString, isalone);
+        QFETCH(QString, defaultsku);
+        QFETCH(QString, expected);
+        NewGoodsDetailViewController *page =
+            openLoaded(goodsWith(isonsale, isalone, json("{'sku':" + defaultsku + "}").value("sku")));
+        QVERIFY(page->goodsModel());
+        QCOMPARE(barState(page), expected);
+    }
+
+    // The cart parameters always name the SKU in force, with its own discount flag, or no SKU.
+    void parametersFollowTheSku_data()
+    {
+        QTest::addColumn<QString>("selectedSkuID");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("default") << "" << QVariantMap{{"num", "1"}, {"skuid", "k13"}};
+        QTest::newRow("preselected, discounted") << "k23" << QVariantMap{{"num", "1"}, {"skuid", "k23"}, {"isdiscount", "1"}};
+        QTest::newRow("unknown preselection") << "k99" << QVariantMap{{"num", "1"}, {"skuid", "k13"}};
+    }
+
+    void parametersFollowTheSku()
+    {
+        QFETCH(QString, selectedSkuID);
+        QFETCH(QVariantMap, expected);
+        m_window = std::make_unique<Window>();
+        m_nav = new BaseNavController(new BaseViewController);
+        m_window->setRootViewController(m_nav);
+        m_window->makeKeyAndVisible();
+        auto *page = new NewGoodsDetailViewController;
+        page->setGoodsID("g1");
+        page->setSelectedSkuID(selectedSkuID);
+        m_nav->pushViewController(page, false);
+        QTRY_VERIFY(page->goodsModel().has_value());
+        QCOMPARE(page->parameters(), expected);
+        QCOMPARE(page->selectedSkuModel()->ID(), expected.value("skuid").toString());
+    }
+
+    // Offline when opened: the toast and the no-network placeholder, never a blank page; its
+    // retry loads once the network is back.
+    void offlineAtOpening()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        NewGoodsDetailViewController *page = open();
+        QCOMPARE(toastText(page), kOffline);
+        QVERIFY(shown(page->noNetworkView()));
+        QCOMPARE(page->noNetworkView()->y(), 0);
+        verifyNothingLoaded(page);
+
+        // Retrying while still offline keeps the placeholder and asks for nothing.
+        clickRetry(page->noNetworkView());
+        QVERIFY(shown(page->noNetworkView()));
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount("/goods/detail"), 0);
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWWAN);
+        clickRetry(page->noNetworkView());
+        QVERIFY(!shown(page->noNetworkView()));
+        QTRY_VERIFY(page->goodsModel().has_value());
+        QCOMPARE(m_server.requestCount("/goods/detail"), 1);
+        QCOMPARE(page->bottomView()->y(), page->bottomViewRestingTop());
+    }
+
+    // A refusal shows the server's text and the request-failed placeholder; its retry asks again.
+    void refusal()
+    {
+        m_server.enqueueReply("/goods/detail", FakeReply::envelope("该商品已删除", "fail"));
+        NewGoodsDetailViewController *page = open();
+        QTRY_VERIFY(shown(page->requestFailView()));
+        QCOMPARE(toastText(page), QString("该商品已删除"));
+        QCOMPARE(page->requestFailView()->y(), 0);
+        verifyNothingLoaded(page);
+
+        clickRetry(page->requestFailView());
+        QTRY_VERIFY(page->goodsModel().has_value());
+        QVERIFY(!shown(page->requestFailView()));
+        QCOMPARE(m_server.requestCount("/goods/detail"), 2);
+    }
+
+    // Whatever comes back that is not a goods takes the failure path.
+    void brokenReplies_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("server error") << FakeReply::json(QJsonObject{{"status", "ok"}}, 500);
+        QTest::newRow("not JSON") << FakeReply::text("<html>oops</html>", "text/html");
+        QTest::newRow("truncated JSON") << FakeReply::text("{\"status\":\"ok\",\"msg\":{", "application/json");
+        QTest::newRow("ok without goods") << FakeReply::envelope(QJsonArray{1, 2});
+        QTest::newRow("ok with text") << FakeReply::envelope("g1");
+        QTest::newRow("no envelope") << FakeReply::json(QJsonArray{QJsonObject{{"status", "ok"}}});
+        QTest::newRow("connection dropped") << FakeReply::dropped();
+    }
+
+    void brokenReplies()
+    {
+        QFETCH(FakeReply, reply);
+        // Set for every try: the network layer may repeat a request whose connection dropped.
+        m_server.setReply("/goods/detail", reply);
+        NewGoodsDetailViewController *page = open();
+        QTRY_VERIFY(shown(page->requestFailView()));
+        verifyNothingLoaded(page);
+    }
+
+    // A goods whose lists are missing or of the wrong type still opens, with nothing to buy.
+    void sparseGoodsOpens()
+    {
+        NewGoodsDetailViewController *page =
+            openLoaded(json("{'id':'g2','attrlist':'x','skulist':null,'piclist':{},'repertory':[1,'a']}"));
+        QVERIFY(page->goodsModel());
+        QVERIFY(!page->selectedSkuModel());
+        QCOMPARE(page->parameters(), QVariantMap({{"num", "1"}}));
+        QVERIFY(!page->buyNowBt()->isEnabled());
+        QCOMPARE(page->dataSourceArray().numberOfRows(0), 4);
+    }
+
+    // Leaving before the reply: the page goes at once and its reply runs nothing.
+    void leavingBeforeTheReply()
+    {
+        m_server.setReply("/goods/detail", FakeReply::envelope(twoAttributeGoods()).withDelay(300));
+        QPointer<NewGoodsDetailViewController> page = open();
+        QVERIFY(m_server.waitForRequest("/goods/detail"));
+        m_nav->popViewControllerAnimated(false);
+        m_nav->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(page.isNull());
+        // The reply arrives with nobody to read it.
+        QTest::qWait(500);
+        QCOMPARE(m_nav->viewControllers().size(), 1);
+        QCOMPARE(m_nav->topViewController()->rightBarButtonItem(), nullptr);
+    }
+
+    // Without a goods id there is nothing to ask for.
+    void withoutGoodsID()
+    {
+        NewGoodsDetailViewController *page = open(QString());
+        QVERIFY(shown(page->noDataView()));
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount("/goods/detail"), 0);
+        verifyNothingLoaded(page);
+    }
+
+    // The badge shows the stored cart count each time the page is about to show.
+    void cartBadge_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text"); // empty: hidden
+        QTest::newRow("none") << QVariant(0) << "";
+        QTest::newRow("one") << QVariant(1) << "1";
+        QTest::newRow("as text") << QVariant("12") << "12";
+        QTest::newRow("negative") << QVariant(-3) << "";
+        QTest::newRow("not a number") << QVariant("abc") << "";
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("three digits") << QVariant(120) << "99";
+    }
+
+    void cartBadge()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        Config::currentConfig().setCartGoodsCount(7);
+        NewGoodsDetailViewController *page = openLoaded();
+        QVERIFY(page->cartGoodsCount()->isVisible());
+        QCOMPARE(page->cartGoodsCount()->text(), QString("7"));
+
+        // Changed while another screen is on top: the page shows the new count when it comes back.
+        m_nav->pushViewController(new BaseViewController, false);
+        Config::currentConfig().setCartGoodsCount(stored);
+        m_nav->popViewControllerAnimated(false);
+        m_nav->finishTransition();
+        QCOMPARE(page->cartGoodsCount()->isVisible(), !text.isEmpty());
+        if (!text.isEmpty())
+            QCOMPARE(page->cartGoodsCount()->text(), text);
+    }
+};
+
+ZOV_TEST_MAIN(TestNewGoodsDetailViewController)
+#include "tst_NewGoodsDetailViewController.moc"
