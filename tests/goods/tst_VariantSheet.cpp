@@ -1,3 +1,4 @@
+#include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
 #include "core/NotificationNames.h"
@@ -21,16 +22,7 @@
 #include <memory>
 
 namespace {
-QJsonValue json(const QString &text)
-{
-    QByteArray body = text.toUtf8();
-    body.replace('\'', '"');
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        qFatal("bad JSON in the test: %s", qPrintable(text));
-    return document.object();
-}
+using TestSupport::json;
 
 // Colour red (v1, own photo) or blue (v2, own photo); size S (v3) or L (v4); the list mixes the
 // two attributes. SKUs: red+S (discounted), L+red (ids the other way round), blue+S (sold out);
