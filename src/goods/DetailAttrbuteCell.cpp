@@ -1,7 +1,7 @@
 #include "goods/DetailAttrbuteCell.h"
 
 #include "core/MyControl.h"
-#include "goods/FittedText.h"
+#include "core/FittedText.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 

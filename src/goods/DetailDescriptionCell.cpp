@@ -1,7 +1,7 @@
 #include "goods/DetailDescriptionCell.h"
 
 #include "core/MyControl.h"
-#include "goods/LabelFitting.h"
+#include "core/FittedText.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
@@ -79,13 +79,13 @@ void DetailDescriptionCell::setModel(const GoodsDetailModel &model, qreal titleH
     const qreal width = textWidth();
     m_nameLabel->setGeometry(pixelRect(QRectF(sideMargin, 0, width, titleHeight)));
     m_nameLabel->setText(shownText(model.name()));
-    LabelFitting::shrinkToFit(m_nameLabel, namePixelSize);
+    FittedText::shrink(m_nameLabel, namePixelSize);
 
     // It starts over the name's bottom margin and ends at the row's bottom, so the text sits
     // centred between 10-point margins.
     m_descriptionLabel->setGeometry(pixelRect(QRectF(sideMargin, titleHeight - 10, width, desHeight + 10)));
     m_descriptionLabel->setText(hasDescription ? des : QString());
-    LabelFitting::shrinkToFit(m_descriptionLabel, descriptionPixelSize);
+    FittedText::shrink(m_descriptionLabel, descriptionPixelSize);
     m_descriptionLabel->setVisible(hasDescription);
 }
 

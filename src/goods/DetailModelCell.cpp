@@ -1,7 +1,7 @@
 #include "goods/DetailModelCell.h"
 
 #include "core/MyControl.h"
-#include "goods/LabelFitting.h"
+#include "core/FittedText.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
@@ -30,7 +30,7 @@ DetailModelCell::DetailModelCell(QWidget *parent) : TableViewCell(Style::Default
 void DetailModelCell::setChosenText(const QString &text)
 {
     m_attrbuteNumLabel->setText(text);
-    LabelFitting::shrinkToFit(m_attrbuteNumLabel, textPixelSize);
+    FittedText::shrink(m_attrbuteNumLabel, textPixelSize);
 }
 
 void DetailModelCell::paintEvent(QPaintEvent *event)

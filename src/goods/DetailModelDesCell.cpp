@@ -2,7 +2,7 @@
 
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
-#include "goods/FittedText.h"
+#include "core/FittedText.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 

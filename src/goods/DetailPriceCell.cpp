@@ -1,7 +1,7 @@
 #include "goods/DetailPriceCell.h"
 
 #include "core/MyControl.h"
-#include "goods/LabelFitting.h"
+#include "core/FittedText.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
@@ -102,7 +102,7 @@ DetailPriceCell::DetailPriceCell(QWidget *parent) : TableViewCell(Style::Default
     m_taxMsgLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(5, 5, note.width() - 10, note.height() - 10)),
                                                     14, QStringLiteral("悦选坊 售价由商品价、消费税、增值税、国内费用组成"),
                                                     QColor(156, 156, 156), m_taxMsgView);
-    LabelFitting::shrinkToFit(m_taxMsgLabel, 14);
+    FittedText::shrink(m_taxMsgLabel, 14);
 
     setSkuModel(std::nullopt);
 }
@@ -145,12 +145,12 @@ void DetailPriceCell::layoutPrices()
     const qreal priceWidth = qBound<qreal>(0, measured, qMax<qreal>(0, W - priceLeft - 70));
     const QRectF price(priceLeft, 0, priceWidth, 50);
     m_goodsPrice->setGeometry(pixelRect(price));
-    LabelFitting::shrinkToFit(m_goodsPrice, pricePixelSize);
+    FittedText::shrink(m_goodsPrice, pricePixelSize);
 
     const qreal marketLeft = price.right() + 2;
     const qreal marketRight = W - 17.5;
     m_marketPrice->setGeometry(pixelRect(QRectF(marketLeft, 7, qMax<qreal>(0, marketRight - marketLeft), 43)));
-    LabelFitting::shrinkToFit(m_marketPrice, marketPixelSize);
+    FittedText::shrink(m_marketPrice, marketPixelSize);
 }
 
 void DetailPriceCell::showTaxDetailMessage()

@@ -1,7 +1,7 @@
 #include "goods/DetailRepertoryCell.h"
 
 #include "core/MyControl.h"
-#include "goods/LabelFitting.h"
+#include "core/FittedText.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
@@ -82,7 +82,7 @@ void DetailRepertoryCell::setRepertoryList(const QList<RepertoryModel> &list)
         tag->setAlignment(Qt::AlignCenter);
         // Qt style sheets draw whole pixels: the 0.5-point outline is the thinnest line there is.
         tag->setStyleSheet(QStringLiteral("#repertoryTag { border: 1px solid rgb(255, 51, 102); border-radius: 5px; }"));
-        LabelFitting::shrinkToFit(tag, tagPixelSize);
+        FittedText::shrink(tag, tagPixelSize);
         height = saneLength(frame.y()) + 35;
     }
     m_repertoryBgView->setGeometry(pixelRect(QRectF(areaLeft, 0, tagAreaWidth(), height)));

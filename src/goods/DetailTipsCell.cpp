@@ -1,6 +1,6 @@
 #include "goods/DetailTipsCell.h"
 
-#include "goods/FittedText.h"
+#include "core/FittedText.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "goods/FittedText.h"
+#include "core/FittedText.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
