@@ -1,13 +1,13 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FirstFrameProbe.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QApplication>
 #include <QFont>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 bool hasDisplay()
@@ -17,31 +17,6 @@ bool hasDisplay()
         return true; // offscreen, vnc or another platform chosen on purpose
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
-
-// Start-up measurement hook for bench/ only, inert unless ZOV_EXIT_AFTER_FIRST_FRAME is set: at the
-// first paint of the watched widget, prints the milliseconds since ZOV_LAUNCH_MONOTONIC_NS (the
-// launcher's CLOCK_MONOTONIC just before it started this process) and quits.
-class FirstFrameExit : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            const double launched = qEnvironmentVariable("ZOV_LAUNCH_MONOTONIC_NS").toDouble();
-            std::printf("first-frame-ms %.2f\n", (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - launched) / 1e6);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_done = false;
-};
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,15 +41,15 @@ int main(int argc, char *argv[])
 
     AppDelegate delegate;
     delegate.receiveHandOffs(instance);
-    FirstFrameExit firstFrameExit;
+    FirstFrameProbe firstFrameProbe;
     delegate.applicationDidFinishLaunchingWithOptions();
-    if (qEnvironmentVariableIsSet("ZOV_EXIT_AFTER_FIRST_FRAME")) {
+    if (FirstFrameProbe::requested()) {
         QWidget *tabBar = delegate.tabBarController()->tabbarView();
         if (!tabBar) {
             std::fprintf(stderr, "zovmarket: no tab bar to watch (is the profile signed in?)\n");
             return 2;
         }
-        tabBar->installEventFilter(&firstFrameExit);
+        tabBar->installEventFilter(&firstFrameProbe);
     }
     Application::shared().setState(Application::State::Active);
     Application::shared().followGuiApplication();

@@ -1,5 +1,7 @@
 #include "catalogue/SearchCell.h"
 
+#include "core/FittedText.h"
+
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "platform/ui/ImageView.h"
@@ -18,7 +20,6 @@ const QColor priceColour(255, 51, 102);
 const QColor marketPriceColour(89, 89, 89);
 const QColor badgeColour(255, 56, 102);
 constexpr int marketPricePixelSize = 12;
-constexpr qreal smallestPixelSize = 6;
 
 // The round unit-price badge: a filled circle under its labels.
 class RoundBadge : public QWidget
@@ -37,17 +38,6 @@ protected:
     }
 };
 
-// A one-line label's text shrinks to fit its width, down to a readable minimum, as the phone's
-// labels that adjust their font size do; prices of any length stay whole.
-void fitOneLine(QLabel *label, int pixelSize)
-{
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    const qreal needed = QFontMetricsF(font).horizontalAdvance(label->text());
-    if (needed > label->width() && needed > 0)
-        font.setPixelSize(qMax(int(smallestPixelSize), int(pixelSize * label->width() / needed)));
-    label->setFont(font);
-}
 
 } // namespace
 
@@ -150,7 +140,7 @@ void SearchCell::fill()
     // A price that did not come is not shown as a price of nothing.
     const std::optional<Money> price = item.price();
     m_priceLabel->setText(price ? price->yuan(1) : QString());
-    fitOneLine(m_priceLabel, 17);
+    FittedText::shrink(m_priceLabel, 17);
     m_priceLabel->setVisible(price.has_value());
 
     const bool discount = item.isdiscount() == 1;
@@ -160,7 +150,7 @@ void SearchCell::fill()
     QFont struck = m_priceLabel2->font();
     struck.setStrikeOut(true);
     m_priceLabel2->setFont(struck);
-    fitOneLine(m_priceLabel2, marketPricePixelSize);
+    FittedText::shrink(m_priceLabel2, marketPricePixelSize);
     m_priceLabel2->setVisible(discount && marketPrice);
 
     const std::optional<Money> premoney = item.premoney();

@@ -1,3 +1,4 @@
+#include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
 #include "catalogue/NewGoodsDetailModel.h"
@@ -6,17 +7,7 @@
 #include <QJsonDocument>
 
 namespace {
-// JSON written with single quotes, for readable tables.
-QJsonValue json(const char *text)
-{
-    QByteArray body(text);
-    body.replace('\'', '"');
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        qFatal("bad JSON in the test: %s", text);
-    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-}
+using TestSupport::json;
 
 QString amountText(const std::optional<Money> &money)
 {

@@ -1,3 +1,4 @@
+#include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
 #include "goods/GoodsDetailModel.h"
@@ -5,17 +6,7 @@
 #include <QJsonDocument>
 
 namespace {
-// JSON written with single quotes, for readable tables.
-QJsonValue json(const char *text)
-{
-    QByteArray body(text);
-    body.replace('\'', '"');
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        qFatal("bad JSON in the test: %s", text);
-    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-}
+using TestSupport::json;
 
 // Any text field of the goods, so one table covers them all.
 QString field(const GoodsDetailModel &goods, const QString &name)

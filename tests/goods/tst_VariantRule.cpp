@@ -1,3 +1,4 @@
+#include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
 #include "goods/VariantRule.h"
@@ -6,17 +7,7 @@
 #include <QMap>
 
 namespace {
-// JSON written with single quotes, for readable fixtures.
-QJsonValue json(const QString &text)
-{
-    QByteArray body = text.toUtf8();
-    body.replace('\'', '"');
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        qFatal("bad JSON in the test: %s", qPrintable(text));
-    return document.object();
-}
+using TestSupport::json;
 
 // A goods item with two attributes. Colour: red (photos r1, r1b), blue (photo b2), green (marked as
 // having photos, none in the list). Size: S, L (L has a photo but is not marked as having any).

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+
+// Texts that must stay whole in a fixed frame (prices, value names, notices) shrink their font
+// until they fit, as the phone's labels and buttons that adjust their font size do.
+class FittedText
+{
+public:
+    static constexpr int minimumPixelSize = 6;
+
+    // The largest pixel size from `pixelSize` down to the readable minimum at which `text`, in
+    // `font`, fits `box`: on one line, or wrapped over as many lines as the box holds.
+    static int pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap);
+    // Gives the label that size for its own text and contents rectangle.
+    static void shrink(QLabel *label, int pixelSize);
+};

@@ -1,0 +1,265 @@
+#include "goods/DetailNumCell.h"
+
+#include "core/MyControl.h"
+#include "core/ViewExtension.h"
+#include "goods/ImageButton.h"
+#include "goods/ShadeView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/ViewController.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+const QColor lineColour(220, 220, 220);
+const QColor barColour(245, 245, 245);
+const QColor barTitleColour(89, 89, 89);
+constexpr int countPixelSize = 13;
+constexpr int buttonSide = 28;
+constexpr qreal buttonY = 11;
+constexpr qreal minusX = 67.5;
+constexpr qreal countWidth = 35;
+constexpr int barHeight = 30;
+
+QPushButton *barButton(const QString &title, QWidget *parent)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(%1, %2, %3); }")
+                              .arg(barTitleColour.red())
+                              .arg(barTitleColour.green())
+                              .arg(barTitleColour.blue()));
+    return button;
+}
+} // namespace
+
+int DetailNumCell::countOf(const QString &text)
+{
+    bool ok = false;
+    const int count = text.trimmed().toInt(&ok);
+    return ok ? qBound(minimumCount, count, maximumCount) : minimumCount;
+}
+
+DetailNumCell::DetailNumCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(style, reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    MyControl::createLabelWithFrame(QRectF(17.5, 0, 50, 50).toRect(), 17, QStringLiteral("数量:"), Qt::black,
+                                    contentView());
+
+    m_minusButton = new ImageButton(QStringLiteral("cart_count_minus"), QStringLiteral("cart_count_minus1"),
+                                    contentView());
+    m_minusButton->setObjectName(QStringLiteral("minusButton"));
+    m_minusButton->setGeometry(QRectF(minusX, buttonY, buttonSide, buttonSide).toRect());
+    connect(m_minusButton, &QAbstractButton::clicked, this, &DetailNumCell::minusGoods);
+
+    m_countLabel = new QLabel(QStringLiteral("1"), contentView());
+    m_countLabel->setObjectName(QStringLiteral("countLabel"));
+    m_countLabel->setAlignment(Qt::AlignCenter);
+    QFont font = m_countLabel->font();
+    font.setPixelSize(countPixelSize);
+    m_countLabel->setFont(font);
+    m_countLabel->setGeometry(QRectF(minusX + buttonSide, buttonY, countWidth, buttonSide).toRect());
+    m_countLabel->installEventFilter(this);
+
+    m_addButton = new ImageButton(QStringLiteral("cart_count_add"), QStringLiteral("cart_count_add1"), contentView());
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_addButton->setGeometry(QRectF(minusX + buttonSide + countWidth, buttonY, buttonSide, buttonSide).toRect());
+    m_addButton->setChecked(true);
+    connect(m_addButton, &QAbstractButton::clicked, this, &DetailNumCell::addGoods);
+
+    updateButtons();
+}
+
+DetailNumCell::~DetailNumCell()
+{
+    delete m_controlView.data();
+    delete m_countView.data();
+}
+
+int DetailNumCell::count() const
+{
+    return countOf(m_countLabel->text());
+}
+
+void DetailNumCell::setCount(const QString &count)
+{
+    showCount(countOf(count));
+}
+
+void DetailNumCell::setIsalone(const QString &isalone)
+{
+    m_isalone = isalone;
+    updateButtons();
+}
+
+void DetailNumCell::showCount(int count)
+{
+    m_countLabel->setText(QString::number(count));
+    updateButtons();
+}
+
+// The minus button shows its active look whenever there is something to take away; at the ends
+// of 1 to 50 the button that would leave the range is disabled.
+void DetailNumCell::updateButtons()
+{
+    const bool fixed = m_isalone == QLatin1String("1");
+    const int n = count();
+    m_minusButton->setChecked(n > minimumCount);
+    m_minusButton->setEnabled(!fixed && n > minimumCount);
+    m_addButton->setEnabled(!fixed && n < maximumCount);
+    m_tappable = !fixed;
+    m_countLabel->setCursor(m_tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DetailNumCell::report()
+{
+    if (m_goodsNum) {
+        const auto goodsNum = m_goodsNum;
+        goodsNum(m_countLabel->text());
+    }
+}
+
+void DetailNumCell::addGoods()
+{
+    if (m_isalone == QLatin1String("1") || count() >= maximumCount)
+        return;
+    showCount(count() + 1);
+    report();
+}
+
+void DetailNumCell::minusGoods()
+{
+    if (m_isalone == QLatin1String("1") || count() <= minimumCount) {
+        updateButtons();
+        return;
+    }
+    showCount(count() - 1);
+    report();
+}
+
+QWidget *DetailNumCell::wheelHost() const
+{
+    // Over the whole screen, the tab bar included.
+    if (ViewController *screen = ViewExtension::viewController(this)) {
+        if (TabBarController *tabs = screen->tabBarController())
+            return tabs->view();
+    }
+    return window();
+}
+
+void DetailNumCell::buildWheel(QWidget *host)
+{
+    auto *control = new ShadeView(Qt::gray, 0.3, host);
+    control->setObjectName(QStringLiteral("controlView"));
+    control->setTapAction([this] { cancelCount(); });
+    m_controlView = control;
+
+    m_countView = new QWidget(host);
+    m_countView->setObjectName(QStringLiteral("countView"));
+    m_countView->setAutoFillBackground(true);
+    QPalette palette = m_countView->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_countView->setPalette(palette);
+
+    auto *bar = new QWidget(m_countView);
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setAutoFillBackground(true);
+    palette.setColor(QPalette::Window, barColour);
+    bar->setPalette(palette);
+
+    m_cancelButton = barButton(QStringLiteral("取消"), bar);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DetailNumCell::cancelCount);
+    m_ensureButton = barButton(QStringLiteral("确定"), bar);
+    connect(m_ensureButton, &QPushButton::clicked, this, &DetailNumCell::ensureCount);
+
+    m_picker = new QListWidget(m_countView);
+    m_picker->setObjectName(QStringLiteral("picker"));
+    m_picker->setFrameShape(QFrame::NoFrame);
+    for (int n = minimumCount; n <= maximumCount; ++n) {
+        auto *item = new QListWidgetItem(QString::number(n), m_picker);
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+}
+
+void DetailNumCell::goodsCount()
+{
+    if (!m_tappable)
+        return;
+    QWidget *host = wheelHost();
+    if (!host)
+        return;
+    if (!m_controlView || !m_countView || !m_picker || m_countView->parentWidget() != host) {
+        delete m_controlView.data();
+        delete m_countView.data();
+        buildWheel(host);
+    }
+    const int W = host->width();
+    const int H = host->height();
+    m_controlView->setGeometry(0, 0, W, H - wheelHeight);
+    m_countView->setGeometry(0, H - wheelHeight, W, wheelHeight);
+    m_countView->findChild<QWidget *>(QStringLiteral("bar"))->setGeometry(0, 0, W, barHeight);
+    m_cancelButton->setGeometry(10, 0, 40, barHeight);
+    m_ensureButton->setGeometry(W - 50 - 40, 0, 40, barHeight);
+    m_picker->setGeometry(0, barHeight, W, wheelHeight - barHeight);
+    // The wheel opens on the count shown, so "确定" alone keeps it.
+    m_picker->setCurrentRow(count() - minimumCount);
+    m_picker->scrollToItem(m_picker->currentItem(), QAbstractItemView::PositionAtCenter);
+    m_controlView->show();
+    m_controlView->raise();
+    m_countView->show();
+    m_countView->raise();
+}
+
+bool DetailNumCell::isWheelOpen() const
+{
+    return m_countView && m_countView->isVisible();
+}
+
+void DetailNumCell::cancelCount()
+{
+    if (m_controlView)
+        m_controlView->hide();
+    if (m_countView)
+        m_countView->hide();
+}
+
+void DetailNumCell::ensureCount()
+{
+    const int row = m_picker ? m_picker->currentRow() : -1;
+    cancelCount();
+    if (row < 0 || m_isalone == QLatin1String("1"))
+        return;
+    showCount(qBound(minimumCount, row + minimumCount, maximumCount));
+    report();
+}
+
+bool DetailNumCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_countLabel) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_countPressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool tapped = m_countPressed && m_countLabel->rect().contains(mouse->position().toPoint());
+            m_countPressed = false;
+            if (tapped)
+                goodsCount();
+        }
+    }
+    return TableViewCell::eventFilter(watched, event);
+}
+
+void DetailNumCell::paintEvent(QPaintEvent *event)
+{
+    TableViewCell::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRectF(0, 0, width(), 0.5), lineColour);
+    const QRectF count = m_countLabel->geometry();
+    painter.fillRect(QRectF(count.left(), count.top(), count.width(), 0.5), lineColour);
+    painter.fillRect(QRectF(count.left(), count.bottom() + 0.5, count.width(), 0.5), lineColour);
+}

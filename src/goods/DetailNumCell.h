@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/ui/TableViewCell.h"
+
+#include <QPointer>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+
+// The quantity row of the variant sheet: minus, the count, plus, and a number wheel of 1 to 50
+// that opens when the count is tapped. Every change is reported as text through goodsNum; the
+// owner refills the row with the count it keeps. Goods bought alone ("isalone" "1") have a fixed
+// quantity.
+class DetailNumCell : public TableViewCell
+{
+    Q_OBJECT
+public:
+    using GoodsNumBlock = std::function<void(const QString &count)>;
+
+    static QString identifier() { return QStringLiteral("DetailNumCell"); }
+    static constexpr qreal cellHeight = 50;
+    static constexpr int minimumCount = 1;
+    static constexpr int maximumCount = 50;
+    static constexpr int wheelHeight = 180;
+    // The count a text stands for: its number within 1 to 50; anything else is 1.
+    static int countOf(const QString &text);
+
+    explicit DetailNumCell(Style style = Style::Default, const QString &reuseIdentifier = identifier(),
+                           QWidget *parent = nullptr);
+    ~DetailNumCell() override;
+
+    // Shows the count (read by countOf); reports nothing.
+    void setCount(const QString &count);
+    int count() const;
+    QString isalone() const { return m_isalone; }
+    void setIsalone(const QString &isalone);
+    void setGoodsNum(GoodsNumBlock goodsNum) { m_goodsNum = std::move(goodsNum); }
+
+    QAbstractButton *minusButton() const { return m_minusButton; }
+    QAbstractButton *addButton() const { return m_addButton; }
+    QLabel *countLabel() const { return m_countLabel; }
+    // Whether a tap on the count opens the wheel.
+    bool isCountTappable() const { return m_tappable; }
+
+    // Actions of the buttons and of the count.
+    void addGoods();
+    void minusGoods();
+    void goodsCount();
+    void cancelCount();
+    void ensureCount();
+
+    // The wheel's views once built (null before the first opening), and whether it is open.
+    QWidget *controlView() const { return m_controlView; }
+    QWidget *countView() const { return m_countView; }
+    QListWidget *picker() const { return m_picker; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *ensureButton() const { return m_ensureButton; }
+    bool isWheelOpen() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showCount(int count);
+    void report();
+    void updateButtons();
+    void buildWheel(QWidget *host);
+    QWidget *wheelHost() const;
+
+    QAbstractButton *m_minusButton = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QAbstractButton *m_addButton = nullptr;
+    QString m_isalone;
+    GoodsNumBlock m_goodsNum;
+    bool m_tappable = true;
+    bool m_countPressed = false;
+
+    // The wheel lives in the screen's top view, not in the row; the row deletes it when it goes.
+    QPointer<QWidget> m_controlView;
+    QPointer<QWidget> m_countView;
+    QPointer<QListWidget> m_picker;
+    QPointer<QPushButton> m_cancelButton;
+    QPointer<QPushButton> m_ensureButton;
+};

@@ -1,0 +1,34 @@
+#include "goods/ImageButton.h"
+
+#include "platform/ui/ImageView.h"
+
+#include <QPainter>
+
+ImageButton::ImageButton(const QString &imageName, const QString &selectedImageName, QWidget *parent)
+    : QAbstractButton(parent), m_imageName(imageName), m_selectedImageName(selectedImageName)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ImageButton::setImageRect(const QRectF &rect)
+{
+    m_imageRect = rect;
+    update();
+}
+
+QString ImageButton::shownImageName() const
+{
+    return isChecked() && !m_selectedImageName.isEmpty() ? m_selectedImageName : m_imageName;
+}
+
+void ImageButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!isEnabled())
+        painter.setOpacity(0.35);
+    const QImage image = ImageView::imageNamed(shownImageName(), devicePixelRatioF());
+    if (!image.isNull())
+        painter.drawImage(m_imageRect.isNull() ? QRectF(rect()) : m_imageRect, image);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+// A flat shade over part of the screen behind a panel (the sheet's mask, the number wheel's
+// dimmed area): one colour at a settable opacity; a tap on it runs its action.
+class ShadeView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ShadeView(const QColor &colour, qreal alpha, QWidget *parent = nullptr);
+
+    qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal alpha);
+    QColor colour() const { return m_colour; }
+    void setTapAction(std::function<void()> action) { m_tapAction = std::move(action); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_colour;
+    qreal m_alpha;
+    bool m_pressed = false;
+    std::function<void()> m_tapAction;
+};

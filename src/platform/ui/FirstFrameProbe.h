@@ -1,0 +1,39 @@
+#pragma once
+
+// Start-up measurement hook for the benchmarks, inert unless ZOV_EXIT_AFTER_FIRST_FRAME is set:
+// at the first paint of the watched widget it prints the milliseconds since
+// ZOV_LAUNCH_MONOTONIC_NS (the launcher's CLOCK_MONOTONIC just before it started this process)
+// and quits. Header-only, so the bare-window floor of the benchmark uses the very same probe.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <cstdio>
+#include <ctime>
+
+class FirstFrameProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static bool requested() { return qEnvironmentVariableIsSet("ZOV_EXIT_AFTER_FIRST_FRAME"); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const double launched = qEnvironmentVariable("ZOV_LAUNCH_MONOTONIC_NS").toDouble();
+            std::printf("first-frame-ms %.2f\n",
+                        (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - launched) / 1e6);
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
