@@ -4,6 +4,14 @@
 #include "core/Config.h"
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
+#include "goods/BrowsePicturesView.h"
+#include "goods/DetailDescriptionCell.h"
+#include "goods/DetailImagesView.h"
+#include "goods/DetailModelCell.h"
+#include "goods/DetailModelView.h"
+#include "goods/DetailTipsCell.h" // DetailModelView::tipsCell() needs the whole class
+#include "goods/DetailPriceCell.h"
+#include "goods/DetailRepertoryCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -28,6 +36,7 @@ constexpr int kGoTopRight = 48;
 constexpr int kGoTopAboveBar = 40;
 constexpr int kBadgeSide = 15;
 constexpr int kBadgeMax = 99;
+const QString kEmptyCellIdentifier = QStringLiteral("EmptyCell");
 
 QString offlineMessage()
 {
@@ -127,12 +136,30 @@ NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : Ba
 NewGoodsDetailViewController::~NewGoodsDetailViewController()
 {
     m_bottomSlide.stop();
+    // Both live in the navigation controller's view, which outlives the page.
+    dropDetailModelView();
+    delete m_browsePicturesView.data();
 }
 
 TableView *NewGoodsDetailViewController::tableView()
 {
     view();
     return m_tableView;
+}
+
+DetailImagesView *NewGoodsDetailViewController::tableHeadView() const
+{
+    return m_tableHeadView;
+}
+
+DetailModelView *NewGoodsDetailViewController::detailModelView() const
+{
+    return m_detailModelView;
+}
+
+BrowsePicturesView *NewGoodsDetailViewController::browsePicturesView() const
+{
+    return m_browsePicturesView;
 }
 
 // ---- Building the screen
@@ -192,6 +219,11 @@ void NewGoodsDetailViewController::buildTable()
     table->setGeometry(0, 0, S, H - kTableBottomInset);
     table->setBackgroundColor(kBackground);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->registerClass(DetailDescriptionCell::identifier(), [](const QString &) { return new DetailDescriptionCell; });
+    table->registerClass(DetailPriceCell::identifier(), [](const QString &) { return new DetailPriceCell; });
+    table->registerClass(DetailModelCell::identifier(), [](const QString &) { return new DetailModelCell; });
+    table->registerClass(DetailRepertoryCell::identifier(), [](const QString &) { return new DetailRepertoryCell; });
+    table->registerClass<TableViewCell>(kEmptyCellIdentifier);
     table->registerHeaderFooterClass(QLatin1String(GoodsPageSections::spacerFooterIdentifier),
                                      [](const QString &) { return new SpacerFooter; });
     table->setDataSource(this);
@@ -264,6 +296,9 @@ void NewGoodsDetailViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     hideHUD();
+    // The sheet sits over the navigation controller's view, so it would cover the next screen;
+    // it is made again, for the rows of that time, on its next opening.
+    dropDetailModelView();
 }
 
 void NewGoodsDetailViewController::showCartBadge()
@@ -349,8 +384,10 @@ void NewGoodsDetailViewController::loaded(const GoodsDetailModel &goods)
     if (m_collectButton)
         m_collectButton->setChecked(false);
     m_goodsModel = goods;
-    m_selectedGoodsNum = 1;
-    m_rule = VariantRule(goods, m_selectedSkuID);
+    // A new load starts from its preselected SKU and a quantity of 1; a sheet of the goods
+    // before is of no use any more.
+    dropDetailModelView();
+    m_modelData = DetailModelData(goods, m_selectedSkuID);
     updateBottomView();
     slideBottomViewUp();
     prepareTableViewDatasource();
@@ -358,8 +395,8 @@ void NewGoodsDetailViewController::loaded(const GoodsDetailModel &goods)
 
 QVariantMap NewGoodsDetailViewController::parameters() const
 {
-    QVariantMap parameters{{QStringLiteral("num"), QString::number(m_selectedGoodsNum)}};
-    if (const std::optional<SkuModel> sku = m_rule.selectedSku()) {
+    QVariantMap parameters{{QStringLiteral("num"), QString::number(selectedGoodsNum())}};
+    if (const std::optional<SkuModel> sku = selectedSkuModel()) {
         parameters.insert(QStringLiteral("skuid"), sku->ID());
         if (sku->hasIsdiscount())
             parameters.insert(QStringLiteral("isdiscount"), QString::number(sku->isdiscount()));
@@ -369,7 +406,7 @@ QVariantMap NewGoodsDetailViewController::parameters() const
 
 QString NewGoodsDetailViewController::chosenText() const
 {
-    return m_rule.chosenText(m_selectedGoodsNum);
+    return variantRule().chosenText(selectedGoodsNum());
 }
 
 // ---- Sections
@@ -378,9 +415,102 @@ void NewGoodsDetailViewController::prepareTableViewDatasource()
 {
     if (!m_goodsModel)
         return;
-    // Measured heights come with the rows' cells.
-    m_dataSourceArray.setSections({GoodsPageSections::goodsSection(50, 0, 50)});
+    const DetailDescriptionCell::Heights heights = DetailDescriptionCell::heightsForModel(*m_goodsModel);
+    m_repertory = m_goodsModel->repertory();
+    const qreal repertoryHeight = DetailRepertoryCell::frameRepertoryList(m_repertory);
+    m_dataSourceArray.setSections(
+        {GoodsPageSections::goodsSection(heights.titleHeight, heights.desHeight, repertoryHeight)});
+
+    if (!m_tableHeadView) {
+        const int S = Screen::width();
+        auto *header = new DetailImagesView(QRect(0, 0, S, S));
+        header->setDelegate(this);
+        m_tableHeadView = header;
+        m_tableView->setTableHeaderView(header);
+    }
+    m_tableHeadView->setImages(topImages());
     m_tableView->reloadData();
+}
+
+// ---- Variant sheet
+
+QWidget *NewGoodsDetailViewController::overlayHost() const
+{
+    NavigationController *nav = navigationController();
+    return nav ? nav->view() : nullptr;
+}
+
+void NewGoodsDetailViewController::showDetailModelView()
+{
+    QWidget *host = overlayHost();
+    if (!m_goodsModel || !host)
+        return;
+    if (!m_detailModelView) {
+        const QList<QVariantMap> rows = detailModelData();
+        auto *sheet = new DetailModelView(
+            QRect(0, host->height() - bottomBarHeight, Screen::width(), DetailModelView::heightForRows(rows)), host);
+        sheet->hide();
+        sheet->setDelegate(this);
+        m_detailModelView = sheet;
+    }
+    reloadDetailModelView();
+    m_detailModelView->showOver(host);
+}
+
+void NewGoodsDetailViewController::hideDetailModelView()
+{
+    if (m_detailModelView)
+        m_detailModelView->hideDetailModelView();
+}
+
+void NewGoodsDetailViewController::reloadDetailModelView()
+{
+    if (m_detailModelView)
+        m_modelData.fill(*m_detailModelView);
+}
+
+void NewGoodsDetailViewController::dropDetailModelView()
+{
+    // The sheet takes its mask and its notices' timer with it.
+    delete m_detailModelView.data();
+}
+
+void NewGoodsDetailViewController::selectedAttrbuteFrameModel(const AttrbuteFrameModel &model,
+                                                              const std::optional<AttributeModel> &defaultModel)
+{
+    Q_UNUSED(defaultModel)
+    if (m_modelData.selectAttrbute(model)) {
+        // Price, chosen values and photos follow the choice (the header keeps the same list as is).
+        if (m_tableHeadView)
+            m_tableHeadView->setImages(topImages());
+        m_tableView->reloadData();
+    }
+    reloadDetailModelView();
+    updateBottomView();
+}
+
+void NewGoodsDetailViewController::selectedGoodsNum(int goodsNum)
+{
+    m_modelData.setGoodsNum(goodsNum);
+    m_tableView->reloadData();
+    reloadDetailModelView();
+}
+
+// ---- Photo browser
+
+void NewGoodsDetailViewController::clickTopImages(int index)
+{
+    QWidget *host = overlayHost();
+    if (!host || !m_tableHeadView)
+        return;
+    delete m_browsePicturesView.data();
+    const QPointF center = m_tableHeadView->mapTo(host, m_tableHeadView->rect().center());
+    auto *browser = new BrowsePicturesView(host->rect(), center, host);
+    browser->setImages(topImages());
+    browser->setSelectIndex(index);
+    browser->show();
+    browser->raise();
+    m_browsePicturesView = browser;
 }
 
 // ---- Bottom bar
@@ -399,7 +529,7 @@ void NewGoodsDetailViewController::updateBottomView()
 {
     if (!m_buyNowBt || !m_joinCartBt)
         return;
-    const std::optional<SkuModel> sku = m_rule.selectedSku();
+    const std::optional<SkuModel> sku = selectedSkuModel();
     const bool offSale = m_goodsModel && m_goodsModel->isonsale() == QLatin1String("0");
     if (sku && sku->isSoldOut()) {
         setPurchaseDisabled(QStringLiteral("已售罄"));
@@ -481,11 +611,23 @@ int NewGoodsDetailViewController::numberOfRowsInSection(TableView *tableView, in
 TableViewCell *NewGoodsDetailViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     const QString type = m_dataSourceArray.cellType(indexPath);
-    // Rows whose cells are not on this page yet are empty.
-    const QString identifier = type.isEmpty() ? QStringLiteral("EmptyCell") : type;
-    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(type, indexPath);
+    if (auto *price = qobject_cast<DetailPriceCell *>(cell)) {
+        price->setSkuModel(selectedSkuModel());
+    } else if (auto *description = qobject_cast<DetailDescriptionCell *>(cell)) {
+        const QVariantMap row = m_dataSourceArray.row(indexPath);
+        description->setModel(m_goodsModel.value_or(GoodsDetailModel()),
+                              GoodsPageSections::number(row, GoodsPageSections::titleHeightKey),
+                              GoodsPageSections::number(row, GoodsPageSections::desHeightKey));
+    } else if (auto *chosen = qobject_cast<DetailModelCell *>(cell)) {
+        chosen->setChosenText(chosenText());
+    } else if (auto *repertory = qobject_cast<DetailRepertoryCell *>(cell)) {
+        repertory->setRepertoryList(m_repertory);
+    }
+    if (!cell) {
+        // A row of a type this page does not know is left empty.
+        cell = tableView->dequeueReusableCellWithIdentifier(kEmptyCellIdentifier, indexPath);
+    }
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;
 }
@@ -519,6 +661,8 @@ QWidget *NewGoodsDetailViewController::viewForFooterInSection(TableView *tableVi
 void NewGoodsDetailViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
+    if (m_dataSourceArray.cellType(indexPath) == DetailModelCell::identifier())
+        showDetailModelView();
 }
 
 void NewGoodsDetailViewController::scrollViewDidScroll(ScrollView *scrollView)

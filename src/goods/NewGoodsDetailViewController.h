@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "goods/DetailImagesViewDelegate.h"
+#include "goods/DetailModelData.h"
+#include "goods/DetailModelViewDelegate.h"
 #include "goods/GoodsDetailModel.h"
 #include "goods/GoodsPageSections.h"
+#include "goods/RepertoryModel.h"
 #include "goods/SkuModel.h"
 #include "goods/VariantRule.h"
 #include "platform/ui/TableView.h"
@@ -16,6 +20,9 @@
 
 #include <optional>
 
+class BrowsePicturesView;
+class DetailImagesView;
+class DetailModelView;
 class QLabel;
 class QPushButton;
 
@@ -23,10 +30,17 @@ class QPushButton;
 // (description, price, chosen variant, warehouses), and a bottom bar with the cart and the two
 // purchase buttons, which slides up once the goods has loaded. Opened with setGoodsID before it
 // is pushed; it loads once, when its view is built, and again from its placeholders' retry.
+// Tapping the chosen-variant row opens the variant sheet over the navigation controller's view
+// (the bottom bar stays usable under it); tapping a photo opens the photo browser over it.
 //
-// The SKU the purchase buttons act on is the one the chosen values name (selectedSkuModel), the
-// same the variant sheet shows; when the chosen values name none, purchase is disabled.
-class NewGoodsDetailViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate
+// The page and its sheet read one variant state (DetailModelData): the SKU the purchase buttons
+// act on (selectedSkuModel) is the one the sheet shows; when the chosen values name none,
+// purchase is disabled and the photos of the last choice stay.
+class NewGoodsDetailViewController : public BaseViewController,
+                                     public TableViewDataSource,
+                                     public TableViewDelegate,
+                                     public DetailImagesViewDelegate,
+                                     public DetailModelViewDelegate
 {
     Q_OBJECT
 public:
@@ -51,15 +65,19 @@ public:
 
     // None before a load has succeeded.
     const std::optional<GoodsDetailModel> &goodsModel() const { return m_goodsModel; }
-    const VariantRule &variantRule() const { return m_rule; }
+    const VariantRule &variantRule() const { return m_modelData.rule(); }
     // The SKU the cart and buy now act on; none while the chosen values name none.
-    std::optional<SkuModel> selectedSkuModel() const { return m_rule.selectedSku(); }
-    int selectedGoodsNum() const { return m_selectedGoodsNum; }
+    std::optional<SkuModel> selectedSkuModel() const { return m_modelData.rule().selectedSku(); }
+    int selectedGoodsNum() const { return m_modelData.goodsNum(); }
     // The cart request's parameters, always of the SKU in force: "num", "skuid" and, when the SKU
     // carries the flag, "isdiscount". Without a SKU there is no "skuid".
     QVariantMap parameters() const;
-    QStringList topImages() const { return m_rule.photos(); }
+    QStringList topImages() const { return m_modelData.rule().photos(); }
     const GoodsPageSections &dataSourceArray() const { return m_dataSourceArray; }
+    // The rows of the variant sheet for the current choice and quantity.
+    QList<QVariantMap> detailModelData() const { return m_modelData.rows(); }
+    // The warehouses with the frames of their tags.
+    const QList<RepertoryModel> &repertory() const { return m_repertory; }
     // The text of the chosen-variant row.
     QString chosenText() const;
 
@@ -79,12 +97,21 @@ public:
     QPushButton *collectButton() const { return m_collectButton; }
     // Where the bottom bar rests once slid up.
     int bottomViewRestingTop() const;
+    // The photo header, once the goods has loaded.
+    DetailImagesView *tableHeadView() const;
+    // The variant sheet (with its mask), from its first opening until the page disappears.
+    DetailModelView *detailModelView() const;
+    // The photo browser while it is open.
+    BrowsePicturesView *browsePicturesView() const;
 
     // ---- Operations
 
     void goodsDetail();
     void prepareTableViewDatasource();
     void updateBottomView();
+    void showDetailModelView();
+    void hideDetailModelView();
+    void reloadDetailModelView();
     void tableViewGoTop();
     void backClick();
     void noNetworkRequestAgain() override;
@@ -109,6 +136,13 @@ public:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
 
+    // ---- Photo header and variant sheet
+
+    void clickTopImages(int index) override;
+    void selectedAttrbuteFrameModel(const AttrbuteFrameModel &model,
+                                    const std::optional<AttributeModel> &defaultModel) override;
+    void selectedGoodsNum(int goodsNum) override;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -126,13 +160,15 @@ private:
     void slideBottomViewUp();
     void placeBottomView(qreal top);
     void setPurchaseDisabled(const QString &title);
+    void dropDetailModelView();
+    QWidget *overlayHost() const;
 
     QString m_goodsID;
     QString m_selectedSkuID;
 
     std::optional<GoodsDetailModel> m_goodsModel;
-    VariantRule m_rule;
-    int m_selectedGoodsNum = 1;
+    DetailModelData m_modelData;
+    QList<RepertoryModel> m_repertory;
     GoodsPageSections m_dataSourceArray;
     // Only the reply to the latest request is read.
     quint64 m_requestSerial = 0;
@@ -148,5 +184,8 @@ private:
     QPointer<QWidget> m_rightItems;
     QPointer<QPushButton> m_shareButton;
     QPointer<QPushButton> m_collectButton;
+    QPointer<DetailImagesView> m_tableHeadView;
+    QPointer<DetailModelView> m_detailModelView;
+    QPointer<BrowsePicturesView> m_browsePicturesView;
     QVariantAnimation m_bottomSlide;
 };

@@ -3,7 +3,19 @@
 
 #include "core/BaseNavController.h"
 #include "core/Config.h"
+#include "goods/BrowsePicturesView.h"
+#include "goods/DetailAttrbuteCell.h"
+#include "goods/DetailDescriptionCell.h"
+#include "goods/DetailImagesView.h"
+#include "goods/DetailModelCell.h"
+#include "goods/DetailModelView.h"
+#include "goods/DetailNumCell.h"
+#include "goods/DetailPriceCell.h"
+#include "goods/DetailRepertoryCell.h"
+#include "goods/DetailTipsCell.h"
+#include "goods/ImageButton.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/Window.h"
 
@@ -134,6 +146,37 @@ class TestNewGoodsDetailViewController : public QObject
         QVERIFY(!page->HUD() || !page->HUD()->isShowing());
     }
 
+    // A visible cell of the page's table, scrolled into view first.
+    template <typename Cell>
+    static Cell *cellOf(NewGoodsDetailViewController *page, int row)
+    {
+        TableView *table = page->tableView();
+        table->scrollToRowAtIndexPath(IndexPath(0, row), TableView::ScrollPosition::Middle, false);
+        return qobject_cast<Cell *>(table->cellForRowAtIndexPath(IndexPath(0, row)));
+    }
+
+    // Opens the sheet as a person does: a tap on the chosen-variant row.
+    static DetailModelView *openSheet(NewGoodsDetailViewController *page)
+    {
+        auto *row = cellOf<DetailModelCell>(page, 2);
+        if (!row)
+            return nullptr;
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 20));
+        return page->detailModelView();
+    }
+
+    // The buttons of the sheet's attribute row (0 or 1).
+    static QList<QAbstractButton *> valueButtons(DetailModelView *sheet, int attributeRow)
+    {
+        int seen = 0;
+        for (int i = 0; i < sheet->dataSource().size(); ++i) {
+            auto *cell = qobject_cast<DetailAttrbuteCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, i)));
+            if (cell && seen++ == attributeRow)
+                return cell->buttons();
+        }
+        return {};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -205,6 +248,7 @@ private slots:
         QCOMPARE(types, QStringList({"DetailDescriptionCell", "DetailPriceCell", "DetailModelCell", "DetailRepertoryCell"}));
         QCOMPARE(sections.footerType(0), QString("10pt_line"));
         QCOMPARE(page->tableView()->rectForFooterInSection(0).height(), 10.0);
+        page->tableView()->scrollRectToVisible(page->tableView()->rectForFooterInSection(0), false);
         QVERIFY(page->tableView()->footerViewForSection(0));
         QCOMPARE(page->tableView()->rectForHeaderInSection(0).height(), 0.01);
 
@@ -412,6 +456,273 @@ private slots:
         QCOMPARE(page->cartGoodsCount()->isVisible(), !text.isEmpty());
         if (!text.isEmpty())
             QCOMPARE(page->cartGoodsCount()->text(), text);
+    }
+
+    // The rows are measured once per load and filled from the goods and the SKU in force.
+    void rows_data()
+    {
+        QTest::addColumn<QJsonObject>("goods");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("market"); // empty: hidden
+        QTest::addColumn<int>("warehouses");
+        QJsonObject standard = twoAttributeGoods();
+        QTest::newRow("standard") << standard << "￥12.35 " << "￥20.00" << 2;
+
+        QJsonObject noMarket = twoAttributeGoods();
+        QJsonObject sku = noMarket["defaultsku"].toObject();
+        sku.remove("marketprice");
+        noMarket["defaultsku"] = sku;
+        noMarket["des"] = QJsonObject{{"des", QJsonValue()}};
+        noMarket["repertory"] = QJsonArray();
+        QTest::newRow("no market price, description or warehouse") << noMarket << "￥12.35 " << "" << 0;
+
+        QJsonObject badMarket = twoAttributeGoods();
+        sku = badMarket["defaultsku"].toObject();
+        sku["marketprice"] = "面议";
+        sku["price"] = 7.5;
+        badMarket["defaultsku"] = sku;
+        QJsonArray many;
+        for (int i = 0; i < 30; ++i)
+            many.append(QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("第%1号保税仓库").arg(i)}});
+        badMarket["repertory"] = many;
+        QTest::newRow("market price not a number, many warehouses") << badMarket << "￥7.50 " << "" << 30;
+    }
+
+    void rows()
+    {
+        QFETCH(QJsonObject, goods);
+        QFETCH(QString, price);
+        QFETCH(QString, market);
+        QFETCH(int, warehouses);
+        NewGoodsDetailViewController *page = openLoaded(goods);
+        QVERIFY(page->goodsModel());
+        const GoodsPageSections &sections = page->dataSourceArray();
+
+        const DetailDescriptionCell::Heights heights = DetailDescriptionCell::heightsForModel(*page->goodsModel());
+        const QVariantMap description = sections.row(IndexPath(0, 0));
+        QCOMPARE(sections.rowHeight(IndexPath(0, 0)), heights.cellHeight());
+        QCOMPARE(description.value("titleHeight").toReal(), heights.titleHeight);
+        QCOMPARE(description.value("desHeight").toReal(), heights.desHeight);
+        if (page->goodsModel()->des().isEmpty())
+            QCOMPARE(sections.rowHeight(IndexPath(0, 0)), 50.0);
+        QCOMPARE(sections.rowHeight(IndexPath(0, 1)), 50.0);
+        QCOMPARE(sections.rowHeight(IndexPath(0, 2)), 50.0);
+
+        // Warehouse tags placed once, the row as high as its last line.
+        QCOMPARE(page->repertory().size(), warehouses);
+        const qreal repertoryHeight = sections.rowHeight(IndexPath(0, 3));
+        if (warehouses == 0)
+            QCOMPARE(repertoryHeight, 50.0);
+        else
+            QCOMPARE(repertoryHeight, page->repertory().last().frame().y() + 35);
+        if (warehouses > 20)
+            QVERIFY(repertoryHeight > 200);
+
+        auto *descriptionCell = cellOf<DetailDescriptionCell>(page, 0);
+        QVERIFY(descriptionCell);
+        QCOMPARE(descriptionCell->nameLabel()->text(), goods.value("name").toString());
+        auto *priceCell = cellOf<DetailPriceCell>(page, 1);
+        QVERIFY(priceCell);
+        QCOMPARE(priceCell->goodsPrice()->text(), price);
+        QCOMPARE(priceCell->marketPrice()->isVisible(), !market.isEmpty());
+        if (!market.isEmpty())
+            QCOMPARE(priceCell->marketPrice()->text(), market);
+        auto *chosen = cellOf<DetailModelCell>(page, 2);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->attrbuteNumLabel()->text(), page->chosenText());
+        QCOMPARE(page->chosenText(), QString("红色 S *1"));
+        auto *repertory = cellOf<DetailRepertoryCell>(page, 3);
+        QVERIFY(repertory);
+        QCOMPARE(repertory->tags().size(), warehouses);
+    }
+
+    // The square photo header shows the chosen values' photos; a tap on one opens the browser over
+    // the whole navigation controller's view, at that photo.
+    void photoHeaderAndBrowser()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        const int S = Screen::width();
+        DetailImagesView *header = page->tableHeadView();
+        QVERIFY(header);
+        QCOMPARE(page->tableView()->tableHeaderView(), header);
+        QCOMPARE(header->size(), QSize(S, S));
+        QCOMPARE(header->images(), QStringList({"r1.jpg", "r1b.jpg"}));
+        QCOMPARE(page->topImages(), header->images());
+
+        page->clickTopImages(1);
+        BrowsePicturesView *browser = page->browsePicturesView();
+        QVERIFY(browser && browser->isVisible());
+        QCOMPARE(browser->parentWidget(), m_nav->view());
+        QCOMPARE(browser->geometry(), m_nav->view()->rect());
+        QCOMPARE(browser->images(), page->topImages());
+        QCOMPARE(browser->selectIndex(), 1);
+
+        // Closed by a tap on the photo: it goes, and the page no longer holds it.
+        browser->imgClickAction();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!page->browsePicturesView());
+
+        // Open when the page leaves: it goes with the page.
+        page->clickTopImages(0);
+        QPointer<BrowsePicturesView> open(page->browsePicturesView());
+        QVERIFY(open);
+        m_nav->popViewControllerAnimated(false);
+        m_nav->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(open.isNull());
+    }
+
+    // The sheet opens over the navigation controller's view from the chosen-variant row, with its
+    // mask above the bottom bar; its notices run only while it shows; the mask, the close strip
+    // and leaving the page put it away.
+    void variantSheet()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        QVERIFY(!page->detailModelView());
+        DetailModelView *sheet = openSheet(page);
+        QVERIFY(sheet);
+        QWidget *host = m_nav->view();
+        QCOMPARE(sheet->parentWidget(), host);
+        QVERIFY(sheet->isShowing() && sheet->isVisible());
+        QCOMPARE(sheet->height(), DetailModelView::heightForRows(page->detailModelData()));
+        QCOMPARE(sheet->geometry().bottom() + 1, host->height() - 49);
+        QVERIFY(sheet->maskView() && sheet->maskView()->isVisible());
+        QCOMPARE(sheet->maskView()->geometry(), QRect(0, 0, host->width(), host->height() - 49));
+        QCOMPARE(sheet->maskView()->alpha(), 0.7);
+        // The bottom bar stays uncovered below them.
+        const QRect bar(page->bottomView()->mapTo(host, QPoint(0, 0)), page->bottomView()->size());
+        QVERIFY(!bar.intersects(sheet->geometry()) && !bar.intersects(sheet->maskView()->geometry()));
+        QVERIFY(sheet->areTipsRunning());
+        QVERIFY(sheet->timer() && sheet->timer()->isActive());
+
+        // Rows: head, notices, the two value rows, quantity; each shows the page's state.
+        QStringList types;
+        for (const QVariantMap &row : sheet->dataSource())
+            types << row.value("cellType").toString();
+        QCOMPARE(types, QStringList({"DetailModelDesCell", "DetailTipsCell", "DetailAttrbuteCell", "DetailAttrbuteCell",
+                                     "DetailNumCell"}));
+        QCOMPARE(sheet->selectedSku()->ID(), page->selectedSkuModel()->ID());
+        QCOMPARE(sheet->selectedAttrModel1()->attr_val_id(), QString("v1"));
+        QCOMPARE(sheet->selectedAttrModel2()->attr_val_id(), QString("v3"));
+        QCOMPARE(sheet->isalone(), QString("0"));
+
+        // A tap on the mask hides it and pauses the notices.
+        QTest::mouseClick(sheet->maskView(), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!sheet->isShowing() && !sheet->isVisible() && !sheet->maskView()->isVisible());
+        QVERIFY(!sheet->areTipsRunning());
+        QVERIFY(!sheet->timer() || !sheet->timer()->isActive());
+
+        // Opened again it is the same sheet; its close strip hides it through the notification.
+        QCOMPARE(openSheet(page), sheet);
+        QVERIFY(sheet->isShowing() && sheet->areTipsRunning());
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton, {}, QPoint(sheet->width() - 10, 10));
+        QVERIFY(!sheet->isShowing() && !sheet->isVisible());
+
+        // Leaving with the sheet open: sheet and mask go; coming back and opening makes a new one.
+        QCOMPARE(openSheet(page), sheet);
+        QPointer<DetailModelView> old(sheet);
+        QPointer<ShadeView> oldMask(sheet->maskView());
+        m_nav->pushViewController(new BaseViewController, false);
+        QVERIFY(old.isNull() && oldMask.isNull());
+        QVERIFY(!page->detailModelView());
+        m_nav->popViewControllerAnimated(false);
+        m_nav->finishTransition();
+        DetailModelView *again = openSheet(page);
+        QVERIFY(again && again->isShowing());
+        QCOMPARE(again->height(), DetailModelView::heightForRows(page->detailModelData()));
+
+        // Popped with the sheet open: nothing of it stays over the list below.
+        QPointer<DetailModelView> last(again);
+        m_nav->popViewControllerAnimated(false);
+        m_nav->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(last.isNull());
+        QCOMPARE(host->findChildren<DetailModelView *>().size(), 0);
+        QCOMPARE(host->findChildren<ShadeView *>().size(), 0);
+    }
+
+    // A goods without choosable values: the sheet has its head, notices and quantity only, and the
+    // chosen-variant row shows the quantity alone.
+    void goodsWithoutChoices()
+    {
+        QJsonObject goods = twoAttributeGoods();
+        goods["attrlist"] = QJsonArray{json("{'id':'a9','attr_id':'o','attr_name':'产地','attr_val_id':'v9',"
+                                            "'attr_val_name':'日本','is_mul_sel':'0'}")};
+        goods["skulist"] = QJsonArray{json("{'id':'k0','stocknum':3,'price':'5'}")};
+        goods["defaultsku"] = json("{'id':'k0','stocknum':3,'price':'5'}");
+        NewGoodsDetailViewController *page = openLoaded(goods);
+        DetailModelView *sheet = openSheet(page);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->dataSource().size(), 3);
+        QCOMPARE(sheet->height(), 30 + 50 + 75 + 30 + 50);
+        QCOMPARE(page->selectedSkuModel()->ID(), QString("k0"));
+        QCOMPARE(barState(page).section('|', 0, 2), QString("立即购买|on|join"));
+        QCOMPARE(page->topImages(), QStringList({"p0.jpg", "r1.jpg", "b2.jpg", "r1b.jpg"}));
+    }
+
+    // Quantity and values chosen in the sheet reach the page, the cart parameters and the sheet.
+    void choicesReachEverything()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        DetailModelView *sheet = openSheet(page);
+        QVERIFY(sheet);
+        page->selectedGoodsNum(3);
+        QCOMPARE(page->selectedGoodsNum(), 3);
+        QCOMPARE(page->parameters().value("num"), QVariant("3"));
+        QCOMPARE(sheet->goodsNum(), 3);
+        QCOMPARE(cellOf<DetailModelCell>(page, 2)->attrbuteNumLabel()->text(), QString("红色 S *3"));
+
+        // Blue with S: the discounted SKU, its flag in the parameters, its photo in the header.
+        QTest::mouseClick(valueButtons(sheet, 0).value(1), Qt::LeftButton);
+        QCOMPARE(page->selectedSkuModel()->ID(), QString("k23"));
+        QCOMPARE(sheet->selectedSku()->ID(), QString("k23"));
+        QCOMPARE(page->parameters(), QVariantMap({{"num", "3"}, {"skuid", "k23"}, {"isdiscount", "1"}}));
+        QCOMPARE(page->tableHeadView()->images(), QStringList({"b2.jpg"}));
+        QVERIFY(!cellOf<DetailPriceCell>(page, 1)->marketPrice()->isVisible());
+
+        // Blue with L names no SKU: nothing to buy, no SKU in the parameters, the photos stay.
+        QTest::mouseClick(valueButtons(sheet, 1).value(1), Qt::LeftButton);
+        QVERIFY(!page->selectedSkuModel() && !sheet->selectedSku());
+        QVERIFY(!sheet->isPurchasable());
+        QCOMPARE(page->parameters(), QVariantMap({{"num", "3"}}));
+        QCOMPARE(barState(page).section('|', 0, 2), QString("该规格暂无|off|-"));
+        QCOMPARE(page->tableHeadView()->images(), QStringList({"b2.jpg"}));
+        QVERIFY(!cellOf<DetailPriceCell>(page, 1)->goodsPrice()->isVisible());
+
+        // Red with L: sold out.
+        QTest::mouseClick(valueButtons(sheet, 0).value(0), Qt::LeftButton);
+        QCOMPARE(page->selectedSkuModel()->ID(), QString("k14"));
+        QCOMPARE(barState(page).section('|', 0, 2), QString("已售罄|off|-"));
+        // Red with S again: back on sale, "加入购物车" back at the right edge.
+        QTest::mouseClick(valueButtons(sheet, 1).value(0), Qt::LeftButton);
+        QCOMPARE(page->selectedSkuModel()->ID(), QString("k13"));
+        QCOMPARE(barState(page).section('|', 0, 2), QString("立即购买|on|join"));
+        QCOMPARE(page->joinCartBt()->geometry().right() + 1, Screen::width());
+        QCOMPARE(page->parameters(), QVariantMap({{"num", "3"}, {"skuid", "k13"}}));
+    }
+
+    // The go-to-top button shows exactly while the table is scrolled past 400, and takes it back up.
+    void goTop()
+    {
+        QJsonObject goods = twoAttributeGoods();
+        QJsonArray many;
+        for (int i = 0; i < 60; ++i)
+            many.append(QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("第%1号保税仓库").arg(i)}});
+        goods["repertory"] = many;
+        NewGoodsDetailViewController *page = openLoaded(goods);
+        TableView *table = page->tableView();
+        QVERIFY(table->maximumContentOffset().y() > 450);
+        const int S = Screen::width();
+        QCOMPARE(page->goTop()->geometry(), QRect(S - 48, table->geometry().bottom() + 1 - 40 - 30, 40, 30));
+        QVERIFY(!page->goTop()->isVisible());
+        table->setContentOffset(QPointF(0, 401));
+        QVERIFY(page->goTop()->isVisible());
+        table->setContentOffset(QPointF(0, 400));
+        QVERIFY(!page->goTop()->isVisible());
+        table->setContentOffset(QPointF(0, 450));
+        QTest::mouseClick(page->goTop(), Qt::LeftButton);
+        QTRY_COMPARE(table->contentOffset().y(), 0.0);
+        QVERIFY(!page->goTop()->isVisible());
     }
 };
 
