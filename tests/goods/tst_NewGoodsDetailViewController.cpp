@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
 #include "core/BaseNavController.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Window.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -31,16 +31,9 @@ namespace {
 
 const QString kOffline = QStringLiteral("当前网络不可用，请检测网络设置");
 
-// JSON written with single quotes, for readable fixtures.
 QJsonObject json(const QString &text)
 {
-    QByteArray body = text.toUtf8();
-    body.replace('\'', '"');
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        qFatal("bad JSON in the test: %s", qPrintable(text));
-    return document.object();
+    return TestSupport::json(text).toObject();
 }
 
 // A goods with two attributes. Colour: red v1 (photos r1, r1b), blue v2 (photo b2). Size: S v3,
