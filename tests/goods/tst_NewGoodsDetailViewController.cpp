@@ -408,6 +408,23 @@ private slots:
         QCOMPARE(m_nav->topViewController()->rightBarButtonItem(), nullptr);
     }
 
+    // Asked again while the first request is under way: only the latest answer counts, whichever
+    // arrives last.
+    void replacedRequestIsDropped()
+    {
+        m_server.enqueueReply("/goods/detail", FakeReply::envelope("忙", "fail").withDelay(400));
+        m_server.enqueueReply("/goods/detail", FakeReply::envelope(twoAttributeGoods()));
+        NewGoodsDetailViewController *page = open();
+        QVERIFY(m_server.waitForRequest("/goods/detail"));
+        page->goodsDetail();
+        QTRY_VERIFY(page->goodsModel().has_value());
+        QTest::qWait(600);
+        QCOMPARE(m_server.requestCount("/goods/detail"), 2);
+        QVERIFY(!shown(page->requestFailView()));
+        QVERIFY(toastText(page) != QString("忙"));
+        QVERIFY(page->goodsModel().has_value());
+    }
+
     // Without a goods id there is nothing to ask for.
     void withoutGoodsID()
     {
