@@ -3,6 +3,7 @@
 #include "goods/AttributeModel.h"
 #include "goods/DetailAttrbuteCellDelegate.h"
 #include "goods/DetailModelViewDelegate.h"
+#include "goods/DetailTipsCell.h"
 #include "goods/ShadeView.h"
 #include "goods/SkuModel.h"
 #include "platform/foundation/DelegateRef.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <optional>
 
-class DetailTipsCell;
 class ImageButton;
 class QTimer;
 
