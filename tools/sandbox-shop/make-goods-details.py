@@ -35,9 +35,9 @@ PHOTO_FOLDER = "goods/detail"
 
 
 def load_sample_goods():
-    spec = importlib.util.spec_from_file_location("sample_goods", os.path.join(HERE, "make-sample-goods.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_source = importlib.util.spec_from_file_location("sample_goods", os.path.join(HERE, "make-sample-goods.py"))
+    module = importlib.util.module_from_spec(module_source)
+    module_source.loader.exec_module(module)
     return module
 
 
