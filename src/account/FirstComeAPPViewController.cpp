@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/NotificationNames.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 
@@ -22,10 +23,7 @@ void FirstComeAPPViewController::viewDidLoad()
         Config::currentConfig().setAppVersion(QString::fromLatin1(BuildConfig::appVersion));
 
     QWidget *v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    v->setPalette(pal);
+    Background::fill(v, Qt::white);
 
     const int w = Screen::width();
     const int h = Screen::height();

@@ -18,6 +18,7 @@
 #include "member/MyViewController.h"
 #include "member/UserInfoViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/Screen.h"
 
 #include <QUrlQuery>
@@ -116,10 +117,7 @@ void MainViewController::_createTabbarView()
     auto *custom = new QWidget(bar);
     custom->setObjectName(QStringLiteral("tabbarView"));
     custom->setGeometry(0, 0, w, Screen::tabBarHeight);
-    custom->setAutoFillBackground(true);
-    QPalette pal = custom->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    custom->setPalette(pal);
+    Background::fill(custom, Qt::white);
 
     // The badge keeps its text and state across the rebuild: move it before clearing the bar.
     if (m_badgeValue)

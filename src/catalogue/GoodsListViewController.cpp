@@ -6,6 +6,7 @@
 #include "core/ReplyEnvelope.h"
 #include "core/XTRefreshGifHeader.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
@@ -30,13 +31,6 @@ QColor background()
     return QColor(245, 245, 245);
 }
 
-void fill(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 } // namespace
 
 GoodsListViewController::GoodsListViewController(QObject *parent) : BaseViewController(parent)
@@ -78,7 +72,7 @@ QPushButton *GoodsListViewController::selectedTab() const
 void GoodsListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    fill(view(), background());
+    Background::fill(view(), background());
 
     auto *back = new QPushButton;
     back->setFixedSize(30, 44);
@@ -103,7 +97,7 @@ void GoodsListViewController::buildSortBar()
 {
     const int S = Screen::width();
     auto *bar = new QWidget(view());
-    fill(bar, Qt::white);
+    Background::fill(bar, Qt::white);
     bar->setGeometry(0, m_sourceType == 1 ? -kSortBarHeight : 0, S, kSortBarHeight);
     m_tab1 = bar;
 
@@ -129,7 +123,7 @@ void GoodsListViewController::buildSortBar()
         connect(button, &QPushButton::clicked, this, [this, button] { firstTab(button); });
     }
     auto *hairline = new QWidget(bar);
-    fill(hairline, QColor(220, 220, 220));
+    Background::fill(hairline, QColor(220, 220, 220));
     hairline->setGeometry(0, kSortBarHeight - 1, S, 1);
     syncSortBar();
     bar->show();

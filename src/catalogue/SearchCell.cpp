@@ -4,6 +4,7 @@
 
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
@@ -102,10 +103,7 @@ SearchCell::SearchCell(const QRectF &frame, QWidget *parent) : CollectionViewCel
     // Only text of our own making (a sign, digits, a character) goes in, so markup is safe here.
     m_singletonPriceLabel->setTextFormat(Qt::RichText);
     auto *rule = new QWidget(m_singletonView);
-    rule->setAutoFillBackground(true);
-    QPalette rulePalette = rule->palette();
-    rulePalette.setColor(QPalette::Window, Qt::white);
-    rule->setPalette(rulePalette);
+    Background::fill(rule, Qt::white);
     rule->setGeometry(pixelRect(QRectF(2, caption.bottom() - 0.5, D - 4, 1)));
     m_singletonView->hide();
 

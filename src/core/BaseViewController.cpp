@@ -1,6 +1,7 @@
 #include "core/BaseViewController.h"
 
 #include "core/MyControl.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -160,10 +161,7 @@ QWidget *BaseViewController::createPlaceholder(const QString &imageName, const Q
 {
     const int w = Screen::width();
     auto *placeholder = new QWidget;
-    placeholder->setAutoFillBackground(true);
-    QPalette pal = placeholder->palette();
-    pal.setColor(QPalette::Window, QColor(245, 245, 245));
-    placeholder->setPalette(pal);
+    Background::fill(placeholder, QColor(245, 245, 245));
 
     // Fractions of the phone's layout, rounded to whole points here.
     const qreal side = w * 87 / 320.0;

@@ -1,6 +1,7 @@
 #include "goods/ConsultCell.h"
 
 #include "core/MyControl.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -32,10 +33,7 @@ QRect edges(qreal x, qreal top, qreal width, qreal bottom)
 QWidget *colouredBlock(QWidget *parent, const QColor &colour)
 {
     auto *block = new QWidget(parent);
-    block->setAutoFillBackground(true);
-    QPalette palette = block->palette();
-    palette.setColor(QPalette::Window, colour);
-    block->setPalette(palette);
+    Background::fill(block, colour);
     block->show();
     return block;
 }

@@ -1,6 +1,7 @@
 #include "goods/DetailImagesView.h"
 
 #include "core/NetWorking.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/SaneGeometry.h"
@@ -13,19 +14,12 @@ const QString tileIdentifier = QStringLiteral("DetailImagesTile");
 const QString tileImageName = QStringLiteral("tileImage");
 const QColor background(245, 245, 245);
 
-void fillBackground(QWidget *view)
-{
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, background);
-    view->setPalette(palette);
-}
 } // namespace
 
 DetailImagesView::DetailImagesView(const QRect &frame, QWidget *parent) : QWidget(parent)
 {
     setGeometry(frame);
-    fillBackground(this);
+    Background::fill(this, background);
     initUI();
 }
 

@@ -4,6 +4,7 @@
 #include "core/ViewExtension.h"
 #include "goods/ImageButton.h"
 #include "goods/ShadeView.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
@@ -161,16 +162,11 @@ void DetailNumCell::buildWheel(QWidget *host)
 
     m_countView = new QWidget(host);
     m_countView->setObjectName(QStringLiteral("countView"));
-    m_countView->setAutoFillBackground(true);
-    QPalette palette = m_countView->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_countView->setPalette(palette);
+    Background::fill(m_countView, Qt::white);
 
     auto *bar = new QWidget(m_countView);
     bar->setObjectName(QStringLiteral("bar"));
-    bar->setAutoFillBackground(true);
-    palette.setColor(QPalette::Window, barColour);
-    bar->setPalette(palette);
+    Background::fill(bar, barColour);
 
     m_cancelButton = barButton(QStringLiteral("取消"), bar);
     connect(m_cancelButton, &QPushButton::clicked, this, &DetailNumCell::cancelCount);

@@ -12,6 +12,7 @@
 #include "goods/DetailTipsCell.h" // DetailModelView::tipsCell() needs the whole class
 #include "goods/DetailPriceCell.h"
 #include "goods/DetailRepertoryCell.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -43,13 +44,6 @@ QString offlineMessage()
     return QStringLiteral("当前网络不可用，请检测网络设置");
 }
 
-void fill(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 QFont systemFont(int pixelSize)
 {
@@ -168,7 +162,7 @@ void NewGoodsDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("商品详情"));
-    fill(view(), kBackground);
+    Background::fill(view(), kBackground);
     buildNavigationItems();
     buildTable();
     buildGoTop();
@@ -247,7 +241,7 @@ void NewGoodsDetailViewController::buildBottomBar()
 {
     const int S = Screen::width();
     auto *bar = new QWidget(view());
-    fill(bar, Qt::white);
+    Background::fill(bar, Qt::white);
     m_bottomView = bar;
     // Out of sight under the table's bottom edge until the goods has loaded.
     bar->setGeometry(0, bottomViewRestingTop() + bottomBarHeight, S, bottomBarHeight);
@@ -275,7 +269,7 @@ void NewGoodsDetailViewController::buildBottomBar()
     m_buyNowBt = buy;
 
     auto *line = new QWidget(bar);
-    fill(line, kLine);
+    Background::fill(line, kLine);
     line->setGeometry(0, 0, S, 1);
     line->setFixedHeight(1);
     bar->show();

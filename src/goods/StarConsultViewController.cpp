@@ -4,6 +4,7 @@
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -35,13 +36,6 @@ QFont systemFont(int pixelSize)
     return font;
 }
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
 
 QIcon iconNamed(const QString &name, const QWidget *widget, QSize *size = nullptr)
 {
@@ -65,7 +59,7 @@ void StarConsultViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     QWidget *v = view();
-    fill(v, kBackground);
+    Background::fill(v, kBackground);
     v->installEventFilter(this); // a tap on the background closes the keyboard
 
     auto *back = new QToolButton;
@@ -81,15 +75,15 @@ void StarConsultViewController::viewDidLoad()
     const int w = Screen::width();
     const int boxH = Screen::height() == 480 ? shortScreenBoxHeight : boxHeight;
     m_box = new QWidget(v);
-    fill(m_box, Qt::white);
+    Background::fill(m_box, Qt::white);
     m_box->setGeometry(0, 10, w, boxH);
     m_box->show();
 
     auto *topLine = new QWidget(m_box);
-    fill(topLine, kLineGrey);
+    Background::fill(topLine, kLineGrey);
     topLine->setGeometry(0, 0, w, 1);
     auto *bottomLine = new QWidget(m_box);
-    fill(bottomLine, kLineGrey);
+    Background::fill(bottomLine, kLineGrey);
     bottomLine->setGeometry(0, boxH - 1, w, 1);
 
     m_tipMsg = MyControl::createLabelWithFrame(QRect(qRound(17.5), 10, 200, 15), 14, QStringLiteral("填写您需要咨询的问题..."),
