@@ -167,10 +167,10 @@ bool MemberSession::autoLogin(QObject *context, std::function<void()> finished)
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/user/login")), parameters, context,
         [sentFor, done](const QJsonValue &reply) {
-            Config &config = Config::currentConfig();
+            Config &current = Config::currentConfig();
             const QJsonObject envelope = reply.toObject();
             const QJsonValue status = envelope.value(QLatin1String("status"));
-            if (config.token() != sentFor || status.isUndefined()) {
+            if (current.token() != sentFor || status.isUndefined()) {
                 done();
                 return;
             }
@@ -181,9 +181,9 @@ bool MemberSession::autoLogin(QObject *context, std::function<void()> finished)
             }
             const QJsonObject payload = Json::object(envelope, QStringLiteral("msg"));
             if (const std::optional<QString> token = tokenOf(payload)) {
-                config.setToken(*token);
-                config.setUserName(StringExtension::stringUtils(payload.value(QLatin1String("nickname"))));
-                config.setLoginType(PasswordSession);
+                current.setToken(*token);
+                current.setUserName(StringExtension::stringUtils(payload.value(QLatin1String("nickname"))));
+                current.setLoginType(PasswordSession);
                 replaceCookies(*token);
             }
             done();

@@ -141,8 +141,8 @@ void NetWorking::start(QNetworkReply *reply, QObject *context, const QSet<QStrin
     connect(reply, &QNetworkReply::finished, this, [call, reply, acceptedTypes, logFailure, limit] {
         reply->deleteLater();
         // Blocks may capture a screen; they are released whatever happens to this reply.
-        const SuccessBlock success = std::move(call->success);
-        const FailureBlock failure = std::move(call->failure);
+        const SuccessBlock onSuccess = std::move(call->success);
+        const FailureBlock onFailure = std::move(call->failure);
         if (!call->alive())
             return;
 
@@ -168,12 +168,12 @@ void NetWorking::start(QNetworkReply *reply, QObject *context, const QSet<QStrin
         }
 
         if (error.isEmpty()) {
-            if (success)
-                success(value);
+            if (onSuccess)
+                onSuccess(value);
             return;
         }
-        if (failure)
-            failure();
+        if (onFailure)
+            onFailure();
         if (logFailure)
             qWarning().noquote() << QStringLiteral("error:%1").arg(error);
     });

@@ -99,6 +99,7 @@ void StarConsultViewController::viewDidLoad()
     m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textView->installEventFilter(this);
+    m_watchedTextView = m_textView.data();
     // Text can arrive without a focus change (an input method, a paste): the tip never covers it.
     connect(m_textView, &QPlainTextEdit::textChanged, this, [this] {
         if (m_tipMsg && m_textView && !m_textView->document()->isEmpty())
@@ -127,7 +128,7 @@ void StarConsultViewController::viewDidLoad()
 
 bool StarConsultViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textView) {
+    if (watched == m_watchedTextView) {
         if (event->type() == QEvent::FocusIn && m_tipMsg) {
             m_tipMsg->hide(); // for good: an emptied text does not bring it back
         } else if (event->type() == QEvent::KeyPress) {

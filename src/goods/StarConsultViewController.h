@@ -55,6 +55,9 @@ private:
     QString m_goodsId;
     QPointer<QWidget> m_box;
     QPointer<QPlainTextEdit> m_textView;
+    // The text view as a plain object, for the event filter: it still sees events while the view
+    // is being destroyed, when a QPlainTextEdit pointer to it would be an invalid downcast.
+    QPointer<QObject> m_watchedTextView;
     QPointer<QLabel> m_tipMsg;
     QPointer<QPushButton> m_submitButton;
     QPointer<ProgressHUD> m_submittingHUD;

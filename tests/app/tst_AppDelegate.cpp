@@ -146,13 +146,13 @@ private slots:
         QCOMPARE(pushStart.value(0).toString(), QString(BuildConfig::pushAppKey));
         QCOMPARE(pushStart.value(1).toMap().value("remoteNotification").toMap().value("type").toString(),
                  QString("goods"));
-        QCOMPARE(f.push().lastArguments("registerUserNotificationSettings"), QVariantList({7}));
+        QCOMPARE(f.push().lastArguments("registerUserNotificationSettings"), QVariantList{7});
         QCOMPARE(f.statistics().lastArguments("startWithAppkey"),
                  QVariantList({QString(BuildConfig::pushAppKey), 1, QString()}));
         QCOMPARE(f.statistics().lastArguments("setAppVersion"), QVariantList({QString(BuildConfig::appVersion)}));
         QCOMPARE(f.secondStatistics().lastArguments("startWithAppId"),
                  QVariantList({QString(BuildConfig::statisticsAppId), QString("appstore")}));
-        QCOMPARE(f.secondStatistics().lastArguments("setLogEnabled"), QVariantList({false}));
+        QCOMPARE(f.secondStatistics().lastArguments("setLogEnabled"), QVariantList{false});
 
         const ShareRegistration &share = f.share().registration();
         QCOMPARE(share.platforms, QList<SharePlatform>({SharePlatform::WeChatSession, SharePlatform::WeChatTimeline,

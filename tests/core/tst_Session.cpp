@@ -93,7 +93,7 @@ struct Snapshot {
     {
         const Config &config = Config::currentConfig();
         Snapshot s{config.token(), config.userName(), keychainItem(MemberSession::mobileAccount),
-                   keychainItem(MemberSession::passwordAccount)};
+                   keychainItem(MemberSession::passwordAccount), 0, 0, false, {}, false};
         s.loginType = config.loginType();
         s.tokenValidity = config.tokenValidity();
         s.isLogin = config.isLogin();

@@ -401,6 +401,19 @@ private slots:
         QVERIFY(!form->textView()->hasFocus());
     }
 
+    // The form filters its text view's events, and the text view sends some while it is being
+    // destroyed with the form: reading them must not treat it as a text view any more.
+    void closingWhileEditingIsSafe()
+    {
+        StarConsultViewController *form = openForm();
+        QTest::mouseClick(form->textView()->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(form->textView()->hasFocus());
+        QTest::keyClicks(form->textView(), "ok");
+        QPointer<QPlainTextEdit> textView = form->textView();
+        window.reset();
+        QVERIFY(textView.isNull());
+    }
+
     void acceptedQuestionIsSentIntactAndTheFormClosesItself_data()
     {
         QTest::addColumn<QString>("goodsId");

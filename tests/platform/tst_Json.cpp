@@ -163,10 +163,10 @@ private slots:
         const QJsonObject reply{{"o", QJsonObject{{"a", 1}}}, {"l", QJsonArray{1, 2}}, {"s", "x"}, {"n", QJsonValue()}};
         QCOMPARE(Json::object(reply, "o"), (QJsonObject{{"a", 1}}));
         QCOMPARE(Json::array(reply, "l"), (QJsonArray{1, 2}));
-        for (const QString &key : {"o", "s", "n", "missing"})
-            QVERIFY2(Json::array(reply, key).isEmpty(), qPrintable(key));
-        for (const QString &key : {"l", "s", "n", "missing"})
-            QVERIFY2(Json::object(reply, key).isEmpty(), qPrintable(key));
+        for (const char *key : {"o", "s", "n", "missing"})
+            QVERIFY2(Json::array(reply, key).isEmpty(), key);
+        for (const char *key : {"l", "s", "n", "missing"})
+            QVERIFY2(Json::object(reply, key).isEmpty(), key);
     }
 
     void valueFollowsDottedPaths_data()

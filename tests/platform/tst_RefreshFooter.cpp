@@ -48,6 +48,18 @@ class TestRefreshFooter : public QObject
 {
     Q_OBJECT
 private slots:
+    // The footer watches its list's events, and the list sends some while it is being destroyed:
+    // the footer must read them without treating the half-destroyed list as a scroll view (the
+    // sanitizer build reports that).
+    void goesWithItsListWhenTheListIsDestroyed()
+    {
+        auto list = std::make_unique<List>(1000);
+        QPointer<RefreshFooter> footer = list->footer;
+        list->scrollTo(200);
+        list.reset();
+        QVERIFY(footer.isNull());
+    }
+
     void sitsBelowTheContentAndFollowsIt()
     {
         List list(1000);

@@ -262,6 +262,18 @@ private slots:
         QCOMPARE(header->states, (QStringList{"Idle", "Refreshing", "Idle"}));
     }
 
+    // The header watches its list's events, and the list sends some while it is being destroyed:
+    // the header must read them without treating the half-destroyed list as a scroll view (the
+    // sanitizer build reports that).
+    void goesWithItsListWhenTheListIsDestroyed()
+    {
+        auto list = std::make_unique<List>();
+        QPointer<RefreshHeader> header = list->header;
+        list->view.setContentOffset({0, -20});
+        list.reset();
+        QVERIFY(header.isNull());
+    }
+
     void sitsAboveTheContentAndFollowsTheList()
     {
         List list;

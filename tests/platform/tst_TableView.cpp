@@ -370,7 +370,6 @@ private slots:
         QFETCH(TableView::ScrollPosition, position);
         QFETCH(qreal, offset);
         Table table({1000});
-        Rows &rows = table.rows;
         TableView &tv = table.view;
         tv.scrollToRowAtIndexPath(IndexPath(0, 100), position, false);
         QCOMPARE(tv.contentOffset(), QPointF(0, offset));
@@ -380,7 +379,6 @@ private slots:
     void tableHeaderViewPushesRowsAndGoesBackToItsOwner()
     {
         Table table({20});
-        Rows &rows = table.rows;
         TableView &tv = table.view;
         QWidget owner;
         auto *header = new QWidget(&owner);

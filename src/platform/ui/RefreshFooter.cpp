@@ -37,6 +37,7 @@ void RefreshFooter::attachTo(ScrollView *scrollView)
     // A new widget counts as hidden until shown: only a footer the screen hid stays hidden.
     const bool hidden = testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden();
     m_scrollView = scrollView;
+    m_watched = scrollView;
     m_lastOffsetY = scrollView->contentOffset().y();
     scrollView->addFloatingSubview(this, QRect(0, qRound(scrollView->contentSize().height()), scrollView->width(), kHeight));
     // Adding shows the view; the footer stays as the screen left it.
@@ -62,6 +63,7 @@ void RefreshFooter::detach()
         m_scrollView->setContentInset(inset);
     }
     m_scrollView = nullptr;
+    m_watched = nullptr;
 }
 
 void RefreshFooter::beginRefreshing()
@@ -152,7 +154,7 @@ void RefreshFooter::resizeEvent(QResizeEvent *event)
 
 bool RefreshFooter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollView && event->type() == QEvent::Resize)
+    if (watched == m_watched && event->type() == QEvent::Resize)
         updateFrame();
     return QWidget::eventFilter(watched, event);
 }

@@ -59,6 +59,9 @@ private:
     bool contentFillsView() const;
 
     QPointer<ScrollView> m_scrollView;
+    // The watched list as a plain object: the filter compares with it while the list is being
+    // destroyed, when a ScrollView pointer to it would be a downcast of a half-destroyed object.
+    QPointer<QObject> m_watched;
     Block m_block;
     QLabel *m_label;
     bool m_refreshing = false;

@@ -107,6 +107,7 @@ void RefreshHeader::attachTo(ScrollView *scrollView)
     if (!scrollView)
         return;
     m_scrollView = scrollView;
+    m_watched = scrollView;
     // A short or empty list must still be pullable.
     scrollView->setAlwaysBounceVertical(true);
     m_machine.setOriginalTopInset(scrollView->contentInset().top);
@@ -148,6 +149,7 @@ void RefreshHeader::detach()
     m_scrollView->removeEventFilter(this);
     disconnect(m_scrollView, nullptr, this, nullptr);
     m_scrollView = nullptr;
+    m_watched = nullptr;
 }
 
 void RefreshHeader::beginRefreshing()
@@ -216,7 +218,7 @@ void RefreshHeader::resizeEvent(QResizeEvent *event)
 
 bool RefreshHeader::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollView) {
+    if (watched == m_watched) {
         if (event->type() == QEvent::Resize)
             updateFrame();
         else if (event->type() == QEvent::Wheel)

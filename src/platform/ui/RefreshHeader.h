@@ -83,6 +83,9 @@ private:
 
     RefreshStateMachine m_machine;
     QPointer<ScrollView> m_scrollView;
+    // The watched list as a plain object: the filter compares with it while the list is being
+    // destroyed, when a ScrollView pointer to it would be a downcast of a half-destroyed object.
+    QPointer<QObject> m_watched;
     Block m_block;
     State m_state = State::Idle;
     bool m_hasState = false;

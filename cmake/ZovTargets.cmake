@@ -1,0 +1,41 @@
+# How the project's libraries are made: one static library per source folder, each seeing only the
+# headers of the libraries it links, with the house warnings and one shared precompiled header.
+
+set(ZOV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# Warnings every target of ours compiles with; ZOV_WERROR (CI) turns them into errors.
+function(zov_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow-uncaptured-local)
+  endif()
+  if(ZOV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# The precompiled header every library and test shares. It is made once in zov_pch and reused, so
+# every user must carry the same compile definitions: they all link the same toolkit modules.
+function(zov_use_pch target)
+  if(ZOV_PCH)
+    target_precompile_headers(${target} REUSE_FROM zov_pch)
+  endif()
+endfunction()
+
+# zov_folder_library(<target> <folder under src/> [DEPS <libraries it builds on>...])
+# The library's headers are reached as "<folder>/Name.h" through an include root of its own that
+# holds only that folder, so a library that includes a folder it does not link fails to compile.
+function(zov_folder_library target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ZOV_SOURCE_ROOT}/${folder}/*.cpp ${ZOV_SOURCE_ROOT}/${folder}/*.h)
+  add_library(${target} STATIC ${sources})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${ZOV_SOURCE_ROOT}/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC zov_toolkit ${ARG_DEPS})
+  zov_warnings(${target})
+  zov_use_pch(${target})
+endfunction()
