@@ -1,3 +1,4 @@
+#include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
 #include "BuildConfig.h"
@@ -46,12 +47,9 @@ NavigationController *navOf(MainViewController *main, int index)
 {
     return qobject_cast<NavigationController *>(main->viewControllers().value(index));
 }
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 } // namespace
+
+using TestSupport::settle;
 
 class TestMainViewController : public QObject
 {

@@ -1,15 +1,14 @@
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchCell.h"
-#include "core/BaseNavController.h"
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Window.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,6 +17,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -77,27 +78,9 @@ void drag(QWidget *w, QPoint from, QPoint to, int steps = 5)
     QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
 
-bool shown(QWidget *placeholder)
-{
-    return placeholder && placeholder->parentWidget();
-}
-
-QString toastText(const GoodsListViewController *list)
-{
-    return list->tool() ? list->tool()->detailsLabelText() : QString();
-}
-
 bool hudShowing(const GoodsListViewController *list)
 {
     return list->HUD() && list->HUD()->isShowing();
-}
-
-void clickRetry(QWidget *placeholder)
-{
-    QVERIFY(placeholder);
-    auto *button = placeholder->findChild<QPushButton *>();
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 } // namespace
 
@@ -106,16 +89,12 @@ class TestGoodsListViewController : public QObject
     Q_OBJECT
 
     FakeShopServer m_server;
-    std::unique_ptr<Window> m_window;
-    BaseNavController *m_nav = nullptr;
+    ScreenFixture m_screens;
 
     // A list of that type, with the inputs named in the map, pushed over a plain screen in a window.
     GoodsListViewController *open(int type, const QVariantMap &inputs)
     {
-        m_window = std::make_unique<Window>();
-        m_nav = new BaseNavController(new BaseViewController);
-        m_window->setRootViewController(m_nav);
-        m_window->makeKeyAndVisible();
+        m_screens.open();
         auto *list = new GoodsListViewController;
         list->setSourceType(type);
         list->setCategoryID(inputs.value("categoryID").toString());
@@ -124,21 +103,12 @@ class TestGoodsListViewController : public QObject
         list->setPlaceID(inputs.value("placeID").toString());
         list->setAreaIds(inputs.value("areaIds").toString());
         list->setManyGoodsIds(inputs.value("manyGoodsIds").toString());
-        m_nav->pushViewController(list, false);
-        return list;
+        return m_screens.push(list);
     }
 
     GoodsListViewController *openCategory(const QString &cid = QStringLiteral("12"))
     {
         return open(2, {{"categoryID", cid}});
-    }
-
-    // The list goes under another screen and comes back.
-    void appearAgain()
-    {
-        m_nav->pushViewController(new BaseViewController, false);
-        m_nav->popViewControllerAnimated(false);
-        m_nav->finishTransition();
     }
 
     static void scrollToEnd(GoodsListViewController *list)
@@ -147,11 +117,14 @@ class TestGoodsListViewController : public QObject
         grid->setContentOffset(QPointF(0, grid->contentSize().height() + 10000));
     }
 
-    static void tapTab(GoodsListViewController *list, int tag)
+    // False when the list has no such tab.
+    [[nodiscard]] static bool tapTab(GoodsListViewController *list, int tag)
     {
         auto *button = qobject_cast<QPushButton *>(list->viewWithTag(tag));
-        QVERIFY(button);
+        if (!button)
+            return false;
         QTest::mouseClick(button, Qt::LeftButton);
+        return true;
     }
 
     // The five list requests, by a source type that sends each, and the placeholders they show.
@@ -199,9 +172,7 @@ private slots:
     void cleanup()
     {
         Animations::setEnabled(false);
-        m_window.reset();
-        m_nav = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.close();
     }
 
     void screenLayout()
@@ -243,9 +214,9 @@ private slots:
         // The back button takes the list off the stack.
         QPointer<GoodsListViewController> alive(list);
         QTest::mouseClick(list->backItem(), Qt::LeftButton);
-        m_nav->finishTransition();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(m_nav->viewControllers().size(), 1);
+        m_screens.nav()->finishTransition();
+        settle();
+        QCOMPARE(m_screens.nav()->viewControllers().size(), 1);
         QVERIFY(alive.isNull());
     }
 
@@ -289,8 +260,8 @@ private slots:
         QCOMPARE(list->collectionView()->visibleCells().size(), 4);
         QVERIFY2(list->refreshFooter()->isHidden(), "a one-page list never shows the footer");
         // Shown again, a loaded list does not load again.
-        appearAgain();
-        QTest::qWait(30);
+        m_screens.coverAndUncover();
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 1);
     }
 
@@ -333,8 +304,8 @@ private slots:
         // Neither a pull-down nor a sort finds anything to ask for.
         list->refreshHeader()->beginRefreshing();
         QVERIFY(!list->refreshHeader()->isRefreshing());
-        tapTab(list, 102);
-        QTest::qWait(50);
+        QVERIFY(tapTab(list, 102));
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 0);
         QVERIFY(list->refreshFooter()->isHidden());
     }
@@ -359,7 +330,7 @@ private slots:
         }
         // After page 5 of 5 nothing more is asked for.
         scrollToEnd(list);
-        QTest::qWait(30);
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/goods/category"), 5);
     }
 
@@ -408,7 +379,7 @@ private slots:
                                 {102, "sale", "desc", 0},  {101, "", "", 0},           {104, "created", "desc", 0}};
         int requests = 1;
         for (const Step &step : steps) {
-            tapTab(list, step.tag);
+            QVERIFY(tapTab(list, step.tag));
             QVERIFY(m_server.waitForRequest("/goods/category", 5000, ++requests));
             const QMap<QString, QString> q = m_server.lastRequest("/goods/category").query;
             QCOMPARE(q.value("cid"), QString("12"));
@@ -423,8 +394,8 @@ private slots:
             QTRY_COMPARE(idsOf(list).value(0), pageIds(step.sort.isEmpty() ? "default" : step.sort, 1, 1).value(0));
         }
         // The selected tab again: nothing is sent and it stays selected.
-        tapTab(list, 104);
-        QTest::qWait(30);
+        QVERIFY(tapTab(list, 104));
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/goods/category"), requests);
         QVERIFY(qobject_cast<QPushButton *>(list->viewWithTag(104))->isChecked());
     }
@@ -433,8 +404,8 @@ private slots:
     {
         GoodsListViewController *list = openCategory();
         QTRY_VERIFY(list->newGoodsModel().has_value());
-        tapTab(list, 101);
-        QTest::qWait(30);
+        QVERIFY(tapTab(list, 101));
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 1);
         QVERIFY(qobject_cast<QPushButton *>(list->viewWithTag(101))->isChecked());
     }
@@ -443,8 +414,8 @@ private slots:
     {
         GoodsListViewController *list = openCategory();
         QTRY_VERIFY(list->newGoodsModel().has_value());
-        tapTab(list, 103);
-        tapTab(list, 103);
+        QVERIFY(tapTab(list, 103));
+        QVERIFY(tapTab(list, 103));
         QVERIFY(m_server.waitForRequest("/goods/category", 5000, 3));
         QTRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
         list->refreshHeader()->beginRefreshing();
@@ -461,7 +432,7 @@ private slots:
         GoodsListViewController *list = openCategory();
         QTRY_COMPARE(list->goods().size(), 10);
         m_server.setReply("/goods/category", FakeReply::envelope("服务器正忙", "error"));
-        tapTab(list, 103);
+        QVERIFY(tapTab(list, 103));
         QTRY_COMPARE(toastText(list), QString("服务器正忙"));
         QVERIFY(list->goods().isEmpty());
         QVERIFY(!list->newGoodsModel());
@@ -471,7 +442,7 @@ private slots:
 
         // The next appearance loads the list's own query again, from the default order.
         m_server.setHandler("/goods/category", pagedHandler(5, 10));
-        appearAgain();
+        m_screens.coverAndUncover();
         QVERIFY(m_server.waitForRequest("/goods/category", 5000, 3));
         QCOMPARE(m_server.lastRequest("/goods/category").query, (QMap<QString, QString>{{"cid", "12"}, {"page", "1"}}));
         QTRY_COMPARE(list->goods().size(), 10);
@@ -555,7 +526,7 @@ private slots:
             return;
         // Its retry button asks again.
         m_server.setHandler(path, pagedHandler(3, 10));
-        clickRetry(list->requestFailView());
+        QVERIFY(clickRetry(list->requestFailView()));
         QVERIFY(!shown(list->requestFailView()));
         QVERIFY(m_server.waitForRequest(path, 5000, 3));
         QCOMPARE(m_server.lastRequest(path).query.value("page"), QString("1"));
@@ -603,15 +574,15 @@ private slots:
         QCOMPARE(list->noNetworkView()->geometry().top(), 0);
 
         // Retried while still offline: the placeholder comes back.
-        clickRetry(list->noNetworkView());
+        QVERIFY(clickRetry(list->noNetworkView()));
         QVERIFY(shown(list->noNetworkView()));
         QCOMPARE(toastText(list), kOffline);
-        QTest::qWait(30);
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 0);
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setHandler("/goods/category", pagedHandler(3, 10));
-        clickRetry(list->noNetworkView());
+        QVERIFY(clickRetry(list->noNetworkView()));
         QVERIFY(!shown(list->noNetworkView()));
         QTRY_COMPARE(list->goods().size(), 10);
 
@@ -623,9 +594,9 @@ private slots:
         QCOMPARE(toastText(list), kOffline);
         scrollToEnd(list);
         QVERIFY(!list->refreshFooter()->isRefreshing());
-        tapTab(list, 102);
+        QVERIFY(tapTab(list, 102));
         QVERIFY(!hudShowing(list));
-        QTest::qWait(30);
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 1);
         QCOMPARE(list->goods().size(), 10);
     }
@@ -640,10 +611,12 @@ private slots:
         QTRY_COMPARE(list->goods().size(), 10);
         scrollToEnd(list);
         QVERIFY(m_server.waitForRequest("/goods/category", 5000, 2));
-        tapTab(list, 102);
+        QVERIFY(tapTab(list, 102));
         QVERIFY2(!list->refreshFooter()->isRefreshing(), "the load of the old order is given up");
         QTRY_COMPARE(idsOf(list), pageIds("sale", 1, 10));
-        QTest::qWait(350); // the slow page has come and gone
+        // The slow page has come and gone.
+        QVERIFY(m_server.waitForAnswer("/goods/category", 3));
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(idsOf(list), pageIds("sale", 1, 10));
         QVERIFY(!hudShowing(list));
 
@@ -693,7 +666,8 @@ private slots:
         QVERIFY(m_server.waitForRequest("/goods/category"));
         list->requestData();
         QTRY_COMPARE(idsOf(list), pageIds("late", 1, 4));
-        QTest::qWait(350);
+        QVERIFY(m_server.waitForAnswer("/goods/category", 2));
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(idsOf(list), pageIds("late", 1, 4));
     }
 
@@ -755,10 +729,8 @@ private slots:
     void anEmbeddedChannelLoadsOnce()
     {
         // As the home screen embeds it: a child screen whose view goes into the home's paging area.
-        m_window = std::make_unique<Window>();
         auto *home = new BaseViewController;
-        m_window->setRootViewController(home);
-        m_window->makeKeyAndVisible();
+        m_screens.open(home);
         auto *list = new GoodsListViewController(home);
         list->setSourceType(1);
         list->view()->setParent(home->view());
@@ -774,7 +746,7 @@ private slots:
 
         list->requestData();
         list->failRequestAgain();
-        QTest::qWait(30);
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 1);
         // A pull-down still reloads it.
         list->refreshHeader()->beginRefreshing();
@@ -793,10 +765,10 @@ private slots:
         const QString id = tile->model()->ID();
         QCOMPARE(id, QString("default-1-3"));
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
-        auto *goods = qobject_cast<NewGoodsDetailViewController *>(m_nav->topViewController());
+        auto *goods = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
         QVERIFY(goods);
         QCOMPARE(goods->goodsID(), id);
-        QCOMPARE(m_nav->viewControllers().size(), 3);
+        QCOMPARE(m_screens.nav()->viewControllers().size(), 3);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -25,20 +25,12 @@
 #include <memory>
 #include <time.h>
 
+using namespace TestSupport;
+
 namespace {
 QJsonObject object(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString toastText(BaseViewController *screen)
-{
-    return screen->tool() && screen->tool()->isShowing() ? screen->tool()->detailsLabelText() : QString();
 }
 
 // Advance of one ideograph in the rows' font: the unit the expected line counts are made of.
@@ -77,23 +69,15 @@ class TestConsultations : public QObject
     Q_OBJECT
 
     FakeShopServer server;
-    std::unique_ptr<Window> window;
-    QPointer<BaseNavController> nav;
-    QPointer<BaseViewController> goodsPage;
+    ScreenFixture screens;
 
     // The form pushed over a stand-in goods page, as the goods page opens it.
     StarConsultViewController *openForm(const QString &goodsId = QStringLiteral("1001"))
     {
-        window = std::make_unique<Window>();
-        goodsPage = new BaseViewController;
-        nav = new BaseNavController(goodsPage);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        screens.open();
         auto *form = new StarConsultViewController;
         form->setGoodsId(goodsId);
-        nav->pushViewController(form, true);
-        nav->finishTransition();
-        return form;
+        return screens.push(form, true);
     }
 
     // What an input method commits into the focused text view.
@@ -128,8 +112,7 @@ private slots:
 
     void cleanup()
     {
-        window.reset();
-        settle();
+        screens.close();
         Screen::setMainSize(QSize(375, 667));
     }
 
@@ -410,7 +393,7 @@ private slots:
         QTRY_VERIFY(form->textView()->hasFocus());
         QTest::keyClicks(form->textView(), "ok");
         QPointer<QPlainTextEdit> textView = form->textView();
-        window.reset();
+        screens.close();
         QVERIFY(textView.isNull());
     }
 
@@ -449,18 +432,18 @@ private slots:
         QTRY_COMPARE(toastText(form), QString("提交成功,请耐心等待回复！"));
         QVERIFY(!form->submittingHUD()->isShowing());
         // Stays a moment for the message, then goes as the back button would.
-        QCOMPARE(nav->topViewController(), form.data());
+        QCOMPARE(screens.nav()->topViewController(), form.data());
         QVERIFY(form->closeTimer()->isActive());
         QCOMPARE(form->closeTimer()->interval(), 1200);
         QVERIFY2(!form->submitButton()->isEnabled(), "an accepted question is not sent twice");
         form->submit();
 
         form->closeTimer()->setInterval(0); // restarts it: the rest of the wait is not the test's
-        QTRY_VERIFY(nav->topViewController() == goodsPage.data());
-        nav->finishTransition();
+        QTRY_VERIFY(screens.nav()->topViewController() == screens.root());
+        screens.nav()->finishTransition();
         settle();
         QVERIFY(form.isNull());
-        QCOMPARE(nav->viewControllers().size(), 1);
+        QCOMPARE(screens.nav()->viewControllers().size(), 1);
         QCOMPARE(server.requestCount("/counse/add"), 1);
     }
 
@@ -491,7 +474,7 @@ private slots:
         QTRY_VERIFY(!form->isSubmitting());
         QCOMPARE(toastText(form), toast);
         QCOMPARE(form->textView()->toPlainText(), text);
-        QCOMPARE(nav->topViewController(), form);
+        QCOMPARE(screens.nav()->topViewController(), form);
         QVERIFY(!form->closeTimer()->isActive());
         QVERIFY(!form->submittingHUD()->isShowing());
         QVERIFY(form->submitButton()->isEnabled());
@@ -581,15 +564,16 @@ private slots:
         auto *back = qobject_cast<QAbstractButton *>(form->leftBarButtonItem());
         QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);
-        nav->finishTransition();
+        screens.nav()->finishTransition();
         settle();
         QVERIFY(form.isNull());
-        QCOMPARE(nav->topViewController(), goodsPage.data());
+        QCOMPARE(screens.nav()->topViewController(), screens.root());
 
         // The late reply neither shows anything nor pops the goods page.
-        QTest::qWait(400);
-        QCOMPARE(nav->viewControllers().size(), 1);
-        QCOMPARE(toastText(goodsPage), QString());
+        QVERIFY(server.waitForAnswer("/counse/add"));
+        QVERIFY(roundTrip(server));
+        QCOMPARE(screens.nav()->viewControllers().size(), 1);
+        QCOMPARE(toastText(screens.root()), QString());
         QCOMPARE(server.requestCount("/counse/add"), 1);
     }
 };

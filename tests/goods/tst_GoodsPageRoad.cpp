@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 #include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
@@ -15,7 +16,6 @@
 #include "goods/DetailTipsCell.h"
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/foundation/Reachability.h"
-#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -102,8 +102,7 @@ class TestGoodsPageRoad : public QObject
     Q_OBJECT
 
     FakeShopServer m_server;
-    std::unique_ptr<Window> m_window;
-    BaseNavController *m_nav = nullptr;
+    TestSupport::ScreenFixture m_screens;
 
     // A visible cell of the page's table; scrolled to first, as a person would.
     template <typename Cell>
@@ -168,18 +167,29 @@ class TestGoodsPageRoad : public QObject
     }
 
     // The SKU the page would put in the cart is the one the sheet shows, and the cart parameters
-    // carry it (or none).
-    static void verifyOneSku(NewGoodsDetailViewController *page, const QString &skuID)
+    // carry it (or none). Empty when so; otherwise what differs.
+    static QString skuMismatch(NewGoodsDetailViewController *page, const QString &skuID)
     {
+        QStringList wrong;
         const auto pageSku = page->selectedSkuModel();
-        QCOMPARE(pageSku ? pageSku->ID() : QString(), skuID);
+        if ((pageSku ? pageSku->ID() : QString()) != skuID)
+            wrong << QStringLiteral("the page's SKU is '%1'").arg(pageSku ? pageSku->ID() : QString());
         if (DetailModelView *sheet = page->detailModelView()) {
             const auto sheetSku = sheet->selectedSku();
-            QCOMPARE(sheetSku ? sheetSku->ID() : QString(), skuID);
-            QCOMPARE(sheet->goodsNum(), page->selectedGoodsNum());
+            if ((sheetSku ? sheetSku->ID() : QString()) != skuID)
+                wrong << QStringLiteral("the sheet's SKU is '%1'").arg(sheetSku ? sheetSku->ID() : QString());
+            if (sheet->goodsNum() != page->selectedGoodsNum())
+                wrong << QStringLiteral("the sheet's quantity is %1, the page's %2")
+                             .arg(sheet->goodsNum())
+                             .arg(page->selectedGoodsNum());
         }
-        QCOMPARE(page->parameters().value("skuid").toString(), skuID);
-        QCOMPARE(page->parameters().value("num").toString(), QString::number(page->selectedGoodsNum()));
+        const QString sentSku = page->parameters().value("skuid").toString();
+        if (sentSku != skuID)
+            wrong << QStringLiteral("the parameters name SKU '%1'").arg(sentSku);
+        const QString sentNum = page->parameters().value("num").toString();
+        if (sentNum != QString::number(page->selectedGoodsNum()))
+            wrong << QStringLiteral("the parameters' quantity is '%1'").arg(sentNum);
+        return wrong.isEmpty() ? QString() : QStringLiteral("expected SKU '%1': ").arg(skuID) + wrong.join(QStringLiteral("; "));
     }
 
 private slots:
@@ -198,9 +208,7 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
-        m_nav = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.close();
         Screen::setMainSize(QSize(375, 667));
     }
 
@@ -219,14 +227,11 @@ private slots:
         m_server.clearRequests();
 
         // A category's goods list in a tab's navigation controller.
-        m_window = std::make_unique<Window>();
-        m_nav = new BaseNavController(new BaseViewController);
-        m_window->setRootViewController(m_nav);
-        m_window->makeKeyAndVisible();
+        m_screens.open();
         auto *list = new GoodsListViewController;
         list->setSourceType(2);
         list->setCategoryID("7");
-        m_nav->pushViewController(list, false);
+        m_screens.push(list);
         QTRY_COMPARE(list->goods().size(), 4);
 
         // A tap on the third tile opens its goods page.
@@ -240,8 +245,8 @@ private slots:
         }
         QVERIFY(tile && tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
-        m_nav->finishTransition();
-        auto *page = qobject_cast<NewGoodsDetailViewController *>(m_nav->topViewController());
+        m_screens.nav()->finishTransition();
+        auto *page = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
         QVERIFY(page);
         QCOMPARE(page->goodsID(), QString("g2"));
         QTRY_VERIFY(page->goodsModel().has_value());
@@ -251,7 +256,7 @@ private slots:
 
         // As loaded: the default SKU, its photos, a quantity of one.
         QCOMPARE(seen(page).line(), QString("￥39.90 ￥59.00 | g/w1.jpg,g/w2.jpg | 白色 350ml *1 | 立即购买 on cart | "));
-        verifyOneSku(page, "s-w3");
+        QVERIFY2(skuMismatch(page, "s-w3").isEmpty(), qPrintable(skuMismatch(page, "s-w3")));
 
         // The chosen-variant row opens the sheet, showing the same.
         auto *chosenRow = pageCell<DetailModelCell>(page, 2);
@@ -260,26 +265,26 @@ private slots:
         DetailModelView *sheet = page->detailModelView();
         QVERIFY(sheet && sheet->isShowing() && sheet->isVisible());
         QCOMPARE(seen(page).sheetHead, QString("￥39.90 白色 350ml x1"));
-        verifyOneSku(page, "s-w3");
+        QVERIFY2(skuMismatch(page, "s-w3").isEmpty(), qPrintable(skuMismatch(page, "s-w3")));
 
         // Black: its own SKU without a market price, its own photo.
         QVERIFY(tapValue(sheet, 0, "黑色"));
         QCOMPARE(seen(page).line(),
                  QString("￥42.00 - | g/k1.jpg | 黑色 350ml *1 | 立即购买 on cart | ￥42.00 黑色 350ml x1"));
-        verifyOneSku(page, "s-k3");
+        QVERIFY2(skuMismatch(page, "s-k3").isEmpty(), qPrintable(skuMismatch(page, "s-k3")));
 
         // 500ml with black names no SKU: nothing to buy, no price, the photos of black stay.
         QVERIFY(tapValue(sheet, 1, "500ml"));
         QCOMPARE(seen(page).line(),
                  QString("- - | g/k1.jpg | 黑色 500ml *1 | 该规格暂无 off - | 该规格暂无 黑色 500ml x1"));
-        verifyOneSku(page, QString());
+        QVERIFY2(skuMismatch(page, QString()).isEmpty(), qPrintable(skuMismatch(page, QString())));
         QVERIFY(!sheet->isPurchasable());
 
         // White with 500ml: in stock again, with the photos of both values.
         QVERIFY(tapValue(sheet, 0, "白色"));
         QCOMPARE(seen(page).line(),
                  QString("￥45.00 ￥66.00 | g/w1.jpg,g/w2.jpg,g/m5.jpg | 白色 500ml *1 | 立即购买 on cart | ￥45.00 白色 500ml x1"));
-        verifyOneSku(page, "s-w5");
+        QVERIFY2(skuMismatch(page, "s-w5").isEmpty(), qPrintable(skuMismatch(page, "s-w5")));
 
         // The quantity raised twice with the plus button.
         auto *quantity = sheetCell<DetailNumCell>(sheet, DetailNumCell::identifier());
@@ -291,22 +296,22 @@ private slots:
         QCOMPARE(seen(page).line(),
                  QString("￥45.00 ￥66.00 | g/w1.jpg,g/w2.jpg,g/m5.jpg | 白色 500ml *3 | 立即购买 on cart | ￥45.00 白色 500ml x3"));
         QCOMPARE(sheetCell<DetailNumCell>(sheet, DetailNumCell::identifier())->count(), 3);
-        verifyOneSku(page, "s-w5");
+        QVERIFY2(skuMismatch(page, "s-w5").isEmpty(), qPrintable(skuMismatch(page, "s-w5")));
 
         // The mask closes the sheet; what was chosen stays on the page.
         QTest::mouseClick(sheet->maskView(), Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!sheet->isVisible());
         QCOMPARE(seen(page).chosen, QString("白色 500ml *3"));
-        verifyOneSku(page, "s-w5");
+        QVERIFY2(skuMismatch(page, "s-w5").isEmpty(), qPrintable(skuMismatch(page, "s-w5")));
 
         // Back to the list: the page and its sheet are gone, the list is as it was.
         QPointer<NewGoodsDetailViewController> alive(page);
         QTest::mouseClick(page->backItem(), Qt::LeftButton);
-        m_nav->finishTransition();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.nav()->finishTransition();
+        TestSupport::settle();
         QVERIFY(alive.isNull());
-        QCOMPARE(m_nav->topViewController(), list);
-        QCOMPARE(m_nav->view()->findChildren<DetailModelView *>().size(), 0);
+        QCOMPARE(m_screens.nav()->topViewController(), list);
+        QCOMPARE(m_screens.nav()->view()->findChildren<DetailModelView *>().size(), 0);
         QCOMPARE(m_server.requestCount("/goods/detail"), 1);
     }
 };

@@ -1,5 +1,6 @@
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
 #include "core/BaseNavController.h"
@@ -18,7 +19,6 @@
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
-#include "platform/ui/Window.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,6 +26,13 @@
 #include <QPushButton>
 
 #include <memory>
+
+using TestSupport::clickRetry;
+using TestSupport::roundTrip;
+using TestSupport::ScreenFixture;
+using TestSupport::settle;
+using TestSupport::shown;
+using TestSupport::toastText;
 
 namespace {
 
@@ -69,24 +76,6 @@ QJsonObject goodsWith(const QString &isonsale, const QString &isalone, const QJs
     return goods;
 }
 
-bool shown(QWidget *placeholder)
-{
-    return placeholder && placeholder->parentWidget();
-}
-
-QString toastText(const BaseViewController *screen)
-{
-    return screen->tool() ? screen->tool()->detailsLabelText() : QString();
-}
-
-void clickRetry(QWidget *placeholder)
-{
-    QVERIFY(placeholder);
-    auto *button = placeholder->findChild<QPushButton *>();
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // What the bottom bar offers, in one line: "<buy title>|<enabled>|<join shown>|<buy x>|<join x>".
 QString barState(NewGoodsDetailViewController *page)
 {
@@ -105,19 +94,14 @@ class TestNewGoodsDetailViewController : public QObject
     Q_OBJECT
 
     FakeShopServer m_server;
-    std::unique_ptr<Window> m_window;
-    BaseNavController *m_nav = nullptr;
+    ScreenFixture m_screens;
 
     NewGoodsDetailViewController *open(const QString &id = QStringLiteral("g1"))
     {
-        m_window = std::make_unique<Window>();
-        m_nav = new BaseNavController(new BaseViewController);
-        m_window->setRootViewController(m_nav);
-        m_window->makeKeyAndVisible();
+        m_screens.open();
         auto *page = new NewGoodsDetailViewController;
         page->setGoodsID(id);
-        m_nav->pushViewController(page, false);
-        return page;
+        return m_screens.push(page);
     }
 
     NewGoodsDetailViewController *openLoaded(const QJsonObject &goods = twoAttributeGoods())
@@ -129,14 +113,22 @@ class TestNewGoodsDetailViewController : public QObject
         return page;
     }
 
-    // What a failed load leaves: the placeholder, no goods, no bar items, the bottom bar out of sight.
-    void verifyNothingLoaded(NewGoodsDetailViewController *page)
+    // What a failed load leaves: no goods, no bar items, the bottom bar out of sight, no HUD.
+    // Empty when so; otherwise what is there.
+    static QString whatLoaded(NewGoodsDetailViewController *page)
     {
-        QVERIFY(!page->goodsModel());
-        QCOMPARE(page->rightBarButtonItem(), nullptr);
-        QVERIFY(page->bottomView()->y() >= page->view()->height());
-        QCOMPARE(page->tableView()->numberOfRowsInSection(0), 0);
-        QVERIFY(!page->HUD() || !page->HUD()->isShowing());
+        QStringList found;
+        if (page->goodsModel())
+            found << QStringLiteral("a goods");
+        if (page->rightBarButtonItem())
+            found << QStringLiteral("a right bar item");
+        if (page->bottomView()->y() < page->view()->height())
+            found << QStringLiteral("the bottom bar at %1").arg(page->bottomView()->y());
+        if (const int rows = page->tableView()->numberOfRowsInSection(0))
+            found << QStringLiteral("%1 rows").arg(rows);
+        if (page->HUD() && page->HUD()->isShowing())
+            found << QStringLiteral("the HUD");
+        return found.join(QStringLiteral(", "));
     }
 
     // A visible cell of the page's table, scrolled into view first.
@@ -189,9 +181,7 @@ private slots:
     void cleanup()
     {
         Animations::setEnabled(false);
-        m_window.reset();
-        m_nav = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.close();
     }
 
     // The page asks for its goods, lays itself out and, once loaded, slides the bar up and shows
@@ -248,8 +238,8 @@ private slots:
         // Back takes the page off the stack.
         QPointer<NewGoodsDetailViewController> alive(page);
         QTest::mouseClick(page->backItem(), Qt::LeftButton);
-        m_nav->finishTransition();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.nav()->finishTransition();
+        settle();
         QVERIFY(alive.isNull());
     }
 
@@ -303,14 +293,11 @@ private slots:
     {
         QFETCH(QString, selectedSkuID);
         QFETCH(QVariantMap, expected);
-        m_window = std::make_unique<Window>();
-        m_nav = new BaseNavController(new BaseViewController);
-        m_window->setRootViewController(m_nav);
-        m_window->makeKeyAndVisible();
+        m_screens.open();
         auto *page = new NewGoodsDetailViewController;
         page->setGoodsID("g1");
         page->setSelectedSkuID(selectedSkuID);
-        m_nav->pushViewController(page, false);
+        m_screens.push(page);
         QTRY_VERIFY(page->goodsModel().has_value());
         QCOMPARE(page->parameters(), expected);
         QCOMPARE(page->selectedSkuModel()->ID(), expected.value("skuid").toString());
@@ -325,16 +312,16 @@ private slots:
         QCOMPARE(toastText(page), kOffline);
         QVERIFY(shown(page->noNetworkView()));
         QCOMPARE(page->noNetworkView()->y(), 0);
-        verifyNothingLoaded(page);
+        QVERIFY2(whatLoaded(page).isEmpty(), qPrintable(whatLoaded(page)));
 
         // Retrying while still offline keeps the placeholder and asks for nothing.
-        clickRetry(page->noNetworkView());
+        QVERIFY(clickRetry(page->noNetworkView()));
         QVERIFY(shown(page->noNetworkView()));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/goods/detail"), 0);
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWWAN);
-        clickRetry(page->noNetworkView());
+        QVERIFY(clickRetry(page->noNetworkView()));
         QVERIFY(!shown(page->noNetworkView()));
         QTRY_VERIFY(page->goodsModel().has_value());
         QCOMPARE(m_server.requestCount("/goods/detail"), 1);
@@ -349,9 +336,9 @@ private slots:
         QTRY_VERIFY(shown(page->requestFailView()));
         QCOMPARE(toastText(page), QString("该商品已删除"));
         QCOMPARE(page->requestFailView()->y(), 0);
-        verifyNothingLoaded(page);
+        QVERIFY2(whatLoaded(page).isEmpty(), qPrintable(whatLoaded(page)));
 
-        clickRetry(page->requestFailView());
+        QVERIFY(clickRetry(page->requestFailView()));
         QTRY_VERIFY(page->goodsModel().has_value());
         QVERIFY(!shown(page->requestFailView()));
         QCOMPARE(m_server.requestCount("/goods/detail"), 2);
@@ -377,7 +364,7 @@ private slots:
         m_server.setReply("/goods/detail", reply);
         NewGoodsDetailViewController *page = open();
         QTRY_VERIFY(shown(page->requestFailView()));
-        verifyNothingLoaded(page);
+        QVERIFY2(whatLoaded(page).isEmpty(), qPrintable(whatLoaded(page)));
     }
 
     // A goods whose lists are missing or of the wrong type still opens, with nothing to buy.
@@ -398,14 +385,13 @@ private slots:
         m_server.setReply("/goods/detail", FakeReply::envelope(twoAttributeGoods()).withDelay(300));
         QPointer<NewGoodsDetailViewController> page = open();
         QVERIFY(m_server.waitForRequest("/goods/detail"));
-        m_nav->popViewControllerAnimated(false);
-        m_nav->finishTransition();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.pop();
         QVERIFY(page.isNull());
         // The reply arrives with nobody to read it.
-        QTest::qWait(500);
-        QCOMPARE(m_nav->viewControllers().size(), 1);
-        QCOMPARE(m_nav->topViewController()->rightBarButtonItem(), nullptr);
+        QVERIFY(m_server.waitForAnswer("/goods/detail"));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_screens.nav()->viewControllers().size(), 1);
+        QCOMPARE(m_screens.nav()->topViewController()->rightBarButtonItem(), nullptr);
     }
 
     // Asked again while the first request is under way: only the latest answer counts, whichever
@@ -418,7 +404,8 @@ private slots:
         QVERIFY(m_server.waitForRequest("/goods/detail"));
         page->goodsDetail();
         QTRY_VERIFY(page->goodsModel().has_value());
-        QTest::qWait(600);
+        QVERIFY(m_server.waitForAnswer("/goods/detail", 2));
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/goods/detail"), 2);
         QVERIFY(!shown(page->requestFailView()));
         QVERIFY(toastText(page) != QString("忙"));
@@ -430,9 +417,9 @@ private slots:
     {
         NewGoodsDetailViewController *page = open(QString());
         QVERIFY(shown(page->noDataView()));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/goods/detail"), 0);
-        verifyNothingLoaded(page);
+        QVERIFY2(whatLoaded(page).isEmpty(), qPrintable(whatLoaded(page)));
     }
 
     // The badge shows the stored cart count each time the page is about to show.
@@ -459,10 +446,10 @@ private slots:
         QCOMPARE(page->cartGoodsCount()->text(), QString("7"));
 
         // Changed while another screen is on top: the page shows the new count when it comes back.
-        m_nav->pushViewController(new BaseViewController, false);
+        m_screens.nav()->pushViewController(new BaseViewController, false);
         Config::currentConfig().setCartGoodsCount(stored);
-        m_nav->popViewControllerAnimated(false);
-        m_nav->finishTransition();
+        m_screens.nav()->popViewControllerAnimated(false);
+        m_screens.nav()->finishTransition();
         QCOMPARE(page->cartGoodsCount()->isVisible(), !text.isEmpty());
         if (!text.isEmpty())
             QCOMPARE(page->cartGoodsCount()->text(), text);
@@ -562,23 +549,21 @@ private slots:
         page->clickTopImages(1);
         BrowsePicturesView *browser = page->browsePicturesView();
         QVERIFY(browser && browser->isVisible());
-        QCOMPARE(browser->parentWidget(), m_nav->view());
-        QCOMPARE(browser->geometry(), m_nav->view()->rect());
+        QCOMPARE(browser->parentWidget(), m_screens.nav()->view());
+        QCOMPARE(browser->geometry(), m_screens.nav()->view()->rect());
         QCOMPARE(browser->images(), page->topImages());
         QCOMPARE(browser->selectIndex(), 1);
 
         // Closed by a tap on the photo: it goes, and the page no longer holds it.
         browser->imgClickAction();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
         QVERIFY(!page->browsePicturesView());
 
         // Open when the page leaves: it goes with the page.
         page->clickTopImages(0);
         QPointer<BrowsePicturesView> open(page->browsePicturesView());
         QVERIFY(open);
-        m_nav->popViewControllerAnimated(false);
-        m_nav->finishTransition();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.pop();
         QVERIFY(open.isNull());
     }
 
@@ -591,7 +576,7 @@ private slots:
         QVERIFY(!page->detailModelView());
         DetailModelView *sheet = openSheet(page);
         QVERIFY(sheet);
-        QWidget *host = m_nav->view();
+        QWidget *host = m_screens.nav()->view();
         QCOMPARE(sheet->parentWidget(), host);
         QVERIFY(sheet->isShowing() && sheet->isVisible());
         QCOMPARE(sheet->height(), DetailModelView::heightForRows(page->detailModelData()));
@@ -632,20 +617,18 @@ private slots:
         QCOMPARE(openSheet(page), sheet);
         QPointer<DetailModelView> old(sheet);
         QPointer<ShadeView> oldMask(sheet->maskView());
-        m_nav->pushViewController(new BaseViewController, false);
+        m_screens.nav()->pushViewController(new BaseViewController, false);
         QVERIFY(old.isNull() && oldMask.isNull());
         QVERIFY(!page->detailModelView());
-        m_nav->popViewControllerAnimated(false);
-        m_nav->finishTransition();
+        m_screens.nav()->popViewControllerAnimated(false);
+        m_screens.nav()->finishTransition();
         DetailModelView *again = openSheet(page);
         QVERIFY(again && again->isShowing());
         QCOMPARE(again->height(), DetailModelView::heightForRows(page->detailModelData()));
 
         // Popped with the sheet open: nothing of it stays over the list below.
         QPointer<DetailModelView> last(again);
-        m_nav->popViewControllerAnimated(false);
-        m_nav->finishTransition();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screens.pop();
         QVERIFY(last.isNull());
         QCOMPARE(host->findChildren<DetailModelView *>().size(), 0);
         QCOMPARE(host->findChildren<ShadeView *>().size(), 0);

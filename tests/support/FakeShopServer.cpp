@@ -1,5 +1,6 @@
 #include "support/FakeShopServer.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,10 @@ struct FakeShopServer::Private
     QMap<QString, std::deque<FakeReply>> queues;
     QList<QPair<QString, QString>> directories; // url prefix, folder
 
+    // Read and written on the thread of the FakeShopServer object only.
+    QMap<QString, int> answers;
+    int answerTotal = 0;
+
     FakeReply route(const RecordedRequest &request)
     {
         Handler handler;
@@ -265,6 +270,18 @@ bool FakeShopServer::start()
     // One request per connection: no idle keep-alive threads hold up stop().
     server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(1);
+    // The logger runs once the answer has been written (or the write failed): the moment a test
+    // may take the answer as sent. The count moves on the server object's own thread.
+    server.set_logger([this](const httplib::Request &req, const httplib::Response &) {
+        const QString path = fromStd(req.path);
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                d->answers[path] += 1;
+                emit answered(path, ++d->answerTotal);
+            },
+            Qt::QueuedConnection);
+    });
     const auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->answer(req, res); };
     server.Get(".*", handler);
     server.Post(".*", handler);
@@ -401,11 +418,35 @@ int FakeShopServer::requestCount() const
 
 void FakeShopServer::clearRequests()
 {
+    // Answers already on their way to this thread belong to the requests cleared here.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     std::lock_guard<std::mutex> lock(d->mutex);
     d->recorded.clear();
+    d->answers.clear();
+    d->answerTotal = 0;
 }
 
 bool FakeShopServer::waitForRequest(const QString &path, int timeoutMs, int count) const
 {
     return QTest::qWaitFor([&] { return requestCount(path) >= count; }, timeoutMs);
+}
+
+bool FakeShopServer::waitForRequestCount(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return requestCount() >= count; }, timeoutMs);
+}
+
+int FakeShopServer::answerCount(const QString &path) const
+{
+    return d->answers.value(path);
+}
+
+int FakeShopServer::answerCount() const
+{
+    return d->answerTotal;
+}
+
+bool FakeShopServer::waitForAnswer(const QString &path, int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return answerCount(path) >= count; }, timeoutMs);
 }

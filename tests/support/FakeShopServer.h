@@ -3,7 +3,8 @@
 // A real HTTP server on 127.0.0.1 that stands in for the shop's servers in tests. Each test sets
 // the replies it needs per path and reads back what the application sent. The server runs on its
 // own thread; every public operation may be called from the test's (main) thread while requests
-// are being answered.
+// are being answered. Each answer it has written is reported by answered() on the thread that
+// made the server, so a test can wait for a reply to have gone out instead of sleeping.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -66,13 +68,14 @@ struct RecordedRequest
     const RecordedPart *part(const QString &name) const;
 };
 
-class FakeShopServer
+class FakeShopServer : public QObject
 {
+    Q_OBJECT
 public:
     using Handler = std::function<FakeReply(const RecordedRequest &)>;
 
     FakeShopServer();
-    ~FakeShopServer();
+    ~FakeShopServer() override;
     FakeShopServer(const FakeShopServer &) = delete;
     FakeShopServer &operator=(const FakeShopServer &) = delete;
 
@@ -103,8 +106,21 @@ public:
     int requestCount() const;
     void clearRequests();
 
-    // Spins the event loop until at least count requests for path have arrived.
+    // Spins the event loop until at least count requests for path (or for any path) have arrived.
     bool waitForRequest(const QString &path, int timeoutMs = 5000, int count = 1) const;
+    bool waitForRequestCount(int count, int timeoutMs = 5000) const;
+
+    // Answers written (or, for a dropped connection, given up) so far, as answered() reported them;
+    // clearRequests() sets them back to zero too.
+    int answerCount(const QString &path) const;
+    int answerCount() const;
+    // Spins the event loop until answered() has reported at least count answers for path.
+    bool waitForAnswer(const QString &path, int count = 1, int timeoutMs = 5000) const;
+
+signals:
+    // An answer to a request for path has gone out; number counts the answers since the last
+    // clearRequests(), over all paths, from 1.
+    void answered(const QString &path, int number);
 
 private:
     struct Private;

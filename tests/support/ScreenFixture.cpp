@@ -1,0 +1,101 @@
+#include "support/ScreenFixture.h"
+
+#include "support/FakeShopServer.h"
+
+#include "core/BaseNavController.h"
+#include "core/BaseViewController.h"
+#include "core/NetWorking.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTest>
+
+namespace TestSupport {
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString toastText(const BaseViewController *screen)
+{
+    const ProgressHUD *toast = screen ? screen->tool() : nullptr;
+    return toast && toast->isShowing() ? toast->detailsLabelText() : QString();
+}
+
+bool shown(const QWidget *placeholder)
+{
+    return placeholder && placeholder->parentWidget();
+}
+
+bool clickRetry(QWidget *placeholder)
+{
+    auto *button = placeholder ? placeholder->findChild<QAbstractButton *>() : nullptr;
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+bool roundTrip(const FakeShopServer &server, NetWorking *road, int timeoutMs)
+{
+    // A screen may send from a zero-time timer or a posted call: let those run first.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    bool done = false;
+    QObject context;
+    (road ? *road : NetWorking::defaultNetWorking()).requestAddress(
+        server.url(QLatin1String(markerPath)).toString(), {}, &context, [&done](const QJsonValue &) { done = true; },
+        [&done] { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, timeoutMs);
+}
+
+ScreenFixture::~ScreenFixture()
+{
+    close();
+}
+
+BaseNavController *ScreenFixture::open(ViewController *root)
+{
+    close();
+    m_window = std::make_unique<Window>();
+    if (!root)
+        root = new BaseViewController;
+    m_root = qobject_cast<BaseViewController *>(root);
+    m_nav = new BaseNavController(root);
+    m_window->setRootViewController(m_nav);
+    m_window->makeKeyAndVisible();
+    return m_nav;
+}
+
+void ScreenFixture::pushScreen(ViewController *screen, bool animated)
+{
+    if (!m_nav)
+        open();
+    m_nav->pushViewController(screen, animated);
+    m_nav->finishTransition();
+}
+
+void ScreenFixture::pop()
+{
+    m_nav->popViewControllerAnimated(false);
+    m_nav->finishTransition();
+    settle();
+}
+
+void ScreenFixture::coverAndUncover()
+{
+    m_nav->pushViewController(new BaseViewController, false);
+    m_nav->popViewControllerAnimated(false);
+    m_nav->finishTransition();
+}
+
+void ScreenFixture::close()
+{
+    m_window.reset();
+    settle();
+}
+
+} // namespace TestSupport
