@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
 #include "BuildConfig.h"
@@ -276,7 +277,8 @@ private slots:
         launch();
         QVERIFY(m_server.waitForRequest("/version/check"));
         if (buttons.isEmpty()) {
-            QTest::qWait(100);
+            QVERIFY(m_server.waitForAnswer("/version/check", m_server.requestCount("/version/check")));
+            QVERIFY(TestSupport::roundTrip(m_server));
             QVERIFY(AlertView::visibleAlerts().isEmpty());
             return;
         }
@@ -324,7 +326,7 @@ private slots:
         QTRY_COMPARE(AlertView::visibleAlerts().size(), 1); // the network alert
         QCOMPARE(AlertView::visibleAlerts().first()->title(), QString("您的网络没有连接，请检查网络连接"));
         QCOMPARE(AlertView::visibleAlerts().first()->buttonTitleAtIndex(0), QString("确定"));
-        QTest::qWait(50);
+        QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/version/check"), 0);
     }
 
@@ -340,7 +342,8 @@ private slots:
         m_server.setReply("/version/check", FakeReply::json(QJsonObject{{"status", "ok"}}, httpStatus));
         launch();
         QVERIFY(m_server.waitForRequest("/version/check"));
-        QTest::qWait(100);
+        QVERIFY(m_server.waitForAnswer("/version/check", m_server.requestCount("/version/check")));
+        QVERIFY(TestSupport::roundTrip(m_server));
         QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 

@@ -1,3 +1,4 @@
+#include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
 #include "catalogue/GoodsListViewController.h"
@@ -439,11 +440,9 @@ private slots:
 
     void theBarHidesOnTheHomeScreenOnly()
     {
-        Window window;
+        TestSupport::ScreenFixture screens;
         auto *home = new NewHomeViewController;
-        auto *nav = new BaseNavController(home);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        BaseNavController *nav = screens.open(home);
 
         QVERIFY(!nav->navigationBar()->isTranslucent());
         QCOMPARE(nav->navigationBar()->barTintColor(), QColor(255, 51, 102));

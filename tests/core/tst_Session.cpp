@@ -111,9 +111,9 @@ struct Snapshot {
     }
 };
 
-void waitFor(const bool &done)
+[[nodiscard]] bool waitFor(const bool &done)
 {
-    QVERIFY(QTest::qWaitFor([&done] { return done; }, 5000));
+    return QTest::qWaitFor([&done] { return done; }, 5000);
 }
 
 QByteArray settingsFileBytes()
@@ -145,17 +145,19 @@ class TestSession : public QObject
 
     void storePair() { MemberSession::storeCredentials({kMobile, kPassword}); }
 
+    enum class ReLogin { NotSent, Answered, Unanswered };
+
     // Runs the re-login and, when it sent a request, waits until its reply was handled.
-    bool reLogin()
+    ReLogin reLogin()
     {
         bool done = false;
-        const bool sent = MemberSession::autoLogin(&m_context, [&done] { done = true; });
-        if (sent)
-            waitFor(done);
-        return sent;
+        if (!MemberSession::autoLogin(&m_context, [&done] { done = true; }))
+            return ReLogin::NotSent;
+        return waitFor(done) ? ReLogin::Answered : ReLogin::Unanswered;
     }
 
-    // A request of some screen after the session work, as the server receives it.
+    // A request of some screen after the session work, as the server receives it; a request
+    // without a method when none came back in time.
     RecordedRequest nextRequest()
     {
         m_server.clearRequests();
@@ -163,8 +165,7 @@ class TestSession : public QObject
         NetWorking::defaultNetWorking().requestAddress(NetWorking::apiAddress("/member/user"), {}, &m_context,
                                                        [&done](const QJsonValue &) { done = true; },
                                                        [&done] { done = true; });
-        waitFor(done);
-        return m_server.lastRequest("/member/user");
+        return waitFor(done) ? m_server.lastRequest("/member/user") : RecordedRequest();
     }
 
 private slots:
@@ -395,18 +396,28 @@ private slots:
     {
         QVERIFY(MemberSession::establish(MemberSession::PasswordSession, kStoredToken, 86400, "小蜜", sampleProfile(),
                                          MemberSession::Credentials{kMobile, kPassword}));
-        QCOMPARE(nextRequest().cookies.value("token"), kStoredToken);
+        RecordedRequest sent = nextRequest();
+        QVERIFY(!sent.method.isEmpty());
+        QCOMPARE(sent.cookies.value("token"), kStoredToken);
 
         // A new launch: session cookies did not survive the last process.
         CookieStore::shared().deleteAllCookies();
-        QVERIFY(!nextRequest().cookies.contains("token"));
+        sent = nextRequest();
+        QVERIFY(!sent.method.isEmpty());
+        QVERIFY(!sent.cookies.contains("token"));
         MemberSession::restoreAtLaunch();
-        QCOMPARE(nextRequest().cookies.value("token"), kStoredToken);
+        sent = nextRequest();
+        QVERIFY(!sent.method.isEmpty());
+        QCOMPARE(sent.cookies.value("token"), kStoredToken);
 
         AppConfig::logout();
-        QVERIFY(!nextRequest().cookies.contains("token"));
+        sent = nextRequest();
+        QVERIFY(!sent.method.isEmpty());
+        QVERIFY(!sent.cookies.contains("token"));
         MemberSession::restoreAtLaunch(); // signed out: nothing to restore
-        QVERIFY(!nextRequest().cookies.contains("token"));
+        sent = nextRequest();
+        QVERIFY(!sent.method.isEmpty());
+        QVERIFY(!sent.cookies.contains("token"));
     }
 
     // --- sign-in and sign-out -----------------------------------------------------------------
@@ -493,7 +504,7 @@ private slots:
         QCOMPARE(after.password, QStringLiteral("(missing)"));
 
         // The next re-login finds no pair and does nothing.
-        QVERIFY(!reLogin());
+        QCOMPARE(reLogin(), ReLogin::NotSent);
         QVERIFY(Snapshot::take() == after);
         QCOMPARE(m_server.requestCount("/user/login"), 0);
     }
@@ -539,7 +550,7 @@ private slots:
         if (pair)
             storePair();
 
-        QCOMPARE(reLogin(), request);
+        QCOMPARE(reLogin(), request ? ReLogin::Answered : ReLogin::NotSent);
         QCOMPARE(m_server.requestCount("/user/login"), request ? 1 : 0);
         QCOMPARE(Config::currentConfig().token(), token);
         QCOMPARE(sessionCookie(), cookie);
@@ -580,7 +591,7 @@ private slots:
         UserCenter::defaultCenter().setUserInfoDTO(std::make_shared<UserInfoDTO>());
         const Snapshot before = Snapshot::take();
 
-        QVERIFY(reLogin());
+        QCOMPARE(reLogin(), ReLogin::Answered);
         const RecordedRequest sent = m_server.lastRequest("/user/login");
         QCOMPARE(sent.query.value("username"), kMobile);
         QCOMPARE(sent.query.value("password"), kPassword);
@@ -638,8 +649,7 @@ private slots:
         else
             AppConfig::logout();
         const Snapshot before = Snapshot::take();
-        waitFor(done);
-        QVERIFY(done);
+        QVERIFY(waitFor(done));
         QCOMPARE(Config::currentConfig().token(), token);
         QVERIFY(Snapshot::take() == before);
     }
@@ -659,7 +669,7 @@ private slots:
         QVERIFY(MemberSession::establish(MemberSession::PasswordSession, kStoredToken, 600, "小蜜", sampleProfile(),
                                          MemberSession::Credentials{kMobile, kPassword}));
         m_server.setJson("/user/login", QJsonObject{{"status", "fail"}});
-        QCOMPARE(reLogin(), keychainAnswers); // without a keychain there is no pair to send
+        QCOMPARE(reLogin(), keychainAnswers ? ReLogin::Answered : ReLogin::NotSent); // without a keychain there is no pair to send
         MemberSession::storePassword(kPassword + "2");
 
         const QByteArray file = settingsFileBytes();

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -168,11 +170,51 @@ private slots:
 
     void delaysTheAnswer()
     {
-        server->setReply("/slow", FakeReply::envelope("late").withDelay(200));
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(get(server->url("/slow")).status, 200);
-        QVERIFY2(timer.elapsed() >= 190, QByteArray::number(timer.elapsed()));
+        // A timer far shorter than the delay, started once the request is in, fires before the answer.
+        server->setReply("/slow", FakeReply::envelope("late").withDelay(1000));
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(server->url("/slow"))));
+        QVERIFY(server->waitForRequest("/slow"));
+        bool fired = false;
+        bool firedFirst = false;
+        QTimer::singleShot(20, [&] { fired = true; });
+        connect(reply.get(), &QNetworkReply::finished, this, [&] { firedFirst = fired; });
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        QVERIFY2(firedFirst, "the answer came before a timer far shorter than its delay");
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    }
+
+    // Each answer that went out is reported on the test's thread, with its path and its number,
+    // a dropped connection included; clearRequests() starts the count again.
+    void reportsEachAnswer()
+    {
+        QList<QPair<QString, int>> seen;
+        Qt::HANDLE thread = nullptr;
+        connect(server.get(), &FakeShopServer::answered, this, [&](const QString &path, int number) {
+            seen.append({path, number});
+            thread = QThread::currentThreadId();
+        });
+        server->setJson("/a", "x");
+        server->setReply("/drop", FakeReply::dropped());
+        QCOMPARE(get(server->url("/a")).status, 200);
+        QVERIFY(server->waitForAnswer("/a"));
+        QCOMPARE(thread, QThread::currentThreadId());
+        QCOMPARE(get(server->url("/missing")).status, 404);
+        QVERIFY(server->waitForAnswer("/missing"));
+        QCOMPARE(RawHttp::get(server->port(), "/drop"), QByteArray());
+        QVERIFY(server->waitForAnswer("/drop"));
+        QCOMPARE(seen, (QList<QPair<QString, int>>{{"/a", 1}, {"/missing", 2}, {"/drop", 3}}));
+        QCOMPARE(server->answerCount(), 3);
+        QCOMPARE(server->answerCount("/a"), 1);
+        QVERIFY(!server->waitForAnswer("/a", 2, 50));
+
+        server->clearRequests();
+        QCOMPARE(server->answerCount(), 0);
+        QCOMPARE(server->answerCount("/a"), 0);
+        QCOMPARE(get(server->url("/a")).status, 200);
+        QVERIFY(server->waitForAnswer("/a"));
+        QCOMPARE(seen.last(), (QPair<QString, int>{"/a", 1}));
+        QVERIFY(server->waitForRequestCount(1));
+        QVERIFY(!server->waitForRequestCount(2, 50));
     }
 
     void dropsTheConnectionWithoutAnAnswer()
@@ -210,13 +252,11 @@ private slots:
 
     void stopsPromptlyWhileAReplyIsDelayed()
     {
-        server->setReply("/slow", FakeReply::envelope("late").withDelay(30000));
+        // A delay far beyond the test's time limit: if stop() waited for it, the run would be cut off.
+        server->setReply("/slow", FakeReply::envelope("late").withDelay(3600 * 1000));
         std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(server->url("/slow"))));
         QVERIFY(server->waitForRequest("/slow"));
-        QElapsedTimer timer;
-        timer.start();
         server->stop();
-        QVERIFY2(timer.elapsed() < 3000, QByteArray::number(timer.elapsed()));
         QVERIFY(!server->isRunning());
     }
 };

@@ -6,6 +6,7 @@
 #include "core/ServerConfig.h"
 #include "platform/foundation/CookieStore.h"
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -191,8 +192,9 @@ private slots:
         const Outcome outcome = request(checkPath);
         QCOMPARE(outcome.failures, 1);
         QCOMPARE(outcome.successes, 0);
-        // A block runs once, not again when the reply object goes away.
-        QTest::qWait(20);
+        // A block runs once, not again when the reply object goes away (it has by the time a later
+        // request on the same road has been answered).
+        QVERIFY(TestSupport::roundTrip(server, net.get()));
         QCOMPARE(outcome.failures, 1);
     }
 
@@ -214,12 +216,11 @@ private slots:
     void slowReplyTimesOut()
     {
         net->setTimeoutMs(100);
-        server.setReply(checkPath, FakeReply::envelope("late").withDelay(600));
-        QElapsedTimer timer;
-        timer.start();
+        // Far longer than the timeout; stopping the server cuts it short.
+        server.setReply(checkPath, FakeReply::envelope("late").withDelay(60000));
         const Outcome outcome = request(checkPath);
         QCOMPARE(outcome.failures, 1);
-        QVERIFY2(timer.elapsed() < 550, QByteArray::number(timer.elapsed()));
+        QVERIFY2(server.answerCount(checkPath) == 0, "the failure came before any answer");
         QCOMPARE(NetWorking().timeoutMs(), 15000);
     }
 
@@ -254,7 +255,9 @@ private slots:
         QVERIFY(server.waitForRequest(checkPath, 5000, 2));
         delete context;
         QVERIFY(QTest::qWaitFor([&] { return unbound.done(); }, 5000));
-        QTest::qWait(50); // the bound reply was aborted when its context went, well before this
+        // The bound reply was aborted when its context went; its answer has gone out all the same.
+        QVERIFY(server.waitForAnswer(checkPath, server.requestCount(checkPath)));
+        QVERIFY(TestSupport::roundTrip(server, net.get()));
         QVERIFY(!bound.done());
     }
 
@@ -267,7 +270,8 @@ private slots:
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, widget, outcome.success(), outcome.failure());
         QVERIFY(server.waitForRequest(checkPath));
         delete widget;
-        QTest::qWait(400);
+        QVERIFY(server.waitForAnswer(checkPath, server.requestCount(checkPath)));
+        QVERIFY(TestSupport::roundTrip(server, net.get()));
         QVERIFY(!outcome.done());
     }
 
@@ -423,7 +427,8 @@ private slots:
         QVERIFY(server.waitForRequest("/upload/headpic"));
         const int progressBefore = progressCalls;
         delete context;
-        QTest::qWait(400);
+        QVERIFY(server.waitForAnswer("/upload/headpic", server.requestCount("/upload/headpic")));
+        QVERIFY(TestSupport::roundTrip(server, net.get()));
         QVERIFY(!outcome.done());
         QCOMPARE(progressCalls, progressBefore);
     }

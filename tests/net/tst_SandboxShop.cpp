@@ -35,6 +35,7 @@ class TestSandboxShop : public QObject
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
         QTemporaryDir folder;
         int port = 0;
+        QString failure; // why start() did not bring it up
 
         QByteArray stopAndReadLog()
         {
@@ -51,25 +52,31 @@ class TestSandboxShop : public QObject
         }
     };
 
-    // Starts the shop on data and waits for its port file; port stays 0 when it did not come up.
-    void start(Shop &shop, const QString &data)
+    // Starts the shop on data and waits for its port file; false, with shop.failure saying why,
+    // when it did not come up.
+    [[nodiscard]] bool start(Shop &shop, const QString &data)
     {
         const QString portFile = shop.folder.filePath("port");
         shop.process->start(binary, {"--port", "0", "--port-file", portFile, "--data", data});
-        QVERIFY2(shop.process->waitForStarted(5000), qPrintable(shop.process->errorString()));
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(portFile).size() > 0; }, 5000));
-        QFile file(portFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        shop.port = file.readAll().trimmed().toInt();
-        QVERIFY(shop.port > 0);
+        if (!shop.process->waitForStarted(5000))
+            shop.failure = "did not start: " + shop.process->errorString();
+        else if (!QTest::qWaitFor([&] { return QFileInfo(portFile).size() > 0; }, 5000))
+            shop.failure = QStringLiteral("wrote no port file");
+        else {
+            QFile file(portFile);
+            if (!file.open(QIODevice::ReadOnly))
+                shop.failure = "port file unreadable: " + file.errorString();
+            else if ((shop.port = file.readAll().trimmed().toInt()) <= 0)
+                shop.failure = QStringLiteral("announced no port");
+        }
+        return shop.failure.isEmpty();
     }
 
-    static void writeFile(const QString &path, const QByteArray &content)
+    [[nodiscard]] static bool writeFile(const QString &path, const QByteArray &content)
     {
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
+               && file.write(content) == content.size();
     }
 
     static QByteArray bodyOf(const QByteArray &answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
@@ -167,7 +174,7 @@ private slots:
     void answersTheVersionCheckThroughTheHttpLayer()
     {
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         qputenv("ZOV_API_BASE_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(shop.port));
         auto net = std::make_unique<NetWorking>();
         bool done = false;
@@ -191,7 +198,7 @@ private slots:
     void answersTheSignInAndTheMember()
     {
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         qputenv("ZOV_API_BASE_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(shop.port));
         auto net = std::make_unique<NetWorking>();
         const auto fetch = [&net](const QString &path, const QVariantMap &parameters) {
@@ -226,7 +233,7 @@ private slots:
     void servesTheImagesNamedByImageAddresses()
     {
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         qputenv("ZOV_IMAGE_BASE_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(shop.port) + "/images");
         const NetWorking net;
         QNetworkAccessManager manager;
@@ -257,7 +264,7 @@ private slots:
     {
         QFETCH(QByteArray, target);
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         const QByteArray answer = RawHttp::get(shop.port, target);
         const int status = RawHttp::status(answer);
         QVERIFY2(status == 400 || status == 404, answer);
@@ -268,12 +275,12 @@ private slots:
     {
         Shop shop;
         QTemporaryDir data, outside;
-        writeFile(data.filePath("api/goods/search.json"), R"({"status":"ok","msg":{"page":1}})");
-        writeFile(data.filePath("api/goods/search/page-2.json"), R"({"status":"ok","msg":{"page":2}})");
-        writeFile(data.filePath("api/broken.json"), R"({"status":"ok",)");
-        writeFile(outside.filePath("secret.json"), R"({"status":"ok","msg":"outside"})");
+        QVERIFY(writeFile(data.filePath("api/goods/search.json"), R"({"status":"ok","msg":{"page":1}})"));
+        QVERIFY(writeFile(data.filePath("api/goods/search/page-2.json"), R"({"status":"ok","msg":{"page":2}})"));
+        QVERIFY(writeFile(data.filePath("api/broken.json"), R"({"status":"ok",)"));
+        QVERIFY(writeFile(outside.filePath("secret.json"), R"({"status":"ok","msg":"outside"})"));
         QVERIFY(QFile::link(outside.filePath("secret.json"), data.filePath("api/linked.json")));
-        start(shop, data.path());
+        QVERIFY2(start(shop, data.path()), qPrintable(shop.failure));
 
         QCOMPARE(bodyOf(RawHttp::get(shop.port, "/goods/search?page=2&q=x")), QByteArray(R"({"status":"ok","msg":{"page":2}})"));
         QCOMPARE(bodyOf(RawHttp::get(shop.port, "/goods/search?page=3")), QByteArray(R"({"status":"ok","msg":{"page":1}})"));
@@ -340,7 +347,7 @@ private slots:
         }
 
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         QSet<QString> answeredBy;
         for (const QUrlQuery &list : lists) {
             int pages = 1;
@@ -449,7 +456,7 @@ private slots:
         qputenv("ZOV_IMAGE_BASE_URL", "http://127.0.0.1:9/images");
         const NetWorking net;
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
             const QString id = it.key();
             const QJsonObject &item = it.value();
@@ -701,7 +708,7 @@ private slots:
         QFETCH(QString, goods);
         QFETCH(int, records);
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         int pages = 1;
         QSet<QString> ids;
         for (int page = 1; page <= pages; ++page) {
@@ -745,7 +752,7 @@ private slots:
         QFETCH(QByteArray, goods);
         QFETCH(QString, status);
         Shop shop;
-        start(shop, sampleData);
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
         const QByteArray target = "/counse/add?content=" + QUrl::toPercentEncoding(QStringLiteral("请问 有货吗？")) + "&product_id=" + goods;
         const QJsonObject reply = QJsonDocument::fromJson(bodyOf(RawHttp::get(shop.port, target))).object();
         QCOMPARE(Json::string(reply, "status"), status);

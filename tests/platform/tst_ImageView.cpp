@@ -24,13 +24,13 @@ LoopbackImageServer::Reply heldPng(int width, int height)
 }
 
 // Waits for the shared loader to finish `url`: a second request joins the view's and completes
-// right after it.
-void waitForLoad(const QUrl &url)
+// right after it. False when it did not finish in time.
+[[nodiscard]] bool waitForLoad(const QUrl &url)
 {
     bool done = false;
     QObject context;
     ImageLoader::shared().load(url, &context, [&](const QImage &, bool) { done = true; });
-    QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+    return QTest::qWaitFor([&] { return done; }, 5000);
 }
 } // namespace
 
@@ -106,7 +106,7 @@ private slots:
         m_server.release("/second.png");
         QTRY_COMPARE(view.image().size(), QSize(22, 22));
         m_server.release("/first.png");
-        waitForLoad(m_server.url("/first.png"));
+        QVERIFY(waitForLoad(m_server.url("/first.png")));
         QCOMPARE(view.image().size(), QSize(22, 22));
 
         // A named picture set directly wins too.
@@ -115,7 +115,7 @@ private slots:
         view.setImageNamed("photo");
         QTRY_COMPARE(m_server.hits("/third.png"), 1);
         m_server.release("/third.png");
-        waitForLoad(m_server.url("/third.png"));
+        QVERIFY(waitForLoad(m_server.url("/third.png")));
         QCOMPARE(view.image().size(), QSize(6, 4));
     }
 
@@ -123,7 +123,7 @@ private slots:
     {
         ImageView view;
         view.setImageWithURL(m_server.url("/missing.png"), "test-back");
-        waitForLoad(m_server.url("/missing.png"));
+        QVERIFY(waitForLoad(m_server.url("/missing.png")));
         QCOMPARE(view.image().size(), QSize(24, 12));
     }
 
