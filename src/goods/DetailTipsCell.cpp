@@ -1,6 +1,7 @@
 #include "goods/DetailTipsCell.h"
 
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -10,9 +11,7 @@
 #include <QVariantAnimation>
 
 namespace {
-const QColor noticeColour(255, 51, 102);
-const QColor lineColour(220, 220, 220);
-constexpr int noticePixelSize = 12;
+constexpr int noticePixelSize = Palette::smallFontSize;
 constexpr qreal stripHeight = DetailTipsCell::cellHeight;
 } // namespace
 
@@ -34,7 +33,7 @@ DetailTipsCell::DetailTipsCell(Style style, const QString &reuseIdentifier, QWid
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, noticeColour);
+        palette.setColor(QPalette::WindowText, Palette::accent);
         label->setPalette(palette);
         label->setGeometry(frame.translated(0, y));
         FittedText::shrink(label, noticePixelSize);
@@ -125,5 +124,5 @@ void DetailTipsCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width(), 0.5), lineColour);
+    painter.fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
 }
