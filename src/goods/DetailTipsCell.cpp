@@ -92,7 +92,6 @@ void DetailTipsCell::swapNotices()
     // A tick during a swap first ends that swap where it was going.
     if (m_swap) {
         m_swap->stop();
-        m_swap->deleteLater();
         placeForCount(true);
     }
     ++m_count;
@@ -112,12 +111,9 @@ void DetailTipsCell::swapNotices()
         arriving->move(arriving->x(), qRound(from * (1 - t)));
         leaving->move(leaving->x(), qRound(-stripHeight * t));
     });
-    connect(swap, &QVariantAnimation::finished, this, [this, swap] {
-        placeForCount(true);
-        swap->deleteLater();
-    });
+    connect(swap, &QVariantAnimation::finished, this, [this] { placeForCount(true); });
     m_swap = swap;
-    swap->start();
+    swap->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void DetailTipsCell::paintEvent(QPaintEvent *event)
