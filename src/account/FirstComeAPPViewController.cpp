@@ -4,6 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/NotificationNames.h"
+#include "core/Palette.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/Screen.h"
@@ -30,9 +31,7 @@ void FirstComeAPPViewController::viewDidLoad()
     m_stroll = new QPushButton(QStringLiteral("逛一逛"), v);
     m_stroll->setGeometry((w - 240) / 2, h - 200, 240, 50);
     m_stroll->setCursor(Qt::PointingHandCursor);
-    m_stroll->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(255, 51, 102); color: white; border: none; border-radius: 25px;"
-        " font-size: 16px; }"));
+    m_stroll->setStyleSheet(Palette::accentButtonStyleSheet(25));
     connect(m_stroll, &QPushButton::clicked, this, &FirstComeAPPViewController::goStroll);
 }
 

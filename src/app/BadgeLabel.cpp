@@ -1,5 +1,7 @@
 #include "app/BadgeLabel.h"
 
+#include "core/Palette.h"
+
 #include <QPainter>
 
 BadgeLabel::BadgeLabel(QWidget *parent) : QLabel(parent)
@@ -15,7 +17,7 @@ void BadgeLabel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 51, 102));
+    p.setBrush(Palette::accent);
     const qreal radius = width() / 2.0;
     p.drawRoundedRect(QRectF(rect()), radius, radius);
     p.setPen(Qt::white);

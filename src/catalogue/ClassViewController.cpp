@@ -1,6 +1,7 @@
 #include "catalogue/ClassViewController.h"
 
 #include "catalogue/GoodsListViewController.h"
+#include "core/Palette.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -18,9 +19,7 @@ void ClassViewController::viewDidLoad()
     all->setObjectName(QStringLiteral("allGoodsButton"));
     all->setGeometry((Screen::width() - 200) / 2, 160, 200, 44);
     all->setCursor(Qt::PointingHandCursor);
-    all->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(255, 51, 102); color: white; border: none; border-radius: 22px;"
-        " font-size: 16px; }"));
+    all->setStyleSheet(Palette::accentButtonStyleSheet(22));
     connect(all, &QPushButton::clicked, this, &ClassViewController::showAllGoods);
 }
 

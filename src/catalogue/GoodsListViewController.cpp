@@ -3,6 +3,7 @@
 #include "catalogue/SearchCell.h"
 #include "core/AppConfig.h"
 #include "core/NetWorking.h"
+#include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
 #include "core/XTRefreshGifHeader.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -24,11 +24,6 @@ constexpr int kSlideMs = 300;
 QString offlineMessage()
 {
     return QStringLiteral("当前网络不可用，请检测网络设置");
-}
-
-QColor background()
-{
-    return QColor(245, 245, 245);
 }
 
 } // namespace
@@ -72,7 +67,7 @@ QPushButton *GoodsListViewController::selectedTab() const
 void GoodsListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    Background::fill(view(), background());
+    Background::fill(view(), Palette::background);
 
     auto *back = new QPushButton;
     back->setFixedSize(30, 44);
@@ -102,8 +97,7 @@ void GoodsListViewController::buildSortBar()
     m_tab1 = bar;
 
     static const char *const titles[] = {"默认", "销量", "价格", "最新上架"};
-    QFont font = QApplication::font();
-    font.setPixelSize(17);
+    const QFont font = Palette::systemFont(Palette::titleFontSize);
     for (int i = 0; i < 4; ++i) {
         if (i == 2) {
             m_priceArrow = new ImageView(bar);
@@ -118,12 +112,14 @@ void GoodsListViewController::buildSortBar()
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(font);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(89, 89, 89); }"
-                                             "QPushButton:checked { color: rgb(255, 51, 102); }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
+                                             "QPushButton:checked { color: %2; }")
+                                  .arg(Palette::styleSheetColor(Palette::secondaryText),
+                                       Palette::styleSheetColor(Palette::accent)));
         connect(button, &QPushButton::clicked, this, [this, button] { firstTab(button); });
     }
     auto *hairline = new QWidget(bar);
-    Background::fill(hairline, QColor(220, 220, 220));
+    Background::fill(hairline, Palette::separator);
     hairline->setGeometry(0, kSortBarHeight - 1, S, 1);
     syncSortBar();
     bar->show();
@@ -139,7 +135,7 @@ void GoodsListViewController::buildGrid()
     layout.setMinimumInteritemSpacing(5);
     auto *grid = new CollectionView(layout, view());
     grid->setGeometry(0, m_tab1->geometry().bottom() + 1, S, H - Screen::navigationBarHeight);
-    grid->setBackgroundColor(background());
+    grid->setBackgroundColor(Palette::background);
     grid->registerClass<SearchCell>(SearchCell::identifier());
     grid->setDataSource(this);
     grid->setDelegate(this);

@@ -4,6 +4,7 @@
 
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
+#include "core/Palette.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
@@ -17,10 +18,8 @@
 namespace {
 
 const QString placeholderName = QStringLiteral("empty290-290");
-const QColor priceColour(255, 51, 102);
-const QColor marketPriceColour(89, 89, 89);
 const QColor badgeColour(255, 56, 102);
-constexpr int marketPricePixelSize = 12;
+constexpr int marketPricePixelSize = Palette::smallFontSize;
 
 // The round unit-price badge: a filled circle under its labels.
 class RoundBadge : public QWidget
@@ -71,16 +70,18 @@ SearchCell::SearchCell(const QRectF &frame, QWidget *parent) : CollectionViewCel
     m_discountImageView->hide();
 
     const QRectF name(picture.left(), picture.bottom() + 5, picture.width(), S * 40 / 320);
-    m_mgsLabel = MyControl::createLabelWithFrame(pixelRect(name), 14, QString(), Qt::black, content);
+    m_mgsLabel = MyControl::createLabelWithFrame(pixelRect(name), Palette::bodyFontSize, QString(), Qt::black, content);
     m_mgsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     const QRectF price(picture.left(), name.bottom() + 5, 75, S * 20 / 320);
-    m_priceLabel = MyControl::createLabelWithFrame(pixelRect(price), 17, QString(), priceColour, content);
+    m_priceLabel = MyControl::createLabelWithFrame(pixelRect(price), Palette::titleFontSize, QString(), Palette::accent,
+                                                   content);
     m_priceLabel->setWordWrap(false);
     m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     const QRectF marketPrice(name.right() - 60, price.top(), 60, price.height());
-    m_priceLabel2 = MyControl::createLabelWithFrame(pixelRect(marketPrice), 11, QString(), marketPriceColour, content);
+    m_priceLabel2 = MyControl::createLabelWithFrame(pixelRect(marketPrice), 11, QString(), Palette::secondaryText,
+                                                    content);
     m_priceLabel2->setWordWrap(false);
     m_priceLabel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_priceLabel2->hide();
@@ -92,12 +93,12 @@ SearchCell::SearchCell(const QRectF &frame, QWidget *parent) : CollectionViewCel
     alpha->setOpacity(0.75);
     m_singletonView->setGraphicsEffect(alpha);
     const QRectF caption(2, 5, D - 4, D / 2 - 5);
-    QLabel *captionLabel = MyControl::createLabelWithFrame(pixelRect(caption), 12, QStringLiteral("单价"),
-                                                           Qt::white, m_singletonView);
+    QLabel *captionLabel = MyControl::createLabelWithFrame(pixelRect(caption), Palette::smallFontSize,
+                                                           QStringLiteral("单价"), Qt::white, m_singletonView);
     captionLabel->setAlignment(Qt::AlignCenter);
     const QRectF badgePrice(caption.left(), caption.bottom(), caption.width(), caption.height());
-    m_singletonPriceLabel = MyControl::createLabelWithFrame(pixelRect(badgePrice), 12, QString(), Qt::white,
-                                                            m_singletonView);
+    m_singletonPriceLabel = MyControl::createLabelWithFrame(pixelRect(badgePrice), Palette::smallFontSize, QString(),
+                                                            Qt::white, m_singletonView);
     m_singletonPriceLabel->setWordWrap(false);
     m_singletonPriceLabel->setAlignment(Qt::AlignCenter);
     // Only text of our own making (a sign, digits, a character) goes in, so markup is safe here.

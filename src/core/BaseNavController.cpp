@@ -1,5 +1,6 @@
 #include "core/BaseNavController.h"
 
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 
 #include <QIcon>
@@ -18,7 +19,7 @@ void BaseNavController::viewDidLoad()
     view()->setAutoFillBackground(false);
     NavigationBar *bar = navigationBar();
     bar->setTranslucent(false);
-    bar->setBarTintColor(QColor(255, 51, 102));
+    bar->setBarTintColor(Palette::accent);
     const QImage back = ImageView::imageNamed(QStringLiteral("back"), bar->devicePixelRatioF());
     if (!back.isNull()) {
         QToolButton *button = bar->backButton();

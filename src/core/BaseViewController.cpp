@@ -1,12 +1,12 @@
 #include "core/BaseViewController.h"
 
 #include "core/MyControl.h"
+#include "core/Palette.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QList>
@@ -63,13 +63,6 @@ private:
     QTimer *m_timer = new QTimer(this);
     int m_index = 0;
 };
-
-QFont systemFont(int pixelSize)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 BaseViewController::BaseViewController(QObject *parent) : ViewController(parent) {}
@@ -145,7 +138,7 @@ void BaseViewController::showToast(const QString &message, int durationMs)
     toast->setMode(ProgressHUD::Mode::Text);
     toast->setMargin(10);
     toast->setYOffset(-50);
-    toast->setDetailsLabelFont(systemFont(14));
+    toast->setDetailsLabelFont(Palette::systemFont(Palette::bodyFontSize));
     toast->setDetailsLabelText(message);
     toast->setRemoveFromSuperViewOnHide(true);
     toast->raise();
@@ -161,7 +154,7 @@ QWidget *BaseViewController::createPlaceholder(const QString &imageName, const Q
 {
     const int w = Screen::width();
     auto *placeholder = new QWidget;
-    Background::fill(placeholder, QColor(245, 245, 245));
+    Background::fill(placeholder, Palette::background);
 
     // Fractions of the phone's layout, rounded to whole points here.
     const qreal side = w * 87 / 320.0;
@@ -171,8 +164,8 @@ QWidget *BaseViewController::createPlaceholder(const QString &imageName, const Q
     picture->setGeometry(qRound((w - side) / 2), qRound(top), qRound(side), qRound(side));
     picture->setImageNamed(imageName);
 
-    QLabel *label = MyControl::createLabelWithFrame(QRect(0, qRound(top + side), w, kLabelHeight), 14,
-                                                    text, QColor(137, 137, 137), placeholder);
+    QLabel *label = MyControl::createLabelWithFrame(QRect(0, qRound(top + side), w, kLabelHeight),
+                                                    Palette::bodyFontSize, text, Palette::hintText, placeholder);
     label->setObjectName(QStringLiteral("placeholderLabel"));
     label->setAlignment(Qt::AlignCenter);
 

@@ -1,5 +1,7 @@
 #include "core/MyControl.h"
 
+#include "core/Palette.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -12,10 +14,8 @@ QLabel *MyControl::createLabelWithFrame(const QRect &frame, qreal fontSize, cons
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setGeometry(frame);
-    QFont font = QApplication::font();
-    if (std::isfinite(fontSize) && fontSize > 0)
-        font.setPixelSize(qMax(1, qRound(fontSize))); // the phone's points are pixels here
-    label->setFont(font);
+    label->setFont(std::isfinite(fontSize) && fontSize > 0 ? Palette::systemFont(qRound(fontSize))
+                                                           : QApplication::font());
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);

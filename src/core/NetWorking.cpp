@@ -16,22 +16,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
-
-// What one request needs until its reply is handled.
-struct Call
-{
-    QPointer<QObject> context;
-    bool bound = false;     // a context was given: the blocks live only as long as it
-    bool cancelled = false; // the context went away; the reply is aborted, its blocks dropped
-    bool tooLarge = false;
-    NetWorking::SuccessBlock success;
-    NetWorking::FailureBlock failure;
-
-    bool alive() const { return !cancelled && (!bound || context); }
-};
 
 QByteArray encodeJpeg(const QImage &image, int quality)
 {
@@ -60,6 +49,21 @@ QByteArray quotedFormValue(const QString &value)
 }
 
 } // namespace
+
+// What one request needs until its reply is handled.
+struct NetWorking::Call
+{
+    QPointer<QObject> context;
+    bool bound = false;     // a context was given: the blocks live only as long as it
+    bool cancelled = false; // the context went away or cancelled it; the blocks are dropped
+    bool tooLarge = false;
+    QPointer<QNetworkReply> reply; // null until sent, and for an image that could not be encoded
+    SuccessBlock success;
+    FailureBlock failure;
+    ProgressBlock progress;
+
+    bool alive() const { return !cancelled && (!bound || context); }
+};
 
 NetWorking &NetWorking::defaultNetWorking()
 {
@@ -112,23 +116,46 @@ void NetWorking::requestAddress(const QString &address, const QVariantMap &param
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
-    start(m_manager->get(request), context, acceptedContentTypes(), std::move(success), std::move(failure), false);
+    start(m_manager->get(request), makeCall(context, std::move(success), std::move(failure)),
+          acceptedContentTypes(), false);
 }
 
-void NetWorking::start(QNetworkReply *reply, QObject *context, const QSet<QString> &acceptedTypes,
-                       SuccessBlock success, FailureBlock failure, bool logFailure)
+std::shared_ptr<NetWorking::Call> NetWorking::makeCall(QObject *context, SuccessBlock success, FailureBlock failure,
+                                                       ProgressBlock progress)
 {
-    m_lastReply = reply;
     auto call = std::make_shared<Call>();
     call->context = context;
     call->bound = context != nullptr;
     call->success = std::move(success);
     call->failure = std::move(failure);
+    call->progress = std::move(progress);
+    m_calls.push_back(call);
+    return call;
+}
 
-    if (context) {
-        connect(context, &QObject::destroyed, reply, [call, reply] {
+void NetWorking::finish(const std::shared_ptr<Call> &call)
+{
+    m_calls.erase(std::remove(m_calls.begin(), m_calls.end(), call), m_calls.end());
+    // Blocks may capture a screen; they are released whatever happens to the request.
+    call->progress = nullptr;
+}
+
+void NetWorking::start(QNetworkReply *reply, const std::shared_ptr<Call> &call, const QSet<QString> &acceptedTypes,
+                       bool logFailure)
+{
+    call->reply = reply;
+    if (call->context) {
+        connect(call->context, &QObject::destroyed, reply, [call, reply] {
             call->cancelled = true;
             reply->abort();
+        });
+    }
+    if (call->progress) {
+        connect(reply, &QNetworkReply::uploadProgress, reply, [call](qint64 sent, qint64 total) {
+            // A copy: the block may cancel its own request, which releases the stored one.
+            const ProgressBlock progress = call->progress;
+            if (progress && call->alive())
+                progress(sent, total);
         });
     }
     const qint64 limit = m_maxReplyBytes;
@@ -138,11 +165,11 @@ void NetWorking::start(QNetworkReply *reply, QObject *context, const QSet<QStrin
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [call, reply, acceptedTypes, logFailure, limit] {
+    connect(reply, &QNetworkReply::finished, this, [this, call, reply, acceptedTypes, logFailure, limit] {
         reply->deleteLater();
-        // Blocks may capture a screen; they are released whatever happens to this reply.
-        const SuccessBlock onSuccess = std::move(call->success);
-        const FailureBlock onFailure = std::move(call->failure);
+        finish(call);
+        const SuccessBlock onSuccess = std::exchange(call->success, nullptr);
+        const FailureBlock onFailure = std::exchange(call->failure, nullptr);
         if (!call->alive())
             return;
 
@@ -208,15 +235,18 @@ void NetWorking::uploadingImage(const QImage &image, const QString &name, const 
     QByteArray data = m_imageEncoder(image, fullQuality);
     if (data.size() > maxFullQualityBytes)
         data = m_imageEncoder(image, reducedQuality);
+    const std::shared_ptr<Call> call = makeCall(context, std::move(success), std::move(failure), std::move(progress));
     if (data.isEmpty()) {
-        // Reported like any other failure: later, on the main thread, and only to a living context.
-        QPointer<QObject> guard(context);
-        const bool bound = context != nullptr;
-        QTimer::singleShot(0, this, [guard, bound, failure = std::move(failure)] {
-            if (bound && !guard)
+        // Reported like any other failure: later, on the main thread, and only to a living context
+        // that has not cancelled it.
+        QTimer::singleShot(0, this, [this, call] {
+            finish(call);
+            call->success = nullptr;
+            const FailureBlock onFailure = std::exchange(call->failure, nullptr);
+            if (!call->alive())
                 return;
-            if (failure)
-                failure();
+            if (onFailure)
+                onFailure();
             qWarning().noquote() << QStringLiteral("error:the image could not be encoded");
         });
         return;
@@ -238,22 +268,24 @@ void NetWorking::uploadingImage(const QImage &image, const QString &name, const 
     request.setTransferTimeout(m_uploadTimeoutMs);
     QNetworkReply *reply = m_manager->post(request, form);
     form->setParent(reply);
-
-    if (progress) {
-        QPointer<QObject> guard(context);
-        const bool bound = context != nullptr;
-        connect(reply, &QNetworkReply::uploadProgress, this, [guard, bound, progress](qint64 sent, qint64 total) {
-            if (!bound || guard)
-                progress(sent, total);
-        });
-    }
-    start(reply, context, acceptedUploadContentTypes(), std::move(success), std::move(failure), true);
+    start(reply, call, acceptedUploadContentTypes(), true);
 }
 
-void NetWorking::cancel()
+void NetWorking::cancel(const QObject *context)
 {
-    if (m_lastReply && m_lastReply->isRunning())
-        m_lastReply->abort();
+    if (!context)
+        return;
+    // Aborting finishes a reply at once, which takes its call out of the list: pick them first.
+    std::vector<std::shared_ptr<Call>> doomed;
+    for (const std::shared_ptr<Call> &call : m_calls) {
+        if (call->bound && call->context == context)
+            doomed.push_back(call);
+    }
+    for (const std::shared_ptr<Call> &call : doomed) {
+        call->cancelled = true;
+        if (call->reply)
+            call->reply->abort();
+    }
 }
 
 void NetWorking::setImageEncoder(ImageEncoder encoder)

@@ -2,13 +2,14 @@
 
 #include <QJsonValue>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QImage;
 class QNetworkAccessManager;
@@ -56,8 +57,10 @@ public:
     void uploadingImage(const QImage &image, const QString &name, const QString &fileName, const QString &mimeType,
                         QObject *context, ProgressBlock progress, SuccessBlock success, FailureBlock failure);
 
-    // Aborts the last started request or upload, if it is still running; its failure block runs.
-    void cancel();
+    // Aborts every request and upload still running for context (the screen that made them) and
+    // drops their blocks: neither runs, nor an upload's progress. Other contexts' requests go on.
+    // A null context, or one with nothing in flight, changes nothing.
+    void cancel(const QObject *context);
 
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -75,11 +78,16 @@ public:
     static const QSet<QString> &acceptedUploadContentTypes();
 
 private:
-    void start(QNetworkReply *reply, QObject *context, const QSet<QString> &acceptedTypes, SuccessBlock success,
-               FailureBlock failure, bool logFailure);
+    struct Call;
+
+    std::shared_ptr<Call> makeCall(QObject *context, SuccessBlock success, FailureBlock failure,
+                                   ProgressBlock progress = {});
+    void finish(const std::shared_ptr<Call> &call);
+    void start(QNetworkReply *reply, const std::shared_ptr<Call> &call, const QSet<QString> &acceptedTypes,
+               bool logFailure);
 
     QNetworkAccessManager *m_manager;
-    QPointer<QNetworkReply> m_lastReply;
+    std::vector<std::shared_ptr<Call>> m_calls; // in flight, in the order they started
     int m_timeoutMs = defaultTimeoutMs;
     int m_uploadTimeoutMs = defaultUploadTimeoutMs;
     qint64 m_maxReplyBytes = 32 * 1024 * 1024;

@@ -1,5 +1,7 @@
 #include "core/StandInLabel.h"
 
+#include "core/Palette.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,7 +15,7 @@ void StandInLabel::install(QWidget *view, const QString &text)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(137, 137, 137));
+    pal.setColor(QPalette::WindowText, Palette::hintText);
     label->setPalette(pal);
     auto *layout = new QVBoxLayout(view);
     layout->addWidget(label);

@@ -1,5 +1,6 @@
 #include "core/XTRefreshGifHeader.h"
 
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 
 #include <QLabel>
@@ -66,10 +67,10 @@ void XTRefreshGifHeader::prepare()
 
     m_label = new QLabel(this);
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, QColor(89, 89, 89));
+    palette.setColor(QPalette::WindowText, Palette::secondaryText);
     m_label->setPalette(palette);
     QFont font = m_label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(Palette::smallFontSize);
     m_label->setFont(font);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->show();

@@ -2,6 +2,7 @@
 
 #include "core/MyControl.h"
 #include "core/NotificationNames.h"
+#include "core/Palette.h"
 #include "goods/BrowseCollectionView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
@@ -39,8 +40,8 @@ BrowsePicturesView::BrowsePicturesView(const QRect &frame, const QPointF &center
     NotificationCenter::defaultCenter().addObserver(this, QLatin1String(NotificationName::ImgClickNotification),
                                                     [this](const Notification &) { imgClickAction(); });
 
-    m_counts = MyControl::createLabelWithFrame(pixelRect(QRectF((S - 35) / 2.0, H - 40, 35, 35)), 14, QString(),
-                                               Qt::white, this);
+    m_counts = MyControl::createLabelWithFrame(pixelRect(QRectF((S - 35) / 2.0, H - 40, 35, 35)), Palette::bodyFontSize,
+                                               QString(), Qt::white, this);
     m_counts->setObjectName(QStringLiteral("counts"));
     m_counts->setWordWrap(false);
     m_counts->setAlignment(Qt::AlignCenter);

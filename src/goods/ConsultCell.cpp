@@ -1,6 +1,7 @@
 #include "goods/ConsultCell.h"
 
 #include "core/MyControl.h"
+#include "core/Palette.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -9,10 +10,6 @@
 #include <QPainter>
 
 namespace {
-const QColor kLineGrey(220, 220, 220);
-const QColor kBandGrey(245, 245, 245);
-const QColor kTimeGrey(137, 137, 137);
-const QColor kAccent(255, 51, 102);
 constexpr qreal kTimeWidth = 180;
 constexpr qreal kCaptionWidth = 110;
 constexpr qreal kCaptionHeight = 20;
@@ -100,13 +97,14 @@ void ConsultCell::initView()
     const qreal textWidth = ConsultModel::textWidthFor(Screen::width());
     const qreal timeX = w - ConsultModel::sideMargin - kTimeWidth;
 
-    m_topLine = colouredBlock(content, kLineGrey);
+    m_topLine = colouredBlock(content, Palette::separator);
     m_topLine->setGeometry(edges(0, 0, w, kHairline));
 
     m_captionLabel = MyControl::createLabelWithFrame(edges(ConsultModel::sideMargin, 10, kCaptionWidth, 10 + kCaptionHeight),
-                                                     14, QStringLiteral("咨询内容:"), Qt::black, content);
-    m_createdLabel = MyControl::createLabelWithFrame(edges(timeX, 10, kTimeWidth, 10 + kCaptionHeight), 12, QString(),
-                                                     kTimeGrey, content);
+                                                     Palette::bodyFontSize, QStringLiteral("咨询内容:"), Qt::black,
+                                                     content);
+    m_createdLabel = MyControl::createLabelWithFrame(edges(timeX, 10, kTimeWidth, 10 + kCaptionHeight),
+                                                     Palette::smallFontSize, QString(), Palette::hintText, content);
     m_createdLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_contentLabel = new TextBlock(content);
@@ -117,15 +115,17 @@ void ConsultCell::initView()
     m_dashedLine->setImageNamed(QStringLiteral("xuxian"));
     m_dashedLine->show();
 
-    m_replyCaptionLabel = MyControl::createLabelWithFrame(QRect(), 14, QStringLiteral("悦选坊回复:"), kAccent, content);
-    m_modifyLabel = MyControl::createLabelWithFrame(QRect(), 12, QString(), kAccent, content);
+    m_replyCaptionLabel = MyControl::createLabelWithFrame(QRect(), Palette::bodyFontSize, QStringLiteral("悦选坊回复:"),
+                                                          Palette::accent, content);
+    m_modifyLabel = MyControl::createLabelWithFrame(QRect(), Palette::smallFontSize, QString(), Palette::accent,
+                                                    content);
     m_modifyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_replyLabel = new TextBlock(content);
     m_replyLabel->show();
 
-    m_bottomLine = colouredBlock(content, kLineGrey);
-    m_gapBand = colouredBlock(content, kBandGrey);
+    m_bottomLine = colouredBlock(content, Palette::separator);
+    m_gapBand = colouredBlock(content, Palette::background);
     layoutSubviews();
 }
 

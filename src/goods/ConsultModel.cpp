@@ -1,10 +1,10 @@
 #include "goods/ConsultModel.h"
 
+#include "core/Palette.h"
 #include "core/StringExtension.h"
 #include "platform/foundation/Json.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,9 +69,7 @@ void ConsultModel::measureHeights(int screenWidth)
 
 void ConsultModel::prepareDocument(QTextDocument &document, const QString &text, qreal textWidth)
 {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(fontSize);
-    document.setDefaultFont(font);
+    document.setDefaultFont(Palette::systemFont(fontSize));
     document.setDocumentMargin(0);
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Palette.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -59,7 +61,7 @@ public:
     static qreal textWidthFor(int screenWidth) { return screenWidth - 2 * sideMargin; }
 
     static constexpr qreal sideMargin = 17.5;
-    static constexpr int fontSize = 12;
+    static constexpr int fontSize = Palette::smallFontSize;
     // One indent for measuring and drawing, so the last line is never pushed out of its block.
     static constexpr qreal firstLineIndent = 30;
     static constexpr qreal blockPadding = 10;

@@ -2,6 +2,7 @@
 
 #include "core/MyControl.h"
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -13,10 +14,6 @@
 
 namespace {
 
-const QColor lineColour(220, 220, 220);
-const QColor normalTitleColour(137, 137, 137);
-const QColor selectedTitleColour(255, 51, 102);
-constexpr int titlePixelSize = 14;
 constexpr qreal bottomBelowLastLine = 37.5;
 constexpr qreal labelX = 17.5;
 constexpr qreal labelWidth = 50;
@@ -47,9 +44,9 @@ protected:
             qDrawBorderPixmap(&painter, rect(), caps, pixmap);
         }
         QFont font = this->font();
-        font.setPixelSize(FittedText::pixelSize(font, titlePixelSize, text(), size(), false));
+        font.setPixelSize(FittedText::pixelSize(font, Palette::bodyFontSize, text(), size(), false));
         painter.setFont(font);
-        painter.setPen(selected ? selectedTitleColour : normalTitleColour);
+        painter.setPen(selected ? Palette::accent : Palette::hintText);
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 };
@@ -66,8 +63,8 @@ DetailAttrbuteCell::DetailAttrbuteCell(Style style, const QString &reuseIdentifi
 {
     setSelectionStyle(SelectionStyle::None);
     const qreal W = Screen::width();
-    m_classLabel = MyControl::createLabelWithFrame(QRectF(labelX, 0, labelWidth, 50).toRect(), 17, QString(),
-                                                   Qt::black, contentView());
+    m_classLabel = MyControl::createLabelWithFrame(QRectF(labelX, 0, labelWidth, 50).toRect(), Palette::titleFontSize,
+                                                   QString(), Qt::black, contentView());
     m_attrBgView = new QWidget(contentView());
     m_attrBgView->setObjectName(QStringLiteral("attrBgView"));
     m_attrBgView->setGeometry(QRectF(labelX + labelWidth, 0, W - labelX - labelWidth - rightMargin, 50).toRect());
@@ -108,7 +105,7 @@ void DetailAttrbuteCell::setAttrList(const QList<AttrbuteFrameModel> &data,
             m_selectedButton = button;
         }
     }
-    FittedText::shrink(m_classLabel, 17);
+    FittedText::shrink(m_classLabel, Palette::titleFontSize);
 }
 
 void DetailAttrbuteCell::clickButton(QAbstractButton *button)
@@ -128,5 +125,5 @@ void DetailAttrbuteCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width(), 0.5), lineColour);
+    painter.fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
 }

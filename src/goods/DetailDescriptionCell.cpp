@@ -2,17 +2,17 @@
 
 #include "core/MyControl.h"
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
 namespace {
-constexpr int namePixelSize = 17;
-constexpr int descriptionPixelSize = 12;
+constexpr int namePixelSize = Palette::titleFontSize;
+constexpr int descriptionPixelSize = Palette::smallFontSize;
 constexpr qreal sideMargin = 17.5;
 constexpr qreal plainRowHeight = 50;
 
@@ -31,9 +31,8 @@ qreal wrappedHeight(const QString &text, int pixelSize)
 {
     if (text.isEmpty())
         return 0;
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    return QFontMetricsF(font).boundingRect(QRectF(0, 0, textWidth(), 1e6), Qt::TextWordWrap, text).height();
+    const QFontMetricsF metrics(Palette::systemFont(pixelSize));
+    return metrics.boundingRect(QRectF(0, 0, textWidth(), 1e6), Qt::TextWordWrap, text).height();
 }
 } // namespace
 
@@ -60,8 +59,8 @@ DetailDescriptionCell::DetailDescriptionCell(QWidget *parent)
     resize(Screen::width(), int(plainRowHeight));
     m_nameLabel = MyControl::createLabelWithFrame(QRect(), namePixelSize, QString(), Qt::black, contentView());
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_descriptionLabel = MyControl::createLabelWithFrame(QRect(), descriptionPixelSize, QString(), QColor(89, 89, 89),
-                                                         contentView());
+    m_descriptionLabel = MyControl::createLabelWithFrame(QRect(), descriptionPixelSize, QString(),
+                                                         Palette::secondaryText, contentView());
     m_descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_descriptionLabel->hide();
     setModel(GoodsDetailModel(), plainRowHeight, 0);
@@ -92,5 +91,5 @@ void DetailDescriptionCell::setModel(const GoodsDetailModel &model, qreal titleH
 void DetailDescriptionCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
-    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), QColor(220, 220, 220));
+    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
 }

@@ -1,6 +1,7 @@
 #include "goods/DetailImagesView.h"
 
 #include "core/NetWorking.h"
+#include "core/Palette.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
@@ -12,14 +13,13 @@
 namespace {
 const QString tileIdentifier = QStringLiteral("DetailImagesTile");
 const QString tileImageName = QStringLiteral("tileImage");
-const QColor background(245, 245, 245);
 
 } // namespace
 
 DetailImagesView::DetailImagesView(const QRect &frame, QWidget *parent) : QWidget(parent)
 {
     setGeometry(frame);
-    Background::fill(this, background);
+    Background::fill(this, Palette::background);
     initUI();
 }
 
@@ -40,7 +40,7 @@ void DetailImagesView::initUI()
     m_imagesCollectionView->setPagingEnabled(true);
     m_imagesCollectionView->setShowsHorizontalScrollIndicator(false);
     m_imagesCollectionView->setShowsVerticalScrollIndicator(false);
-    m_imagesCollectionView->setBackgroundColor(background);
+    m_imagesCollectionView->setBackgroundColor(Palette::background);
     m_imagesCollectionView->registerClass(tileIdentifier, [] {
         auto *tile = new CollectionViewCell;
         auto *image = new ImageView(tile->contentView());
@@ -54,7 +54,7 @@ void DetailImagesView::initUI()
 
     m_pageCtrl = new PageControl(this);
     m_pageCtrl->setGeometry(0, m_imagesCollectionView->geometry().bottom() + 1 - 20, Screen::width(), 20);
-    m_pageCtrl->setCurrentPageIndicatorTintColor(QColor(255, 51, 102));
+    m_pageCtrl->setCurrentPageIndicatorTintColor(Palette::accent);
     m_pageCtrl->setCurrentPage(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/MyControl.h"
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
@@ -10,7 +11,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int textPixelSize = 17;
+constexpr int textPixelSize = Palette::titleFontSize;
 }
 
 DetailModelCell::DetailModelCell(QWidget *parent) : TableViewCell(Style::Default, identifier(), parent)
@@ -36,5 +37,5 @@ void DetailModelCell::setChosenText(const QString &text)
 void DetailModelCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
-    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), QColor(220, 220, 220));
+    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
 }

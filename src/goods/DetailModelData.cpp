@@ -1,5 +1,6 @@
 #include "goods/DetailModelData.h"
 
+#include "core/Palette.h"
 #include "goods/DetailAttrbuteCell.h"
 #include "goods/DetailModelDesCell.h"
 #include "goods/DetailModelView.h"
@@ -7,7 +8,6 @@
 #include "goods/DetailTipsCell.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 
 namespace {
@@ -32,9 +32,8 @@ DetailModelData::DetailModelData(const GoodsDetailModel &goods, const QString &s
 
 QList<AttrbuteFrameModel> DetailModelData::layoutButtons(const QList<AttributeModel> &values, qreal limit)
 {
-    QFont font = QApplication::font();
-    font.setPixelSize(14);
-    const QFontMetricsF metrics(font);
+    // The value buttons draw their names in this font.
+    const QFontMetricsF metrics(Palette::systemFont(Palette::bodyFontSize));
     QList<AttrbuteFrameModel> frames;
     qreal x = 0;
     qreal y = firstLineY;

@@ -3,16 +3,15 @@
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
 
 namespace {
-const QColor priceColour(255, 51, 102);
-const QColor attrbuteColour(89, 89, 89);
 constexpr int pricePixelSize = 18;
-constexpr int attrbutePixelSize = 14;
+constexpr int attrbutePixelSize = Palette::bodyFontSize;
 constexpr qreal picX = 17.5;
 constexpr qreal picY = 7.5;
 constexpr qreal picSide = 60;
@@ -38,7 +37,7 @@ DetailModelDesCell::DetailModelDesCell(Style style, const QString &reuseIdentifi
 
     const qreal textX = picX + picSide + 15;
     m_priceLabel = MyControl::createLabelWithFrame(QRectF(textX, picY, 75, 35).toRect(), pricePixelSize, QString(),
-                                                   priceColour, contentView());
+                                                   Palette::accent, contentView());
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
     QFont bold = m_priceLabel->font();
     bold.setBold(true);
@@ -46,7 +45,8 @@ DetailModelDesCell::DetailModelDesCell(Style style, const QString &reuseIdentifi
     m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_attrbuteLabel = MyControl::createLabelWithFrame(QRectF(textX, picY + 35 + 5, W - 17.5 - textX, 20).toRect(),
-                                                      attrbutePixelSize, QString(), attrbuteColour, contentView());
+                                                      attrbutePixelSize, QString(), Palette::secondaryText,
+                                                      contentView());
     m_attrbuteLabel->setObjectName(QStringLiteral("attrbuteLabel"));
     m_attrbuteLabel->setWordWrap(false);
 }

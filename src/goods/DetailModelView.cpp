@@ -65,7 +65,6 @@ DetailModelView::DetailModelView(const QRect &frame, QWidget *parent) : QWidget(
 
 DetailModelView::~DetailModelView()
 {
-    delete m_transition.data();
     // The mask lives in the host beside the sheet and goes with it.
     delete m_maskView.data();
 }

@@ -1,6 +1,7 @@
 #include "goods/DetailNumCell.h"
 
 #include "core/MyControl.h"
+#include "core/Palette.h"
 #include "core/ViewExtension.h"
 #include "goods/ImageButton.h"
 #include "goods/ShadeView.h"
@@ -16,9 +17,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor lineColour(220, 220, 220);
-const QColor barColour(245, 245, 245);
-const QColor barTitleColour(89, 89, 89);
 constexpr int countPixelSize = 13;
 constexpr int buttonSide = 28;
 constexpr qreal buttonY = 11;
@@ -30,10 +28,8 @@ QPushButton *barButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(%1, %2, %3); }")
-                              .arg(barTitleColour.red())
-                              .arg(barTitleColour.green())
-                              .arg(barTitleColour.blue()));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                              .arg(Palette::styleSheetColor(Palette::secondaryText)));
     return button;
 }
 } // namespace
@@ -49,8 +45,8 @@ DetailNumCell::DetailNumCell(Style style, const QString &reuseIdentifier, QWidge
     : TableViewCell(style, reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    MyControl::createLabelWithFrame(QRectF(17.5, 0, 50, 50).toRect(), 17, QStringLiteral("数量:"), Qt::black,
-                                    contentView());
+    MyControl::createLabelWithFrame(QRectF(17.5, 0, 50, 50).toRect(), Palette::titleFontSize, QStringLiteral("数量:"),
+                                    Qt::black, contentView());
 
     m_minusButton = new ImageButton(QStringLiteral("cart_count_minus"), QStringLiteral("cart_count_minus1"),
                                     contentView());
@@ -166,7 +162,7 @@ void DetailNumCell::buildWheel(QWidget *host)
 
     auto *bar = new QWidget(m_countView);
     bar->setObjectName(QStringLiteral("bar"));
-    Background::fill(bar, barColour);
+    Background::fill(bar, Palette::background);
 
     m_cancelButton = barButton(QStringLiteral("取消"), bar);
     connect(m_cancelButton, &QPushButton::clicked, this, &DetailNumCell::cancelCount);
@@ -254,8 +250,8 @@ void DetailNumCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width(), 0.5), lineColour);
+    painter.fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
     const QRectF count = m_countLabel->geometry();
-    painter.fillRect(QRectF(count.left(), count.top(), count.width(), 0.5), lineColour);
-    painter.fillRect(QRectF(count.left(), count.bottom() + 0.5, count.width(), 0.5), lineColour);
+    painter.fillRect(QRectF(count.left(), count.top(), count.width(), 0.5), Palette::separator);
+    painter.fillRect(QRectF(count.left(), count.bottom() + 0.5, count.width(), 0.5), Palette::separator);
 }

@@ -2,21 +2,20 @@
 
 #include "core/MyControl.h"
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 namespace {
-const QColor accent(255, 51, 102);
 const QColor noteBackground(246, 244, 243);
 constexpr int pricePixelSize = 22;
-constexpr int marketPixelSize = 14;
+constexpr int marketPixelSize = Palette::bodyFontSize;
 constexpr qreal priceLeft = 67.5;
 constexpr int priceDecimals = 2;
 
@@ -47,28 +46,30 @@ DetailPriceCell::DetailPriceCell(QWidget *parent) : TableViewCell(Style::Default
     resize(int(W), int(cellHeight));
     QWidget *content = contentView();
 
-    m_priceTypeLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(17.5, 0, 50, 50)), 14,
-                                                       QStringLiteral("零售价:"), accent, content);
+    m_priceTypeLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(17.5, 0, 50, 50)), Palette::bodyFontSize,
+                                                       QStringLiteral("零售价:"), Palette::accent, content);
     m_priceTypeLabel->setWordWrap(false);
     m_priceTypeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_discountPriceLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(17.5, 15, 50, 20)), 14,
+    m_discountPriceLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(17.5, 15, 50, 20)), Palette::bodyFontSize,
                                                            QStringLiteral("折扣价:"), Qt::white, content);
     m_discountPriceLabel->setObjectName(QStringLiteral("discountPriceLabel"));
     m_discountPriceLabel->setWordWrap(false);
     m_discountPriceLabel->setAlignment(Qt::AlignCenter);
     m_discountPriceLabel->setStyleSheet(
-        QStringLiteral("#discountPriceLabel { background-color: rgb(255, 51, 102); border-radius: 3px; }"));
+        QStringLiteral("#discountPriceLabel { background-color: %1; border-radius: 3px; }")
+            .arg(Palette::styleSheetColor(Palette::accent)));
     m_discountPriceLabel->hide();
 
-    m_goodsPrice = MyControl::createLabelWithFrame(QRect(), pricePixelSize, QString(), accent, content);
+    m_goodsPrice = MyControl::createLabelWithFrame(QRect(), pricePixelSize, QString(), Palette::accent, content);
     QFont bold = m_goodsPrice->font();
     bold.setBold(true);
     m_goodsPrice->setFont(bold);
     m_goodsPrice->setWordWrap(false);
     m_goodsPrice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_marketPrice = MyControl::createLabelWithFrame(QRect(), marketPixelSize, QString(), QColor(89, 89, 89), content);
+    m_marketPrice = MyControl::createLabelWithFrame(QRect(), marketPixelSize, QString(), Palette::secondaryText,
+                                                    content);
     QFont struck = m_marketPrice->font();
     struck.setStrikeOut(true);
     m_marketPrice->setFont(struck);
@@ -81,9 +82,7 @@ DetailPriceCell::DetailPriceCell(QWidget *parent) : TableViewCell(Style::Default
     m_taxMsgBtn->setFlat(true);
     m_taxMsgBtn->setAutoFillBackground(true);
     m_taxMsgBtn->setFocusPolicy(Qt::NoFocus);
-    QFont buttonFont = QApplication::font();
-    buttonFont.setPixelSize(12);
-    m_taxMsgBtn->setFont(buttonFont);
+    m_taxMsgBtn->setFont(Palette::systemFont(Palette::smallFontSize));
     QPalette buttonPalette = m_taxMsgBtn->palette();
     buttonPalette.setColor(QPalette::ButtonText, QColor(69, 161, 216));
     m_taxMsgBtn->setPalette(buttonPalette);
@@ -100,9 +99,10 @@ DetailPriceCell::DetailPriceCell(QWidget *parent) : TableViewCell(Style::Default
     const QRectF note = noteFrame(W);
     m_taxMsgView->setGeometry(pixelRect(note));
     m_taxMsgLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(5, 5, note.width() - 10, note.height() - 10)),
-                                                    14, QStringLiteral("悦选坊 售价由商品价、消费税、增值税、国内费用组成"),
+                                                    Palette::bodyFontSize,
+                                                    QStringLiteral("悦选坊 售价由商品价、消费税、增值税、国内费用组成"),
                                                     QColor(156, 156, 156), m_taxMsgView);
-    FittedText::shrink(m_taxMsgLabel, 14);
+    FittedText::shrink(m_taxMsgLabel, Palette::bodyFontSize);
 
     setSkuModel(std::nullopt);
 }
@@ -221,5 +221,5 @@ void DetailPriceCell::hideEvent(QHideEvent *event)
 void DetailPriceCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
-    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), QColor(220, 220, 220));
+    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
 }

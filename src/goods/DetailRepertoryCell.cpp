@@ -2,16 +2,16 @@
 
 #include "core/MyControl.h"
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
 namespace {
-constexpr int tagPixelSize = 14;
+constexpr int tagPixelSize = Palette::bodyFontSize;
 constexpr qreal tagHeight = 20;
 constexpr qreal firstLineY = 15;
 constexpr qreal lineStep = 30;
@@ -35,9 +35,7 @@ qreal DetailRepertoryCell::frameRepertoryList(QList<RepertoryModel> &list)
 {
     if (list.isEmpty())
         return emptyCellHeight;
-    QFont font = QApplication::font();
-    font.setPixelSize(tagPixelSize);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(Palette::systemFont(tagPixelSize));
     const qreal area = tagAreaWidth();
     qreal x = 0;
     qreal y = firstLineY;
@@ -58,8 +56,8 @@ DetailRepertoryCell::DetailRepertoryCell(QWidget *parent) : TableViewCell(Style:
 {
     setSelectionStyle(SelectionStyle::None);
     resize(Screen::width(), int(emptyCellHeight));
-    m_titleLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(17.5, 0, 75, 50)), 17, QStringLiteral("发货仓库:"),
-                                                   Qt::black, contentView());
+    m_titleLabel = MyControl::createLabelWithFrame(pixelRect(QRectF(17.5, 0, 75, 50)), Palette::titleFontSize,
+                                                   QStringLiteral("发货仓库:"), Qt::black, contentView());
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_repertoryBgView = new QWidget(contentView());
     m_repertoryBgView->setGeometry(pixelRect(QRectF(areaLeft, 0, tagAreaWidth(), emptyCellHeight)));
@@ -70,18 +68,18 @@ void DetailRepertoryCell::setRepertoryList(const QList<RepertoryModel> &list)
 {
     qDeleteAll(tags());
     qreal height = emptyCellHeight;
-    const QColor accent(255, 51, 102);
     for (const RepertoryModel &model : list) {
         const QRectF frame = model.frame();
         QLabel *tag = MyControl::createLabelWithFrame(pixelRect(QRectF(saneLength(frame.x()), saneLength(frame.y()),
                                                                         saneLength(frame.width()),
                                                                         saneLength(frame.height()))),
-                                                      tagPixelSize, tagText(model), accent, m_repertoryBgView);
+                                                      tagPixelSize, tagText(model), Palette::accent, m_repertoryBgView);
         tag->setObjectName(QLatin1String(tagName));
         tag->setWordWrap(false);
         tag->setAlignment(Qt::AlignCenter);
         // Qt style sheets draw whole pixels: the 0.5-point outline is the thinnest line there is.
-        tag->setStyleSheet(QStringLiteral("#repertoryTag { border: 1px solid rgb(255, 51, 102); border-radius: 5px; }"));
+        tag->setStyleSheet(QStringLiteral("#repertoryTag { border: 1px solid %1; border-radius: 5px; }")
+                                   .arg(Palette::styleSheetColor(Palette::accent)));
         FittedText::shrink(tag, tagPixelSize);
         height = saneLength(frame.y()) + 35;
     }
@@ -96,5 +94,5 @@ QList<QLabel *> DetailRepertoryCell::tags() const
 void DetailRepertoryCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
-    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), QColor(220, 220, 220));
+    QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
 }

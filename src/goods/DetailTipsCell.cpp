@@ -1,6 +1,7 @@
 #include "goods/DetailTipsCell.h"
 
 #include "core/FittedText.h"
+#include "core/Palette.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -10,9 +11,7 @@
 #include <QVariantAnimation>
 
 namespace {
-const QColor noticeColour(255, 51, 102);
-const QColor lineColour(220, 220, 220);
-constexpr int noticePixelSize = 12;
+constexpr int noticePixelSize = Palette::smallFontSize;
 constexpr qreal stripHeight = DetailTipsCell::cellHeight;
 } // namespace
 
@@ -34,7 +33,7 @@ DetailTipsCell::DetailTipsCell(Style style, const QString &reuseIdentifier, QWid
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, noticeColour);
+        palette.setColor(QPalette::WindowText, Palette::accent);
         label->setPalette(palette);
         label->setGeometry(frame.translated(0, y));
         FittedText::shrink(label, noticePixelSize);
@@ -93,7 +92,6 @@ void DetailTipsCell::swapNotices()
     // A tick during a swap first ends that swap where it was going.
     if (m_swap) {
         m_swap->stop();
-        m_swap->deleteLater();
         placeForCount(true);
     }
     ++m_count;
@@ -113,17 +111,14 @@ void DetailTipsCell::swapNotices()
         arriving->move(arriving->x(), qRound(from * (1 - t)));
         leaving->move(leaving->x(), qRound(-stripHeight * t));
     });
-    connect(swap, &QVariantAnimation::finished, this, [this, swap] {
-        placeForCount(true);
-        swap->deleteLater();
-    });
+    connect(swap, &QVariantAnimation::finished, this, [this] { placeForCount(true); });
     m_swap = swap;
-    swap->start();
+    swap->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void DetailTipsCell::paintEvent(QPaintEvent *event)
 {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width(), 0.5), lineColour);
+    painter.fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
 }

@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/NetWorking.h"
+#include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
 #include "goods/BrowsePicturesView.h"
 #include "goods/DetailDescriptionCell.h"
@@ -17,17 +18,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 namespace {
-const QColor kAccent(255, 51, 102);
-const QColor kBackground(245, 245, 245);
-const QColor kLine(220, 220, 220);
 const QColor kDisabledBackground(242, 242, 242);
-const QColor kDisabledTitle(89, 89, 89);
 
 // The table ends above the bottom bar, itself 49 above the bottom of the screen, under the bars.
 constexpr int kTableBottomInset = Screen::navigationBarHeight + NewGoodsDetailViewController::bottomBarHeight;
@@ -42,14 +38,6 @@ const QString kEmptyCellIdentifier = QStringLiteral("EmptyCell");
 QString offlineMessage()
 {
     return QStringLiteral("当前网络不可用，请检测网络设置");
-}
-
-
-QFont systemFont(int pixelSize)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    return font;
 }
 
 // A flat button showing a named picture at its own size, `inset` points from the left when given.
@@ -85,8 +73,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), kBackground);
-        painter.fillRect(QRectF(0, 0, width(), 0.5), kLine);
+        painter.fillRect(rect(), Palette::background);
+        painter.fillRect(QRectF(0, 0, width(), 0.5), Palette::separator);
     }
 };
 
@@ -97,7 +85,7 @@ public:
     explicit CountBadge(QWidget *parent) : QLabel(parent)
     {
         setAlignment(Qt::AlignCenter);
-        setFont(systemFont(11));
+        setFont(Palette::systemFont(11));
         QPalette p = palette();
         p.setColor(QPalette::WindowText, Qt::white);
         setPalette(p);
@@ -110,7 +98,7 @@ protected:
             QPainter painter(this);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(kAccent);
+            painter.setBrush(Palette::accent);
             painter.drawEllipse(QRectF(rect()));
         }
         QLabel::paintEvent(event);
@@ -162,7 +150,7 @@ void NewGoodsDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("商品详情"));
-    Background::fill(view(), kBackground);
+    Background::fill(view(), Palette::background);
     buildNavigationItems();
     buildTable();
     buildGoTop();
@@ -211,7 +199,7 @@ void NewGoodsDetailViewController::buildTable()
     const int S = Screen::width(), H = Screen::height();
     auto *table = new TableView(TableView::Style::Grouped, view());
     table->setGeometry(0, 0, S, H - kTableBottomInset);
-    table->setBackgroundColor(kBackground);
+    table->setBackgroundColor(Palette::background);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->registerClass(DetailDescriptionCell::identifier(), [](const QString &) { return new DetailDescriptionCell; });
     table->registerClass(DetailPriceCell::identifier(), [](const QString &) { return new DetailPriceCell; });
@@ -259,7 +247,7 @@ void NewGoodsDetailViewController::buildBottomBar()
     auto *join = new QPushButton(QStringLiteral("加入购物车"), bar);
     auto *buy = new QPushButton(QStringLiteral("立即购买"), bar);
     for (QPushButton *button : {join, buy}) {
-        button->setFont(systemFont(14));
+        button->setFont(Palette::systemFont(Palette::bodyFontSize));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(S - w, 0, w, bottomBarHeight);
     }
@@ -269,7 +257,7 @@ void NewGoodsDetailViewController::buildBottomBar()
     m_buyNowBt = buy;
 
     auto *line = new QWidget(bar);
-    Background::fill(line, kLine);
+    Background::fill(line, Palette::separator);
     line->setGeometry(0, 0, S, 1);
     line->setFixedHeight(1);
     bar->show();
@@ -514,7 +502,7 @@ void NewGoodsDetailViewController::setPurchaseDisabled(const QString &title)
     const int S = Screen::width(), w = (S - cartButtonWidth) / 2;
     m_joinCartBt->hide();
     m_buyNowBt->setGeometry(S - w, 0, w, bottomBarHeight);
-    styleBarButton(m_buyNowBt, kDisabledBackground, kDisabledTitle);
+    styleBarButton(m_buyNowBt, kDisabledBackground, Palette::secondaryText);
     m_buyNowBt->setText(title);
     m_buyNowBt->setEnabled(false);
 }
@@ -544,15 +532,15 @@ void NewGoodsDetailViewController::updateBottomView()
     if (m_goodsModel && m_goodsModel->isalone() == QLatin1String("1")) {
         m_joinCartBt->hide();
         m_buyNowBt->setGeometry(S - w, 0, w, bottomBarHeight);
-        styleBarButton(m_buyNowBt, kAccent, Qt::white);
+        styleBarButton(m_buyNowBt, Palette::accent, Qt::white);
         return;
     }
     m_joinCartBt->setGeometry(S - w, 0, w, bottomBarHeight);
-    styleBarButton(m_joinCartBt, kAccent, Qt::white);
+    styleBarButton(m_joinCartBt, Palette::accent, Qt::white);
     m_joinCartBt->show();
     // From the cart button to the cart button's neighbour, whatever is left by an odd width.
     m_buyNowBt->setGeometry(cartButtonWidth, 0, S - w - cartButtonWidth, bottomBarHeight);
-    styleBarButton(m_buyNowBt, kDisabledBackground, kDisabledTitle);
+    styleBarButton(m_buyNowBt, kDisabledBackground, Palette::secondaryText);
 }
 
 void NewGoodsDetailViewController::slideBottomViewUp()

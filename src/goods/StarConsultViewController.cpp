@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
+#include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,19 +23,8 @@
 #include <QVariantMap>
 
 namespace {
-const QColor kBackground(245, 245, 245);
-const QColor kLineGrey(220, 220, 220);
-const QColor kTipGrey(137, 137, 137);
 constexpr int kSubmitWidth = 75;
 constexpr int kSubmitHeight = 37;
-
-QFont systemFont(int pixelSize)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 
 QIcon iconNamed(const QString &name, const QWidget *widget, QSize *size = nullptr)
 {
@@ -59,7 +48,7 @@ void StarConsultViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     QWidget *v = view();
-    Background::fill(v, kBackground);
+    Background::fill(v, Palette::background);
     v->installEventFilter(this); // a tap on the background closes the keyboard
 
     auto *back = new QToolButton;
@@ -80,19 +69,20 @@ void StarConsultViewController::viewDidLoad()
     m_box->show();
 
     auto *topLine = new QWidget(m_box);
-    Background::fill(topLine, kLineGrey);
+    Background::fill(topLine, Palette::separator);
     topLine->setGeometry(0, 0, w, 1);
     auto *bottomLine = new QWidget(m_box);
-    Background::fill(bottomLine, kLineGrey);
+    Background::fill(bottomLine, Palette::separator);
     bottomLine->setGeometry(0, boxH - 1, w, 1);
 
-    m_tipMsg = MyControl::createLabelWithFrame(QRect(qRound(17.5), 10, 200, 15), 14, QStringLiteral("填写您需要咨询的问题..."),
-                                               kTipGrey, m_box);
+    m_tipMsg = MyControl::createLabelWithFrame(QRect(qRound(17.5), 10, 200, 15), Palette::bodyFontSize,
+                                               QStringLiteral("填写您需要咨询的问题..."),
+                                               Palette::hintText, m_box);
     m_tipMsg->setAttribute(Qt::WA_TransparentForMouseEvents); // taps go through to the text view
 
     m_textView = new QPlainTextEdit(m_box);
     m_textView->setGeometry(qRound(12.5), 0, w - 20, boxH);
-    m_textView->setFont(systemFont(14));
+    m_textView->setFont(Palette::systemFont(Palette::bodyFontSize));
     m_textView->setFrameShape(QFrame::NoFrame);
     m_textView->viewport()->setAutoFillBackground(false);
     m_textView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
@@ -217,7 +207,8 @@ void StarConsultViewController::showSubmittingHUD()
         busy->setRange(0, 0);
         busy->setTextVisible(false);
         busy->setFixedSize(100, 6);
-        auto *label = MyControl::createLabelWithFrame(QRect(), 14, QStringLiteral("正在提交..."), Qt::white, content);
+        auto *label = MyControl::createLabelWithFrame(QRect(), Palette::bodyFontSize, QStringLiteral("正在提交..."),
+                                                      Qt::white, content);
         label->setObjectName(QStringLiteral("submittingLabel"));
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(busy, 0, Qt::AlignHCenter);

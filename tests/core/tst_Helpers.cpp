@@ -2,6 +2,7 @@
 
 #include "core/ArrayExtension.h"
 #include "core/MyControl.h"
+#include "core/Palette.h"
 #include "core/StringExtension.h"
 #include "core/Toolbox.h"
 #include "core/ViewExtension.h"
@@ -9,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 
 #include <limits>
 #include <memory>
@@ -214,6 +216,37 @@ private slots:
         QFETCH(qreal, size);
         std::unique_ptr<QLabel> label(MyControl::createLabelWithFrame({0, 0, 10, 10}, size, "x", Qt::black));
         QCOMPARE(label->font().pointSizeF(), QApplication::font().pointSizeF());
+    }
+
+    // Colours written into style sheets must paint exactly the colour named.
+    void styleSheetColorPaintsTheColour_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("accent") << Palette::accent;
+        QTest::newRow("secondary text") << Palette::secondaryText;
+        QTest::newRow("extremes") << QColor(0, 255, 1);
+    }
+    void styleSheetColorPaintsTheColour()
+    {
+        QFETCH(QColor, color);
+        QPushButton button;
+        button.setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; border: none; }").arg(Palette::styleSheetColor(color)));
+        button.resize(40, 20);
+        QCOMPARE(button.grab().toImage().pixelColor(20, 10), color);
+    }
+
+    void accentButton()
+    {
+        QPushButton button(QStringLiteral("全部商品"));
+        button.setStyleSheet(Palette::accentButtonStyleSheet(22));
+        button.resize(200, 44);
+        const QImage image = button.grab().toImage();
+        QCOMPARE(image.pixelColor(12, 22), Palette::accent);
+        button.ensurePolished();
+        QCOMPARE(button.font().pixelSize(), 16);
+        QCOMPARE(Palette::systemFont(0).pixelSize(), 1);
+        QVERIFY(Palette::boldSystemFont(Palette::bodyFontSize).bold());
     }
 
     void imageWithColor_data()

@@ -295,16 +295,67 @@ private slots:
         QCOMPARE(NetWorking::defaultNetWorking().manager()->cookieJar(), &CookieStore::shared());
     }
 
-    void cancelAbortsTheLastRequest()
+    void cancelDropsOnlyThatContextsRequests()
     {
-        server.setReply(checkPath, FakeReply::envelope("late").withDelay(300));
-        Outcome outcome;
-        net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, outcome.success(), outcome.failure());
-        QVERIFY(server.waitForRequest(checkPath));
-        net->cancel();
-        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, 1000));
-        QCOMPARE(outcome.failures, 1);
-        net->cancel(); // nothing left to cancel
+        // Two screens overlap, each waiting on slow replies; the one that gives up must not take
+        // the other's request with it. The cancelled replies are due before the kept one, so by
+        // the time it arrives they would have run their blocks had they not been dropped.
+        const QString slowA = QStringLiteral("/slow/a");
+        const QString slowB = QStringLiteral("/slow/b");
+        server.setReply(slowA, FakeReply::envelope("a").withDelay(100));
+        server.setReply("/upload/headpic", FakeReply::json(QJsonObject{{"error", 0}}).withDelay(100));
+        server.setReply(slowB, FakeReply::envelope("b").withDelay(300));
+        QObject leaving, staying;
+        Outcome get, upload, unencodable, kept;
+        int progressCalls = 0;
+        net->requestAddress(NetWorking::apiAddress(slowA), {}, &leaving, get.success(), get.failure());
+        net->uploadingImage(sampleImage(), "imgFile", "jpeg", "image/jpeg", &leaving,
+                            [&](qint64, qint64) { ++progressCalls; }, upload.success(), upload.failure());
+        net->requestAddress(NetWorking::apiAddress(slowB), {}, &staying, kept.success(), kept.failure());
+        QVERIFY(server.waitForRequest(slowA));
+        QVERIFY(server.waitForRequest("/upload/headpic"));
+        QVERIFY(server.waitForRequest(slowB));
+        // Its failure would be reported on the next turn of the event loop, after the cancel.
+        net->uploadingImage(QImage(), "imgFile", "jpeg", "image/jpeg", &leaving, {}, unencodable.success(),
+                            unencodable.failure());
+
+        const int progressBefore = progressCalls;
+        net->cancel(&leaving);
+        QVERIFY(QTest::qWaitFor([&] { return kept.done(); }, 5000));
+        QCOMPARE(kept.successes, 1);
+        QCOMPARE(kept.value.toObject().value("msg").toString(), QStringLiteral("b"));
+        QVERIFY(!get.done());
+        QVERIFY(!upload.done());
+        QVERIFY(!unencodable.done());
+        QCOMPARE(progressCalls, progressBefore);
+
+        // The context itself is not spoilt: its next request is answered.
+        server.setJson(checkPath, QJsonValue("again"));
+        Outcome next;
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, &leaving, next.success(), next.failure());
+        QVERIFY(QTest::qWaitFor([&] { return next.done(); }, 5000));
+        QCOMPARE(next.successes, 1);
+    }
+
+    void cancelWithNothingInFlightIsHarmless()
+    {
+        server.setReply(checkPath, FakeReply::envelope("late").withDelay(150));
+        QObject idle, finished;
+        Outcome early;
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, &finished, early.success(), early.failure());
+        QVERIFY(QTest::qWaitFor([&] { return early.done(); }, 5000));
+
+        Outcome bound, unbound;
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, bound.success(), bound.failure());
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, nullptr, unbound.success(), unbound.failure());
+        QVERIFY(server.waitForRequest(checkPath, 5000, 3));
+        net->cancel(&idle);     // never made a request
+        net->cancel(&finished); // its request is over
+        net->cancel(nullptr);   // not a way to cancel the unbound requests
+        QVERIFY(QTest::qWaitFor([&] { return bound.done() && unbound.done(); }, 5000));
+        QCOMPARE(early.successes, 1);
+        QCOMPARE(bound.successes, 1);
+        QCOMPARE(unbound.successes, 1);
     }
 
     void imageAddress_data()

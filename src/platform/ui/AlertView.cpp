@@ -1,6 +1,7 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@ constexpr qreal kCornerRadius = 12;
 
 const QColor kDimming(0, 0, 0, 102);
 const QColor kSeparator(0, 0, 0, 40);
-const QColor kTint(0, 122, 255);
 
 const char *const kIndexProperty = "alertButtonIndex";
 
@@ -142,7 +142,7 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
         button->setFont(font);
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
                                              "QPushButton:pressed { background: rgba(0, 0, 0, 20); }")
-                                  .arg(kTint.name()));
+                                  .arg(SystemColors::tint.name()));
         connect(button, &QPushButton::clicked, this, [this, i] { buttonPressed(i); });
         m_buttons << button;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,7 +20,7 @@ public:
     struct Appearance {
         QColor titleColor = Qt::black;
         QFont titleFont;
-        QColor tintColor = QColor(0, 122, 255);
+        QColor tintColor = SystemColors::tint;
     };
     static Appearance &appearance();
 
@@ -45,7 +46,7 @@ protected:
 private:
     void layoutItems();
 
-    QColor m_barTint = QColor(248, 248, 248);
+    QColor m_barTint = SystemColors::barBackground;
     bool m_translucent = false;
     QLabel *m_titleLabel;
     QToolButton *m_backButton;

@@ -1,6 +1,7 @@
 #include "platform/ui/TabBar.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QPainter>
 #include <QToolButton>
@@ -43,7 +44,7 @@ void TabBar::rebuildItems(const QStringList &titles, int selected)
 void TabBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(248, 248, 248));
+    p.fillRect(rect(), SystemColors::barBackground);
     p.setPen(QColor(220, 220, 220));
     p.drawLine(0, 0, width(), 0);
 }

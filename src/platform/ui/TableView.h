@@ -3,6 +3,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ListViewBase.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
 
@@ -201,7 +202,7 @@ private:
     qreal m_sectionHeaderHeight = 0;
     qreal m_sectionFooterHeight = 0;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
-    QColor m_separatorColor = QColor(200, 199, 204);
+    QColor m_separatorColor = SystemColors::separator;
 
     QPointer<QWidget> m_tableHeaderView;
     QPointer<QWidget> m_tableFooterView;

@@ -1,5 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/SystemColors.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -177,7 +179,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
         p.setRenderHint(QPainter::Antialiasing);
         const qreal cx = width() - 15 - 8, cy = height() / 2.0;
         if (m_accessoryType == AccessoryType::Checkmark) {
-            p.setPen(QPen(QColor(0, 122, 255), 2));
+            p.setPen(QPen(SystemColors::tint, 2));
             p.drawPolyline(QPolygonF({{cx - 6, cy}, {cx - 2, cy + 4}, {cx + 6, cy - 5}}));
         } else {
             p.setPen(QPen(QColor(199, 199, 204), 2));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SystemColors.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
@@ -48,7 +50,7 @@ public:
 
     // The table decides whether a separator line is drawn along the bottom.
     bool showsSeparator() const { return m_showsSeparator; }
-    void setShowsSeparator(bool on, const QColor &color = QColor(200, 199, 204));
+    void setShowsSeparator(bool on, const QColor &color = SystemColors::separator);
     qreal separatorInsetLeft() const { return m_separatorInsetLeft; }
     void setSeparatorInsetLeft(qreal left);
 
