@@ -1,10 +1,12 @@
 // A reply body from the API server: parsed, read as the envelope, and its payload read by the money
 // type and each null-safe JSON helper, as every screen reads its reply.
 #include "FuzzReply.h"
+#include "core/ArrayExtension.h"
 #include "core/Money.h"
 #include "core/ReplyEnvelope.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstddef>
@@ -41,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)envelope.message();
     (void)envelope.code();
     readValue(envelope.msg);
+
+    // The body as the network layer hands it over: Qt's document, an array or else an object.
+    const QJsonDocument document
+        = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const ReplyEnvelope handed
+        = ReplyEnvelope::read(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+    (void)handed.message();
+    (void)handed.code();
+    (void)ArrayExtension::safeArray(handed.msg);
     if (!parsed)
         return 0;
 
