@@ -4,17 +4,16 @@
 #include "app/HandBackSource.h"
 #include "app/MainViewController.h"
 #include "app/PushPayload.h"
+#include "app/VersionOffer.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/MemberSession.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ServerConfig.h"
 #include "core/StringExtension.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ImageLoader.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/PushService.h"
@@ -135,18 +134,11 @@ void AppDelegate::versionCheck()
         NetWorking::apiAddress(QStringLiteral("/version/check")), {{QStringLiteral("version"), runningVersion()}},
         this,
         [this](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok || !envelope.msg.isObject())
+            const std::optional<VersionOffer> offer = VersionOffer::read(reply, runningVersion());
+            if (!offer)
                 return;
-            const QJsonObject payload = envelope.msg.toObject();
-            const QJsonValue version = payload.value(QStringLiteral("version"));
-            if (!version.isObject())
-                return; // null: no newer version
-            const QJsonObject v = version.toObject();
-            if (Json::string(v, QStringLiteral("version")) == runningVersion())
-                return;
-            const QString info = StringExtension::stringUtils(v.value(QStringLiteral("info")));
-            const bool forced = Json::boolean(payload, QStringLiteral("upgrade"), false);
+            const QString &info = offer->info;
+            const bool forced = offer->forced;
             AlertView *alert = forced
                                    ? new AlertView(QStringLiteral("版本更新"), info, this, QString(),
                                                    {QStringLiteral("去更新")})

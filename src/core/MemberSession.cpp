@@ -21,16 +21,6 @@ const QString MemberSession::passwordAccount = QStringLiteral("zovPassWord");
 
 namespace {
 
-// The token of a sign-in reply: text that is not empty read null-safe. Anything else means the
-// reply is not what a sign-in answers, and an empty token would sign the member out by accident.
-std::optional<QString> tokenOf(const QJsonObject &payload)
-{
-    const QJsonValue token = payload.value(QLatin1String("token"));
-    if (!token.isString() || StringExtension::stringUtils(token).isEmpty())
-        return std::nullopt;
-    return token.toString();
-}
-
 // A new session token replaces every cookie of the old session.
 void replaceCookies(const QString &token)
 {
@@ -52,6 +42,30 @@ bool isThirdParty(int loginType)
 }
 
 } // namespace
+
+std::optional<MemberSession::SignIn> MemberSession::readSignIn(const QJsonObject &payload)
+{
+    const QJsonValue token = payload.value(QLatin1String("token"));
+    if (!token.isString() || StringExtension::stringUtils(token).isEmpty())
+        return std::nullopt;
+    return SignIn{token.toString(), Json::number(payload, QStringLiteral("expire")),
+                  StringExtension::stringUtils(payload.value(QLatin1String("nickname")))};
+}
+
+MemberSession::ReLoginReply MemberSession::readReLogin(const QJsonValue &reply)
+{
+    const QJsonObject envelope = reply.toObject();
+    const QJsonValue status = envelope.value(QLatin1String("status"));
+    ReLoginReply read;
+    if (status.isUndefined())
+        return read;
+    if (status != QJsonValue(QStringLiteral("ok"))) {
+        read.refused = true;
+        return read;
+    }
+    read.renewed = readSignIn(Json::object(envelope, QStringLiteral("msg")));
+    return read;
+}
 
 QString MemberSession::sessionCookieDomain()
 {
@@ -98,11 +112,10 @@ bool MemberSession::establish(int kind, const QString &token, double expireSecon
 bool MemberSession::establishFromReply(int kind, const QJsonObject &signIn, const QJsonObject &profile,
                                        const std::optional<Credentials> &credentials)
 {
-    const std::optional<QString> token = tokenOf(signIn);
-    if (!token)
+    const std::optional<SignIn> read = readSignIn(signIn);
+    if (!read)
         return false;
-    return establish(kind, *token, Json::number(signIn, QStringLiteral("expire")),
-                     StringExtension::stringUtils(signIn.value(QLatin1String("nickname"))), profile, credentials);
+    return establish(kind, read->token, read->expire, read->nickname, profile, credentials);
 }
 
 void MemberSession::storeCredentials(const Credentials &credentials)
@@ -168,23 +181,18 @@ bool MemberSession::autoLogin(QObject *context, std::function<void()> finished)
         NetWorking::apiAddress(QStringLiteral("/user/login")), parameters, context,
         [sentFor, done](const QJsonValue &reply) {
             Config &current = Config::currentConfig();
-            const QJsonObject envelope = reply.toObject();
-            const QJsonValue status = envelope.value(QLatin1String("status"));
-            if (current.token() != sentFor || status.isUndefined()) {
+            if (current.token() != sentFor) {
                 done();
                 return;
             }
-            if (status != QJsonValue(QStringLiteral("ok"))) {
+            const ReLoginReply read = readReLogin(reply);
+            if (read.refused) {
                 AppConfig::logout(); // the server refused the stored pair
-                done();
-                return;
-            }
-            const QJsonObject payload = Json::object(envelope, QStringLiteral("msg"));
-            if (const std::optional<QString> token = tokenOf(payload)) {
-                current.setToken(*token);
-                current.setUserName(StringExtension::stringUtils(payload.value(QLatin1String("nickname"))));
+            } else if (read.renewed) {
+                current.setToken(read.renewed->token);
+                current.setUserName(read.renewed->nickname);
                 current.setLoginType(PasswordSession);
-                replaceCookies(*token);
+                replaceCookies(read.renewed->token);
             }
             done();
         },

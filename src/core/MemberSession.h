@@ -31,6 +31,26 @@ public:
         QString password;
     };
 
+    // What a sign-in reply's payload carries.
+    struct SignIn {
+        QString token;
+        double expire = 0;  // seconds of validity
+        QString nickname;
+    };
+    // The payload of a sign-in reply, read null-safe. None when its "token" is missing, not text or
+    // empty (or "(null)", "<null>"): that is not what a sign-in answers, and an empty token would
+    // sign the member out by accident.
+    static std::optional<SignIn> readSignIn(const QJsonObject &payload);
+
+    // What the silent re-login's reply (the whole envelope) says: the server refused the stored
+    // pair, or gave a new session, or neither (a reply without a status, or a payload without a
+    // usable token), which changes nothing.
+    struct ReLoginReply {
+        bool refused = false;
+        std::optional<SignIn> renewed;
+    };
+    static ReLoginReply readReLogin(const QJsonValue &reply);
+
     // The keychain items of the password sign-in.
     static const QString keychainService;     // "zovmarket"
     static const QString mobileAccount;       // "zovTel"

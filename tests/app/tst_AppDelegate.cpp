@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/MainViewController.h"
+#include "app/VersionOffer.h"
 #include "core/Config.h"
 #include "core/MemberSession.h"
 #include "platform/foundation/InMemoryKeychain.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 
@@ -290,6 +292,42 @@ private slots:
         for (int i = 0; i < alert->numberOfButtons(); ++i)
             seen << alert->buttonTitleAtIndex(i);
         QCOMPARE(seen, buttons);
+    }
+
+    // The reply's reading alone, for replies the alerts above cannot tell apart.
+    void versionOfferReading_data()
+    {
+        QTest::addColumn<QJsonValue>("reply");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<bool>("forced");
+        const auto ok = [](const QJsonValue &msg) { return QJsonValue(QJsonObject{{"status", "ok"}, {"msg", msg}}); };
+        const QJsonObject newer{{"version", "9.0.0"}, {"info", "新功能"}};
+        QTest::newRow("optional") << ok(versionReply(newer, "0")) << true << "新功能" << false;
+        QTest::newRow("forced as a word") << ok(versionReply(newer, "true")) << true << "新功能" << true;
+        QTest::newRow("upgrade null") << ok(versionReply(newer, QJsonValue::Null)) << true << "新功能" << false;
+        QTest::newRow("info null") << ok(versionReply(QJsonObject{{"version", "9"}, {"info", QJsonValue::Null}}, 1))
+                                   << true << "" << true;
+        QTest::newRow("info a number") << ok(versionReply(QJsonObject{{"version", 9}, {"info", 42}}, 0)) << true
+                                       << "42" << false;
+        QTest::newRow("same version") << ok(versionReply(QJsonObject{{"version", BuildConfig::appVersion}}, 1))
+                                      << false << "" << false;
+        QTest::newRow("msg not an object") << ok("9.0.0") << false << "" << false;
+        QTest::newRow("reply an array") << QJsonValue(QJsonArray{ok(versionReply(newer, 1))}) << false << "" << false;
+        QTest::newRow("no reply") << QJsonValue() << false << "" << false;
+    }
+    void versionOfferReading()
+    {
+        QFETCH(QJsonValue, reply);
+        QFETCH(bool, offered);
+        QFETCH(QString, info);
+        QFETCH(bool, forced);
+        const std::optional<VersionOffer> offer = VersionOffer::read(reply, BuildConfig::appVersion);
+        QCOMPARE(offer.has_value(), offered);
+        if (!offer)
+            return;
+        QCOMPARE(offer->info, info);
+        QCOMPARE(offer->forced, forced);
     }
 
     void versionAlertAnswers_data()

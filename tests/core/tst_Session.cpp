@@ -477,6 +477,34 @@ private slots:
         QVERIFY(Snapshot::take() == before);
     }
 
+    // The sign-in payload's other fields, read null-safe.
+    void signInPayloadReading_data()
+    {
+        QTest::addColumn<QJsonObject>("payload");
+        QTest::addColumn<double>("expire");
+        QTest::addColumn<QString>("nickname");
+        QTest::newRow("as sent") << QJsonObject{{"token", "t"}, {"expire", 86400}, {"nickname", "小蜜"}} << 86400.0
+                                 << "小蜜";
+        QTest::newRow("numbers as text") << QJsonObject{{"token", "t"}, {"expire", " 3600 "}, {"nickname", 42}}
+                                         << 3600.0 << "42";
+        QTest::newRow("nulls") << QJsonObject{{"token", "t"}, {"expire", QJsonValue::Null}, {"nickname", "<null>"}}
+                               << 0.0 << "";
+        QTest::newRow("wrong types") << QJsonObject{{"token", "t"}, {"expire", QJsonArray{1}}, {"nickname", QJsonObject{}}}
+                                     << 0.0 << "";
+        QTest::newRow("beyond a double") << QJsonObject{{"token", "t"}, {"expire", "1e400"}} << 0.0 << "";
+    }
+    void signInPayloadReading()
+    {
+        QFETCH(QJsonObject, payload);
+        QFETCH(double, expire);
+        QFETCH(QString, nickname);
+        const std::optional<MemberSession::SignIn> signIn = MemberSession::readSignIn(payload);
+        QVERIFY(signIn);
+        QCOMPARE(signIn->token, QStringLiteral("t"));
+        QCOMPARE(signIn->expire, expire);
+        QCOMPARE(signIn->nickname, nickname);
+    }
+
     void signOutInItsOrder()
     {
         QVERIFY(MemberSession::establish(MemberSession::PasswordSession, kStoredToken, 86400, "小蜜", sampleProfile(),

@@ -150,6 +150,60 @@ private slots:
         QCOMPARE(received.count(), 1);
     }
 
+    // The decoder alone, on the bytes a connection may have sent so far.
+    void decodingAMessage_data()
+    {
+        using State = SingleInstance::DecodedMessage::State;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QStringList>("urls");
+        const QByteArray end = record({});
+        QTest::newRow("two records in one read")
+            << (record("zovmarket://safepay/?resultStatus=9000") + record("wx1://oauth?code=abc") + end)
+            << State::Complete << QStringList{"zovmarket://safepay/?resultStatus=9000", "wx1://oauth?code=abc"};
+        QTest::newRow("bytes after the end are not read")
+            << (record("zovmarket://one") + end + record("zovmarket://two") + end) << State::Complete
+            << QStringList{"zovmarket://one"};
+        QTest::newRow("records that are no URL are skipped")
+            << (record("relative/path") + record("zovmarket://\xff") + record("zovmarket://kept") + end)
+            << State::Complete << QStringList{"zovmarket://kept"};
+        QTest::newRow("nothing yet") << QByteArray() << State::Incomplete << QStringList();
+        QTest::newRow("header cut short") << QByteArray(3, '\0') << State::Incomplete << QStringList();
+        QTest::newRow("truncated record") << (record("zovmarket://one") + record("zovmarket://cut").left(9))
+                                          << State::Incomplete << QStringList{"zovmarket://one"};
+        QTest::newRow("no end record") << record("zovmarket://one") << State::Incomplete
+                                       << QStringList{"zovmarket://one"};
+        QTest::newRow("hostile length") << (QByteArray("\xff\xff\xff\xff") + end) << State::Refused
+                                        << QStringList();
+        QTest::newRow("length one past the cap")
+            << record("zovmarket://x").replace(0, 4, QByteArray("\x00\x01\x00\x01", 4)) << State::Refused << QStringList();
+        QTest::newRow("length at the cap waits") << record("zovmarket://x").replace(0, 4, QByteArray("\x00\x01\x00\x00", 4))
+                                                 << State::Incomplete << QStringList();
+        QTest::newRow("message beyond maxMessageSize")
+            << (record(QByteArray(1000, 'a')).repeated(66) + end) << State::Refused << QStringList();
+    }
+    void decodingAMessage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(SingleInstance::DecodedMessage::State, state);
+        QFETCH(QStringList, urls);
+        const SingleInstance::DecodedMessage decoded = SingleInstance::decodeMessage(bytes);
+        QCOMPARE(decoded.state, state);
+        QStringList seen;
+        for (const QUrl &url : decoded.urls)
+            seen << url.toString();
+        QCOMPARE(seen, urls);
+    }
+
+    void encodedMessagesDecodeToTheirUrls()
+    {
+        const QStringList urls{"zovmarket://safepay/?resultStatus=9000", "http://m.zovmarket.example/goods?id=1024"};
+        const SingleInstance::DecodedMessage decoded
+            = SingleInstance::decodeMessage(SingleInstance::encodeMessage(QStringList{urls.at(0), "", urls.at(1)}));
+        QCOMPARE(decoded.state, SingleInstance::DecodedMessage::State::Complete);
+        QCOMPARE(decoded.urls, (QList<QUrl>{QUrl(urls.at(0)), QUrl(urls.at(1))}));
+    }
+
     void messageArrivingByteByByteIsDelivered()
     {
         SingleInstance first(QStringLiteral("byte-by-byte"));

@@ -154,45 +154,61 @@ void SingleInstance::acceptConnections()
     }
 }
 
+SingleInstance::DecodedMessage SingleInstance::decodeMessage(const QByteArray &bytes)
+{
+    DecodedMessage decoded;
+    if (bytes.size() > maxMessageSize) {
+        decoded.state = DecodedMessage::State::Refused;
+        return decoded;
+    }
+    qsizetype at = 0;
+    while (bytes.size() - at >= kRecordHeader) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint32(maxMessageSize)) {
+            decoded.state = DecodedMessage::State::Refused;
+            return decoded;
+        }
+        if (bytes.size() - at - kRecordHeader < qsizetype(length))
+            return decoded;
+        const QByteArray record = bytes.mid(at + kRecordHeader, length);
+        at += kRecordHeader + qsizetype(length);
+        if (length == 0) {
+            decoded.state = DecodedMessage::State::Complete;
+            return decoded;
+        }
+        // A record that is not a URL is skipped; the rest of the message still counts.
+        const QUrl url = urlFromRecord(record);
+        if (url.isValid())
+            decoded.urls << url;
+    }
+    return decoded;
+}
+
 void SingleInstance::readFrom(QLocalSocket *socket)
 {
     const auto found = m_pending.find(socket);
     if (found == m_pending.end())
         return;
-    Pending &pending = found.value();
-    const auto drop = [this, socket] {
+    // The whole message so far is decoded again at each read: it is small (maxMessageSize at most).
+    QByteArray &buffer = found.value();
+    buffer += socket->read(maxMessageSize - buffer.size() + 1);
+    DecodedMessage decoded = decodeMessage(buffer);
+    switch (decoded.state) {
+    case DecodedMessage::State::Incomplete:
+        return;
+    case DecodedMessage::State::Refused:
         m_pending.remove(socket);
         socket->abort();
-    };
-    pending.buffer += socket->read(maxMessageSize - pending.buffer.size() + 1);
-    if (pending.buffer.size() > maxMessageSize)
-        return drop();
-
-    QByteArray &buffer = pending.buffer;
-    while (buffer.size() >= kRecordHeader) {
-        const quint32 length = qFromBigEndian<quint32>(buffer.constData());
-        if (length > quint32(maxMessageSize))
-            return drop();
-        if (buffer.size() < kRecordHeader + qsizetype(length))
-            return;
-        const QByteArray record = buffer.mid(kRecordHeader, length);
-        buffer.remove(0, kRecordHeader + length);
-        if (length > 0) {
-            // A record that is not a URL is skipped; the rest of the message still counts.
-            const QUrl url = urlFromRecord(record);
-            if (url.isValid())
-                pending.urls << url;
-            continue;
-        }
-        // The empty record ends the message: acknowledge it, then deliver what it carried.
-        const QList<QUrl> urls = std::move(pending.urls);
-        m_pending.remove(socket);
-        socket->write(QByteArray(1, kAcknowledgement));
-        socket->flush();
-        socket->disconnectFromServer();
-        emit activationRequested();
-        for (const QUrl &url : urls)
-            emit urlReceived(url);
         return;
+    case DecodedMessage::State::Complete:
+        break;
     }
+    // Acknowledge the message, then deliver what it carried.
+    m_pending.remove(socket);
+    socket->write(QByteArray(1, kAcknowledgement));
+    socket->flush();
+    socket->disconnectFromServer();
+    emit activationRequested();
+    for (const QUrl &url : std::as_const(decoded.urls))
+        emit urlReceived(url);
 }

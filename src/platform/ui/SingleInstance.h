@@ -49,6 +49,20 @@ public:
     // The bytes of one message carrying `urls`, as handOff sends it.
     static QByteArray encodeMessage(const QStringList &urls);
 
+    // What the bytes a connection has sent so far amount to.
+    struct DecodedMessage {
+        enum class State {
+            Incomplete, // no end yet (a record or its header cut short): wait for more bytes
+            Complete,   // ended by the empty record; bytes after it are ignored
+            Refused,    // beyond maxMessageSize, or a record says it is: drop the connection
+        };
+        State state = State::Incomplete;
+        // The valid, absolute URLs of the records read, in order; a record that is not one is
+        // skipped. Meant to be used only once the message is Complete.
+        QList<QUrl> urls;
+    };
+    static DecodedMessage decodeMessage(const QByteArray &bytes);
+
 signals:
     // A syntactically valid, absolute URL handed over by a later start.
     void urlReceived(const QUrl &url);
@@ -60,13 +74,8 @@ private:
     void readFrom(QLocalSocket *socket);
     bool isServerAlive() const;
 
-    // What a connection has sent so far of its message.
-    struct Pending {
-        QByteArray buffer;
-        QList<QUrl> urls;
-    };
-
     QString m_key;
     QPointer<QLocalServer> m_server;
-    QHash<QLocalSocket *, Pending> m_pending;
+    // What each connection has sent so far of its message.
+    QHash<QLocalSocket *, QByteArray> m_pending;
 };
