@@ -13,11 +13,12 @@ QString loadBackend()
     if (QNetworkInformation::instance())
         return QNetworkInformation::instance()->backendName();
     QStringList candidates{QStringLiteral("glib"), QStringLiteral("networkmanager")};
-    for (const QString &name : QNetworkInformation::availableBackends())
+    const QStringList available = QNetworkInformation::availableBackends(); // asked once: it loads plugins
+    for (const QString &name : available)
         if (!candidates.contains(name))
             candidates << name;
     for (const QString &name : std::as_const(candidates))
-        if (QNetworkInformation::availableBackends().contains(name) && QNetworkInformation::loadBackendByName(name))
+        if (available.contains(name) && QNetworkInformation::loadBackendByName(name))
             return QNetworkInformation::instance()->backendName();
     SystemLog::warning(QStringLiteral("Reachability: no network information backend; assuming reachable"));
     return {};
