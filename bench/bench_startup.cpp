@@ -1,6 +1,7 @@
 // Start-up: from the start of the process to the first painted frame of the tab bar, against the
-// toolkit's floor (a bare Qt Widgets window). Both are started alternately, after warm-ups, so
-// the disk cache and the CPU's clock treat them alike.
+// toolkit's floor (a bare Qt Widgets window), on the offscreen platform and on a virtual X display
+// side by side. The starts of each round alternate (platform by platform, floor and application
+// in turn), after warm-ups, so the disk cache, the CPU's clock and the machine's load treat them alike.
 #include "BuildConfig.h"
 #include "support/BenchSupport.h"
 #include "support/Launch.h"
@@ -8,24 +9,48 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <array>
 #include <cstdio>
+#include <vector>
+
+namespace {
+struct Platform
+{
+    QString name;
+    double goal; // most the application's median may be, as a multiple of the floor's
+    QStringList environment;
+    QString note;
+};
+
+struct Subject
+{
+    QString label;
+    QString program;
+};
+} // namespace
 
 int main(int argc, char *argv[])
 {
     bench::Profile profile; // before the application object: it sets the environment
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Start-up time of the application against a bare window"));
+    parser.setApplicationDescription(QStringLiteral("Start-up time of the application against a bare window, "
+                                                    "offscreen and on a virtual X display"));
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured starts of each (15)."),
                                        QStringLiteral("n"), QStringLiteral("15"));
     const QCommandLineOption warmupOption(QStringLiteral("warmups"), QStringLiteral("Unmeasured starts of each (2)."),
                                           QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption platformsOption(
+        QStringLiteral("platforms"),
+        QStringLiteral("Platforms, comma-separated (offscreen,xcb). xcb runs on an Xvfb display started for "
+                       "the run, or on DISPLAY where Xvfb is missing."),
+        QStringLiteral("list"), QStringLiteral("offscreen,xcb"));
     const QCommandLineOption appOption(QStringLiteral("app"), QStringLiteral("The application binary."),
                                        QStringLiteral("path"), QStringLiteral(ZOV_APP_BINARY));
     const QCommandLineOption floorOption(QStringLiteral("floor"), QStringLiteral("The bare window binary."),
                                          QStringLiteral("path"), QStringLiteral(ZOV_FLOOR_BINARY));
-    parser.addOptions({runsOption, warmupOption, appOption, floorOption});
+    parser.addOptions({runsOption, warmupOption, platformsOption, appOption, floorOption});
     parser.process(app);
     const int runs = qMax(1, parser.value(runsOption).toInt());
     const int warmups = qMax(0, parser.value(warmupOption).toInt());
@@ -34,39 +59,78 @@ int main(int argc, char *argv[])
     profile.writeSignedIn(QString::fromLatin1(BuildConfig::appVersion));
     const QStringList environment = profile.environment();
 
-    struct Subject
-    {
-        QString label;
-        QString program;
-        std::vector<double> ms;
-    };
-    Subject subjects[] = {{QStringLiteral("floor (bare window)"), parser.value(floorOption), {}},
-                          {QStringLiteral("application (tab bar)"), parser.value(appOption), {}}};
-
-    for (int i = 0; i < warmups + runs; ++i) {
-        for (Subject &s : subjects) {
-            const bench::LaunchResult r = bench::launchToFirstFrame(s.program, environment);
-            if (!r.ok) {
-                std::fprintf(stderr, "bench_startup: %s\n", qPrintable(r.error));
+    bench::VirtualDisplay xvfb;
+    std::vector<Platform> platforms;
+    for (const QString &name : parser.value(platformsOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("offscreen")) {
+            platforms.push_back({name, 1.3, bench::withPlatform(environment, name), {}});
+        } else if (name == QLatin1String("xcb")) {
+            if (xvfb.start()) {
+                platforms.push_back({name, 1.1, bench::withPlatform(environment, name, xvfb.display()),
+                                     QStringLiteral("Xvfb %1 started for this run").arg(xvfb.display())});
+            } else if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+                const QString display = qEnvironmentVariable("DISPLAY");
+                platforms.push_back({name, 1.1, bench::withPlatform(environment, name, display),
+                                     QStringLiteral("DISPLAY %1 (%2)").arg(display, xvfb.error())});
+            } else {
+                std::fprintf(stderr, "bench_startup: no X display for xcb: %s (or run with --platforms offscreen)\n",
+                             qPrintable(xvfb.error()));
                 return 1;
             }
-            if (i >= warmups)
-                s.ms.push_back(r.firstFrameMs);
+        } else {
+            std::fprintf(stderr, "bench_startup: no platform '%s' (offscreen, xcb)\n", qPrintable(name));
+            return 2;
+        }
+    }
+    if (platforms.empty()) {
+        std::fprintf(stderr, "bench_startup: no platform to measure\n");
+        return 2;
+    }
+
+    const Subject subjects[] = {{QStringLiteral("floor (bare window)"), parser.value(floorOption)},
+                                {QStringLiteral("application (tab bar)"), parser.value(appOption)}};
+    // times[platform][subject]
+    std::vector<std::array<std::vector<double>, 2>> times(platforms.size());
+    // A start on the X display right after another one there waits for the server to finish with
+    // the one before, so platforms take turns start by start; and the floor and the application
+    // swap places every round, so each follows the same kinds of start as the other.
+    for (int i = 0; i < warmups + runs; ++i) {
+        for (size_t k = 0; k < 2; ++k) {
+            const size_t s = (k + size_t(i)) % 2;
+            for (size_t p = 0; p < platforms.size(); ++p) {
+                const bench::LaunchResult r = bench::launchToFirstFrame(subjects[s].program, platforms[p].environment);
+                if (!r.ok) {
+                    std::fprintf(stderr, "bench_startup (%s): %s\n", qPrintable(platforms[p].name),
+                                 qPrintable(r.error));
+                    return 1;
+                }
+                if (i >= warmups)
+                    times[p][s].push_back(r.firstFrameMs);
+            }
         }
     }
 
-    const bench::Summary floor = bench::summarize(subjects[0].ms);
-    const bench::Summary appTimes = bench::summarize(subjects[1].ms);
-    std::printf("Start-up to first painted frame (%d runs each, %d warm-ups, platform %s)\n", runs, warmups,
-                qgetenv("QT_QPA_PLATFORM").constData());
-    bench::Table table({QStringLiteral("program"), QStringLiteral("median ms"), QStringLiteral("mean ms"),
-                        QStringLiteral("min ms"), QStringLiteral("max ms")});
-    for (const auto &[label, s] : {std::pair{subjects[0].label, floor}, std::pair{subjects[1].label, appTimes}})
-        table.add({label, bench::fixed(s.median, 1), bench::fixed(s.mean, 1), bench::fixed(s.min, 1),
-                   bench::fixed(s.max, 1)});
+    std::printf("Start-up to first painted frame (%d runs each, %d warm-ups, platforms measured in turn)\n", runs,
+                warmups);
+    bench::Table table({QStringLiteral("platform"), QStringLiteral("program"), QStringLiteral("median ms"),
+                        QStringLiteral("mean ms"), QStringLiteral("min ms"), QStringLiteral("max ms")});
+    std::vector<double> ratios;
+    for (size_t p = 0; p < platforms.size(); ++p) {
+        bench::Summary summaries[2];
+        for (size_t s = 0; s < 2; ++s) {
+            summaries[s] = bench::summarize(times[p][s]);
+            const bench::Summary &m = summaries[s];
+            table.add({platforms[p].name, subjects[s].label, bench::fixed(m.median, 1), bench::fixed(m.mean, 1),
+                       bench::fixed(m.min, 1), bench::fixed(m.max, 1)});
+        }
+        ratios.push_back(summaries[0].median > 0 ? summaries[1].median / summaries[0].median : 0);
+    }
     table.print();
-    const double ratio = floor.median > 0 ? appTimes.median / floor.median : 0;
-    std::printf("ratio application/floor (medians): %.2f  (goal <= 1.30: %s)\n", ratio,
-                ratio <= 1.3 ? "met" : "NOT met");
+    for (size_t p = 0; p < platforms.size(); ++p) {
+        const Platform &platform = platforms[p];
+        std::printf("%s: ratio application/floor (medians) %.2f  (goal <= %.2f: %s)%s%s\n", qPrintable(platform.name),
+                    ratios[p], platform.goal, ratios[p] <= platform.goal ? "met" : "NOT met",
+                    platform.note.isEmpty() ? "" : "; ", qPrintable(platform.note));
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "support/BenchSupport.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace bench {
 
@@ -56,6 +57,64 @@ LaunchResult launchToFirstFrame(const QString &program, QStringList environment,
     }
     result.ok = true;
     return result;
+}
+
+QStringList withPlatform(QStringList environment, const QString &platform, const QString &display)
+{
+    environment.removeIf([&](const QString &entry) {
+        return entry.startsWith(QLatin1String("QT_QPA_PLATFORM="))
+               || (!display.isEmpty() && entry.startsWith(QLatin1String("DISPLAY=")));
+    });
+    environment << QStringLiteral("QT_QPA_PLATFORM=") + platform;
+    if (!display.isEmpty())
+        environment << QStringLiteral("DISPLAY=") + display;
+    return environment;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(3000)) {
+            m_server->kill();
+            m_server->waitForFinished(3000);
+        }
+    }
+}
+
+bool VirtualDisplay::start(int timeoutMs)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        m_error = QStringLiteral("Xvfb is not installed (Debian package xvfb)");
+        return false;
+    }
+    m_server = std::make_unique<QProcess>();
+    m_server->setProgram(xvfb);
+    // -displayfd 1: Xvfb picks a free display number and writes it to its output once it is ready.
+    m_server->setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("480x760x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+    m_server->setStandardErrorFile(QProcess::nullDevice());
+    m_server->start();
+    if (!m_server->waitForStarted(timeoutMs)) {
+        m_error = QStringLiteral("Xvfb did not start: %1").arg(m_server->errorString());
+        return false;
+    }
+    QByteArray output;
+    const qint64 deadline = monotonicNs() + qint64(timeoutMs) * 1000000;
+    while (!output.contains('\n') && monotonicNs() < deadline && m_server->state() == QProcess::Running) {
+        m_server->waitForReadyRead(100);
+        output += m_server->readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = output.trimmed().toInt(&ok);
+    if (!ok) {
+        m_error = QStringLiteral("Xvfb reported no display number");
+        return false;
+    }
+    m_display = QStringLiteral(":%1").arg(number);
+    return true;
 }
 
 } // namespace bench

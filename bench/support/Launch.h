@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace bench {
 
@@ -18,5 +21,29 @@ LaunchResult launchToFirstFrame(const QString &program, QStringList environment,
 
 // Reads "first-frame-ms <n>" from a program's output; false when absent or not a number.
 bool parseFirstFrame(const QByteArray &output, double *ms);
+
+// `environment` with QT_QPA_PLATFORM set to `platform` and, when `display` is not empty, DISPLAY
+// set to it (earlier values of both replaced).
+QStringList withPlatform(QStringList environment, const QString &platform, const QString &display = {});
+
+// A virtual X display of its own (Xvfb, phone-sized screen, no TCP), ended with this object.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay() = default;
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    // Starts Xvfb on a free display number; false with error() when it could not.
+    bool start(int timeoutMs = 10000);
+    QString display() const { return m_display; } // ":<n>"
+    QString error() const { return m_error; }
+
+private:
+    std::unique_ptr<QProcess> m_server;
+    QString m_display;
+    QString m_error;
+};
 
 } // namespace bench

@@ -30,8 +30,13 @@
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/Window.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QTimer>
 #include <QUrl>
+
+#include <functional>
+#include <utility>
 
 namespace {
 QPointer<AppDelegate> &currentDelegate()
@@ -49,6 +54,49 @@ void post(const char *name)
 {
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(name));
 }
+
+// Runs a function once after the first frame of a window is painted: queued behind the first
+// paint event of any of its widgets, so the frame is flushed first, and once more, so what the
+// frame's own paint events queued (the benchmarks' quit at the first frame) runs before it. A
+// window that is never painted (never exposed) does not hold it back for longer than fallbackMs.
+class AfterFirstFrame : public QObject
+{
+public:
+    static constexpr int fallbackMs = 2000;
+
+    AfterFirstFrame(QWidget *window, std::function<void()> then)
+        : QObject(window), m_window(window), m_then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(fallbackMs, this, &AfterFirstFrame::run);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { QMetaObject::invokeMethod(this, &AfterFirstFrame::run, Qt::QueuedConnection); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_then)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        const std::function<void()> then = std::exchange(m_then, {});
+        deleteLater();
+        then();
+    }
+
+    QWidget *m_window;
+    std::function<void()> m_then;
+};
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
@@ -95,8 +143,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions &
     images.setMaxMemoryCost(52428800);
     images.setMaxCacheAge(4320000);
 
+    // The version check waits for the network's first answer, which comes after the first frame.
     monitoringNetwork();
-    versionCheck();
     registerOutsideServices(options);
     return true;
 }
@@ -106,10 +154,28 @@ void AppDelegate::monitoringNetwork()
     Reachability &reachability = Reachability::shared();
     connect(&reachability, &Reachability::statusChanged, this, &AppDelegate::reachabilityStatusChanged,
             Qt::UniqueConnection);
-    reachability.startMonitoring();
-    // The first status arrives once the launch is over, after the first activation, as on the phone.
-    QMetaObject::invokeMethod(
-        this, [this] { reachabilityStatusChanged(Reachability::shared().status()); }, Qt::QueuedConnection);
+    // The first status is taken once the launch is over, after the first activation, as on the phone.
+    connect(&reachability, &Reachability::answered, this, &AppDelegate::networkAnswered,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    if (reachability.hasAnswer())
+        QMetaObject::invokeMethod(this, &AppDelegate::networkAnswered, Qt::QueuedConnection);
+    // Loading the network backend costs as much as the rest of the start: not before the first frame.
+    const auto start = [] { Reachability::shared().startMonitoring(); };
+    if (m_window)
+        new AfterFirstFrame(m_window.get(), start);
+    else
+        QMetaObject::invokeMethod(this, start, Qt::QueuedConnection);
+}
+
+void AppDelegate::networkAnswered()
+{
+    if (m_networkAnswered)
+        return;
+    m_networkAnswered = true;
+    versionCheck();
+    if (std::exchange(m_activationAwaitsNetwork, false))
+        followNetworkAtActivation();
+    reachabilityStatusChanged(Reachability::shared().status());
 }
 
 void AppDelegate::reachabilityStatusChanged(Reachability::Status status)
@@ -178,6 +244,14 @@ void AppDelegate::applicationDidBecomeActive()
     if (left > 0 && Clock::now() - left > reloadAfterSeconds)
         post(NotificationName::BecomeActive);
     post(NotificationName::RefreshCarzyEndTime);
+    // Before the network's first answer the re-login waits for it.
+    m_activationAwaitsNetwork = !m_networkAnswered && !Reachability::shared().hasAnswer();
+    if (!m_activationAwaitsNetwork)
+        followNetworkAtActivation();
+}
+
+void AppDelegate::followNetworkAtActivation()
+{
     if (AppConfig::connectedToNetwork()) {
         m_comeAppIsNet = true;
         if (AppConfig::isLogin())

@@ -39,6 +39,8 @@ public:
     static AppDelegate *current();
 
     bool applicationDidFinishLaunchingWithOptions(const LaunchOptions &options = {});
+    // Follows the network; its backend is loaded after the window's first frame, and its first
+    // answer sends the version check and lets a waiting activation re-login.
     void monitoringNetwork();
     void versionCheck();
     void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
@@ -83,6 +85,8 @@ public:
 
 private:
     void reachabilityStatusChanged(Reachability::Status status);
+    void networkAnswered();
+    void followNetworkAtActivation();
     void registerOutsideServices(const LaunchOptions &options);
     void routePush(const QVariantMap &payload);
     void postWithUserInfo(const char *name, const QVariantMap &userInfo);
@@ -90,5 +94,7 @@ private:
     std::unique_ptr<Window> m_window;
     QPointer<MainViewController> m_tabBarController;
     bool m_comeAppIsNet = false;
+    bool m_networkAnswered = false;
+    bool m_activationAwaitsNetwork = false;
     std::function<void()> m_loginHandler;
 };

@@ -25,14 +25,14 @@
 
 namespace {
 struct TabSpec {
-    const char *normal;
-    const char *selected;
+    TabBarButton::Glyph glyph;
+    const char *title;
 };
-constexpr TabSpec kTabs[] = {
-    {"icon_tab_normal_01", "icon_tab_selected_01"},
-    {"icon_tab_normal_02", "icon_tab_selected_02"},
-    {"icon_tab_normal_03", "icon_tab_selected_03"},
-    {"icon_tab_normal_04", "icon_tab_selected_04"},
+const TabSpec kTabs[] = {
+    {TabBarButton::Glyph::Home, "首页"},
+    {TabBarButton::Glyph::Categories, "分类"},
+    {TabBarButton::Glyph::Cart, "购物车"},
+    {TabBarButton::Glyph::Member, "我的"},
 };
 
 // The text a value shows as: numbers in decimal, text as it is, nothing as "(null)".
@@ -128,8 +128,7 @@ void MainViewController::_createTabbarView()
     m_tabbarView = custom;
 
     for (int i = 0; i < 4; ++i) {
-        auto *b = new TabBarButton(QString::fromLatin1(kTabs[i].normal), QString::fromLatin1(kTabs[i].selected),
-                                   i + 1, custom);
+        auto *b = new TabBarButton(kTabs[i].glyph, QString::fromUtf8(kTabs[i].title), i + 1, custom);
         b->setGeometry(i * w / 4, 0, w / 4, Screen::tabBarHeight);
         connect(b, &QAbstractButton::clicked, this, [this, b] { selectTab(b); });
         if (i == 0) {

@@ -1,16 +1,28 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QIcon>
+#include <QColor>
 
-// One image button of the shop's tab bar: a normal and a selected picture, and a tag that
-// names its tab (tab index + 1). Its selected state is set by the tab bar, not by the click.
+// One button of the shop's tab bar: its glyph over its title, grey or (selected) pink, and a tag
+// that names its tab (tab index + 1). Its selected state is set by the tab bar, not by the click.
+// Drawn with the painter: the tab bar is on the first frame, and parsing pictures with text in
+// them there would cost more than the rest of the bar.
 class TabBarButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    TabBarButton(const QString &normalImage, const QString &selectedImage, int tag, QWidget *parent = nullptr);
+    enum class Glyph { Home, Categories, Cart, Member };
+    Q_ENUM(Glyph)
 
+    // The drawing's own square, scaled to the smaller side of the button.
+    static constexpr int artSide = 49;
+    static QColor normalColor() { return QColor(0x89, 0x89, 0x89); }
+    static QColor selectedColor() { return QColor(0xFF, 0x33, 0x66); }
+
+    TabBarButton(Glyph glyph, const QString &title, int tag, QWidget *parent = nullptr);
+
+    Glyph glyph() const { return m_glyph; }
+    QString title() const { return text(); }
     int tag() const { return m_tag; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -19,8 +31,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QIcon m_normal;
-    QIcon m_selectedIcon;
+    Glyph m_glyph;
     int m_tag;
     bool m_selected = false;
 };

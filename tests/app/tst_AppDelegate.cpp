@@ -8,6 +8,7 @@
 #include "app/VersionOffer.h"
 #include "core/Config.h"
 #include "core/MemberSession.h"
+#include "core/NetWorking.h"
 #include "platform/foundation/InMemoryKeychain.h"
 #include "core/NotificationNames.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -72,15 +73,78 @@ class TestAppDelegate : public QObject
     int m_logins = 0;
     QList<QUrl> m_opened;
 
-    AppDelegate *launch(const LaunchOptions &options = {})
+    // With countedLogins the re-login is counted in m_logins; without, the session's own one runs.
+    AppDelegate *launch(const LaunchOptions &options = {}, bool countedLogins = true)
     {
         m_delegate = std::make_unique<AppDelegate>();
-        m_delegate->setLoginHandler([this] { ++m_logins; });
+        if (countedLogins)
+            m_delegate->setLoginHandler([this] { ++m_logins; });
         m_delegate->applicationDidFinishLaunchingWithOptions(options);
         return m_delegate.get();
     }
 
     void setNetwork(Reachability::Status status) { Reachability::shared().setStatusForTesting(status); }
+
+    // Every request the application started before this call has reached the server once this
+    // returns: one more request on the same connection pool, waited for.
+    bool drainRequests()
+    {
+        const int before = m_server.requestCount("/drain");
+        QObject context;
+        NetWorking::defaultNetWorking().requestAddress(NetWorking::apiAddress("/drain"), {}, &context,
+                                                       [](const QJsonValue &) {}, [] {});
+        return m_server.waitForRequest("/drain", 5000, before + 1);
+    }
+
+    // Launches with the network not answered yet and activates, as the desktop start does; returns
+    // once the window has been painted and the network asked. Fails the test when the network was
+    // asked before the first frame.
+    AppDelegate *launchBeforeTheNetworkAnswers(bool countedLogins = true)
+    {
+        // Requests of earlier launches arrive first, and are forgotten.
+        if (!drainRequests())
+            return nullptr;
+        m_server.clearRequests();
+        Reachability &reachability = Reachability::shared();
+        reachability.awaitAnswerForTesting();
+        struct FirstPaint : QObject {
+            bool painted = false;
+            bool askedBeforeIt = false;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && !painted) {
+                    painted = true;
+                    askedBeforeIt = Reachability::shared().isMonitoring();
+                }
+                return false;
+            }
+        } firstPaint;
+        QCoreApplication::instance()->installEventFilter(&firstPaint);
+        AppDelegate *d = launch({}, countedLogins);
+        const bool askedInLaunch = reachability.isMonitoring();
+        Application::shared().setState(Application::State::Active);
+        const bool monitoring = QTest::qWaitFor([&] { return reachability.isMonitoring(); });
+        QCoreApplication::instance()->removeEventFilter(&firstPaint);
+        if (askedInLaunch || !monitoring || !firstPaint.painted || firstPaint.askedBeforeIt) {
+            qWarning("network asked in the launch: %d, asked at all: %d, painted: %d, asked before the paint: %d",
+                     askedInLaunch, monitoring, firstPaint.painted, firstPaint.askedBeforeIt);
+            return nullptr;
+        }
+        return d;
+    }
+
+    // A member whose stored session runs out within two hours: the session's own re-login renews it.
+    void storeSessionDueForRenewal(FakeClock &clock)
+    {
+        qputenv("ZOV_COOKIE_DOMAIN", "127.0.0.1");
+        Keychain::setShared(std::make_unique<InMemoryKeychain>());
+        Config &config = Config::currentConfig();
+        config.setToken("stored-token");
+        config.setLoginType(0);
+        config.setTokenValidity(clock.now() + 100);
+        MemberSession::storeCredentials({"13800138000", "secret-1"});
+        m_server.setJson("/user/login", QJsonObject{{"token", "renewed"}, {"nickname", "n"}, {"expire", 86400}});
+    }
 
 private slots:
     void initTestCase()
@@ -424,15 +488,9 @@ private slots:
 
     void storedSessionReachesTheServerAndRenewsItself()
     {
-        qputenv("ZOV_COOKIE_DOMAIN", "127.0.0.1");
-        Keychain::setShared(std::make_unique<InMemoryKeychain>());
         FakeClock clock(1800000000.0);
+        storeSessionDueForRenewal(clock);
         Config &config = Config::currentConfig();
-        config.setToken("stored-token");
-        config.setLoginType(0);
-        config.setTokenValidity(clock.now() + 100); // less than two hours left
-        MemberSession::storeCredentials({"13800138000", "secret-1"});
-        m_server.setJson("/user/login", QJsonObject{{"token", "renewed"}, {"nickname", "n"}, {"expire", 86400}});
 
         m_delegate = std::make_unique<AppDelegate>(); // the session's own re-login, no test handler
         m_delegate->applicationDidFinishLaunchingWithOptions();
@@ -449,6 +507,82 @@ private slots:
         QVERIFY(m_server.waitForRequest("/user/login"));
         QCOMPARE(m_server.lastRequest("/user/login").query.value("username"), QString("13800138000"));
         QTRY_COMPARE(config.token(), QString("renewed"));
+
+        CookieStore::shared().deleteAllCookies();
+        Keychain::setShared(nullptr);
+    }
+
+    void firstNetworkAnswerDecidesVersionCheckAndRelogin_data()
+    {
+        using R = Reachability;
+        QTest::addColumn<QList<Reachability::Status>>("answers");
+        QTest::addColumn<int>("versionChecks");
+        QTest::addColumn<int>("logins");
+        QTest::addColumn<bool>("networkAlert");
+        QTest::newRow("online") << QList<R::Status>{R::ReachableViaWiFi} << 1 << 1 << false;
+        QTest::newRow("mobile network") << QList<R::Status>{R::ReachableViaWWAN} << 1 << 1 << false;
+        QTest::newRow("unknown: try anyway") << QList<R::Status>{R::Unknown} << 1 << 1 << false;
+        QTest::newRow("offline") << QList<R::Status>{R::NotReachable} << 0 << 0 << true;
+        QTest::newRow("answered twice alike") << QList<R::Status>{R::ReachableViaWiFi, R::ReachableViaWiFi} << 1 << 1
+                                              << false;
+        QTest::newRow("answered twice, medium changed")
+            << QList<R::Status>{R::ReachableViaWiFi, R::ReachableViaWWAN} << 1 << 1 << false;
+        // As today: the network's return re-logins, and the version check is not sent late.
+        QTest::newRow("offline, then back") << QList<R::Status>{R::NotReachable, R::ReachableViaWiFi} << 0 << 1
+                                            << true;
+    }
+    void firstNetworkAnswerDecidesVersionCheckAndRelogin()
+    {
+        QFETCH(QList<Reachability::Status>, answers);
+        QFETCH(int, versionChecks);
+        QFETCH(int, logins);
+        QFETCH(bool, networkAlert);
+        AppDelegate *d = launchBeforeTheNetworkAnswers();
+        QVERIFY(d);
+
+        // Painted and activated, no answer yet: nothing of the version check or the re-login.
+        QVERIFY(drainRequests());
+        QCOMPARE(m_server.requestCount("/version/check"), 0);
+        QCOMPARE(m_logins, 0);
+        QVERIFY(!d->comeAppIsNet());
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+
+        for (Reachability::Status status : std::as_const(answers)) {
+            setNetwork(status);
+            QCoreApplication::processEvents(); // the answer is taken queued, as today's first report
+        }
+        if (versionChecks > 0)
+            QVERIFY(m_server.waitForRequest("/version/check"));
+        QVERIFY(drainRequests());
+        QCOMPARE(m_server.requestCount("/version/check"), versionChecks);
+        QCOMPARE(m_logins, logins);
+        QCOMPARE(d->comeAppIsNet(), answers.last() != Reachability::NotReachable);
+        const QList<AlertView *> alerts = AlertView::visibleAlerts();
+        QCOMPARE(alerts.size(), networkAlert ? 1 : 0);
+        if (networkAlert)
+            QCOMPARE(alerts.first()->title(), QString("您的网络没有连接，请检查网络连接"));
+    }
+
+    void storedSessionReloginWaitsForTheNetwork()
+    {
+        FakeClock clock(1800000000.0);
+        storeSessionDueForRenewal(clock);
+        QVERIFY(launchBeforeTheNetworkAnswers(false)); // the session's own re-login, no test handler
+        QVERIFY(drainRequests());
+        QCOMPARE(m_server.requestCount("/user/login"), 0);
+        QCOMPARE(m_server.requestCount("/version/check"), 0);
+
+        setNetwork(Reachability::ReachableViaWiFi);
+        QVERIFY(m_server.waitForRequest("/user/login"));
+        QVERIFY(m_server.waitForRequest("/version/check"));
+        QCOMPARE(m_server.lastRequest("/user/login").query.value("username"), QString("13800138000"));
+        QTRY_COMPARE(Config::currentConfig().token(), QString("renewed"));
+
+        setNetwork(Reachability::ReachableViaWiFi); // a second answer sends nothing again
+        QCoreApplication::processEvents();
+        QVERIFY(drainRequests());
+        QCOMPARE(m_server.requestCount("/user/login"), 1);
+        QCOMPARE(m_server.requestCount("/version/check"), 1);
 
         CookieStore::shared().deleteAllCookies();
         Keychain::setShared(nullptr);

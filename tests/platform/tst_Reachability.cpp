@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Reachability.h"
 
+#include <QNetworkInformation>
 #include <QSignalSpy>
 
 using Statuses = QList<Reachability::Status>;
@@ -10,14 +11,43 @@ class TestReachability : public QObject
 {
     Q_OBJECT
 private slots:
+    // First: nothing in this process has loaded a backend yet.
+    void backendLoadsOnlyWhenAsked()
+    {
+        Reachability reachability;
+        QSignalSpy answered(&reachability, &Reachability::answered);
+        QVERIFY(!reachability.hasAnswer());
+        QVERIFY2(!QNetworkInformation::instance(), "constructing the watch loaded the backend");
+        QVERIFY(reachability.backendName().isEmpty());
+
+        reachability.startMonitoring();
+        QVERIFY(QNetworkInformation::instance());
+        QVERIFY(reachability.hasAnswer());
+        QCOMPARE(answered.size(), 1);
+        QCOMPARE(answered.first().first().value<Reachability::Status>(), reachability.status());
+        QVERIFY(reachability.isReachable()); // "glib" reports this machine online
+        reachability.startMonitoring();
+        QCOMPARE(answered.size(), 1);
+
+        // Asked for its status before monitoring, a watch answers at once, and only once.
+        Reachability early;
+        QSignalSpy earlyAnswered(&early, &Reachability::answered);
+        QVERIFY(early.isReachable());
+        QVERIFY(early.hasAnswer());
+        QCOMPARE(early.backendName(), reachability.backendName());
+        early.status();
+        early.startMonitoring();
+        QCOMPARE(earlyAnswered.size(), 1);
+    }
+
     void startsReachableOnThisMachine()
     {
         Reachability &shared = Reachability::shared();
         QCOMPARE(&shared, &Reachability::shared());
+        shared.startMonitoring();
+        shared.startMonitoring();
         // The default backend fails here; a named one must have been loaded instead.
         QVERIFY2(!shared.backendName().isEmpty(), "no network information backend loaded");
-        shared.startMonitoring();
-        shared.startMonitoring();
         QVERIFY(shared.isReachable());
         QVERIFY(shared.status() != Reachability::NotReachable);
     }
@@ -55,6 +85,42 @@ private slots:
         for (Reachability::Status status : std::as_const(set))
             reachability.setStatusForTesting(status);
         QCOMPARE(seen, delivered);
+    }
+
+    void testAnswerComesOnceThenChanges_data()
+    {
+        QTest::addColumn<Statuses>("set");
+        QTest::addColumn<Statuses>("changes");
+        using R = Reachability;
+        QTest::newRow("answer alone") << Statuses{R::NotReachable} << Statuses{};
+        QTest::newRow("the same again is no change") << Statuses{R::ReachableViaWiFi, R::ReachableViaWiFi}
+                                                     << Statuses{};
+        QTest::newRow("a change after the answer")
+            << Statuses{R::NotReachable, R::ReachableViaWiFi, R::ReachableViaWiFi} << Statuses{R::ReachableViaWiFi};
+        QTest::newRow("unknown first") << Statuses{R::Unknown, R::ReachableViaWWAN} << Statuses{R::ReachableViaWWAN};
+    }
+    void testAnswerComesOnceThenChanges()
+    {
+        QFETCH(Statuses, set);
+        QFETCH(Statuses, changes);
+        Reachability reachability;
+        reachability.setStatusForTesting(Reachability::ReachableViaWiFi);
+        reachability.awaitAnswerForTesting();
+        QVERIFY(!reachability.hasAnswer());
+        reachability.startMonitoring(); // under test the answer is the test's to give
+        QVERIFY(!reachability.hasAnswer());
+
+        QSignalSpy answered(&reachability, &Reachability::answered);
+        Statuses seen;
+        QObject handlerOwner;
+        connect(&reachability, &Reachability::statusChanged, &handlerOwner,
+                [&](Reachability::Status status) { seen << status; });
+        for (Reachability::Status status : std::as_const(set))
+            reachability.setStatusForTesting(status);
+        QCOMPARE(answered.size(), 1);
+        QCOMPARE(answered.first().first().value<Reachability::Status>(), set.first());
+        QCOMPARE(seen, changes);
+        QCOMPARE(reachability.status(), set.last());
     }
 
     void reachableMeansAnythingButNotReachable_data()

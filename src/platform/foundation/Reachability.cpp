@@ -13,11 +13,12 @@ QString loadBackend()
     if (QNetworkInformation::instance())
         return QNetworkInformation::instance()->backendName();
     QStringList candidates{QStringLiteral("glib"), QStringLiteral("networkmanager")};
-    for (const QString &name : QNetworkInformation::availableBackends())
+    const QStringList available = QNetworkInformation::availableBackends(); // asked once: it loads plugins
+    for (const QString &name : available)
         if (!candidates.contains(name))
             candidates << name;
     for (const QString &name : std::as_const(candidates))
-        if (QNetworkInformation::availableBackends().contains(name) && QNetworkInformation::loadBackendByName(name))
+        if (available.contains(name) && QNetworkInformation::loadBackendByName(name))
             return QNetworkInformation::instance()->backendName();
     SystemLog::warning(QStringLiteral("Reachability: no network information backend; assuming reachable"));
     return {};
@@ -30,9 +31,16 @@ Reachability &Reachability::shared()
     return *reachability;
 }
 
-Reachability::Reachability(QObject *parent) : QObject(parent), m_backend(loadBackend())
+Reachability::Reachability(QObject *parent) : QObject(parent) {}
+
+void Reachability::loadBackendOnce()
 {
+    if (m_answered || m_testing)
+        return;
+    m_backend = loadBackend();
     m_status = statusFromBackend();
+    m_answered = true;
+    emit answered(m_status);
 }
 
 Reachability::Status Reachability::statusFromBackend() const
@@ -55,8 +63,9 @@ Reachability::Status Reachability::statusFromBackend() const
     return Unknown;
 }
 
-Reachability::Status Reachability::status() const
+Reachability::Status Reachability::status()
 {
+    loadBackendOnce();
     // Until monitoring starts nothing updates m_status: ask the backend each time.
     return m_monitoring || m_testing ? m_status : statusFromBackend();
 }
@@ -66,8 +75,10 @@ void Reachability::startMonitoring()
     if (m_monitoring)
         return;
     m_monitoring = true;
-    if (!m_testing)
-        m_status = statusFromBackend();
+    loadBackendOnce();
+    if (m_testing)
+        return;
+    m_status = statusFromBackend();
     if (QNetworkInformation *info = QNetworkInformation::instance()) {
         const auto follow = [this] {
             if (!m_testing)
@@ -80,10 +91,25 @@ void Reachability::startMonitoring()
 
 void Reachability::setStatusForTesting(Status status)
 {
+    if (!m_answered) {
+        m_testing = true;
+        m_status = status;
+        m_answered = true;
+        emit answered(status);
+        return;
+    }
     if (!m_testing)
         m_status = this->status();
     m_testing = true;
     update(status);
+}
+
+void Reachability::awaitAnswerForTesting()
+{
+    m_testing = true;
+    m_answered = false;
+    m_monitoring = false;
+    m_status = Unknown;
 }
 
 void Reachability::update(Status status)

@@ -1,0 +1,120 @@
+#include "support/TestMain.h"
+
+#include "BuildConfig.h"
+#include "app/MainViewController.h"
+#include "app/TabBarButton.h"
+#include "core/Config.h"
+#include "platform/ui/Window.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace {
+// The toolkit's SVG readers this process has loaded (the icon engine and the image plugin).
+QStringList loadedSvgPlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(cannot read /proc/self/maps)")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        for (const char *plugin : {"libqsvgicon.so", "libqsvg.so"})
+            if (line.endsWith(QByteArray("/") + plugin) && !found.contains(QLatin1String(plugin)))
+                found << QLatin1String(plugin);
+    return found;
+}
+
+// How far a pixel is from a colour: the largest difference of its channels.
+int distance(const QColor &a, const QColor &b)
+{
+    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+}
+
+// How much of `ink` a pixel over white holds (0 to 1), or -1 when it is no blend of the two.
+double inkCoverage(const QColor &pixel, const QColor &ink)
+{
+    const double fromWhite = 255 - qMin(ink.red(), qMin(ink.green(), ink.blue()));
+    const int channel = ink.red() <= ink.green() && ink.red() <= ink.blue() ? 0 : ink.green() <= ink.blue() ? 1 : 2;
+    const int values[] = {pixel.red(), pixel.green(), pixel.blue()};
+    const double coverage = (255 - values[channel]) / fromWhite;
+    const QColor blend = QColor::fromRgbF(1 - coverage * (1 - ink.redF()), 1 - coverage * (1 - ink.greenF()),
+                                          1 - coverage * (1 - ink.blueF()));
+    return coverage >= 0 && coverage <= 1.01 && distance(blend, pixel) <= 12 ? coverage : -1;
+}
+} // namespace
+
+class TestTabBarButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // First, in a process that has drawn nothing yet: the tabs' first frame must not read SVG
+    // pictures (their titles as SVG text cost more than the rest of the bar at start).
+    void firstFrameOfTheTabsReadsNoSvg()
+    {
+        Config::currentConfig().setToken(QStringLiteral("token-1"));
+        Config::currentConfig().setAppVersion(QString::fromLatin1(BuildConfig::appVersion));
+        Window window;
+        auto *main = new MainViewController;
+        window.setRootViewController(main);
+        window.makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(main->tabbarView());
+        main->selectIndex(2);
+        window.grab(); // every button painted, one of them selected
+        QCOMPARE(loadedSvgPlugins(), QStringList());
+    }
+
+    void drawsGlyphAndTitleInItsStateColour_data()
+    {
+        QTest::addColumn<TabBarButton::Glyph>("glyph");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QPoint>("solid"); // a point inside the glyph's lines, in the 49-unit square
+        QTest::newRow("home: the door") << TabBarButton::Glyph::Home << "首页" << QPoint(24, 28);
+        QTest::newRow("categories: a square's side") << TabBarButton::Glyph::Categories << "分类" << QPoint(12, 15);
+        QTest::newRow("cart: a wheel") << TabBarButton::Glyph::Cart << "购物车" << QPoint(20, 32);
+        QTest::newRow("member: the head") << TabBarButton::Glyph::Member << "我的" << QPoint(24, 10);
+    }
+    void drawsGlyphAndTitleInItsStateColour()
+    {
+        QFETCH(TabBarButton::Glyph, glyph);
+        QFETCH(QString, title);
+        QFETCH(QPoint, solid);
+        // A phone-wide bar's button on a white bar: the square sits centred, at full height.
+        QWidget bar;
+        bar.setAutoFillBackground(true);
+        QPalette palette = bar.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        bar.setPalette(palette);
+        bar.resize(93, 49);
+        TabBarButton button(glyph, title, 3, &bar);
+        button.setGeometry(0, 0, 93, 49);
+        QCOMPARE(button.title(), title);
+        const QPoint offset((93 - TabBarButton::artSide) / 2, 0);
+
+        for (const bool selected : {false, true}) {
+            button.setSelected(selected);
+            const QColor colour = selected ? TabBarButton::selectedColor() : TabBarButton::normalColor();
+            const QImage shot = bar.grab().toImage();
+            QCOMPARE(shot.size(), QSize(93, 49));
+            QVERIFY2(distance(shot.pixelColor(solid + offset), colour) <= 8,
+                     qPrintable(shot.pixelColor(solid + offset).name()));
+            // The title, under the glyph: the state's colour over white, anti-aliased, and nothing else.
+            int inked = 0;
+            for (int y = 37; y < 49; ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const double coverage = inkCoverage(shot.pixelColor(x, y), colour);
+                    QVERIFY2(coverage >= 0, qPrintable(QString("(%1, %2) %3").arg(x).arg(y).arg(shot.pixelColor(x, y).name())));
+                    inked += coverage > 0.5;
+                }
+            QVERIFY2(inked >= 10, qPrintable(QString::number(inked)));
+            // Nothing is drawn outside the square.
+            for (const QPoint edge : {QPoint(0, 24), QPoint(92, 24), QPoint(offset.x() - 2, 30)})
+                QCOMPARE(shot.pixelColor(edge), QColor(Qt::white));
+        }
+    }
+};
+
+ZOV_TEST_MAIN(TestTabBarButton)
+#include "tst_TabBarButton.moc"
