@@ -117,7 +117,7 @@ class TestGoodsListViewController : public QObject
         m_window->setRootViewController(m_nav);
         m_window->makeKeyAndVisible();
         auto *list = new GoodsListViewController;
-        list->setSourceType(type);
+        list->setSourceType(GoodsListQuery::sourceTypeFromNumber(type));
         list->setCategoryID(inputs.value("categoryID").toString());
         list->setKeyword(inputs.value("keyword").toString());
         list->setBrandID(inputs.value("brandID").toString());
@@ -760,7 +760,7 @@ private slots:
         m_window->setRootViewController(home);
         m_window->makeKeyAndVisible();
         auto *list = new GoodsListViewController(home);
-        list->setSourceType(1);
+        list->setSourceType(GoodsListQuery::SourceType::Channel);
         list->view()->setParent(home->view());
         list->view()->setGeometry(home->view()->rect());
         list->collectionView()->setGeometry(0, 0, Screen::width(), Screen::height() - 30 - 64 - 49);

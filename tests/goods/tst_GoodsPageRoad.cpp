@@ -224,7 +224,7 @@ private slots:
         m_window->setRootViewController(m_nav);
         m_window->makeKeyAndVisible();
         auto *list = new GoodsListViewController;
-        list->setSourceType(2);
+        list->setSourceType(GoodsListQuery::SourceType::Category);
         list->setCategoryID("7");
         m_nav->pushViewController(list, false);
         QTRY_COMPARE(list->goods().size(), 4);
