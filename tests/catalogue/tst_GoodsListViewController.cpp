@@ -339,6 +339,34 @@ private slots:
         QVERIFY(list->refreshFooter()->isHidden());
     }
 
+    // A reply of 10,000 goods with a broken element far down: the first tiles show their own items
+    // at once, each tile holding the very model the list gives for its row.
+    void aLargeReplyWithABrokenItemDeepInShowsItsFirstTiles()
+    {
+        m_server.setHandler("/goods/category", [](const RecordedRequest &) {
+            QJsonObject page = goodsPage("big", 1, 1, 10000);
+            QJsonArray list = page.value("list").toArray();
+            list[9000] = QStringLiteral("oops");
+            list[9001] = QJsonObject{{"id", QJsonArray{}}, {"price", QJsonObject{}}, {"stocknum", "none"}};
+            page.insert("list", list);
+            return FakeReply::envelope(page);
+        });
+        GoodsListViewController *list = openCategory();
+        QTRY_COMPARE(list->goods().size(), 9999);
+        CollectionView *grid = list->collectionView();
+        const QList<IndexPath> visible = grid->indexPathsForVisibleItems();
+        QVERIFY(visible.size() >= 4);
+        for (const IndexPath &path : visible) {
+            auto *tile = qobject_cast<SearchCell *>(grid->cellForItemAtIndexPath(path));
+            QVERIFY(tile && tile->model());
+            QCOMPARE(tile->model()->ID(), QStringLiteral("big-1-%1").arg(path.row));
+            QCOMPARE(tile->mgsLabel()->text(), QStringLiteral("商品 big-1-%1").arg(path.row));
+            QCOMPARE(tile->model().get(), list->goods().value(path.row).get());
+        }
+        QCOMPARE(list->goods().value(9000)->ID(), QString());
+        QCOMPARE(list->goods().value(9001)->ID(), QStringLiteral("big-1-9002"));
+    }
+
     void loadMoreAppendsPagesUntilTheLast()
     {
         m_server.setHandler("/goods/category", pagedHandler(5, 10));
