@@ -1,5 +1,6 @@
-// A goods list reply: what reading it costs (the JSON text alone) against everything it takes to
-// show it (JSON, the item models, and the grid laid out with its visible tiles filled).
+// A goods list reply: what reading it costs (the JSON text alone) against what it takes to hold it
+// as a page of goods and to show it (the grid's first fill with its visible tiles).
+#include "LazyGoodsGrid.h"
 #include "catalogue/NewGoodsModel.h"
 #include "support/BenchSupport.h"
 
@@ -10,9 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <unistd.h>
+#include <functional>
 #include <map>
-#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,63 +31,74 @@ const QByteArray &replyOf(int count)
 
 // The screen exists before its reply comes: one grid, already shown, serves every run. It lives
 // in main(), between the application object's birth and death.
-bench::GoodsGrid *theGrid = nullptr;
+LazyGoodsGrid *theGrid = nullptr;
 
-bench::GoodsGrid &grid()
+double ms(qint64 fromNs, qint64 toNs)
 {
-    return *theGrid;
+    return (toNs - fromNs) / 1e6;
 }
 
-void BM_Parse(benchmark::State &state)
+double median(std::vector<double> values)
 {
-    const QByteArray &reply = replyOf(int(state.range(0)));
-    for (auto _ : state) {
-        QJsonDocument doc = QJsonDocument::fromJson(reply);
-        benchmark::DoNotOptimize(doc);
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * reply.size());
+    return bench::summarize(std::move(values)).median;
 }
 
-void BM_ParseModels(benchmark::State &state)
+// The three measurements of a reply are taken in turn within one loop, so that load on the machine
+// falls on each alike: the JSON alone; the JSON and the page with its items; and the page shown
+// in the grid (reloadData with the visible tiles filled, then the posted events: geometry and the
+// first paint of the new tiles). The order turns at every iteration, so none always runs first on
+// a cold cache. Each counter is the median of its own samples.
+void BM_GoodsReply(benchmark::State &state)
 {
     const QByteArray &reply = replyOf(int(state.range(0)));
+    LazyGoodsGrid &grid = *theGrid;
+    std::vector<double> parseMs, modelsMs, shownMs, reloadMs, eventsMs;
+    const std::function<void()> steps[] = {
+        [&] {
+            const qint64 t0 = bench::monotonicNs();
+            QJsonDocument doc = QJsonDocument::fromJson(reply);
+            benchmark::DoNotOptimize(doc);
+            parseMs.push_back(ms(t0, bench::monotonicNs()));
+        },
+        [&] {
+            const qint64 t0 = bench::monotonicNs();
+            const QJsonDocument doc = QJsonDocument::fromJson(reply);
+            NewGoodsModel page = NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg")));
+            benchmark::DoNotOptimize(page);
+            modelsMs.push_back(ms(t0, bench::monotonicNs()));
+        },
+        [&] {
+            const qint64 t0 = bench::monotonicNs();
+            const QJsonDocument doc = QJsonDocument::fromJson(reply);
+            grid.setItems(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).items());
+            const qint64 t1 = bench::monotonicNs();
+            grid.view()->reloadData();
+            const qint64 t2 = bench::monotonicNs();
+            QCoreApplication::processEvents();
+            const qint64 t3 = bench::monotonicNs();
+            shownMs.push_back(ms(t0, t3));
+            reloadMs.push_back(ms(t1, t2));
+            eventsMs.push_back(ms(t2, t3));
+        },
+    };
+    int turn = 0;
     for (auto _ : state) {
-        const QJsonDocument doc = QJsonDocument::fromJson(reply);
-        NewGoodsModel page = NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg")));
-        benchmark::DoNotOptimize(page);
+        for (int i = 0; i < 3; ++i)
+            steps[(turn + i) % 3]();
+        ++turn;
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * reply.size());
-}
-
-void BM_ParseModelsLayout(benchmark::State &state)
-{
-    const QByteArray &reply = replyOf(int(state.range(0)));
-    bench::GoodsGrid &g = grid();
-    // Where the grid's share goes: reloadData itself (frames, tiles filled) and the posted events
-    // after it (geometry, the first paint of the new tiles).
-    double reloadMs = 0, eventsMs = 0;
-    for (auto _ : state) {
-        const QJsonDocument doc = QJsonDocument::fromJson(reply);
-        const NewGoodsModel page = NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg")));
-        g.setModels(page.list());
-        const qint64 t0 = bench::monotonicNs();
-        g.view()->reloadData();
-        const qint64 t1 = bench::monotonicNs();
-        QCoreApplication::processEvents();
-        const qint64 t2 = bench::monotonicNs();
-        reloadMs += (t1 - t0) / 1e6;
-        eventsMs += (t2 - t1) / 1e6;
-    }
-    state.counters["reload_ms"] = benchmark::Counter(reloadMs, benchmark::Counter::kAvgIterations);
-    state.counters["events_ms"] = benchmark::Counter(eventsMs, benchmark::Counter::kAvgIterations);
-    if (g.models().size() != state.range(0))
+    state.counters["parse_ms"] = median(parseMs);
+    state.counters["models_ms"] = median(modelsMs);
+    state.counters["shown_ms"] = median(shownMs);
+    state.counters["reload_ms"] = median(reloadMs);
+    state.counters["events_ms"] = median(eventsMs);
+    if (grid.items().size() != state.range(0))
         state.SkipWithError("the reply did not give every item");
-    state.SetBytesProcessed(qint64(state.iterations()) * reply.size());
+    state.SetBytesProcessed(qint64(state.iterations()) * reply.size() * 3);
 }
 
-BENCHMARK(BM_Parse)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseModels)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseModelsLayout)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Two seconds a size, so that even the largest reply gives a few dozen samples of each.
+BENCHMARK(BM_GoodsReply)->Arg(20)->Arg(1000)->Arg(10000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 // Keeps the figures of each run for the summary table, and prints the usual report too.
 class CollectingReporter : public benchmark::ConsoleReporter
@@ -105,24 +118,23 @@ public:
                 continue;
             if (run.run_type == Run::RT_Iteration && run.repetitions > 1)
                 continue;
-            // "BM_Parse/1000", perhaps with more parts after the argument.
-            const QString function = QString::fromStdString(run.run_name.function_name);
+            // "BM_GoodsReply/1000", perhaps with more parts after the argument.
             const int items = QString::fromStdString(run.run_name.args).toInt();
-            // Unit is milliseconds for every benchmark here.
-            if (function == QLatin1String("BM_ParseModelsLayout")) {
-                reload[items] = counter(run, "reload_ms");
-                events[items] = counter(run, "events_ms");
-            }
-            (function == QLatin1String("BM_Parse")         ? parse
-             : function == QLatin1String("BM_ParseModels") ? models
-                                                           : full)[items] = run.GetAdjustedRealTime();
+            parse[items] = counter(run, "parse_ms");
+            models[items] = counter(run, "models_ms");
+            shown[items] = counter(run, "shown_ms");
+            reload[items] = counter(run, "reload_ms");
+            events[items] = counter(run, "events_ms");
         }
     }
     std::map<int, double> parse;
     std::map<int, double> models;
-    std::map<int, double> full;
+    std::map<int, double> shown;
     std::map<int, double> reload;
     std::map<int, double> events;
+
+    // The grid's first fill: reloadData and the events after it.
+    double fill(int items) { return reload[items] + events[items]; }
 
 private:
     static double counter(const Run &run, const char *name)
@@ -131,6 +143,11 @@ private:
         return it == run.counters.end() ? 0 : double(it->second);
     }
 };
+
+QString met(bool goal)
+{
+    return goal ? QStringLiteral("met") : QStringLiteral("NOT met");
+}
 
 } // namespace
 
@@ -143,29 +160,40 @@ int main(int argc, char *argv[])
         return 1;
     CollectingReporter reporter;
     {
-        bench::GoodsGrid grid;
+        LazyGoodsGrid grid;
         theGrid = &grid;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         theGrid = nullptr;
     }
     benchmark::Shutdown();
 
-    std::printf("\nGoods list reply: parse alone against parse + models + grid layout\n");
+    std::printf("\nGoods list reply: parse alone, parse + page of goods, and the page shown in the grid "
+                "(medians, measured in turn)\n");
     bench::Table table({QStringLiteral("items"), QStringLiteral("reply KiB"), QStringLiteral("parse ms"),
-                        QStringLiteral("parse+models ms"), QStringLiteral("parse+models+layout ms"), QStringLiteral("of it reload"),
-                        QStringLiteral("of it events"), QStringLiteral("ratio"),
-                        QStringLiteral("goal <= 2")});
+                        QStringLiteral("parse+models ms"), QStringLiteral("models/parse"),
+                        QStringLiteral("shown ms"), QStringLiteral("grid fill ms"), QStringLiteral("of it reload"),
+                        QStringLiteral("of it events")});
     for (int items : kSizes) {
-        if (!reporter.parse.count(items) || !reporter.full.count(items))
+        if (!reporter.parse.count(items))
             continue;
-        const double parse = reporter.parse[items], full = reporter.full[items];
-        const double ratio = parse > 0 ? full / parse : 0;
+        const double parse = reporter.parse[items];
         table.add({QString::number(items), bench::fixed(replyOf(items).size() / 1024.0, 1), bench::fixed(parse, 3),
-                   reporter.models.count(items) ? bench::fixed(reporter.models[items], 3) : QStringLiteral("-"),
-                   bench::fixed(full, 3), bench::fixed(reporter.reload[items], 3),
-                   bench::fixed(reporter.events[items], 3), bench::fixed(ratio, 2), ratio <= 2 ? QStringLiteral("met")
-                                                                               : QStringLiteral("NOT met")});
+                   bench::fixed(reporter.models[items], 3),
+                   bench::fixed(parse > 0 ? reporter.models[items] / parse : 0, 2), bench::fixed(reporter.shown[items], 3),
+                   bench::fixed(reporter.fill(items), 3), bench::fixed(reporter.reload[items], 3),
+                   bench::fixed(reporter.events[items], 3)});
     }
     table.print();
+    if (reporter.parse.count(10000) && reporter.parse[10000] > 0) {
+        const double ratio = reporter.models[10000] / reporter.parse[10000];
+        std::printf("parse+models / parse at 10,000 items: %.2f  (goal <= 1.3: %s)\n", ratio,
+                    qPrintable(met(ratio <= 1.3)));
+    }
+    if (reporter.parse.count(20) && reporter.parse.count(10000) && reporter.fill(20) > 0) {
+        // The same means within a quarter either way, as for scrolling.
+        const double ratio = reporter.fill(10000) / reporter.fill(20);
+        std::printf("grid first fill 10,000 / 20 items: %.2f  (goal: the same, 0.75 to 1.25: %s)\n", ratio,
+                    qPrintable(met(ratio >= 0.75 && ratio <= 1.25)));
+    }
     return 0;
 }

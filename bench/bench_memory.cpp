@@ -1,24 +1,28 @@
-// Peak resident memory (the kernel's high-water mark, VmHWM): the application once its first
-// frame is painted, the bare window for comparison, and a window showing a grid of 10,000 goods
-// scrolled through once.
+// Resident memory of the application once its window has settled, against the bare window's, and
+// of a window showing a grid of 10,000 goods scrolled through once.
 //
-// A launched program's peak is read from the launcher: wait4() returns the child's rusage, whose
-// ru_maxrss is that process's VmHWM at exit (KiB). The programs quit right after their first
-// frame, so that is the peak of starting up. The grid is measured in this process from
-// /proc/self/status.
+// A launched program runs without the first-frame hook, so it stays open; the launcher reads its
+// /proc/<pid>/status until the resident size (VmRSS) has stopped moving, which is its idle memory,
+// and then ends it. The first frame is not the moment: start-up's buffers are still held then and
+// what the first turns of the event loop allocate is not yet. The grid is measured in this process
+// from /proc/self/status.
 #include "BuildConfig.h"
+#include "LazyGoodsGrid.h"
 #include "catalogue/NewGoodsModel.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -31,14 +35,28 @@ double mib(qint64 kib)
     return kib / 1024.0;
 }
 
-// Runs the program to its first frame; its peak resident memory in KiB, or -1.
-qint64 peakOfLaunch(const QString &program)
+// What a launched program holds once settled, in KiB: resident now, and the most it was.
+struct Idle
+{
+    qint64 rssKiB = -1;
+    qint64 hwmKiB = -1;
+};
+
+// Settled: at least this long after the start, and resident size within kSteadyKiB of what it was
+// kSteadyMs before.
+constexpr int kLeastMs = 2000;
+constexpr int kSteadyMs = 1000;
+constexpr qint64 kSteadyKiB = 64;
+constexpr int kPollMs = 100;
+constexpr int kMostMs = 20000;
+
+// Starts the program, waits for its window to settle, reads its memory and ends it; -1s when it
+// could not be started or ended on its own.
+Idle idleOfLaunch(const QString &program)
 {
     QList<QByteArray> env;
     for (char **e = environ; *e; ++e)
         env.append(QByteArray(*e));
-    env.append("ZOV_EXIT_AFTER_FIRST_FRAME=1");
-    env.append("ZOV_LAUNCH_MONOTONIC_NS=" + QByteArray::number(bench::monotonicNs()));
     std::vector<char *> envp;
     for (QByteArray &e : env)
         envp.push_back(e.data());
@@ -54,27 +72,52 @@ qint64 peakOfLaunch(const QString &program)
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         std::fprintf(stderr, "bench_memory: cannot start %s\n", path.constData());
-        return -1;
+        return {};
     }
+
+    const QString statusPath = QStringLiteral("/proc/%1/status").arg(pid);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> rss; // one reading per poll
+    Idle idle;
+    const int steadyPolls = kSteadyMs / kPollMs;
+    while (clock.elapsed() < kMostMs) {
+        QThread::msleep(kPollMs);
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "bench_memory: %s ended before it settled\n", path.constData());
+            return {};
+        }
+        QFile status(statusPath);
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = status.readAll();
+        rss.push_back(bench::statusFieldKiB(text, "VmRSS"));
+        idle = {rss.back(), bench::statusFieldKiB(text, "VmHWM")};
+        if (clock.elapsed() >= kLeastMs && int(rss.size()) > steadyPolls
+            && qAbs(rss.back() - rss[rss.size() - 1 - size_t(steadyPolls)]) <= kSteadyKiB)
+            break;
+    }
+    if (clock.elapsed() >= kMostMs)
+        std::fprintf(stderr, "bench_memory: %s did not settle in %d ms; its last figures are used\n",
+                     path.constData(), kMostMs);
+    kill(pid, SIGTERM);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "bench_memory: %s did not end normally\n", path.constData());
-        return -1;
-    }
-    return usage.ru_maxrss;
+    waitpid(pid, &status, 0);
+    return idle;
 }
 
-qint64 medianPeakOfLaunches(const QString &program, int runs)
+// The median of each figure over `runs` starts.
+Idle medianIdleOfLaunches(const QString &program, int runs)
 {
-    std::vector<double> peaks;
+    std::vector<double> rss, hwm;
     for (int i = 0; i < runs; ++i) {
-        const qint64 kib = peakOfLaunch(program);
-        if (kib < 0)
-            return -1;
-        peaks.push_back(double(kib));
+        const Idle idle = idleOfLaunch(program);
+        if (idle.rssKiB < 0)
+            return {};
+        rss.push_back(double(idle.rssKiB));
+        hwm.push_back(double(idle.hwmKiB));
     }
-    return qint64(bench::summarize(peaks).median);
+    return {qint64(bench::summarize(rss).median), qint64(bench::summarize(hwm).median)};
 }
 
 } // namespace
@@ -87,11 +130,11 @@ int main(int argc, char *argv[])
 
     const int runs = 5;
     // A first start of each fills the caches and writes the profile; not counted.
-    peakOfLaunch(QStringLiteral(ZOV_FLOOR_BINARY));
-    peakOfLaunch(QStringLiteral(ZOV_APP_BINARY));
-    const qint64 floorKiB = medianPeakOfLaunches(QStringLiteral(ZOV_FLOOR_BINARY), runs);
-    const qint64 appKiB = medianPeakOfLaunches(QStringLiteral(ZOV_APP_BINARY), runs);
-    if (floorKiB < 0 || appKiB < 0)
+    idleOfLaunch(QStringLiteral(ZOV_FLOOR_BINARY));
+    idleOfLaunch(QStringLiteral(ZOV_APP_BINARY));
+    const Idle floor = medianIdleOfLaunches(QStringLiteral(ZOV_FLOOR_BINARY), runs);
+    const Idle application = medianIdleOfLaunches(QStringLiteral(ZOV_APP_BINARY), runs);
+    if (floor.rssKiB < 0 || application.rssKiB < 0)
         return 1;
 
     // This process: a QApplication and nothing shown yet, then the grid.
@@ -99,10 +142,11 @@ int main(int argc, char *argv[])
     qint64 gridKiB = -1, gridRssKiB = -1;
     int liveCells = 0;
     {
-        bench::GoodsGrid grid;
+        LazyGoodsGrid grid;
         {
+            // The page keeps the reply's items; the document itself goes, as the list's does.
             const QJsonDocument doc = QJsonDocument::fromJson(bench::goodsReply(10000));
-            grid.setModels(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).list());
+            grid.setItems(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).items());
         }
         grid.reloadAndLayOut();
         CollectionView *view = grid.view();
@@ -120,15 +164,19 @@ int main(int argc, char *argv[])
         liveCells = grid.liveCellWidgets();
     }
 
-    std::printf("Peak resident memory (VmHWM), MiB; launches: median of %d\n", runs);
-    bench::Table table({QStringLiteral("what"), QStringLiteral("peak MiB"), QStringLiteral("resident at end MiB")});
-    table.add({QStringLiteral("bare window, first frame"), bench::fixed(mib(floorKiB), 1), QStringLiteral("-")});
-    table.add({QStringLiteral("application, first frame of the tab bar"), bench::fixed(mib(appKiB), 1),
-               QStringLiteral("-")});
-    table.add({QStringLiteral("bench process before the grid"), bench::fixed(mib(beforeKiB), 1), QStringLiteral("-")});
-    table.add({QStringLiteral("grid of 10,000 goods, scrolled through"), bench::fixed(mib(gridKiB), 1),
-               bench::fixed(mib(gridRssKiB), 1)});
+    std::printf("Resident memory, MiB; launches: median of %d, once the window has settled (resident size "
+                "steady for %d ms, at least %d ms after the start)\n",
+                runs, kSteadyMs, kLeastMs);
+    bench::Table table({QStringLiteral("what"), QStringLiteral("idle MiB"), QStringLiteral("peak MiB")});
+    table.add({QStringLiteral("bare window"), bench::fixed(mib(floor.rssKiB), 1), bench::fixed(mib(floor.hwmKiB), 1)});
+    table.add({QStringLiteral("application, tab bar shown"), bench::fixed(mib(application.rssKiB), 1),
+               bench::fixed(mib(application.hwmKiB), 1)});
+    table.add({QStringLiteral("bench process before the grid"), QStringLiteral("-"), bench::fixed(mib(beforeKiB), 1)});
+    table.add({QStringLiteral("grid of 10,000 goods, scrolled through"), bench::fixed(mib(gridRssKiB), 1),
+               bench::fixed(mib(gridKiB), 1)});
     table.print();
+    const double ratio = double(application.rssKiB) / double(floor.rssKiB);
+    std::printf("idle application / bare window: %.2f  (goal <= 1.5: %s)\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
     std::printf("grid: %d live cell widgets at the end; the grid added %.1f MiB to the peak\n", liveCells,
                 mib(gridKiB - beforeKiB));
     return 0;

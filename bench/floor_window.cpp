@@ -1,6 +1,6 @@
 // The toolkit's floor for the start-up benchmark: the least a Qt Widgets program does to show a
 // phone-sized window with some Chinese text. It reports its first paint exactly as the
-// application's measurement hook does and then quits.
+// application's measurement hook does and then quits, when asked to as the application is.
 #include "platform/ui/FirstFrameProbe.h"
 
 #include <QApplication>
@@ -25,7 +25,9 @@ int main(int argc, char *argv[])
     layout->addWidget(label);
 
     FirstFrameProbe firstFrameProbe;
-    label->installEventFilter(&firstFrameProbe);
+    // Without the measurement variable the window stays open, as the application's does.
+    if (FirstFrameProbe::requested())
+        label->installEventFilter(&firstFrameProbe);
     window.show();
     return app.exec();
 }

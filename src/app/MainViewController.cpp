@@ -258,7 +258,7 @@ void MainViewController::APNSpushToViewControllerType(const QString &type, const
     } else if (type == QLatin1String("cate")) {
         auto *list = new GoodsListViewController;
         list->setCategoryID(parameter);
-        list->setSourceType(2);
+        list->setSourceType(GoodsListQuery::SourceType::Category);
         screen = list;
     } else if (type == QLatin1String("goods")) {
         auto *goods = new NewGoodsDetailViewController;
@@ -267,7 +267,7 @@ void MainViewController::APNSpushToViewControllerType(const QString &type, const
     } else if (type == QLatin1String("many")) {
         auto *list = new GoodsListViewController;
         list->setManyGoodsIds(parameter);
-        list->setSourceType(4);
+        list->setSourceType(GoodsListQuery::SourceType::ChosenGoods);
         screen = list;
     } else if (type == QLatin1String("bonus")) {
         screen = new RedPacketViewController;

@@ -25,11 +25,11 @@ void ClassViewController::viewDidLoad()
 
 void ClassViewController::showAllGoods()
 {
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
     auto *list = new GoodsListViewController;
-    list->setSourceType(2);
+    list->setSourceType(GoodsListQuery::SourceType::Category);
     list->setCategoryID(QStringLiteral("0"));
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(list, true);
-    else
-        delete list;
+    nav->pushViewController(list, true);
 }

@@ -62,43 +62,51 @@ bool GoodsListQuery::showsRequestFailed(Endpoint endpoint)
     return endpoint != Endpoint::Lists;
 }
 
-std::optional<QVariantMap> GoodsListQuery::sourceQuery(int sourceType, const Inputs &in)
+std::optional<GoodsListQuery::SourceType> GoodsListQuery::sourceTypeFromNumber(int number)
 {
-    switch (sourceType) {
-    case 0:
+    if (number < int(SourceType::Keyword) || number > int(SourceType::PlaceInCategory))
+        return std::nullopt;
+    return SourceType(number);
+}
+
+std::optional<QVariantMap> GoodsListQuery::sourceQuery(std::optional<SourceType> sourceType, const Inputs &in)
+{
+    if (!sourceType)
+        return std::nullopt;
+    switch (*sourceType) {
+    case SourceType::Keyword:
         if (blank(in.keyword))
             return std::nullopt;
         return QVariantMap{{kKeyword, in.keyword}};
-    case 1:
-    case 2:
-    case 6:
+    case SourceType::Channel:
+    case SourceType::Category:
+    case SourceType::SubCategory:
         if (blank(in.categoryID))
             return std::nullopt;
         return QVariantMap{{kCid, in.categoryID}};
-    case 3:
+    case SourceType::Brand:
         if (blank(in.brandID))
             return std::nullopt;
         return QVariantMap{{kBrandid, in.brandID}};
-    case 4:
+    case SourceType::ChosenGoods:
         if (blank(in.manyGoodsIds))
             return std::nullopt;
         return QVariantMap{{kIds, in.manyGoodsIds}};
-    case 5:
+    case SourceType::Country:
         if (blank(in.areaIds))
             return std::nullopt;
         return QVariantMap{{kPlaceids, in.areaIds}};
-    case 7:
+    case SourceType::BrandInCategory:
         // Without the category the query would ask the category list for all goods of the brand.
         if (blank(in.brandID) || blank(in.categoryID))
             return std::nullopt;
         return QVariantMap{{kBrandid, in.brandID}, {kCid, in.categoryID}};
-    case 8:
+    case SourceType::PlaceInCategory:
         if (blank(in.placeID) || blank(in.categoryID))
             return std::nullopt;
         return QVariantMap{{kPlaceid, in.placeID}, {kCid, in.categoryID}};
-    default:
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 bool GoodsListQuery::isLastPage(int page, int pages)

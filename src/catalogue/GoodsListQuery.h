@@ -17,6 +17,22 @@ class GoodsListQuery
 public:
     enum class Endpoint { Search, Category, Brand, Areas, Lists };
 
+    // What a list shows. The numbers are those of the server and of the pages that open lists;
+    // a number from outside becomes a type through sourceTypeFromNumber.
+    enum class SourceType {
+        Keyword = 0,
+        Channel = 1, // a channel of the home tab, embedded there
+        Category = 2,
+        Brand = 3,
+        ChosenGoods = 4,
+        Country = 5,
+        SubCategory = 6,
+        BrandInCategory = 7,
+        PlaceInCategory = 8,
+    };
+    // The source type numbered `number`, or nothing when it is not 0 to 8.
+    static std::optional<SourceType> sourceTypeFromNumber(int number);
+
     // Tags of the sort bar's tabs.
     enum SortTag { DefaultTab = 101, SaleTab = 102, PriceTab = 103, CreatedTab = 104 };
     // 0: the price tab is not active; 1: price ascending; 2: price descending.
@@ -52,9 +68,9 @@ public:
     // Whether a failed request shows the request-failed placeholder.
     static bool showsRequestFailed(Endpoint endpoint);
 
-    // The first query of a source type (0 to 8), or nothing when the type is unknown or an input
-    // it needs is blank: such a list has nothing to ask for.
-    static std::optional<QVariantMap> sourceQuery(int sourceType, const Inputs &inputs);
+    // The first query of a source type, or nothing when there is no type (an unknown number) or an
+    // input it needs is blank: such a list has nothing to ask for.
+    static std::optional<QVariantMap> sourceQuery(std::optional<SourceType> sourceType, const Inputs &inputs);
 
     // Whether a list showing `page` of `pages` has no further page: also when either is missing
     // (0) or garbled, so a bad count never asks for pages that do not exist.

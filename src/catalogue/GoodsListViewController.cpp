@@ -93,9 +93,13 @@ void GoodsListViewController::buildSortBar()
     const int S = Screen::width();
     auto *bar = new QWidget(view());
     Background::fill(bar, Qt::white);
-    bar->setGeometry(0, m_sourceType == 1 ? -kSortBarHeight : 0, S, kSortBarHeight);
+    bar->setGeometry(0, isChannel() ? -kSortBarHeight : 0, S, kSortBarHeight);
     m_tab1 = bar;
 
+    m_tabs = new QButtonGroup(bar);
+    m_tabs->setExclusive(true);
+    connect(m_tabs, &QButtonGroup::buttonClicked, this,
+            [this](QAbstractButton *button) { firstTab(qobject_cast<QPushButton *>(button)); });
     static const char *const titles[] = {"默认", "销量", "价格", "最新上架"};
     const QFont font = Palette::systemFont(Palette::titleFontSize);
     for (int i = 0; i < 4; ++i) {
@@ -116,7 +120,7 @@ void GoodsListViewController::buildSortBar()
                                              "QPushButton:checked { color: %2; }")
                                   .arg(Palette::styleSheetColor(Palette::secondaryText),
                                        Palette::styleSheetColor(Palette::accent)));
-        connect(button, &QPushButton::clicked, this, [this, button] { firstTab(button); });
+        m_tabs->addButton(button, GoodsListQuery::DefaultTab + i);
     }
     auto *hairline = new QWidget(bar);
     Background::fill(hairline, Palette::separator);
@@ -147,10 +151,12 @@ void GoodsListViewController::buildGrid()
             self->pullDown();
     });
     m_header->attachTo(grid);
-    m_footer = new RefreshFooter([self] {
-        if (self)
-            self->loadMore();
-    });
+    m_footer = new RefreshFooter(
+        [self] {
+            if (self)
+                self->loadMore();
+        },
+        grid);
     m_footer->setHidden(true);
     m_footer->attachTo(grid);
     grid->show();
@@ -160,9 +166,9 @@ void GoodsListViewController::buildGrid()
 
 void GoodsListViewController::syncSortBar()
 {
-    for (int tag = GoodsListQuery::DefaultTab; tag <= GoodsListQuery::CreatedTab; ++tag)
-        if (auto *button = qobject_cast<QPushButton *>(viewWithTag(tag)))
-            button->setChecked(tag == m_query.selectedTag());
+    // The group unchecks the others.
+    if (QAbstractButton *selected = m_tabs ? m_tabs->button(m_query.selectedTag()) : nullptr)
+        selected->setChecked(true);
     if (m_priceArrow)
         m_priceArrow->setImageNamed(m_query.priceArrowImageName());
 }
@@ -195,7 +201,7 @@ void GoodsListViewController::requestData()
 {
     view();
     // A home channel reloads only by pull-down, sort and filter once it shows a page.
-    if (m_sourceType == 1 && m_query.isLoaded())
+    if (isChannel() && m_query.isLoaded())
         return;
     const std::optional<QVariantMap> source = GoodsListQuery::sourceQuery(m_sourceType, m_inputs);
     if (!source) {
@@ -220,20 +226,23 @@ void GoodsListViewController::requestData()
     syncSortBar();
     loadFirstPage();
 
+    using Type = GoodsListQuery::SourceType;
     QVariantMap placeQuery;
-    switch (m_sourceType) {
-    case 3:
-    case 7:
+    switch (*m_sourceType) {
+    case Type::Brand:
+    case Type::BrandInCategory:
         placeQuery = {{QStringLiteral("cid"), m_inputs.categoryID}, {QStringLiteral("brandid"), m_inputs.brandID}};
         break;
-    case 1:
-    case 2:
-    case 6:
-    case 8:
+    case Type::Channel:
+    case Type::Category:
+    case Type::SubCategory:
+    case Type::PlaceInCategory:
         placeQuery = {{QStringLiteral("cid"), m_inputs.categoryID}};
         break;
-    default:
-        return; // keyword, chosen goods and country lists have no filter
+    case Type::Keyword:
+    case Type::ChosenGoods:
+    case Type::Country:
+        return; // these lists have no filter
     }
     loadFilterLists(placeQuery);
 }
@@ -259,7 +268,7 @@ void GoodsListViewController::backClick()
 void GoodsListViewController::firstTab(QPushButton *button)
 {
     const bool changed = button && m_query.tapSort(button->property(kTagProperty).toInt());
-    // Also after a tap that changes nothing: the button toggled itself.
+    // Also after a tap that changes nothing, so the tabs and the price arrow show the query.
     syncSortBar();
     if (!changed)
         return;
@@ -346,9 +355,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     if (envelope.ok) {
         NewGoodsModel model = NewGoodsModel::fromJson(envelope.msg);
-        for (const NewGoodsDetailModelPtr &item : model.list())
-            if (item)
-                m_data.append(item);
+        m_data.append(model.items());
         if (GoodsListQuery::showsEmptyResult(endpoint)) {
             // Only a list with nothing in it is an empty result: an empty further page is not.
             if (model.listIsArray() && m_data.isEmpty())
@@ -432,7 +439,7 @@ void GoodsListViewController::scrollViewDidScroll(ScrollView *scrollView)
     const qreal d = m_dragOffsetY - scrollView->contentOffset().y();
     // The home channel's bar rests out of sight above and slides in; the others' rests in place
     // and slides out.
-    const bool channel = m_sourceType == 1;
+    const bool channel = isChannel();
     if (d < -kSlideThreshold)
         slideSortBar(channel ? 0 : -kSortBarHeight);
     else if (d > kSlideThreshold)

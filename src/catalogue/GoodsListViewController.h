@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/GoodsItems.h"
 #include "catalogue/GoodsListQuery.h"
 #include "catalogue/NewGoodsDetailModel.h"
 #include "catalogue/NewGoodsModel.h"
@@ -12,6 +13,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPointer>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QString>
 #include <QVariantAnimation>
@@ -21,10 +23,7 @@
 
 // The goods list: a two-column grid of goods tiles loaded page by page, under a sort bar of four
 // tabs, with pull-down refresh and load-more. What it lists is fixed by its source type and the
-// inputs that go with it, set before it is shown:
-//   0 keyword, 1 a channel of the home tab (embedded there), 2 a category, 3 a brand,
-//   4 chosen goods, 5 the goods of a country, 6 a sub-category, 7 a brand within a category,
-//   8 a place of origin within a category.
+// inputs that go with it (GoodsListQuery::SourceType), set before it is shown.
 // A list without the input its type needs asks for nothing and shows the empty result.
 class GoodsListViewController : public BaseViewController,
                                 public CollectionViewDataSource,
@@ -37,8 +36,9 @@ public:
 
     // ---- Inputs
 
-    int sourceType() const { return m_sourceType; }
-    void setSourceType(int type) { m_sourceType = type; }
+    // None when the opener's number was not a source type: the list then asks for nothing.
+    std::optional<GoodsListQuery::SourceType> sourceType() const { return m_sourceType; }
+    void setSourceType(std::optional<GoodsListQuery::SourceType> type) { m_sourceType = type; }
     QString categoryID() const { return m_inputs.categoryID; }
     void setCategoryID(const QString &id) { m_inputs.categoryID = id; }
     QString keyword() const { return m_inputs.keyword; }
@@ -77,7 +77,8 @@ public:
 
     // ---- What it shows
 
-    const QList<NewGoodsDetailModelPtr> &goods() const { return m_data; }
+    // The items of the pages shown, each item's model built when first read.
+    const GoodsItems &goods() const { return m_data; }
     // The payload of the last page shown; none before the first and after a refused first page.
     const std::optional<NewGoodsModel> &newGoodsModel() const { return m_newGoodsModel; }
     const GoodsListQuery &query() const { return m_query; }
@@ -114,6 +115,7 @@ protected:
     virtual void loadFilterLists(const QVariantMap &placeQuery);
 
 private:
+    bool isChannel() const { return m_sourceType == GoodsListQuery::SourceType::Channel; }
     void buildSortBar();
     void buildGrid();
     void syncSortBar();
@@ -131,15 +133,16 @@ private:
     void slideSortBar(qreal offset);
     void moveSortBarAndGrid(qreal offset);
 
-    int m_sourceType = 0;
+    std::optional<GoodsListQuery::SourceType> m_sourceType = GoodsListQuery::SourceType::Keyword;
     GoodsListQuery::Inputs m_inputs;
     int m_index = 0;
 
     GoodsListQuery m_query;
-    QList<NewGoodsDetailModelPtr> m_data;
+    GoodsItems m_data;
     std::optional<NewGoodsModel> m_newGoodsModel;
 
     QPointer<QWidget> m_tab1;
+    QPointer<QButtonGroup> m_tabs; // the sort tabs, one checked at a time
     QPointer<ImageView> m_priceArrow;
     QPointer<QPushButton> m_backItem;
     QPointer<CollectionView> m_collectionView;

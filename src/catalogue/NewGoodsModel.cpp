@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Json.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 NewGoodsModel NewGoodsModel::fromJson(const QJsonValue &msg)
@@ -17,12 +16,7 @@ NewGoodsModel NewGoodsModel::fromJson(const QJsonValue &msg)
     model.m_paging = Json::string(object, QStringLiteral("paging"));
     const QJsonValue list = object.value(QStringLiteral("list"));
     model.m_listIsArray = list.isArray();
-    const QJsonArray items = list.toArray();
-    model.m_list.reserve(items.size());
-    for (const QJsonValue &item : items) {
-        if (item.isObject())
-            model.m_list.append(NewGoodsDetailModel::fromJson(item.toObject()));
-    }
+    model.m_items = GoodsItems::fromJson(list);
     return model;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/GoodsItems.h"
 #include "catalogue/NewGoodsDetailModel.h"
 
 #include <QJsonValue>
@@ -12,6 +13,7 @@ class NewGoodsModel
 {
 public:
     // Anything but an object gives an empty page; list elements that are not objects are skipped.
+    // The items' models are built when first read (see GoodsItems).
     static NewGoodsModel fromJson(const QJsonValue &msg);
 
     // As delivered, numbers as their decimal text.
@@ -28,8 +30,9 @@ public:
     int pageNumber() const;
     int pagesNumber() const;
 
-    QList<NewGoodsDetailModelPtr> list() const { return m_list; }
-    void setList(const QList<NewGoodsDetailModelPtr> &list) { m_list = list; }
+    const GoodsItems &items() const { return m_items; }
+    // Every item's model, all built now.
+    QList<NewGoodsDetailModelPtr> list() const { return m_items.toList(); }
     // Whether the reply's "list" was an array at all (even an empty one): a page without one is
     // a malformed reply rather than an empty result.
     bool listIsArray() const { return m_listIsArray; }
@@ -40,6 +43,6 @@ private:
     QString m_pages;
     QString m_page;
     QString m_paging;
-    QList<NewGoodsDetailModelPtr> m_list;
+    GoodsItems m_items;
     bool m_listIsArray = false;
 };

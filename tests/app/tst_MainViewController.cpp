@@ -267,10 +267,10 @@ private slots:
         ViewController *top = nav->topViewController();
         QCOMPARE(QString(top->metaObject()->className()), screen);
         QString seen;
-        if (auto *list = qobject_cast<GoodsListViewController *>(top))
-            seen = QString("%1:%2").arg(list->sourceType()).arg(list->sourceType() == 4 ? list->manyGoodsIds()
-                                                                                        : list->categoryID());
-        else if (auto *goods = qobject_cast<NewGoodsDetailViewController *>(top))
+        if (auto *list = qobject_cast<GoodsListViewController *>(top)) {
+            const int type = list->sourceType() ? int(*list->sourceType()) : -1;
+            seen = QString("%1:%2").arg(type).arg(type == 4 ? list->manyGoodsIds() : list->categoryID());
+        } else if (auto *goods = qobject_cast<NewGoodsDetailViewController *>(top))
             seen = goods->goodsID();
         else if (auto *zov = qobject_cast<ZOVWebViewController *>(top))
             seen = zov->requestUrl();

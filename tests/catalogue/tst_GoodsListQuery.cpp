@@ -92,7 +92,8 @@ private slots:
         QFETCH(QVariantMap, inputs);
         QFETCH(QString, path);
         QFETCH(QVariantMap, query);
-        const std::optional<QVariantMap> source = GoodsListQuery::sourceQuery(type, inputsFrom(inputs));
+        const std::optional<QVariantMap> source = GoodsListQuery::sourceQuery(GoodsListQuery::sourceTypeFromNumber(type),
+                                                                                    inputsFrom(inputs));
         QCOMPARE(source.has_value(), !path.isEmpty());
         if (!source)
             return;

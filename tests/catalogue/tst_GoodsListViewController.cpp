@@ -96,7 +96,7 @@ class TestGoodsListViewController : public QObject
     {
         m_screens.open();
         auto *list = new GoodsListViewController;
-        list->setSourceType(type);
+        list->setSourceType(GoodsListQuery::sourceTypeFromNumber(type));
         list->setCategoryID(inputs.value("categoryID").toString());
         list->setKeyword(inputs.value("keyword").toString());
         list->setBrandID(inputs.value("brandID").toString());
@@ -308,6 +308,34 @@ private slots:
         QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 0);
         QVERIFY(list->refreshFooter()->isHidden());
+    }
+
+    // A reply of 10,000 goods with a broken element far down: the first tiles show their own items
+    // at once, each tile holding the very model the list gives for its row.
+    void aLargeReplyWithABrokenItemDeepInShowsItsFirstTiles()
+    {
+        m_server.setHandler("/goods/category", [](const RecordedRequest &) {
+            QJsonObject page = goodsPage("big", 1, 1, 10000);
+            QJsonArray list = page.value("list").toArray();
+            list[9000] = QStringLiteral("oops");
+            list[9001] = QJsonObject{{"id", QJsonArray{}}, {"price", QJsonObject{}}, {"stocknum", "none"}};
+            page.insert("list", list);
+            return FakeReply::envelope(page);
+        });
+        GoodsListViewController *list = openCategory();
+        QTRY_COMPARE(list->goods().size(), 9999);
+        CollectionView *grid = list->collectionView();
+        const QList<IndexPath> visible = grid->indexPathsForVisibleItems();
+        QVERIFY(visible.size() >= 4);
+        for (const IndexPath &path : visible) {
+            auto *tile = qobject_cast<SearchCell *>(grid->cellForItemAtIndexPath(path));
+            QVERIFY(tile && tile->model());
+            QCOMPARE(tile->model()->ID(), QStringLiteral("big-1-%1").arg(path.row));
+            QCOMPARE(tile->mgsLabel()->text(), QStringLiteral("商品 big-1-%1").arg(path.row));
+            QCOMPARE(tile->model().get(), list->goods().value(path.row).get());
+        }
+        QCOMPARE(list->goods().value(9000)->ID(), QString());
+        QCOMPARE(list->goods().value(9001)->ID(), QStringLiteral("big-1-9002"));
     }
 
     void loadMoreAppendsPagesUntilTheLast()
@@ -732,7 +760,7 @@ private slots:
         auto *home = new BaseViewController;
         m_screens.open(home);
         auto *list = new GoodsListViewController(home);
-        list->setSourceType(1);
+        list->setSourceType(GoodsListQuery::SourceType::Channel);
         list->view()->setParent(home->view());
         list->view()->setGeometry(home->view()->rect());
         list->collectionView()->setGeometry(0, 0, Screen::width(), Screen::height() - 30 - 64 - 49);

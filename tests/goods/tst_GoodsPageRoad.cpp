@@ -229,7 +229,7 @@ private slots:
         // A category's goods list in a tab's navigation controller.
         m_screens.open();
         auto *list = new GoodsListViewController;
-        list->setSourceType(2);
+        list->setSourceType(GoodsListQuery::SourceType::Category);
         list->setCategoryID("7");
         m_screens.push(list);
         QTRY_COMPARE(list->goods().size(), 4);

@@ -222,6 +222,73 @@ private slots:
             QVERIFY(f.view.supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, IndexPath(0, 0)));
     }
 
+    // Items that all take the layout's size (no delegate sizes them) are placed without a frame
+    // kept per item; they must land exactly where a delegate giving each that size puts them.
+    void itemsOfTheLayoutsSizeLandAsSizedOnes_data()
+    {
+        using Dir = CollectionViewFlowLayout::ScrollDirection;
+        QTest::addColumn<Dir>("direction");
+        QTest::addColumn<QSizeF>("item");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qreal>("spacing");
+        QTest::addColumn<EdgeInsets>("inset");
+        QTest::newRow("goods grid") << Dir::Vertical << QSizeF(155, 200) << 10000 << 10.0 << EdgeInsets{5, 7.5, 5, 7.5};
+        QTest::newRow("spare room shared") << Dir::Vertical << QSizeF(90, 50) << 7 << 10.0 << EdgeInsets{};
+        QTest::newRow("full last line") << Dir::Vertical << QSizeF(90, 50) << 6 << 10.0 << EdgeInsets{};
+        QTest::newRow("exactly two a line") << Dir::Vertical << QSizeF(160, 50) << 5 << 0.0 << EdgeInsets{};
+        QTest::newRow("wider than the view") << Dir::Vertical << QSizeF(400, 20) << 3 << 10.0 << EdgeInsets{};
+        QTest::newRow("one") << Dir::Vertical << QSizeF(100, 100) << 1 << 10.0 << EdgeInsets{3, 4, 5, 6};
+        QTest::newRow("none") << Dir::Vertical << QSizeF(100, 100) << 0 << 10.0 << EdgeInsets{3, 4, 5, 6};
+        QTest::newRow("no size") << Dir::Vertical << QSizeF(0, 0) << 4 << 0.0 << EdgeInsets{};
+        QTest::newRow("horizontal") << Dir::Horizontal << QSizeF(100, 230) << 9 << 10.0 << EdgeInsets{2, 0, 0, 3};
+    }
+    void itemsOfTheLayoutsSizeLandAsSizedOnes()
+    {
+        QFETCH(CollectionViewFlowLayout::ScrollDirection, direction);
+        QFETCH(QSizeF, item);
+        QFETCH(int, count);
+        QFETCH(qreal, spacing);
+        QFETCH(EdgeInsets, inset);
+        Fixture sized, plain;
+        for (Fixture *f : {&sized, &plain}) {
+            CollectionViewFlowLayout *layout = f->view.collectionViewLayout();
+            layout->setScrollDirection(direction);
+            layout->setItemSize(item);
+            layout->setMinimumLineSpacing(spacing);
+            layout->setMinimumInteritemSpacing(spacing);
+            layout->setSectionInset(inset);
+            f->grid.itemsPerSection = {count};
+        }
+        sized.grid.size = [item](const IndexPath &) { return item; };
+        plain.view.setDelegate(nullptr);
+        sized.view.reloadData();
+        plain.view.reloadData();
+        QCOMPARE(plain.grid.sizeRequests, 0);
+        QCOMPARE(plain.view.contentSize(), sized.view.contentSize());
+        QCOMPARE(plain.view.numberOfItemsInSection(0), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(plain.view.layoutAttributesForItemAtIndexPath(IndexPath(0, i)).frame,
+                     sized.view.layoutAttributesForItemAtIndexPath(IndexPath(0, i)).frame);
+        // Looked up by place: the same items, also across the middle and the end.
+        const QSizeF content = sized.view.contentSize();
+        for (qreal at : {0.0, 0.5, 1.0}) {
+            const QPointF corner = direction == CollectionViewFlowLayout::ScrollDirection::Vertical
+                ? QPointF(0, content.height() * at - 100)
+                : QPointF(content.width() * at - 100, 0);
+            const QRectF rect(corner, QSizeF(250, 250));
+            const auto paths = [&rect](CollectionView &view) {
+                QList<IndexPath> found;
+                for (const auto &element : view.layoutAttributesForElementsInRect(rect))
+                    found << element.indexPath;
+                return found;
+            };
+            QCOMPARE(paths(plain.view), paths(sized.view));
+        }
+        plain.view.setContentOffset(QPointF(content.width(), content.height()));
+        sized.view.setContentOffset(QPointF(content.width(), content.height()));
+        QCOMPARE(plain.view.indexPathsForVisibleItems(), sized.view.indexPathsForVisibleItems());
+    }
+
     void sectionsFollowEachOtherWithTheirHeaders()
     {
         Fixture f;

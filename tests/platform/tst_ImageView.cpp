@@ -83,6 +83,56 @@ private slots:
         QVERIFY(ImageView::imageNamed("test-back", 2.0).size() == QSize(48, 24));
     }
 
+    // A named picture is drawn once for each name, size and pixel ratio, and the same image is
+    // handed out again; another size or ratio is a drawing of its own.
+    void namedPicturesAreDrawnOncePerSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("svg, own size") << "test-back" << QSize() << 1.0 << QSize(24, 12);
+        QTest::newRow("svg, tile size") << "test-back" << QSize(100, 100) << 1.0 << QSize(100, 100);
+        QTest::newRow("svg, other size") << "test-back" << QSize(50, 30) << 1.0 << QSize(50, 30);
+        QTest::newRow("svg, tile size, dense screen") << "test-back" << QSize(100, 100) << 2.0 << QSize(200, 200);
+        QTest::newRow("png, stretched") << "photo" << QSize(12, 12) << 1.0 << QSize(12, 12);
+    }
+    void namedPicturesAreDrawnOncePerSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, pixels);
+        const QImage first = ImageView::imageNamed(name, size, ratio);
+        QCOMPARE(first.size(), pixels);
+        QCOMPARE(first.devicePixelRatio(), ratio);
+        QCOMPARE(ImageView::imageNamed(name, size, ratio).cacheKey(), first.cacheKey());
+        // Every other row's drawing is another image.
+        const QList<std::tuple<QSize, qreal>> others{{QSize(), 1.0}, {QSize(100, 100), 1.0}, {QSize(50, 30), 1.0},
+                                                     {QSize(100, 100), 2.0}, {QSize(12, 12), 1.0}};
+        for (const auto &[otherSize, otherRatio] : others)
+            if (otherSize != size || otherRatio != ratio)
+                QVERIFY(ImageView::imageNamed(name, otherSize, otherRatio).cacheKey() != first.cacheKey());
+        QCOMPARE(first.pixelColor(first.width() / 2, first.height() / 2),
+                 name == "photo" ? QColor(Qt::red) : QColor(0, 255, 0));
+        QVERIFY(ImageView::imageNamed("no-such-picture", size, ratio).isNull());
+    }
+
+    // Views showing the same placeholder share one image, and a view stretching it paints it whole.
+    void aPlaceholderIsShared()
+    {
+        ImageView a, b;
+        a.resize(100, 100);
+        b.resize(100, 100);
+        a.setImageWithURL(m_server.url("/a.png"), "test-back");
+        b.setImageNamed("test-back");
+        QCOMPARE(a.image().cacheKey(), b.image().cacheKey());
+        const QImage painted = b.grab().toImage();
+        QCOMPARE(painted.pixelColor(1, 1), QColor(0, 255, 0));
+        QCOMPARE(painted.pixelColor(98, 98), QColor(0, 255, 0));
+        waitForLoad(m_server.url("/a.png"));
+    }
+
     void placeholderShowsUntilThePictureArrives()
     {
         m_server.setReply("/goods.png", heldPng(30, 20));

@@ -199,16 +199,20 @@ void CollectionView::loadMetrics(int s)
     auto *flow = dynamic_cast<CollectionViewDelegateFlowLayout *>(delegate());
     Section &section = m_sections[size_t(s)];
     const int count = source ? qMax(0, source->numberOfItemsInSection(this, s)) : 0;
-    section.itemSizes.resize(size_t(count));
+    section.count = count;
+    section.uniform = !flow;
+    section.itemSizes.clear();
     if (!flow) {
-        section.inset = m_layout.sectionInset();
-        section.lineSpacing = m_layout.minimumLineSpacing();
-        section.interitemSpacing = m_layout.minimumInteritemSpacing();
-        section.headerSize = m_layout.headerReferenceSize();
-        section.footerSize = m_layout.footerReferenceSize();
-        std::fill(section.itemSizes.begin(), section.itemSizes.end(), m_layout.itemSize());
+        // Read as a delegate's answers are: the layout's unset header size (-1 by -1) is none.
+        section.inset = saneInsets(m_layout.sectionInset());
+        section.lineSpacing = saneLength(m_layout.minimumLineSpacing());
+        section.interitemSpacing = saneLength(m_layout.minimumInteritemSpacing());
+        section.headerSize = saneSize(m_layout.headerReferenceSize());
+        section.footerSize = saneSize(m_layout.footerReferenceSize());
+        section.uniformSize = saneSize(m_layout.itemSize());
         return;
     }
+    section.itemSizes.resize(size_t(count));
     section.inset = saneInsets(flow->insetForSectionAtIndex(this, &m_layout, s));
     section.lineSpacing = saneLength(flow->minimumLineSpacingForSectionAtIndex(this, &m_layout, s));
     section.interitemSpacing = saneLength(flow->minimumInteritemSpacingForSectionAtIndex(this, &m_layout, s));
@@ -232,8 +236,8 @@ void CollectionView::placeSection(Section &section, qreal &position) const
     // Worked out along the scroll direction ("main") and across it ("cross"), then turned into
     // frames, so one pass serves both directions.
     const bool v = vertical();
-    auto frame = [v](qreal main, qreal cross, qreal mainLength, qreal crossLength) {
-        return v ? QRectF(cross, main, crossLength, mainLength) : QRectF(main, cross, mainLength, crossLength);
+    auto frame = [this](qreal main, qreal cross, qreal mainLength, qreal crossLength) {
+        return orientedFrame(main, cross, mainLength, crossLength);
     };
     auto mainOf = [v](const QSizeF &s) { return v ? s.height() : s.width(); };
     auto crossOf = [v](const QSizeF &s) { return v ? s.width() : s.height(); };
@@ -248,9 +252,11 @@ void CollectionView::placeSection(Section &section, qreal &position) const
     position += headerLength + (v ? inset.top : inset.left);
 
     const auto &sizes = section.itemSizes;
-    const int count = int(sizes.size());
-    section.items.assign(sizes.size(), QRectF());
+    const int count = section.uniform ? 0 : section.count;
+    section.items.assign(size_t(count), QRectF());
     section.lines.clear();
+    if (section.uniform)
+        placeUniformItems(section, position, crossStart, available);
     int first = 0;
     while (first < count) {
         // Fill a line while the next item fits; an item wider than the line gets one alone.
@@ -290,6 +296,66 @@ void CollectionView::placeSection(Section &section, qreal &position) const
     section.end = position;
 }
 
+QRectF CollectionView::orientedFrame(qreal main, qreal cross, qreal mainLength, qreal crossLength) const
+{
+    return vertical() ? QRectF(cross, main, crossLength, mainLength) : QRectF(main, cross, mainLength, crossLength);
+}
+
+void CollectionView::placeUniformItems(Section &section, qreal &position, qreal crossStart, qreal available) const
+{
+    const bool v = vertical();
+    const qreal across = v ? section.uniformSize.width() : section.uniformSize.height();
+    section.lineCount = 0;
+    if (section.count == 0)
+        return;
+    // The first line filled as the general placing fills every line: while the next item fits.
+    int inLine = 0;
+    qreal used = 0;
+    while (inLine < section.count) {
+        const qreal next = inLine == 0 ? across : used + section.interitemSpacing + across;
+        if (inLine > 0 && next > available + 1e-3)
+            break;
+        used = next;
+        ++inLine;
+    }
+    section.perLine = inLine;
+    section.lineCount = (section.count + inLine - 1) / inLine;
+    section.thickness = v ? section.uniformSize.height() : section.uniformSize.width();
+    section.pitch = section.thickness + section.lineSpacing;
+    section.firstLine = position;
+    section.crossStart = crossStart;
+    section.fullGap = section.interitemSpacing + (inLine > 1 ? qMax<qreal>(0, available - used) / (inLine - 1) : 0);
+    position += section.lineCount * section.thickness + (section.lineCount - 1) * section.lineSpacing;
+}
+
+int CollectionView::lineCount(const Section &section) const
+{
+    return section.uniform ? section.lineCount : int(section.lines.size());
+}
+
+CollectionView::Line CollectionView::lineAt(const Section &section, int line) const
+{
+    if (!section.uniform)
+        return section.lines[size_t(line)];
+    const qreal start = section.firstLine + line * section.pitch;
+    return Line{start, start + section.thickness, line * section.perLine,
+                qMin(section.count, (line + 1) * section.perLine)};
+}
+
+QRectF CollectionView::itemFrame(const Section &section, int item) const
+{
+    if (!section.uniform)
+        return section.items[size_t(item)];
+    const int line = item / section.perLine;
+    const int inLine = item % section.perLine;
+    const bool lastLine = line == section.lineCount - 1;
+    const qreal gap = lastLine ? section.interitemSpacing : section.fullGap;
+    const bool v = vertical();
+    const qreal across = v ? section.uniformSize.width() : section.uniformSize.height();
+    return orientedFrame(section.firstLine + line * section.pitch, section.crossStart + inLine * (across + gap),
+                         section.thickness, across);
+}
+
 std::pair<int, int> CollectionView::sectionsIn(const QRectF &rect) const
 {
     const qreal start = vertical() ? rect.top() : rect.left();
@@ -314,12 +380,22 @@ QList<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForElement
         if (section.header.intersects(rect))
             found.append({IndexPath(s, 0), section.header, elementKindSectionHeader});
         // Lines are in order along the scroll direction: search for the first one reaching in.
-        auto line = std::partition_point(section.lines.begin(), section.lines.end(),
-                                         [start](const Line &l) { return l.end <= start; });
-        for (; line != section.lines.end() && line->start < end; ++line) {
-            for (int i = line->firstItem; i < line->endItem; ++i) {
-                if (section.items[size_t(i)].intersects(rect))
-                    found.append({IndexPath(s, i), section.items[size_t(i)], QString()});
+        int low = 0, high = lineCount(section);
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (lineAt(section, middle).end <= start)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        for (int l = low; l < lineCount(section); ++l) {
+            const Line line = lineAt(section, l);
+            if (line.start >= end)
+                break;
+            for (int i = line.firstItem; i < line.endItem; ++i) {
+                const QRectF item = itemFrame(section, i);
+                if (item.intersects(rect))
+                    found.append({IndexPath(s, i), item, QString()});
             }
         }
         if (section.footer.intersects(rect))
@@ -373,9 +449,15 @@ void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
     auto *flow = dynamic_cast<CollectionViewDelegateFlowLayout *>(delegate());
     reloadItems(indexPaths, canReloadPart(), [this, flow](const IndexPath &path) {
-        if (flow)
-            m_sections[size_t(path.section)].itemSizes[size_t(path.row)] =
-                saneSize(flow->sizeForItemAtIndexPath(this, &m_layout, path));
+        if (!flow)
+            return;
+        Section &section = m_sections[size_t(path.section)];
+        if (section.uniform) {
+            // A delegate that sizes items came after the load: the sizes become the items' own.
+            section.itemSizes.assign(size_t(section.count), section.uniformSize);
+            section.uniform = false;
+        }
+        section.itemSizes[size_t(path.row)] = saneSize(flow->sizeForItemAtIndexPath(this, &m_layout, path));
     });
 }
 
@@ -445,7 +527,7 @@ CollectionViewLayoutAttributes CollectionView::layoutAttributesForItemAtIndexPat
     ensureLoaded();
     if (!isValidPath(indexPath))
         return {};
-    return {indexPath, m_sections[size_t(indexPath.section)].items[size_t(indexPath.row)], QString()};
+    return {indexPath, itemFrame(m_sections[size_t(indexPath.section)], indexPath.row), QString()};
 }
 
 CollectionViewLayoutAttributes CollectionView::layoutAttributesForSupplementaryElementOfKind(const QString &kind,

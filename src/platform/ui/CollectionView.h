@@ -152,7 +152,7 @@ protected:
     void boundsSizeChanged() override;
 
     int sectionCount() const override { return int(m_sections.size()); }
-    int itemCount(int section) const override { return int(m_sections[size_t(section)].items.size()); }
+    int itemCount(int section) const override { return m_sections[size_t(section)].count; }
     void recomputeFrames() override;
     void followOutsideChanges() override;
     CollectionViewCell *cellFromDataSource(const IndexPath &indexPath) override;
@@ -182,6 +182,12 @@ private:
         qreal interitemSpacing = 0;
         QSizeF headerSize;
         QSizeF footerSize;
+        int count = 0;
+        // Every item has the layout's item size (no delegate was asked): the lines repeat one
+        // pattern and are worked out when asked for, so a long list costs no more than a short
+        // one. Otherwise each item's size, and each item's frame and each line once placed.
+        bool uniform = false;
+        QSizeF uniformSize;
         std::vector<QSizeF> itemSizes;
         // Where that puts things for the current view size.
         qreal start = 0;
@@ -190,10 +196,26 @@ private:
         QRectF footer;
         std::vector<QRectF> items;
         std::vector<Line> lines;
+        // The uniform lines: how many items each holds, where the first starts, the distance from
+        // one line to the next, where a line's first item starts across, and the gap between the
+        // items of a full line (the last line keeps the minimum).
+        int perLine = 1;
+        int lineCount = 0;
+        qreal firstLine = 0;
+        qreal thickness = 0;
+        qreal pitch = 0;
+        qreal crossStart = 0;
+        qreal fullGap = 0;
     };
 
     void loadMetrics(int section);
     void placeSection(Section &section, qreal &position) const;
+    // Places a uniform section's items from `position`, as the general placing would.
+    void placeUniformItems(Section &section, qreal &position, qreal crossStart, qreal available) const;
+    int lineCount(const Section &section) const;
+    Line lineAt(const Section &section, int line) const;
+    QRectF itemFrame(const Section &section, int item) const;
+    QRectF orientedFrame(qreal main, qreal cross, qreal mainLength, qreal crossLength) const;
     bool vertical() const;
     bool canReloadPart() const { return !m_needsReload && !m_inLayout; }
     std::pair<int, int> sectionsIn(const QRectF &rect) const;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ImageLoader.h"
 
+#include <QCache>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,30 +24,73 @@ QString ImageView::pathForImageNamed(const QString &name)
     return {};
 }
 
-QImage ImageView::imageNamed(const QString &name, qreal devicePixelRatio)
+namespace {
+struct NamedImageKey
 {
-    const QString path = pathForImageNamed(name);
+    QString name;
+    QSize size;
+    qreal devicePixelRatio;
+    bool operator==(const NamedImageKey &other) const
+    {
+        return name == other.name && size == other.size && devicePixelRatio == other.devicePixelRatio;
+    }
+};
+
+size_t qHash(const NamedImageKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.size.width(), key.size.height(), key.devicePixelRatio);
+}
+
+// Cost in KiB: a few screens' worth of pictures.
+constexpr int kNamedImageCacheKiB = 8 * 1024;
+
+QImage drawNamed(const QString &name, const QSize &size, qreal devicePixelRatio)
+{
+    const QString path = ImageView::pathForImageNamed(name);
     if (path.isEmpty())
         return {};
     if (path.endsWith(QLatin1String(".svg"))) {
         QSvgRenderer renderer(path);
-        if (renderer.isValid() && !renderer.defaultSize().isEmpty()) {
-            QImage image(renderer.defaultSize() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            renderer.render(&painter);
-            painter.end();
-            image.setDevicePixelRatio(devicePixelRatio);
-            return image;
-        }
-        return {};
+        const QSize points = size.isEmpty() ? renderer.defaultSize() : size;
+        if (!renderer.isValid() || points.isEmpty())
+            return {};
+        QImage image(points * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        image.setDevicePixelRatio(devicePixelRatio);
+        return image;
     }
-    return QImage(path);
+    QImage image(path);
+    if (size.isEmpty() || image.isNull())
+        return image;
+    image = image.scaled(size * devicePixelRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+} // namespace
+
+QImage ImageView::imageNamed(const QString &name, qreal devicePixelRatio)
+{
+    return imageNamed(name, QSize(), devicePixelRatio);
+}
+
+QImage ImageView::imageNamed(const QString &name, const QSize &size, qreal devicePixelRatio)
+{
+    static QCache<NamedImageKey, QImage> cache(kNamedImageCacheKiB);
+    const NamedImageKey key{name, size.isEmpty() ? QSize() : size, devicePixelRatio};
+    if (const QImage *drawn = cache.object(key))
+        return *drawn;
+    const QImage image = drawNamed(name, key.size, devicePixelRatio);
+    cache.insert(key, new QImage(image), qMax<int>(1, int(image.sizeInBytes() / 1024)));
+    return image;
 }
 
 void ImageView::display(const QImage &image)
 {
     m_image = image;
+    m_name.clear();
     updateGeometry();
     update();
 }
@@ -61,6 +105,8 @@ void ImageView::setImage(const QImage &image)
 void ImageView::setImageNamed(const QString &name)
 {
     setImage(imageNamed(name, devicePixelRatioF()));
+    if (!m_image.isNull())
+        m_name = name;
 }
 
 void ImageView::setImageWithURL(const QUrl &url, const QString &placeholderName)
@@ -108,6 +154,15 @@ void ImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(rect());
+    // A named picture stretched to the view is drawn for the view's size once and then copied, in
+    // place of scaling it at every paint.
+    if (!m_name.isEmpty() && m_contentMode == ContentMode::ScaleToFill && imageSize != QSizeF(size())) {
+        const QImage sized = imageNamed(m_name, size(), devicePixelRatioF());
+        if (!sized.isNull()) {
+            painter.drawImage(target, sized);
+            return;
+        }
+    }
     painter.drawImage(target, m_image);
 }
 

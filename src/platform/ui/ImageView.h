@@ -20,6 +20,10 @@ public:
     // The resource picture of that name, or a null image when there is none. An SVG is drawn at its
     // own size in points, sharp on high-density screens.
     static QImage imageNamed(const QString &name, qreal devicePixelRatio = 1.0);
+    // The same drawn to fill `size` points (an SVG rendered at that size, a PNG scaled); an empty
+    // size is the picture's own. Each name, size and ratio is drawn once and the image shared, so a
+    // placeholder shown on every tile of a grid costs one drawing, not one per tile.
+    static QImage imageNamed(const QString &name, const QSize &size, qreal devicePixelRatio);
     // The resource file of a named picture (".svg" before ".png"), or empty when there is none.
     static QString pathForImageNamed(const QString &name);
 
@@ -53,6 +57,7 @@ private:
     void display(const QImage &image);
 
     QImage m_image;
+    QString m_name; // of the named picture shown, which is drawn afresh for the view's size
     QUrl m_url;
     quint64 m_generation = 0; // which request an arriving picture answers
     ContentMode m_contentMode = ContentMode::ScaleToFill;
