@@ -130,7 +130,7 @@ private slots:
         const QImage painted = b.grab().toImage();
         QCOMPARE(painted.pixelColor(1, 1), QColor(0, 255, 0));
         QCOMPARE(painted.pixelColor(98, 98), QColor(0, 255, 0));
-        waitForLoad(m_server.url("/a.png"));
+        QVERIFY(waitForLoad(m_server.url("/a.png"))); // nothing left in flight for the next test
     }
 
     void placeholderShowsUntilThePictureArrives()
