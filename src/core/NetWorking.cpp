@@ -5,14 +5,14 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkCookie>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -41,6 +41,82 @@ QString mediaType(const QByteArray &contentType)
 }
 
 // A form-data parameter is a quoted string: quotes and line breaks in it would end the header.
+QByteArray cookieHeader(const QUrl &url)
+{
+    QByteArray header;
+    const QList<QNetworkCookie> cookies = CookieStore::shared().cookiesForUrl(url);
+    for (const QNetworkCookie &cookie : cookies) {
+        if (!header.isEmpty())
+            header += "; ";
+        header += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    }
+    return header;
+}
+
+// The server's cookies go into the shared store with the same checks a browser makes.
+void storeCookies(const HttpExchange::Reply &reply, const QUrl &url)
+{
+    QList<QNetworkCookie> cookies;
+    const QList<QByteArray> values = reply.headerValues("Set-Cookie");
+    for (const QByteArray &value : values)
+        cookies += QNetworkCookie::parseCookies(value);
+    if (!cookies.isEmpty())
+        CookieStore::shared().setCookiesFromUrl(cookies, url);
+}
+
+// Why reply is a failure, or empty when it is a JSON answer (then in value).
+QString interpret(const HttpExchange::Reply &reply, const QSet<QString> &acceptedTypes, QJsonValue &value)
+{
+    if (!reply.error.isEmpty())
+        return reply.error;
+    if (reply.status < 200 || reply.status > 299)
+        return QStringLiteral("HTTP status %1").arg(reply.status);
+    const QString type = mediaType(reply.header("Content-Type"));
+    if (!acceptedTypes.contains(type))
+        return QStringLiteral("unacceptable content type \"%1\"").arg(type);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return QStringLiteral("reply is not JSON: %1").arg(parseError.errorString());
+    value = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return QString();
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+int defaultPort(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("https") ? 443 : 80;
+}
+
+// base's folder joined with relative (percent-encoded or not), or an invalid address when the
+// result could lie outside that folder: "." and ".." segments, empty ones, backslashes, control
+// characters, "?" and "#", also behind percent-encoding; a "%" still there after decoding (encoded
+// twice) is refused as well.
+QUrl underImageFolder(const QUrl &base, const QString &relative)
+{
+    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(relative.toUtf8()));
+    for (const QChar c : decoded) {
+        if (c.category() == QChar::Other_Control || c == QLatin1Char('\\') || c == QLatin1Char('%')
+            || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            return QUrl();
+    }
+    const QStringList segments = decoded.split(QLatin1Char('/'));
+    for (const QString &segment : segments) {
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return QUrl();
+    }
+    QUrl url = base;
+    url.setQuery(QString());
+    url.setFragment(QString());
+    url.setPath(base.path() + QLatin1Char('/') + segments.join(QLatin1Char('/')), QUrl::DecodedMode);
+    return url.isValid() ? url : QUrl();
+}
+
 QByteArray quotedFormValue(const QString &value)
 {
     QByteArray bytes = value.toUtf8();
@@ -56,8 +132,8 @@ struct NetWorking::Call
     QPointer<QObject> context;
     bool bound = false;     // a context was given: the blocks live only as long as it
     bool cancelled = false; // the context went away or cancelled it; the blocks are dropped
-    bool tooLarge = false;
-    QPointer<QNetworkReply> reply; // null until sent, and for an image that could not be encoded
+    std::unique_ptr<HttpExchange> exchange; // null for an image that could not be encoded
+    QMetaObject::Connection contextWatch;
     SuccessBlock success;
     FailureBlock failure;
     ProgressBlock progress;
@@ -77,7 +153,15 @@ NetWorking::NetWorking(QObject *parent)
     CookieStore::shared().attachTo(*m_manager);
 }
 
-NetWorking::~NetWorking() = default;
+NetWorking::~NetWorking()
+{
+    // Every exchange lets go at once; only then is each waited for.
+    for (const std::shared_ptr<Call> &call : m_calls) {
+        if (call->exchange)
+            call->exchange->abort();
+    }
+    m_calls.clear();
+}
 
 QString NetWorking::apiAddress(const QString &path)
 {
@@ -114,10 +198,11 @@ void NetWorking::requestAddress(const QString &address, const QVariantMap &param
         }
         url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    start(m_manager->get(request), makeCall(context, std::move(success), std::move(failure)),
-          acceptedContentTypes(), false);
+    HttpExchange::Request request;
+    request.url = url;
+    request.timeoutMs = m_timeoutMs;
+    send(makeCall(context, std::move(success), std::move(failure)), std::move(request), acceptedContentTypes(),
+         false);
 }
 
 std::shared_ptr<NetWorking::Call> NetWorking::makeCall(QObject *context, SuccessBlock success, FailureBlock failure,
@@ -129,103 +214,121 @@ std::shared_ptr<NetWorking::Call> NetWorking::makeCall(QObject *context, Success
     call->success = std::move(success);
     call->failure = std::move(failure);
     call->progress = std::move(progress);
+    if (context) {
+        const std::weak_ptr<Call> weak = call;
+        call->contextWatch = connect(context, &QObject::destroyed, this, [this, weak] {
+            if (const std::shared_ptr<Call> doomed = weak.lock())
+                drop(doomed);
+        });
+    }
     m_calls.push_back(call);
     return call;
+}
+
+void NetWorking::drop(const std::shared_ptr<Call> &call)
+{
+    call->cancelled = true;
+    // Blocks may capture a screen; they go now. The call itself stays listed until its exchange
+    // has let go, so that destroying it never waits.
+    call->success = nullptr;
+    call->failure = nullptr;
+    call->progress = nullptr;
+    if (call->exchange)
+        call->exchange->abort();
 }
 
 void NetWorking::finish(const std::shared_ptr<Call> &call)
 {
     m_calls.erase(std::remove(m_calls.begin(), m_calls.end(), call), m_calls.end());
+    disconnect(call->contextWatch);
     // Blocks may capture a screen; they are released whatever happens to the request.
     call->progress = nullptr;
 }
 
-void NetWorking::start(QNetworkReply *reply, const std::shared_ptr<Call> &call, const QSet<QString> &acceptedTypes,
-                       bool logFailure)
+void NetWorking::report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error,
+                        bool logFailure)
 {
-    call->reply = reply;
-    if (call->context) {
-        connect(call->context, &QObject::destroyed, reply, [call, reply] {
-            call->cancelled = true;
-            reply->abort();
-        });
+    finish(call);
+    const SuccessBlock onSuccess = std::exchange(call->success, nullptr);
+    const FailureBlock onFailure = std::exchange(call->failure, nullptr);
+    if (!call->alive())
+        return;
+    if (error.isEmpty()) {
+        if (onSuccess)
+            onSuccess(value);
+        return;
     }
+    if (onFailure)
+        onFailure();
+    if (logFailure)
+        qWarning().noquote() << QStringLiteral("error:%1").arg(error);
+}
+
+void NetWorking::send(const std::shared_ptr<Call> &call, HttpExchange::Request request,
+                      const QSet<QString> &acceptedTypes, bool logFailure)
+{
+    const QUrl url = request.url;
+    const QByteArray cookies = cookieHeader(url);
+    if (!cookies.isEmpty())
+        request.headers.append({QByteArrayLiteral("Cookie"), cookies});
+    request.maxReplyBytes = m_maxReplyBytes;
+
+    const std::weak_ptr<Call> weak = call;
+    HttpExchange::Progress progress;
     if (call->progress) {
-        connect(reply, &QNetworkReply::uploadProgress, reply, [call](qint64 sent, qint64 total) {
+        progress = [weak](qint64 sent, qint64 total) {
+            const std::shared_ptr<Call> live = weak.lock();
             // A copy: the block may cancel its own request, which releases the stored one.
-            const ProgressBlock progress = call->progress;
-            if (progress && call->alive())
-                progress(sent, total);
-        });
+            const ProgressBlock block = live ? live->progress : nullptr;
+            if (block && live->alive())
+                block(sent, total);
+        };
     }
-    const qint64 limit = m_maxReplyBytes;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [call, reply, limit](qint64 received, qint64 total) {
-        if (received > limit || total > limit) {
-            call->tooLarge = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, call, reply, acceptedTypes, logFailure, limit] {
-        reply->deleteLater();
-        finish(call);
-        const SuccessBlock onSuccess = std::exchange(call->success, nullptr);
-        const FailureBlock onFailure = std::exchange(call->failure, nullptr);
-        if (!call->alive())
+    auto done = [this, weak, url, acceptedTypes, logFailure](const HttpExchange::Reply &reply) {
+        const std::shared_ptr<Call> live = weak.lock();
+        if (!live)
             return;
-
-        QString error;
+        storeCookies(reply, url);
         QJsonValue value;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString type = mediaType(reply->rawHeader("Content-Type"));
-        if (call->tooLarge) {
-            error = QStringLiteral("reply larger than %1 bytes").arg(limit);
-        } else if (reply->error() != QNetworkReply::NoError) {
-            error = reply->errorString();
-        } else if (status < 200 || status > 299) {
-            error = QStringLiteral("HTTP status %1").arg(status);
-        } else if (!acceptedTypes.contains(type)) {
-            error = QStringLiteral("unacceptable content type \"%1\"").arg(type);
-        } else {
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
-            if (parseError.error != QJsonParseError::NoError)
-                error = QStringLiteral("reply is not JSON: %1").arg(parseError.errorString());
-            else
-                value = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
-        }
-
-        if (error.isEmpty()) {
-            if (onSuccess)
-                onSuccess(value);
-            return;
-        }
-        if (onFailure)
-            onFailure();
-        if (logFailure)
-            qWarning().noquote() << QStringLiteral("error:%1").arg(error);
-    });
+        const QString error = interpret(reply, acceptedTypes, value);
+        report(live, value, error, logFailure);
+    };
+    call->exchange = std::make_unique<HttpExchange>(std::move(request), this, std::move(progress), std::move(done));
 }
 
 QUrl NetWorking::imageAddress(const QString &path, const QString &size) const
 {
-    if (path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return QUrl(path);
+    const QUrl base = ServerConfig::imageBaseUrl();
+    if (!isWebAddress(base))
+        return QUrl();
+    static const QRegularExpression withScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+    if (path.startsWith(QLatin1String("//")) || path.contains(withScheme)) {
+        // Absolute: kept only when it names a picture under the image host's own folder.
+        const QUrl given(path, QUrl::StrictMode);
+        const QString folder = base.path(QUrl::FullyEncoded) + QLatin1Char('/');
+        const QString givenPath = given.path(QUrl::FullyEncoded);
+        if (!isWebAddress(given) || given.scheme() != base.scheme() || given.host() != base.host()
+            || given.port(defaultPort(given)) != base.port(defaultPort(base)) || !given.userInfo().isEmpty()
+            || given.hasQuery() || given.hasFragment() || !givenPath.startsWith(folder))
+            return QUrl();
+        return underImageFolder(base, givenPath.mid(folder.size()));
+    }
 
+    QString relative = path;
+    if (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
     const QString suffix = size == QLatin1String("1")   ? QStringLiteral("thumb378_378")
                            : size == QLatin1String("2") ? QStringLiteral("thumb640_640")
                                                         : size;
-    QString result;
-    const QStringList nameAndExtension = path.split(QLatin1Char('.'));
+    // "goods/2015/a1.jpg" at size "1" is "goods/2015/thumb/a1thumb378_378.jpg"; other shapes stay.
+    const QStringList nameAndExtension = relative.split(QLatin1Char('.'));
     if (nameAndExtension.size() == 2) {
         const QStringList segments =
             (nameAndExtension[0] + suffix + QLatin1Char('.') + nameAndExtension[1]).split(QLatin1Char('/'));
         if (segments.size() == 3)
-            result = segments[0] + QLatin1Char('/') + segments[1] + QLatin1String("/thumb/") + segments[2];
+            relative = segments[0] + QLatin1Char('/') + segments[1] + QLatin1String("/thumb/") + segments[2];
     }
-    if (result.isEmpty())
-        result = path;
-    return ServerConfig::join(ServerConfig::imageBaseUrl(), QLatin1Char('/') + result);
+    return underImageFolder(base, relative);
 }
 
 void NetWorking::uploadingImage(const QImage &image, const QString &name, const QString &fileName,
@@ -240,51 +343,36 @@ void NetWorking::uploadingImage(const QImage &image, const QString &name, const 
         // Reported like any other failure: later, on the main thread, and only to a living context
         // that has not cancelled it.
         QTimer::singleShot(0, this, [this, call] {
-            finish(call);
-            call->success = nullptr;
-            const FailureBlock onFailure = std::exchange(call->failure, nullptr);
-            if (!call->alive())
-                return;
-            if (onFailure)
-                onFailure();
-            qWarning().noquote() << QStringLiteral("error:the image could not be encoded");
+            report(call, QJsonValue(), QStringLiteral("the image could not be encoded"), true);
         });
         return;
     }
 
-    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart appField;
-    appField.setRawHeader("Content-Disposition", "form-data; name=\"APP\"");
-    appField.setBody("1");
-    form->append(appField);
-    QHttpPart filePart;
-    filePart.setRawHeader("Content-Disposition",
-                          "form-data; name=" + quotedFormValue(name) + "; filename=" + quotedFormValue(fileName));
-    filePart.setRawHeader("Content-Type", mimeType.toUtf8().replace('\r', ' ').replace('\n', ' '));
-    filePart.setBody(data);
-    form->append(filePart);
+    const QByteArray boundary = "zov-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+                                + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    QByteArray body;
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"APP\"\r\n\r\n1\r\n";
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quotedFormValue(name)
+            + "; filename=" + quotedFormValue(fileName) + "\r\nContent-Type: "
+            + mimeType.toUtf8().replace('\r', ' ').replace('\n', ' ') + "\r\n\r\n";
+    body += data + "\r\n--" + boundary + "--\r\n";
 
-    QNetworkRequest request(ServerConfig::join(ServerConfig::uploadBaseUrl(), QStringLiteral("/upload/headpic")));
-    request.setTransferTimeout(m_uploadTimeoutMs);
-    QNetworkReply *reply = m_manager->post(request, form);
-    form->setParent(reply);
-    start(reply, call, acceptedUploadContentTypes(), true);
+    HttpExchange::Request request;
+    request.method = "POST";
+    request.url = ServerConfig::join(ServerConfig::uploadBaseUrl(), QStringLiteral("/upload/headpic"));
+    request.body = body;
+    request.contentType = "multipart/form-data; boundary=" + boundary;
+    request.timeoutMs = m_uploadTimeoutMs;
+    send(call, std::move(request), acceptedUploadContentTypes(), true);
 }
 
 void NetWorking::cancel(const QObject *context)
 {
     if (!context)
         return;
-    // Aborting finishes a reply at once, which takes its call out of the list: pick them first.
-    std::vector<std::shared_ptr<Call>> doomed;
     for (const std::shared_ptr<Call> &call : m_calls) {
-        if (call->bound && call->context == context)
-            doomed.push_back(call);
-    }
-    for (const std::shared_ptr<Call> &call : doomed) {
-        call->cancelled = true;
-        if (call->reply)
-            call->reply->abort();
+        if (call->bound && call->context == context && !call->cancelled)
+            drop(call);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HttpExchange.h"
+
 #include <QJsonValue>
 #include <QObject>
 #include <QSet>
@@ -13,11 +15,11 @@
 
 class QImage;
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // The one road from the application to the shop's servers. It adds nothing to a request but the
 // shared cookies and interprets nothing in a reply: screens read the envelope themselves
 // (ReplyEnvelope). Every block runs on the main thread, and only while its context object lives.
+// Nothing is ever sent twice without the member asking: a dropped connection is a failure.
 class NetWorking : public QObject
 {
     Q_OBJECT
@@ -49,7 +51,10 @@ public:
                         SuccessBlock success, FailureBlock failure);
 
     // The address of an image on the static host, for a size "1" (378 px thumbnail), "2"
-    // (640 px) or a suffix given as text. An absolute http(s) address is returned unchanged.
+    // (640 px) or a suffix given as text. The address always lies under the image host's base
+    // address: a path that would leave it (another host or scheme, "..", encoded dots,
+    // backslashes, a query, control characters, nothing at all) gives an invalid QUrl, so the
+    // image view keeps its placeholder. An absolute address under that base is kept as it is.
     QUrl imageAddress(const QString &path, const QString &size) const;
 
     // Uploads image as JPEG to the upload host's "/upload/headpic" in a multipart form with the
@@ -72,6 +77,9 @@ public:
     // An empty encoder restores the JPEG encoder.
     void setImageEncoder(ImageEncoder encoder);
 
+    // Holds the shared cookie jar for whatever else of the application speaks HTTP through Qt. The
+    // requests above do not go through it: it would send a request again by itself when the
+    // connection drops before the answer (HttpExchange sends each exactly once).
     QNetworkAccessManager *manager() const { return m_manager; }
 
     static const QSet<QString> &acceptedContentTypes();
@@ -82,9 +90,11 @@ private:
 
     std::shared_ptr<Call> makeCall(QObject *context, SuccessBlock success, FailureBlock failure,
                                    ProgressBlock progress = {});
+    void send(const std::shared_ptr<Call> &call, HttpExchange::Request request, const QSet<QString> &acceptedTypes,
+              bool logFailure);
+    void drop(const std::shared_ptr<Call> &call);
     void finish(const std::shared_ptr<Call> &call);
-    void start(QNetworkReply *reply, const std::shared_ptr<Call> &call, const QSet<QString> &acceptedTypes,
-               bool logFailure);
+    void report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error, bool logFailure);
 
     QNetworkAccessManager *m_manager;
     std::vector<std::shared_ptr<Call>> m_calls; // in flight, in the order they started

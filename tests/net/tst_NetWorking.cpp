@@ -5,6 +5,7 @@
 #include "core/ReplyEnvelope.h"
 #include "core/ServerConfig.h"
 #include "platform/foundation/CookieStore.h"
+#include "platform/ui/ImageView.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 
@@ -12,9 +13,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkCookie>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -198,6 +202,74 @@ private slots:
         QCOMPARE(outcome.failures, 1);
     }
 
+    void droppedConnectionIsNeverSentAgain_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("GET dropped at once") << checkPath << 0;
+        QTest::newRow("GET dropped while the answer is awaited") << checkPath << 50;
+        QTest::newRow("upload dropped") << "/upload/headpic" << 0;
+    }
+
+    void droppedConnectionIsNeverSentAgain()
+    {
+        // The server reads the request, then closes without a byte of answer: the request may have
+        // done its work (an order placed), so only the member may send it again.
+        QFETCH(QString, path);
+        QFETCH(int, delayMs);
+        server.setReply(path, FakeReply::dropped(delayMs));
+        const bool isUpload = path == QLatin1String("/upload/headpic");
+        if (isUpload)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error:"));
+        const Outcome outcome = isUpload ? upload(sampleImage()) : request(path, {{"orderId", "17"}});
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(outcome.successes, 0);
+        QCOMPARE(server.requestCount(path), 1);
+        // A request sent again behind the failure's back would be there by the time a later request
+        // on the same road has been answered.
+        QVERIFY(server.waitForAnswer(path, 1));
+        QVERIFY(TestSupport::roundTrip(server, net.get()));
+        QCOMPARE(server.requestCount(path), 1);
+        QCOMPARE(outcome.failures, 1);
+    }
+
+    void setCookieOfAReplyReachesTheSharedStore()
+    {
+        FakeReply reply = FakeReply::envelope("ok");
+        reply.headers.insert("Set-Cookie", "token=from-server-3; Path=/");
+        server.setReply(checkPath, reply);
+        QCOMPARE(request(checkPath).successes, 1);
+        const QList<QNetworkCookie> stored = CookieStore::shared().cookiesForUrl(server.baseUrl());
+        const auto token = std::find_if(stored.cbegin(), stored.cend(),
+                                        [](const QNetworkCookie &c) { return c.name() == "token"; });
+        QVERIFY(token != stored.cend());
+        QCOMPARE(token->value(), QByteArray("from-server-3"));
+        // And it goes back with the next request.
+        QCOMPARE(request(checkPath).successes, 1);
+        QCOMPARE(server.lastRequest(checkPath).cookies.value("token"), QStringLiteral("from-server-3"));
+        CookieStore::shared().deleteCookie(*token);
+    }
+
+    void unusableAddressIsAFailure_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << "";
+        QTest::newRow("relative") << "version/check";
+        QTest::newRow("another scheme") << "ftp://127.0.0.1/version/check";
+        QTest::newRow("no host") << "http:///version/check";
+    }
+
+    void unusableAddressIsAFailure()
+    {
+        QFETCH(QString, address);
+        Outcome outcome;
+        net->requestAddress(address, {}, &screen, outcome.success(), outcome.failure());
+        QVERIFY(!outcome.done()); // reported from the event loop, like every other outcome
+        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, 5000));
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(outcome.successes, 0);
+    }
+
     void jsonArrayReplyIsPassedOn()
     {
         server.setReply(checkPath, FakeReply::json(QJsonArray{1, "two"}));
@@ -373,8 +445,12 @@ private slots:
         QTest::newRow("four segments") << "a/goods/2015/a1.jpg" << "1" << host + "a/goods/2015/a1.jpg";
         QTest::newRow("two dots") << "goods/2015/a.1.jpg" << "1" << host + "goods/2015/a.1.jpg";
         QTest::newRow("no dot") << "goods/2015/a1" << "1" << host + "goods/2015/a1";
-        QTest::newRow("empty path") << "" << "1" << host;
-        QTest::newRow("absolute") << "http://img.example/x/y/z.jpg" << "1" << "http://img.example/x/y/z.jpg";
+        QTest::newRow("leading slash") << "/goods/2015/a1.jpg" << "1" << host + "goods/2015/thumb/a1thumb378_378.jpg";
+        QTest::newRow("space in the name") << "goods/2015/a b.jpg" << "2" << host + "goods/2015/thumb/a bthumb640_640.jpg";
+        QTest::newRow("encoded name") << "goods/2015/%E4%BA%91.jpg" << "1" << host + "goods/2015/thumb/云thumb378_378.jpg";
+        QTest::newRow("absolute on the image host") << host + "goods/x/y/z.jpg" << "1" << host + "goods/x/y/z.jpg";
+        QTest::newRow("absolute, scheme and host in capitals")
+            << "HTTP://127.0.0.1:9/static/z.jpg" << "2" << host + "z.jpg";
     }
 
     void imageAddress()
@@ -383,6 +459,118 @@ private slots:
         QFETCH(QString, size);
         QFETCH(QString, expected);
         QCOMPARE(net->imageAddress(path, size).toString(), expected);
+    }
+
+    void imageAddressNeverLeavesTheImageFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString host = "http://127.0.0.1:9";
+        QTest::newRow("empty") << "";
+        QTest::newRow("only a slash") << "/";
+        QTest::newRow("another host") << "http://img.example/goods/2015/a1.jpg";
+        QTest::newRow("another scheme") << "https://127.0.0.1:9/static/a1.jpg";
+        QTest::newRow("another port") << "http://127.0.0.1:8/static/a1.jpg";
+        QTest::newRow("same host, another folder") << host + "/etc/passwd";
+        QTest::newRow("same host, folder name as a prefix") << host + "/staticx/a1.jpg";
+        QTest::newRow("same host, climbing out") << host + "/static/../etc/passwd";
+        QTest::newRow("same host, encoded climb") << host + "/static/%2e%2e/etc/passwd";
+        QTest::newRow("same host with a query") << host + "/static/a1.jpg?u=http://img.example/";
+        QTest::newRow("user info hiding the host") << "http://127.0.0.1:9@img.example/static/a1.jpg";
+        QTest::newRow("user info before the host") << "http://me@127.0.0.1:9/static/a1.jpg";
+        QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("ftp") << "ftp://127.0.0.1:9/static/a1.jpg";
+        QTest::newRow("script") << "javascript:alert(1)";
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=";
+        QTest::newRow("scheme-relative") << "//img.example/a1.jpg";
+        QTest::newRow("scheme-relative, three slashes") << "///img.example/a1.jpg";
+        QTest::newRow("parent") << "../../../../etc/passwd";
+        QTest::newRow("parent inside") << "goods/2015/../../../etc/passwd";
+        QTest::newRow("parent at the end") << "goods/..";
+        QTest::newRow("dot segment") << "./goods/a1.jpg";
+        QTest::newRow("encoded dots") << "%2e%2e/%2e%2e/etc/passwd";
+        QTest::newRow("encoded dots, capitals") << "%2E%2E/etc/passwd";
+        QTest::newRow("encoded slash") << "..%2f..%2fetc%2fpasswd";
+        QTest::newRow("encoded twice") << "%252e%252e/%252e%252e/etc/passwd";
+        QTest::newRow("backslashes") << "..\\..\\etc\\passwd";
+        QTest::newRow("backslash in a name") << "goods\\2015\\a1.jpg";
+        QTest::newRow("slash then backslash") << "/\\img.example/a1.jpg";
+        QTest::newRow("encoded backslash") << "goods%5c..%5c..%5cetc";
+        QTest::newRow("empty segment") << "goods//a1.jpg";
+        QTest::newRow("query") << "goods/2015/a1.jpg?x=../../etc/passwd";
+        QTest::newRow("fragment") << "goods/2015/a1.jpg#/../../etc/passwd";
+        QTest::newRow("encoded question mark") << "goods/2015/a1.jpg%3F.jpg";
+        QTest::newRow("line break") << "goods/2015/a1.jpg\r\nHost: img.example";
+        QTest::newRow("encoded line break") << "goods/a1%0d%0aHost:%20img.example/b.jpg";
+        QTest::newRow("nul") << QString("goods/2015/a1") + QChar(0) + ".jpg";
+        QTest::newRow("encoded nul") << "goods/2015/a1%00.jpg";
+        QTest::newRow("tab") << "goods/2015/a1\t.jpg";
+    }
+
+    void imageAddressNeverLeavesTheImageFolder()
+    {
+        QFETCH(QString, path);
+        for (const QString &size : {QStringLiteral("1"), QStringLiteral("2"), QString()}) {
+            const QUrl url = net->imageAddress(path, size);
+            QVERIFY2(!url.isValid() && url.isEmpty(), qPrintable(size + " gave " + url.toString()));
+        }
+    }
+
+    void imageAddressKeepsTheImageHostsOwnPath()
+    {
+        const QByteArray saved = qgetenv("ZOV_IMAGE_BASE_URL");
+        qputenv("ZOV_IMAGE_BASE_URL", "https://img.zov.example");
+        QCOMPARE(net->imageAddress("goods/2015/a1.jpg", "1").toString(),
+                 QStringLiteral("https://img.zov.example/goods/2015/thumb/a1thumb378_378.jpg"));
+        QCOMPARE(net->imageAddress("https://img.zov.example:443/a1.jpg", "1").toString(),
+                 QStringLiteral("https://img.zov.example/a1.jpg"));
+        QVERIFY(net->imageAddress("../a1.jpg", "1").isEmpty());
+        qputenv("ZOV_IMAGE_BASE_URL", "http://127.0.0.1:9/deep/images");
+        QCOMPARE(net->imageAddress("goods/2015/a1.jpg", "2").toString(),
+                 QStringLiteral("http://127.0.0.1:9/deep/images/goods/2015/thumb/a1thumb640_640.jpg"));
+        QVERIFY(net->imageAddress("http://127.0.0.1:9/deep/a1.jpg", "1").isEmpty());
+        qputenv("ZOV_IMAGE_BASE_URL", saved);
+    }
+
+    void imageViewGivenAHostilePathSendsNothing()
+    {
+        // The image host is the fake server's "/images" folder; another fake server stands for
+        // every other host. Hostile paths are set first, a good one last: by the time the good
+        // picture shows, a request made for any of the others would have arrived.
+        FakeShopServer elsewhere;
+        QVERIFY(elsewhere.start());
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("goods/2015/thumb"));
+        QVERIFY(sampleImage().save(folder.filePath("goods/2015/thumb/a1thumb378_378.png")));
+        server.serveDirectory("/images", folder.path());
+        const QByteArray saved = qgetenv("ZOV_IMAGE_BASE_URL");
+        qputenv("ZOV_IMAGE_BASE_URL", server.baseUrl().toString().toUtf8() + "/images");
+        const QString placeholderName = QStringLiteral("loading-1");
+        ImageView reference;
+        reference.setImageNamed(placeholderName);
+        QVERIFY(!reference.image().isNull());
+
+        const QStringList hostile{elsewhere.url("/goods/2015/a1.png").toString(),
+                                  "//127.0.0.1:" + QString::number(elsewhere.port()) + "/a1.png",
+                                  server.url("/etc/passwd").toString(),
+                                  "../etc/passwd",
+                                  "goods/%2e%2e/%2e%2e/etc/passwd",
+                                  "goods\\..\\..\\etc\\passwd",
+                                  ""};
+        std::vector<std::unique_ptr<ImageView>> views;
+        for (const QString &path : hostile) {
+            views.push_back(std::make_unique<ImageView>());
+            views.back()->setImageWithURL(net->imageAddress(path, "1"), placeholderName);
+        }
+        ImageView good;
+        good.setImageWithURL(net->imageAddress("goods/2015/a1.png", "1"), placeholderName);
+        QVERIFY(QTest::qWaitFor([&] { return good.image().size() == sampleImage().size(); }, 5000));
+
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(server.requests().constFirst().path, QStringLiteral("/images/goods/2015/thumb/a1thumb378_378.png"));
+        QCOMPARE(elsewhere.requestCount(), 0);
+        for (const std::unique_ptr<ImageView> &view : views)
+            QCOMPARE(view->image(), reference.image());
+        qputenv("ZOV_IMAGE_BASE_URL", saved);
     }
 
     void uploadRecodesOnlyAboveTenThousandBytes_data()

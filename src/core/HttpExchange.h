@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QObject;
+
+// One HTTP request, sent exactly once on a worker thread of its own, its answer handed back on the
+// thread of a receiver object. Qt's network access manager sends a request again by itself when
+// the connection drops before the answer; the shop's server changes data on plain GETs, so no
+// request of ours may be repeated without the member asking.
+class HttpExchange
+{
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Request
+    {
+        QByteArray method = "GET"; // "GET" or "POST"
+        QUrl url;                  // http or https, encoded as it is to be sent
+        Headers headers;
+        QByteArray body; // POST only, sent with contentType
+        QByteArray contentType;
+        int timeoutMs = 15000;     // for the connection, and for each read and write
+        qint64 maxReplyBytes = 32 * 1024 * 1024;
+    };
+
+    struct Reply
+    {
+        QString error; // empty when an answer came, whatever its status
+        bool tooLarge = false;
+        int status = 0;
+        Headers headers;
+        QByteArray body;
+
+        // The first value of that header (names compared without case), empty when missing.
+        QByteArray header(const QByteArray &name) const;
+        QList<QByteArray> headerValues(const QByteArray &name) const;
+    };
+
+    using Done = std::function<void(const Reply &)>;
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+
+    // Starts the request at once. done runs once on receiver's thread when the exchange is over,
+    // aborted or not: after it the exchange can be destroyed without waiting. progress (a POST's
+    // body going out) runs there too, never after abort(). receiver must outlive the exchange; the
+    // exchange's destructor aborts it and waits for its thread.
+    HttpExchange(Request request, QObject *receiver, Progress progress, Done done);
+    ~HttpExchange();
+    HttpExchange(const HttpExchange &) = delete;
+    HttpExchange &operator=(const HttpExchange &) = delete;
+
+    // Drops the connection (or keeps the request from going out) without waiting for anything; done
+    // then reports "aborted".
+    void abort();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    std::thread m_thread;
+};
