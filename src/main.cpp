@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
+#include "app/LaunchArguments.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FirstFrameProbe.h"
 #include "platform/ui/SingleInstance.h"
@@ -32,17 +33,18 @@ int main(int argc, char *argv[])
     font.setPixelSize(14);
     QApplication::setFont(font);
 
-    // One instance: a second start hands its URLs to the running one and ends.
-    QStringList urls = QApplication::arguments().mid(1);
+    // One instance: a second start hands its URLs and pushes to the running one and ends.
+    const LaunchArguments given = LaunchArguments::read(QApplication::arguments());
     SingleInstance instance;
-    if (instance.handOff(urls))
+    if (instance.handOff(given.urls, given.pushes))
         return 0;
     instance.listen();
 
     AppDelegate delegate;
     delegate.receiveHandOffs(instance);
     FirstFrameProbe firstFrameProbe;
-    delegate.applicationDidFinishLaunchingWithOptions();
+    const LaunchArguments::Launch launch = given.launch();
+    delegate.applicationDidFinishLaunchingWithOptions(launch.options);
     if (FirstFrameProbe::requested()) {
         QWidget *tabBar = delegate.tabBarController()->tabbarView();
         if (!tabBar) {
@@ -54,10 +56,12 @@ int main(int argc, char *argv[])
     Application::shared().setState(Application::State::Active);
     Application::shared().followGuiApplication();
     // A URL the first start was given is handled as the phone hands over the URL it was opened with.
-    for (const QString &argument : urls) {
+    for (const QString &argument : given.urls) {
         const QUrl url(argument);
         if (url.isValid() && !url.scheme().isEmpty())
             delegate.openURLFromOutside(url);
     }
+    for (const QVariantMap &payload : launch.laterPushes)
+        delegate.applicationDidReceiveRemoteNotification(payload);
     return app.exec();
 }

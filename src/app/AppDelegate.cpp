@@ -15,6 +15,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/PushService.h"
 #include "platform/services/QQClient.h"
@@ -221,8 +222,11 @@ void AppDelegate::alertViewClickedButtonAtIndex(AlertView *alertView, int button
     if (!alertView)
         return;
     const int tag = alertView->tag();
-    if (tag == forcedUpdateTag || (tag == optionalUpdateTag && buttonIndex == 1))
-        Application::shared().openURL(ServerConfig::appStoreUrl());
+    if (tag == forcedUpdateTag || (tag == optionalUpdateTag && buttonIndex == 1)) {
+        // A build without a store page sends the member to the shop's web site for the new version.
+        const QUrl store = ServerConfig::appStoreUrl();
+        Application::shared().openURL(store.isEmpty() ? ServerConfig::webSiteUrl() : store);
+    }
 }
 
 void AppDelegate::applicationWillResignActive()
@@ -273,12 +277,9 @@ void AppDelegate::login()
 
 void AppDelegate::registerOutsideServices(const LaunchOptions &options)
 {
-    const QString weChatAppId = QString::fromLatin1(BuildConfig::weChatAppId);
-    const QString weiboAppKey = QString::fromLatin1(BuildConfig::weiboAppKey);
-    const QString pushAppKey = QString::fromLatin1(BuildConfig::pushAppKey);
-
-    Services::weChat().registerApp(weChatAppId, QStringLiteral("云港悦选坊"));
-    Services::weibo().registerApp(weiboAppKey);
+    const ServiceKeys &keys = m_keys;
+    Services::weChat().registerApp(keys.weChatAppId, QStringLiteral("云港悦选坊"));
+    Services::weibo().registerApp(keys.weiboAppKey);
     // The search-history table is created here once the local database exists.
 
     QVariantMap launch;
@@ -295,15 +296,15 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
             &AppDelegate::applicationDidReceiveRemoteNotification, Qt::UniqueConnection);
     // A desktop notification clicked is a push opened from outside: it routes like one.
     connect(&push, &PushService::notificationClicked, this, &AppDelegate::routePush, Qt::UniqueConnection);
-    push.startWithAppkey(pushAppKey, launch);
+    push.startWithAppkey(keys.pushAppKey, launch);
     // Badge, sound and alert.
     push.registerUserNotificationSettings(PushService::Badge | PushService::Sound | PushService::Alert);
 
     StatisticsClient &statistics = Services::statistics();
-    statistics.startWithAppkey(pushAppKey, 1, QString());
+    statistics.startWithAppkey(keys.pushAppKey, 1, QString());
     statistics.setAppVersion(runningVersion());
     SecondStatisticsClient &second = Services::secondStatistics();
-    second.startWithAppId(QString::fromLatin1(BuildConfig::statisticsAppId), QString::fromLatin1(BuildConfig::channel));
+    second.startWithAppId(keys.statisticsAppId, QString::fromLatin1(BuildConfig::channel));
     second.setLogEnabled(false);
 
     const QVariantMap payload =
@@ -312,7 +313,7 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
         routePush(payload);
 
     Services::share().registerApp(
-        QString::fromLatin1(BuildConfig::shareAppKey),
+        keys.shareAppKey,
         {SharePlatform::WeChatSession, SharePlatform::WeChatTimeline, SharePlatform::SinaWeibo, SharePlatform::QZone},
         [](SharePlatform family) -> ShareConnector {
             switch (family) {
@@ -326,17 +327,15 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
                 return std::monostate();
             }
         },
-        [](SharePlatform family) -> ShareAppInfo {
+        [keys](SharePlatform family) -> ShareAppInfo {
             switch (family) {
             case SharePlatform::QQ:
-                return {QString::fromLatin1(BuildConfig::qqAppId), QString::fromLatin1(BuildConfig::qqAppKey), QString(),
-                        ShareAuthType::Both};
+                return {keys.qqAppId, keys.qqAppKey, QString(), ShareAuthType::Both};
             case SharePlatform::WeChat:
-                return {QString::fromLatin1(BuildConfig::weChatAppId),
-                        QString::fromLatin1(BuildConfig::weChatAppSecret), QString(), ShareAuthType::Default};
+                return {keys.weChatAppId, keys.weChatAppSecret, QString(), ShareAuthType::Default};
             case SharePlatform::SinaWeibo:
-                return {QString::fromLatin1(BuildConfig::weiboAppKey), QString::fromLatin1(BuildConfig::weiboAppSecret),
-                        ServerConfig::webSiteUrl().toString(), ShareAuthType::Both};
+                return {keys.weiboAppKey, keys.weiboAppSecret, ServerConfig::webSiteUrl().toString(),
+                        ShareAuthType::Both};
             default:
                 return {};
             }
@@ -359,12 +358,13 @@ bool AppDelegate::applicationHandleOpenURL(const QUrl &url)
 
 bool AppDelegate::openURLFromOutside(const QUrl &url)
 {
-    return judgeOpenURL(url, HandBackSource::sourceApplication(url));
+    return judgeOpenURL(url, HandBackSource::sourceApplication(url, m_keys.appIds()));
 }
 
 void AppDelegate::receiveHandOffs(SingleInstance &instance)
 {
     connect(&instance, &SingleInstance::urlReceived, this, &AppDelegate::openURLFromOutside, Qt::UniqueConnection);
+    connect(&instance, &SingleInstance::pushReceived, this, &AppDelegate::receivePushFromOutside, Qt::UniqueConnection);
     connect(&instance, &SingleInstance::activationRequested, this, [this] {
         if (m_window) {
             m_window->raise();
@@ -469,6 +469,18 @@ void AppDelegate::applicationDidReceiveLocalNotification(const QVariantMap &user
 {
     if (Application::shared().state() != Application::State::Active)
         routePush(userInfo);
+}
+
+bool AppDelegate::receivePushFromOutside(const QByteArray &json)
+{
+    QString whyNot;
+    const std::optional<QVariantMap> payload = PushPayload::fromJson(json, &whyNot);
+    if (!payload) {
+        SystemLog::warning(QStringLiteral("push from outside dropped: %1").arg(whyNot));
+        return false;
+    }
+    applicationDidReceiveRemoteNotification(*payload);
+    return true;
 }
 
 void AppDelegate::routePush(const QVariantMap &payload)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ServiceKeys.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/services/WeChatClient.h"
 #include "platform/services/WeiboClient.h"
@@ -58,7 +59,8 @@ public:
     // A URL from outside on the desktop (an argument, or one handed over by a second start):
     // its sender is read from the URL itself.
     bool openURLFromOutside(const QUrl &url);
-    // Takes the URLs a later start of the application hands over, and brings the window forward.
+    // Takes the URLs and pushes a later start of the application hands over, and brings the
+    // window forward.
     void receiveHandOffs(SingleInstance &instance);
     void onResponse(const WeChatResponse &response) override;
     void didReceiveWeiboResponse(const WeiboResponse &response) override;
@@ -68,6 +70,13 @@ public:
     void applicationDidFailToRegisterForRemoteNotificationsWithError(const QString &error);
     void applicationDidReceiveRemoteNotification(const QVariantMap &payload);
     void applicationDidReceiveLocalNotification(const QVariantMap &userInfo);
+    // A push's JSON text from outside on the desktop (handed over by a later start): received as
+    // the phone receives a push; a text that is no payload is dropped with a log line.
+    bool receivePushFromOutside(const QByteArray &json);
+
+    // The keys the outside services are registered with at launch (the build's unless set).
+    void setServiceKeys(const ServiceKeys &keys) { m_keys = keys; }
+    const ServiceKeys &serviceKeys() const { return m_keys; }
 
     // The automatic re-login of the member session; a test may put its own handler in its place.
     void login();
@@ -97,4 +106,5 @@ private:
     bool m_networkAnswered = false;
     bool m_activationAwaitsNetwork = false;
     std::function<void()> m_loginHandler;
+    ServiceKeys m_keys = ServiceKeys::fromBuild();
 };

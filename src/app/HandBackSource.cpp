@@ -1,13 +1,12 @@
 #include "app/HandBackSource.h"
 
-#include "BuildConfig.h"
+#include "app/ServiceKeys.h"
 #include "platform/services/DesktopQQClient.h"
 #include "platform/services/DesktopWeiboClient.h"
 
 OutsideAppIds OutsideAppIds::fromBuild()
 {
-    return {QString::fromLatin1(BuildConfig::weChatAppId), QString::fromLatin1(BuildConfig::qqAppId),
-            QString::fromLatin1(BuildConfig::weiboAppKey)};
+    return ServiceKeys::fromBuild().appIds();
 }
 
 QString HandBackSource::sourceApplication(const QUrl &url, const OutsideAppIds &ids)

@@ -1,6 +1,7 @@
 #include "app/PushPayload.h"
 
 #include "core/StringExtension.h"
+#include "platform/foundation/Json.h"
 
 #include <QJsonObject>
 
@@ -39,4 +40,21 @@ PushPayload PushPayload::read(const QVariantMap &payload)
     const QVariantMap alertMap = asMap(alert);
     p.alert = alertMap.isEmpty() ? text(alert) : text(alertMap.value(QStringLiteral("body")));
     return p;
+}
+
+std::optional<QVariantMap> PushPayload::fromJson(const QByteArray &json, QString *whyNot)
+{
+    const auto refuse = [whyNot](const QString &reason) -> std::optional<QVariantMap> {
+        if (whyNot)
+            *whyNot = reason;
+        return std::nullopt;
+    };
+    if (json.size() > maxJsonSize)
+        return refuse(QStringLiteral("%1 bytes, more than a push carries (%2)").arg(json.size()).arg(maxJsonSize));
+    const Json::Parsed parsed = Json::parse(json);
+    if (!parsed)
+        return refuse(QStringLiteral("not JSON: %1").arg(parsed.error));
+    if (!parsed.value.isObject())
+        return refuse(QStringLiteral("not a JSON object"));
+    return parsed.value.toObject().toVariantMap();
 }

@@ -4,11 +4,13 @@
 
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
+#include "app/LaunchArguments.h"
 #include "app/MainViewController.h"
 #include "app/VersionOffer.h"
 #include "core/Config.h"
 #include "core/MemberSession.h"
 #include "core/NetWorking.h"
+#include "core/ServerConfig.h"
 #include "platform/foundation/InMemoryKeychain.h"
 #include "core/NotificationNames.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -61,6 +63,10 @@ QJsonObject versionReply(const QJsonValue &version, const QJsonValue &upgrade)
 {
     return QJsonObject{{"version", version}, {"upgrade", upgrade}};
 }
+
+// Keys of the outside services, each its own text, so that a key handed to the wrong call shows.
+const ServiceKeys kKeys{"wechat-id", "wechat-secret", "weibo-key", "weibo-secret", "qq-id",
+                       "qq-key",    "push-key",      "stats-id",  "share-key"};
 } // namespace
 
 class TestAppDelegate : public QObject
@@ -77,6 +83,7 @@ class TestAppDelegate : public QObject
     AppDelegate *launch(const LaunchOptions &options = {}, bool countedLogins = true)
     {
         m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->setServiceKeys(kKeys);
         if (countedLogins)
             m_delegate->setLoginHandler([this] { ++m_logins; });
         m_delegate->applicationDidFinishLaunchingWithOptions(options);
@@ -205,28 +212,36 @@ private slots:
         QVERIFY(m_server.waitForRequest("/version/check"));
         QCOMPARE(m_server.lastRequest("/version/check").query.value("version"), QString(BuildConfig::appVersion));
 
+        // Each service is registered with its own key.
         FakeServices &f = *m_fakes;
-        QCOMPARE(f.weChat().lastArguments("registerApp"),
-                 QVariantList({QString(BuildConfig::weChatAppId), QString("云港悦选坊")}));
-        QCOMPARE(f.weibo().lastArguments("registerApp"), QVariantList({QString(BuildConfig::weiboAppKey)}));
+        QCOMPARE(f.weChat().lastArguments("registerApp"), QVariantList({QString("wechat-id"), QString("云港悦选坊")}));
+        QCOMPARE(f.weibo().lastArguments("registerApp"), QVariantList({QString("weibo-key")}));
         const QVariantList pushStart = f.push().lastArguments("startWithAppkey");
-        QCOMPARE(pushStart.value(0).toString(), QString(BuildConfig::pushAppKey));
+        QCOMPARE(pushStart.value(0).toString(), QString("push-key"));
         QCOMPARE(pushStart.value(1).toMap().value("remoteNotification").toMap().value("type").toString(),
                  QString("goods"));
         QCOMPARE(f.push().lastArguments("registerUserNotificationSettings"), QVariantList{7});
-        QCOMPARE(f.statistics().lastArguments("startWithAppkey"),
-                 QVariantList({QString(BuildConfig::pushAppKey), 1, QString()}));
+        QCOMPARE(f.statistics().lastArguments("startWithAppkey"), QVariantList({QString("push-key"), 1, QString()}));
         QCOMPARE(f.statistics().lastArguments("setAppVersion"), QVariantList({QString(BuildConfig::appVersion)}));
         QCOMPARE(f.secondStatistics().lastArguments("startWithAppId"),
-                 QVariantList({QString(BuildConfig::statisticsAppId), QString("appstore")}));
+                 QVariantList({QString("stats-id"), QString("appstore")}));
         QCOMPARE(f.secondStatistics().lastArguments("setLogEnabled"), QVariantList{false});
 
         const ShareRegistration &share = f.share().registration();
+        QCOMPARE(share.appKey, QString("share-key"));
         QCOMPARE(share.platforms, QList<SharePlatform>({SharePlatform::WeChatSession, SharePlatform::WeChatTimeline,
                                                         SharePlatform::SinaWeibo, SharePlatform::QZone}));
+        const auto configured = [&share](SharePlatform family) {
+            const ShareAppInfo info = share.configurations.value(family);
+            return QStringList{info.appKey, info.appSecret, info.redirectUri};
+        };
+        QCOMPARE(configured(SharePlatform::QQ), QStringList({"qq-id", "qq-key", ""}));
+        QCOMPARE(configured(SharePlatform::WeChat), QStringList({"wechat-id", "wechat-secret", ""}));
+        QCOMPARE(configured(SharePlatform::SinaWeibo),
+                 QStringList({"weibo-key", "weibo-secret", ServerConfig::webSiteUrl().toString()}));
         QCOMPARE(share.configurations.value(SharePlatform::QQ).authType, ShareAuthType::Both);
+        QCOMPARE(share.configurations.value(SharePlatform::WeChat).authType, ShareAuthType::Default);
         QCOMPARE(share.configurations.value(SharePlatform::SinaWeibo).authType, ShareAuthType::Both);
-        QVERIFY(!share.configurations.value(SharePlatform::SinaWeibo).redirectUri.isEmpty());
 
         // The outside clients are started in the launch order.
         const quint64 order[] = {
@@ -248,6 +263,64 @@ private slots:
         auto *goods = qobject_cast<NewGoodsDetailViewController *>(home->topViewController());
         QVERIFY(goods);
         QCOMPARE(goods->goodsID(), QString("42"));
+    }
+
+    // A start given a push (`--push '<json>'`) launches as the phone launches from a notification.
+    void launchByPushArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QString>("goodsId"); // the goods page the launch opens; empty: none
+        QTest::addColumn<QString>("logged");  // the log line of what was dropped; empty: none
+        const QString goods42 = R"({"type":"goods","params_value":"42","aps":{"alert":"新品"}})";
+        const QString goods7 = R"({"type":"goods","params_value":7})";
+        const QString dropped = "push argument dropped: ";
+        QTest::newRow("--push json") << QStringList{"zovmarket", "--push", goods42} << QStringList() << "42" << "";
+        QTest::newRow("--push=json after a URL") << QStringList{"zovmarket", "zovmarket://x", "--push=" + goods42}
+                                                 << QStringList{"zovmarket://x"} << "42" << "";
+        QTest::newRow("the first readable push launches")
+            << QStringList{"zovmarket", "--push", "{", "--push", goods7, "--push", goods42} << QStringList() << "7"
+            << dropped + "not JSON";
+        QTest::newRow("not JSON") << QStringList{"zovmarket", "--push", "goods 42"} << QStringList() << ""
+                                  << dropped + "not JSON";
+        QTest::newRow("an array") << QStringList{"zovmarket", "--push", "[" + goods42 + "]"} << QStringList() << ""
+                                  << dropped + "not a JSON object";
+        QTest::newRow("huge") << QStringList{"zovmarket", "--push",
+                                             QString(R"({"type":"goods","params_value":"42","x":"%1"})")
+                                                 .arg(QString(5000, 'x'))}
+                              << QStringList() << "" << dropped + "5043 bytes";
+        QTest::newRow("--push without its text") << QStringList{"zovmarket", "zovmarket://x", "--push"}
+                                                 << QStringList{"zovmarket://x"} << "" << "arguments: Missing value";
+        QTest::newRow("an unknown option") << QStringList{"zovmarket", "--pusj", goods42} << QStringList{goods42} << ""
+                                           << "arguments: Unknown option";
+    }
+    void launchByPushArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, urls);
+        QFETCH(QString, goodsId);
+        QFETCH(QString, logged);
+        if (!logged.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(logged)));
+        const LaunchArguments given = LaunchArguments::read(arguments);
+        QCOMPARE(given.urls, urls);
+        AppDelegate *d = launch(given.launch().options);
+
+        // The push service is started with the notification, and the launch routes it.
+        const QVariantMap started = m_fakes->push().lastArguments("startWithAppkey").value(1).toMap();
+        auto *home = qobject_cast<NavigationController *>(d->tabBarController()->viewControllers().value(0));
+        QVERIFY(home);
+        auto *goods = qobject_cast<NewGoodsDetailViewController *>(home->topViewController());
+        if (goodsId.isEmpty()) {
+            QVERIFY(started.isEmpty());
+            QVERIFY(!goods);
+            QCOMPARE(home->viewControllers().size(), 1);
+            return;
+        }
+        QCOMPARE(started.value("remoteNotification").toMap().value("type").toString(), QString("goods"));
+        QVERIFY(goods);
+        QCOMPARE(goods->goodsID(), goodsId);
+        QCOMPARE(home->viewControllers().size(), 2);
     }
 
     void launchBySignedOutPushWaitsForTheGuide()
@@ -398,16 +471,27 @@ private slots:
     {
         QTest::addColumn<bool>("forced");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("opensStore");
-        QTest::newRow("forced update") << true << "去更新" << true;
-        QTest::newRow("optional, update") << false << "去更新" << true;
-        QTest::newRow("optional, cancel") << false << "取消" << false;
+        QTest::addColumn<QByteArray>("storeUrl");
+        QTest::addColumn<QString>("opened");
+        const QByteArray store = "http://127.0.0.1:9/store";
+        QTest::newRow("forced update") << true << "去更新" << store << QString(store);
+        QTest::newRow("optional, update") << false << "去更新" << store << QString(store);
+        QTest::newRow("optional, cancel") << false << "取消" << store << "";
+        // A build without a store page still leads somewhere: the shop's web site.
+        QTest::newRow("forced, no store page") << true << "去更新" << QByteArray() << "http://127.0.0.1:9/site";
+        QTest::newRow("optional, no store page") << false << "去更新" << QByteArray() << "http://127.0.0.1:9/site";
+        QTest::newRow("optional, no store page, cancel") << false << "取消" << QByteArray() << "";
     }
     void versionAlertAnswers()
     {
         QFETCH(bool, forced);
         QFETCH(QString, button);
-        QFETCH(bool, opensStore);
+        QFETCH(QByteArray, storeUrl);
+        QFETCH(QString, opened);
+        // The build's own store setting is empty (the default), as the empty variable leaves it.
+        QCOMPARE(QByteArray(BuildConfig::appStoreUrl), QByteArray());
+        qputenv("ZOV_APP_STORE_URL", storeUrl);
+        qputenv("ZOV_WEB_SITE_URL", "http://127.0.0.1:9/site/");
         m_server.setJson("/version/check", versionReply(QJsonObject{{"version", "9.0.0"}, {"info", "x"}}, forced));
         launch();
         QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
@@ -418,7 +502,9 @@ private slots:
                 pressed = alert->buttonAtIndex(i);
         QVERIFY(pressed);
         QTest::mouseClick(pressed, Qt::LeftButton);
-        QCOMPARE(m_opened, opensStore ? QList<QUrl>{QUrl("http://127.0.0.1:9/store")} : QList<QUrl>{});
+        QCOMPARE(m_opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+        qputenv("ZOV_APP_STORE_URL", "http://127.0.0.1:9/store");
+        qunsetenv("ZOV_WEB_SITE_URL");
     }
 
     void versionCheckNeedsTheNetwork()

@@ -355,6 +355,75 @@ private slots:
         QVERIFY(second.handOff({"zovmarket://safepay/?resultStatus=9000"}));
         QTRY_COMPARE(received.names(), QStringList{NotificationName::PayResult});
     }
+
+    // A push handed over by a later start (`zovmarket --push '<json>'`) is received as the phone
+    // receives a push: routed when the member opened it from outside, shown as a notification
+    // while the application is in use.
+    void pushFromASecondStartReachesTheDelegate_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("not active: routed") << false;
+        QTest::newRow("active: shown, not routed") << true;
+    }
+    void pushFromASecondStartReachesTheDelegate()
+    {
+        QFETCH(bool, active);
+        m_delegate->setLoginHandler([] {});
+        Application::shared().setState(active ? Application::State::Active : Application::State::Inactive);
+        SingleInstance running(QStringLiteral("push-test"));
+        QVERIFY(running.listen());
+        m_delegate->receiveHandOffs(running);
+
+        const QString json = R"({"type":"goods","params_value":"42","aps":{"alert":"新品到货"}})";
+        QVERIFY(SingleInstance(QStringLiteral("push-test")).handOff({}, {json}));
+        FakePushService &push = m_fakes->push();
+        QTRY_COMPARE(push.callsNamed("handleRemoteNotification").size(), 1);
+        const QVariantMap payload = push.lastArguments("handleRemoteNotification").value(0).toMap();
+        QCOMPARE(payload.value("params_value").toString(), QString("42"));
+        QCOMPARE(push.lastArguments("setAutoAlert"), QVariantList{false});
+
+        auto *goods = qobject_cast<NewGoodsDetailViewController *>(homeNav()->topViewController());
+        if (active) {
+            QVERIFY(!goods);
+            QCOMPARE(push.lastArguments("presentLocalNotification"), (QVariantList{QString("新品到货"), payload}));
+            // Clicked later, it routes.
+            QVERIFY(push.clickNotification());
+            goods = qobject_cast<NewGoodsDetailViewController *>(homeNav()->topViewController());
+        } else {
+            QCOMPARE(push.callsNamed("presentLocalNotification").size(), 0);
+        }
+        QVERIFY(goods);
+        QCOMPARE(goods->goodsID(), QString("42"));
+    }
+
+    void malformedPushFromOutsideIsDropped_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not JSON") << "type=goods&params_value=42" << "not JSON";
+        QTest::newRow("cut short") << R"({"type":"goods",)" << "not JSON";
+        QTest::newRow("an array") << R"([{"type":"goods"}])" << "not a JSON object";
+        QTest::newRow("huge") << QString(R"({"type":"goods","aps":{"alert":"%1"}})").arg(QString(4100, 'x'))
+                              << "4135 bytes";
+    }
+    void malformedPushFromOutsideIsDropped()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, why);
+        SingleInstance running(QStringLiteral("push-test"));
+        QVERIFY(running.listen());
+        m_delegate->receiveHandOffs(running);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^push from outside dropped: " + QRegularExpression::escape(why)));
+
+        // The bad one is dropped; the good one behind it in the same message still arrives.
+        const QString good = R"({"type":"cate","params_value":"9"})";
+        QVERIFY(SingleInstance(QStringLiteral("push-test")).handOff({}, {json, good}));
+        FakePushService &push = m_fakes->push();
+        QTRY_COMPARE(push.callsNamed("handleRemoteNotification").size(), 1);
+        QCOMPARE(push.lastArguments("handleRemoteNotification").value(0).toMap().value("type").toString(),
+                 QString("cate"));
+        QCOMPARE(homeNav()->viewControllers().size(), 2);
+    }
 };
 
 ZOV_TEST_MAIN(TestHandBack)

@@ -36,11 +36,18 @@ bool connectRaw(QLocalSocket &raw, const SingleInstance &to)
     return raw.waitForConnected(1000);
 }
 
-QByteArray record(const QByteArray &text)
+// One record of `kind` ('u' a URL, 'p' a push); the empty record ends a message.
+QByteArray record(const QByteArray &text, char kind = SingleInstance::urlRecord)
 {
+    const QByteArray body = text.isEmpty() ? QByteArray() : kind + text;
     QByteArray header(4, '\0');
-    qToBigEndian<quint32>(quint32(text.size()), header.data());
-    return header + text;
+    qToBigEndian<quint32>(quint32(body.size()), header.data());
+    return header + body;
+}
+
+QByteArray pushRecord(const QByteArray &json)
+{
+    return record(json, SingleInstance::pushRecord);
 }
 } // namespace
 
@@ -65,6 +72,26 @@ private slots:
         QCOMPARE(received.at(1).at(0).toUrl(), QUrl("wx0123456789abcdef://oauth/?code=c%26d&state=123"));
     }
 
+    void handsPushesToTheRunningInstance()
+    {
+        SingleInstance first(QStringLiteral("profile-a"));
+        QVERIFY(first.listen());
+        QSignalSpy urls(&first, &SingleInstance::urlReceived);
+        QSignalSpy pushes(&first, &SingleInstance::pushReceived);
+
+        // The transport carries the text as given: whether it is a payload is the receiver's call.
+        const QString payload = R"({"type":"goods","params_value":"42","aps":{"alert":"新品到货"}})";
+        QVERIFY(SingleInstance(QStringLiteral("profile-a"))
+                    .handOff({"zovmarket://one"}, {payload, "", "not json", "zovmarket://not-a-url-here"}));
+        QCOMPARE(urls.count(), 1);
+        QCOMPARE(urls.at(0).at(0).toUrl(), QUrl("zovmarket://one"));
+        QCOMPARE(pushes.count(), 3);
+        QCOMPARE(pushes.at(0).at(0).toByteArray(), payload.toUtf8());
+        QCOMPARE(pushes.at(1).at(0).toByteArray(), QByteArray("not json"));
+        // A push text that looks like a URL stays a push: the record's kind says what it is.
+        QCOMPARE(pushes.at(2).at(0).toByteArray(), QByteArray("zovmarket://not-a-url-here"));
+    }
+
     void aStartWithoutUrlsStillFindsTheRunningInstance()
     {
         SingleInstance first(QStringLiteral("profile-a"));
@@ -82,13 +109,13 @@ private slots:
         QVERIFY(first.listen());
         SingleInstance other(QStringLiteral("profile-b"));
         QVERIFY(other.serverName() != first.serverName());
-        QVERIFY(!other.handOff({"zovmarket://x"}, 300));
+        QVERIFY(!other.handOff({"zovmarket://x"}, {}, 300));
         QVERIFY(other.listen());
     }
 
     void nothingRunningMeansNoHandOff()
     {
-        QVERIFY(!SingleInstance(QStringLiteral("nobody-listens")).handOff({"zovmarket://x"}, 300));
+        QVERIFY(!SingleInstance(QStringLiteral("nobody-listens")).handOff({"zovmarket://x"}, {}, 300));
     }
 
     void defaultKeyFollowsTheProfileFolders()
@@ -103,7 +130,7 @@ private slots:
     {
         SingleInstance first(QStringLiteral("crashed"));
         QVERIFY(leaveStaleSocket(first.serverName()));
-        QVERIFY(!SingleInstance(QStringLiteral("crashed")).handOff({"zovmarket://x"}, 300));
+        QVERIFY(!SingleInstance(QStringLiteral("crashed")).handOff({"zovmarket://x"}, {}, 300));
         QVERIFY(first.listen());
         QSignalSpy received(&first, &SingleInstance::urlReceived);
         QVERIFY(SingleInstance(QStringLiteral("crashed")).handOff({"zovmarket://after"}));
@@ -157,42 +184,62 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<State>("state");
         QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QByteArrayList>("pushes");
         const QByteArray end = record({});
+        const QByteArray goods = R"({"type":"goods","params_value":"42"})";
         QTest::newRow("two records in one read")
             << (record("zovmarket://safepay/?resultStatus=9000") + record("wx1://oauth?code=abc") + end)
-            << State::Complete << QStringList{"zovmarket://safepay/?resultStatus=9000", "wx1://oauth?code=abc"};
+            << State::Complete << QStringList{"zovmarket://safepay/?resultStatus=9000", "wx1://oauth?code=abc"} << QByteArrayList();
         QTest::newRow("bytes after the end are not read")
             << (record("zovmarket://one") + end + record("zovmarket://two") + end) << State::Complete
-            << QStringList{"zovmarket://one"};
+            << QStringList{"zovmarket://one"} << QByteArrayList();
         QTest::newRow("records that are no URL are skipped")
             << (record("relative/path") + record("zovmarket://\xff") + record("zovmarket://kept") + end)
-            << State::Complete << QStringList{"zovmarket://kept"};
-        QTest::newRow("nothing yet") << QByteArray() << State::Incomplete << QStringList();
-        QTest::newRow("header cut short") << QByteArray(3, '\0') << State::Incomplete << QStringList();
+            << State::Complete << QStringList{"zovmarket://kept"} << QByteArrayList();
+        QTest::newRow("nothing yet") << QByteArray() << State::Incomplete << QStringList() << QByteArrayList();
+        QTest::newRow("header cut short") << QByteArray(3, '\0') << State::Incomplete << QStringList() << QByteArrayList();
         QTest::newRow("truncated record") << (record("zovmarket://one") + record("zovmarket://cut").left(9))
-                                          << State::Incomplete << QStringList{"zovmarket://one"};
+                                          << State::Incomplete << QStringList{"zovmarket://one"} << QByteArrayList();
         QTest::newRow("no end record") << record("zovmarket://one") << State::Incomplete
-                                       << QStringList{"zovmarket://one"};
+                                       << QStringList{"zovmarket://one"} << QByteArrayList();
         QTest::newRow("hostile length") << (QByteArray("\xff\xff\xff\xff") + end) << State::Refused
-                                        << QStringList();
+                                        << QStringList() << QByteArrayList();
         QTest::newRow("length one past the cap")
-            << record("zovmarket://x").replace(0, 4, QByteArray("\x00\x01\x00\x01", 4)) << State::Refused << QStringList();
+            << record("zovmarket://x").replace(0, 4, QByteArray("\x00\x01\x00\x01", 4)) << State::Refused << QStringList() << QByteArrayList();
         QTest::newRow("length at the cap waits") << record("zovmarket://x").replace(0, 4, QByteArray("\x00\x01\x00\x00", 4))
-                                                 << State::Incomplete << QStringList();
+                                                 << State::Incomplete << QStringList() << QByteArrayList();
+        QTest::newRow("url and push")
+            << (record("zovmarket://one") + pushRecord(goods) + end) << State::Complete
+            << QStringList{"zovmarket://one"} << QByteArrayList{goods};
+        QTest::newRow("malformed JSON travels as text")
+            << (pushRecord("{\"type\":") + pushRecord("[1,2]") + end) << State::Complete << QStringList()
+            << QByteArrayList{"{\"type\":", "[1,2]"};
+        QTest::newRow("empty, non-UTF-8 and unknown-kind records are skipped")
+            << (record("p", 'x') + QByteArray("\0\0\0\x01p", 5)
+                + pushRecord("{\"a\":\"\xff\"}") + record("zovmarket://x", 'x') + pushRecord(goods) + end)
+            << State::Complete << QStringList() << QByteArrayList{goods};
+        QTest::newRow("truncated push")
+            << (pushRecord(goods) + pushRecord(goods).left(12)) << State::Incomplete << QStringList()
+            << QByteArrayList{goods};
+        QTest::newRow("push with a hostile length")
+            << (pushRecord(goods).replace(0, 4, QByteArray("\x00\x01\x00\x01", 4)) + end) << State::Refused
+            << QStringList() << QByteArrayList();
         QTest::newRow("message beyond maxMessageSize")
-            << (record(QByteArray(1000, 'a')).repeated(66) + end) << State::Refused << QStringList();
+            << (record(QByteArray(1000, 'a')).repeated(66) + end) << State::Refused << QStringList() << QByteArrayList();
     }
     void decodingAMessage()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(SingleInstance::DecodedMessage::State, state);
         QFETCH(QStringList, urls);
+        QFETCH(QByteArrayList, pushes);
         const SingleInstance::DecodedMessage decoded = SingleInstance::decodeMessage(bytes);
         QCOMPARE(decoded.state, state);
         QStringList seen;
         for (const QUrl &url : decoded.urls)
             seen << url.toString();
         QCOMPARE(seen, urls);
+        QCOMPARE(decoded.pushes, pushes);
     }
 
     void encodedMessagesDecodeToTheirUrls()
@@ -202,6 +249,18 @@ private slots:
             = SingleInstance::decodeMessage(SingleInstance::encodeMessage(QStringList{urls.at(0), "", urls.at(1)}));
         QCOMPARE(decoded.state, SingleInstance::DecodedMessage::State::Complete);
         QCOMPARE(decoded.urls, (QList<QUrl>{QUrl(urls.at(0)), QUrl(urls.at(1))}));
+    }
+
+    void encodedPushesDecodeToTheirTexts()
+    {
+        const QStringList pushes{R"({"type":"cate","params_value":"9","aps":{"alert":{"body":"上新"}}})", "", "[]"};
+        const QByteArray message = SingleInstance::encodeMessage({"zovmarket://one"}, pushes);
+        const SingleInstance::DecodedMessage decoded = SingleInstance::decodeMessage(message);
+        QCOMPARE(decoded.state, SingleInstance::DecodedMessage::State::Complete);
+        QCOMPARE(decoded.urls, QList<QUrl>{QUrl("zovmarket://one")});
+        QCOMPARE(decoded.pushes, (QByteArrayList{pushes.at(0).toUtf8(), "[]"}));
+        // Each record says its kind in its first byte.
+        QVERIFY(message.contains(QByteArray(1, SingleInstance::pushRecord) + "{\"type\""));
     }
 
     void messageArrivingByteByByteIsDelivered()

@@ -7,7 +7,8 @@
 class QSystemTrayIcon;
 
 // Push on a desktop: no push service reaches a desktop, so registration fails (reported after
-// the caller has returned) and no payload ever arrives from outside. A notification presented
+// the caller has returned) and no payload arrives through this client; a payload from outside
+// comes as an argument of a start (`--push`), handed to the running instance. A notification presented
 // while the application is active is shown as a tray message when the desktop has a tray,
 // and a click on the message reports that notification; without a tray it is only kept.
 class DesktopPushService : public PushService

@@ -16,12 +16,21 @@ constexpr int kRecordHeader = 4;
 // Qt binds first when it sets the socket's permissions.
 constexpr int kMaxSocketPath = 90;
 
-// The URL `bytes` spell, or an invalid QUrl when they are not UTF-8 or not an absolute URL.
-QUrl urlFromRecord(const QByteArray &bytes)
+// The text `bytes` spell, or an empty one when they are not UTF-8. A byte order mark is kept as
+// text: a record is taken as sent.
+QString utf8Text(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || text.isEmpty())
+    return decoder.hasError() ? QString() : text;
+}
+
+// The URL `bytes` spell, or an invalid QUrl when they are not UTF-8 or not an absolute URL.
+QUrl urlFromRecord(QByteArrayView bytes)
+{
+    const QString text = utf8Text(bytes);
+    if (text.isEmpty())
         return {};
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
@@ -57,7 +66,7 @@ QString SingleInstance::serverName() const
     return file; // Qt puts a bare name in the temporary folder
 }
 
-QByteArray SingleInstance::encodeMessage(const QStringList &urls)
+QByteArray SingleInstance::encodeMessage(const QStringList &urls, const QStringList &pushes)
 {
     QByteArray message;
     const auto append = [&message](const QByteArray &record) {
@@ -66,18 +75,22 @@ QByteArray SingleInstance::encodeMessage(const QStringList &urls)
         message.append(header, kRecordHeader);
         message.append(record);
     };
-    // An empty record would end the message early; an empty text is no URL anyway.
-    for (const QString &url : urls) {
-        if (!url.isEmpty())
-            append(url.toUtf8());
-    }
+    // An empty text is neither a URL nor a payload: it is not sent.
+    const auto appendAll = [&append](char kind, const QStringList &texts) {
+        for (const QString &text : texts) {
+            if (!text.isEmpty())
+                append(kind + text.toUtf8());
+        }
+    };
+    appendAll(urlRecord, urls);
+    appendAll(pushRecord, pushes);
     append({});
     return message;
 }
 
-bool SingleInstance::handOff(const QStringList &urls, int timeoutMs)
+bool SingleInstance::handOff(const QStringList &urls, const QStringList &pushes, int timeoutMs)
 {
-    const QByteArray message = encodeMessage(urls);
+    const QByteArray message = encodeMessage(urls, pushes);
     if (message.size() > maxMessageSize)
         return false;
 
@@ -170,16 +183,23 @@ SingleInstance::DecodedMessage SingleInstance::decodeMessage(const QByteArray &b
         }
         if (bytes.size() - at - kRecordHeader < qsizetype(length))
             return decoded;
-        const QByteArray record = bytes.mid(at + kRecordHeader, length);
+        const QByteArrayView record(bytes.constData() + at + kRecordHeader, qsizetype(length));
         at += kRecordHeader + qsizetype(length);
         if (length == 0) {
             decoded.state = DecodedMessage::State::Complete;
             return decoded;
         }
-        // A record that is not a URL is skipped; the rest of the message still counts.
-        const QUrl url = urlFromRecord(record);
-        if (url.isValid())
-            decoded.urls << url;
+        // A record that is not what its kind says, or of an unknown kind, is skipped; the rest of
+        // the message still counts.
+        const QByteArrayView text = record.sliced(1);
+        if (record.front() == urlRecord) {
+            const QUrl url = urlFromRecord(text);
+            if (url.isValid())
+                decoded.urls << url;
+        } else if (record.front() == pushRecord) {
+            if (!utf8Text(text).isEmpty())
+                decoded.pushes << text.toByteArray();
+        }
     }
     return decoded;
 }
@@ -211,4 +231,6 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     emit activationRequested();
     for (const QUrl &url : std::as_const(decoded.urls))
         emit urlReceived(url);
+    for (const QByteArray &payload : std::as_const(decoded.pushes))
+        emit pushReceived(payload);
 }

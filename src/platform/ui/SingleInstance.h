@@ -12,12 +12,14 @@ class QLocalServer;
 class QLocalSocket;
 
 // Keeps the application to one instance per user profile. A start that finds a running
-// instance hands it its URL arguments (handOff) and exits; the first start listens and emits
-// urlReceived for each URL a later start hands over.
+// instance hands it its URL arguments and push payloads (handOff) and exits; the first start
+// listens and emits urlReceived and pushReceived for what a later start hands over.
 //
 // On the wire a message is a run of records, each a 32-bit big-endian byte count followed by
-// that many bytes of UTF-8 text (one URL), ended by an empty record; the listener answers a
-// whole message with one acknowledgement byte. Anything else on the socket is dropped.
+// that many bytes: one kind byte ('u' a URL, 'p' a push payload's JSON text) and the text in
+// UTF-8. An empty record ends the message; the listener answers a whole message with one
+// acknowledgement byte. A record of another kind is skipped; anything else on the socket is
+// dropped.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -37,17 +39,22 @@ public:
     // The local socket the key leads to, in the user's private runtime folder when it has one.
     QString serverName() const;
 
-    // Sends `urls` to the running instance; true when it acknowledged them (this start should
-    // then exit), false when no instance is running or it did not answer within `timeoutMs`.
-    bool handOff(const QStringList &urls, int timeoutMs = 3000);
+    // Sends `urls` and `pushes` (JSON texts) to the running instance; true when it acknowledged
+    // them (this start should then exit), false when no instance is running or it did not answer
+    // within `timeoutMs`.
+    bool handOff(const QStringList &urls, const QStringList &pushes = {}, int timeoutMs = 3000);
 
     // Starts listening, taking over a socket left by an instance that ended without cleaning
     // up; false when another instance already listens (or the socket cannot be made).
     bool listen();
     bool isListening() const;
 
-    // The bytes of one message carrying `urls`, as handOff sends it.
-    static QByteArray encodeMessage(const QStringList &urls);
+    // The kind byte that starts each record.
+    static constexpr char urlRecord = 'u';
+    static constexpr char pushRecord = 'p';
+
+    // The bytes of one message carrying `urls`, then `pushes`, as handOff sends it.
+    static QByteArray encodeMessage(const QStringList &urls, const QStringList &pushes = {});
 
     // What the bytes a connection has sent so far amount to.
     struct DecodedMessage {
@@ -60,12 +67,17 @@ public:
         // The valid, absolute URLs of the records read, in order; a record that is not one is
         // skipped. Meant to be used only once the message is Complete.
         QList<QUrl> urls;
+        // The text of the push records read, in order, unread: the receiver decides what a
+        // payload is. Empty records and texts that are not UTF-8 are skipped.
+        QList<QByteArray> pushes;
     };
     static DecodedMessage decodeMessage(const QByteArray &bytes);
 
 signals:
     // A syntactically valid, absolute URL handed over by a later start.
     void urlReceived(const QUrl &url);
+    // The JSON text of a push payload handed over by a later start, as it came.
+    void pushReceived(const QByteArray &payload);
     // A later start handed over a message (perhaps without URLs): show the window.
     void activationRequested();
 
