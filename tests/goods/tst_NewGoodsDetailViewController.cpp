@@ -463,7 +463,7 @@ private slots:
         QTest::addColumn<QString>("market"); // empty: hidden
         QTest::addColumn<int>("warehouses");
         QJsonObject standard = twoAttributeGoods();
-        QTest::newRow("standard") << standard << "￥12.35 " << "￥20.00" << 2;
+        QTest::newRow("standard") << standard << "￥12.35 " << "￥20" << 2;
 
         QJsonObject noMarket = twoAttributeGoods();
         QJsonObject sku = noMarket["defaultsku"].toObject();
@@ -473,16 +473,16 @@ private slots:
         noMarket["repertory"] = QJsonArray();
         QTest::newRow("no market price, description or warehouse") << noMarket << "￥12.35 " << "" << 0;
 
-        QJsonObject badMarket = twoAttributeGoods();
-        sku = badMarket["defaultsku"].toObject();
+        QJsonObject wordMarket = twoAttributeGoods();
+        sku = wordMarket["defaultsku"].toObject();
         sku["marketprice"] = "面议";
         sku["price"] = 7.5;
-        badMarket["defaultsku"] = sku;
+        wordMarket["defaultsku"] = sku;
         QJsonArray many;
         for (int i = 0; i < 30; ++i)
             many.append(QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("第%1号保税仓库").arg(i)}});
-        badMarket["repertory"] = many;
-        QTest::newRow("market price not a number, many warehouses") << badMarket << "￥7.50 " << "" << 30;
+        wordMarket["repertory"] = many;
+        QTest::newRow("market price in words, many warehouses") << wordMarket << "￥7.50 " << "￥面议" << 30;
     }
 
     void rows()
