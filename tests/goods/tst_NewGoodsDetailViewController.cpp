@@ -694,6 +694,27 @@ private slots:
         QCOMPARE(page->parameters(), QVariantMap({{"num", "3"}, {"skuid", "k13"}}));
     }
 
+    // Plus in the sheet counts past the wheel's 50, and the page, the cart parameters and the
+    // chosen-variant row follow it.
+    void quantityBeyondTheWheel()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        DetailModelView *sheet = openSheet(page);
+        QVERIFY(sheet);
+        page->selectedGoodsNum(50);
+        const int last = int(sheet->dataSource().size()) - 1;
+        sheet->tableView()->scrollToRowAtIndexPath(IndexPath(0, last), TableView::ScrollPosition::Bottom, false);
+        auto *num = qobject_cast<DetailNumCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, last)));
+        QVERIFY(num);
+        QCOMPARE(num->countLabel()->text(), QString("50"));
+        QVERIFY(num->addButton()->isEnabled());
+        QTest::mouseClick(num->addButton(), Qt::LeftButton);
+        QCOMPARE(page->selectedGoodsNum(), 51);
+        QCOMPARE(page->parameters().value("num"), QVariant("51"));
+        QCOMPARE(sheet->goodsNum(), 51);
+        QCOMPARE(cellOf<DetailModelCell>(page, 2)->attrbuteNumLabel()->text(), QString("红色 S *51"));
+    }
+
     // The go-to-top button shows exactly while the table is scrolled past 400, and takes it back up.
     void goTop()
     {
