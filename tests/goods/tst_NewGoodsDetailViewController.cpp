@@ -10,6 +10,7 @@
 #include "goods/DetailDescriptionCell.h"
 #include "goods/DetailImagesView.h"
 #include "goods/DetailModelCell.h"
+#include "goods/DetailModelDesCell.h"
 #include "goods/DetailModelView.h"
 #include "goods/DetailNumCell.h"
 #include "goods/DetailPriceCell.h"
@@ -262,9 +263,11 @@ private slots:
         QTest::newRow("off sale, buy now only") << "0" << "1" << inStock << QString("已下架|off|-|%1|-").arg(right);
         QTest::newRow("sold out") << "1" << "0" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
         QTest::newRow("sold out beats off sale") << "0" << "1" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
-        // Without a default SKU nothing is chosen, and there is nothing to buy.
-        QTest::newRow("no SKU") << "1" << "0" << "null" << QString("该规格暂无|off|-|%1|-").arg(right);
-        QTest::newRow("no SKU, off sale") << "0" << "0" << "null" << QString("已下架|off|-|%1|-").arg(right);
+        // Without a default SKU nothing is chosen: no stock, so sold out, before off sale too.
+        QTest::newRow("no SKU") << "1" << "0" << "null" << QString("已售罄|off|-|%1|-").arg(right);
+        QTest::newRow("no SKU, off sale") << "0" << "0" << "null" << QString("已售罄|off|-|%1|-").arg(right);
+        QTest::newRow("default SKU without id") << "1" << "0" << "{'stocknum':5,'price':'12.35'}"
+                                                << QString("已售罄|off|-|%1|-").arg(right);
     }
 
     void bottomBar()
@@ -692,6 +695,36 @@ private slots:
         QCOMPARE(barState(page).section('|', 0, 2), QString("立即购买|on|join"));
         QCOMPARE(page->joinCartBt()->geometry().right() + 1, Screen::width());
         QCOMPARE(page->parameters(), QVariantMap({{"num", "3"}, {"skuid", "k13"}}));
+    }
+
+    // A goods that came without a default SKU reads as sold out, with no price in the sheet; once
+    // a value names a SKU it is on sale, and a pair that no SKU carries says so.
+    void withoutDefaultSku()
+    {
+        QJsonObject goods = twoAttributeGoods();
+        goods.remove("defaultsku");
+        NewGoodsDetailViewController *page = openLoaded(goods);
+        QVERIFY(!page->selectedSkuModel());
+        QCOMPARE(barState(page).section('|', 0, 2), QString("已售罄|off|-"));
+        QCOMPARE(page->parameters(), QVariantMap({{"num", "1"}}));
+        DetailModelView *sheet = openSheet(page);
+        QVERIFY(sheet);
+        auto *head = qobject_cast<DetailModelDesCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(head);
+        QCOMPARE(head->priceLabel()->text(), QString());
+        QVERIFY(!sheet->isPurchasable());
+
+        // Blue: the SKU blue+S, on sale.
+        QTest::mouseClick(valueButtons(sheet, 0).value(1), Qt::LeftButton);
+        QCOMPARE(page->selectedSkuModel()->ID(), QString("k23"));
+        QCOMPARE(barState(page).section('|', 0, 2), QString("立即购买|on|join"));
+        // Blue with L: no SKU carries the pair.
+        QTest::mouseClick(valueButtons(sheet, 1).value(1), Qt::LeftButton);
+        QVERIFY(!page->selectedSkuModel());
+        QCOMPARE(barState(page).section('|', 0, 2), QString("该规格暂无|off|-"));
+        head = qobject_cast<DetailModelDesCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(head);
+        QCOMPARE(head->priceLabel()->text(), DetailModelDesCellModel::unavailableText());
     }
 
     // Plus in the sheet counts past the wheel's 50, and the page, the cart parameters and the
