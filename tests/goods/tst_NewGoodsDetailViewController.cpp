@@ -263,6 +263,9 @@ private slots:
         QTest::newRow("off sale, buy now only") << "0" << "1" << inStock << QString("已下架|off|-|%1|-").arg(right);
         QTest::newRow("sold out") << "1" << "0" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
         QTest::newRow("sold out beats off sale") << "0" << "1" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
+        // An oversold SKU has nothing left to sell either.
+        QTest::newRow("negative stock") << "1" << "0" << "{'id':'k13','stocknum':-2,'price':'12.35'}"
+                                        << QString("已售罄|off|-|%1|-").arg(right);
         // Without a default SKU nothing is chosen: no stock, so sold out, before off sale too.
         QTest::newRow("no SKU") << "1" << "0" << "null" << QString("已售罄|off|-|%1|-").arg(right);
         QTest::newRow("no SKU, off sale") << "0" << "0" << "null" << QString("已售罄|off|-|%1|-").arg(right);
