@@ -85,7 +85,9 @@ std::optional<QVariantMap> GoodsListQuery::sourceQuery(std::optional<SourceType>
             return std::nullopt;
         return QVariantMap{{kCid, in.categoryID}};
     case SourceType::Brand:
-        if (blank(in.brandID))
+        // The category is not sent with the list, but the brand list's filter options are asked
+        // with it: without it the list is incomplete, like any other missing input.
+        if (blank(in.brandID) || blank(in.categoryID))
             return std::nullopt;
         return QVariantMap{{kBrandid, in.brandID}};
     case SourceType::ChosenGoods:

@@ -267,7 +267,14 @@ void GoodsListViewController::backClick()
 
 void GoodsListViewController::firstTab(QPushButton *button)
 {
-    const bool changed = button && m_query.tapSort(button->property(kTagProperty).toInt());
+    const GoodsListQuery before = m_query;
+    bool changed = button && m_query.tapSort(button->property(kTagProperty).toInt());
+    // Offline the new order cannot be asked for: the sort bar and the query stay with the order
+    // of the goods shown, rather than showing a sort that was not applied.
+    if (changed && m_query.hasSource() && !mayReachServer()) {
+        m_query = before;
+        changed = false;
+    }
     // Also after a tap that changes nothing, so the tabs and the price arrow show the query.
     syncSortBar();
     if (!changed)

@@ -53,35 +53,70 @@ std::optional<Money> Money::fromString(const QString &text)
         ++i;
     }
 
+    // The significant digits, leading zeros dropped, and how many of them stand before the point.
+    QString digits;
+    qint64 wholeDigits = 0;
     bool anyDigit = false;
-    qint64 whole = 0;
-    for (; i < n && isAsciiDigit(t[i]); ++i) {
-        anyDigit = true;
-        whole = whole * 10 + t[i].digitValue();
-        if (whole > maxYuan)
-            return std::nullopt; // stop before the integer can overflow
-    }
-
-    qint64 fraction = 0;
-    int fractionDigits = 0;
-    bool roundUp = false;
-    if (i < n && t[i] == QLatin1Char('.')) {
-        ++i;
-        for (; i < n && isAsciiDigit(t[i]); ++i) {
+    bool pointSeen = false;
+    for (; i < n; ++i) {
+        if (isAsciiDigit(t[i])) {
             anyDigit = true;
-            if (fractionDigits < unitDecimals)
-                fraction = fraction * 10 + t[i].digitValue();
-            else if (fractionDigits == unitDecimals)
-                roundUp = t[i].digitValue() >= 5;
-            ++fractionDigits;
+            if (digits.isEmpty() && t[i] == QLatin1Char('0')) {
+                if (pointSeen)
+                    --wholeDigits; // a zero right after the point moves the first digit further down
+                continue;
+            }
+            digits += t[i];
+            if (!pointSeen)
+                ++wholeDigits;
+        } else if (t[i] == QLatin1Char('.') && !pointSeen) {
+            pointSeen = true;
+        } else {
+            break;
         }
     }
-    if (!anyDigit || i != n)
+    if (!anyDigit)
         return std::nullopt;
 
-    for (int k = fractionDigits; k < unitDecimals; ++k)
-        fraction *= 10;
-    qint64 units = whole * unitsPerYuan + fraction + (roundUp ? 1 : 0);
+    // An exponent ("1e-7", "2.5E3") moves the point. Its magnitude is capped well beyond any
+    // amount that could pass the bounds below, so a long run of exponent digits cannot overflow.
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+            negativeExponent = t[i] == QLatin1Char('-');
+            ++i;
+        }
+        constexpr qint64 exponentCap = 1000000;
+        qint64 exponent = 0;
+        bool anyExponentDigit = false;
+        for (; i < n && isAsciiDigit(t[i]); ++i) {
+            anyExponentDigit = true;
+            exponent = qMin(exponentCap, exponent * 10 + t[i].digitValue());
+        }
+        if (!anyExponentDigit)
+            return std::nullopt;
+        wholeDigits += negativeExponent ? -exponent : exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+    if (digits.isEmpty())
+        return Money();
+
+    // More whole digits than the largest amount has cannot fit (its 13 are checked exactly below).
+    constexpr int maxWholeDigits = 13;
+    if (wholeDigits > maxWholeDigits)
+        return std::nullopt;
+
+    // Whole yuan, the four decimals held, then the next digit, which rounds half away from zero.
+    const auto digitAt = [&](qint64 position) {
+        return position >= 0 && position < digits.size() ? digits[position].digitValue() : 0;
+    };
+    qint64 units = 0;
+    for (qint64 position = 0; position < wholeDigits + unitDecimals; ++position)
+        units = units * 10 + digitAt(position);
+    if (digitAt(wholeDigits + unitDecimals) >= 5)
+        ++units;
     if (units > maxYuan * unitsPerYuan)
         return std::nullopt;
     return Money(negative ? -units : units);

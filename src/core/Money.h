@@ -11,9 +11,9 @@
 // float would turn 12.35 into 12.3499999 and print it as 12.3, so no float ever holds money.
 //
 // Reading (fromString, fromJson):
-// - plain decimal text: optional blanks around it, an optional sign, digits with an optional
-//   decimal point ("128", "12.35", " 99.95 ", "-3.5", "+7", ".5", "5."); no exponent, no
-//   thousands separators, no currency sign;
+// - decimal text: optional blanks around it, an optional sign, digits with an optional decimal
+//   point ("128", "12.35", " 99.95 ", "-3.5", "+7", ".5", "5."), optionally followed by an
+//   exponent ("1e-7", "2.5E3", "4e+1"); no thousands separators, no currency sign;
 // - a JSON number is read as the decimal the server wrote: its shortest round-trip text;
 // - digits beyond the fourth decimal are rounded half away from zero at the fourth;
 // - amounts beyond 10^12 yuan either way, and anything else (null, bool, object, array, empty or

@@ -35,7 +35,7 @@ public:
     QString isalone() const { return m_isalone; }
 
     int goodsNum() const { return m_goodsNum; }
-    // Kept within the quantity row's 1 to 50.
+    // Kept within the quantity row's range (DetailNumCell::minimumCount to maximumCount).
     void setGoodsNum(int goodsNum);
 
     // Applies a tapped value to the rule, in the row of the value's attribute. Answers whether

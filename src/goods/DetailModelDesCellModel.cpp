@@ -8,6 +8,7 @@ DetailModelDesCellModel DetailModelDesCellModel::fromChoice(const VariantRule &r
     const QStringList photos = rule.photos();
     model.pic = photos.isEmpty() ? QString() : photos.first();
     model.sku = rule.selectedSku();
+    model.withoutSku = !model.sku && !rule.isChoiceUnmatched();
     if (model.sku) {
         model.price = model.sku->price();
         model.taxprice = model.sku->taxprice();
@@ -25,7 +26,7 @@ DetailModelDesCellModel DetailModelDesCellModel::fromChoice(const VariantRule &r
 QString DetailModelDesCellModel::priceText() const
 {
     if (!sku)
-        return unavailableText();
+        return withoutSku ? QString() : unavailableText();
     const auto amount = Money::fromString(price);
     return amount ? amount->yuan(2) : QString();
 }

@@ -19,6 +19,8 @@ struct DetailModelDesCellModel
     QString attrbute;  // the chosen values and the quantity: "红色 S  x2"
     int isdiscount = 0; // 1 marks a discount-priced SKU
     std::optional<SkuModel> sku; // none when the chosen values name no SKU
+    // No SKU because the goods came without one (it reads as sold out), not because of the choice.
+    bool withoutSku = false;
 
     // The summary of the rule's current choice with `quantity` pieces; the picture is the first
     // photo of the header.
@@ -27,8 +29,8 @@ struct DetailModelDesCellModel
     // Shown when the chosen values name no SKU, in place of a price.
     static QString unavailableText() { return QStringLiteral("该规格暂无"); }
 
-    // "￥12.35" (two digits, half up); unavailableText() without a SKU; empty when the price is
-    // not a number, rather than a made-up zero.
+    // "￥12.35" (two digits, half up); unavailableText() when the chosen values name no SKU; empty
+    // when the goods has no SKU or the price is not a number, rather than a made-up zero.
     QString priceText() const;
     // A SKU is in force and has stock: the cart and buy now may act on it.
     bool isPurchasable() const { return sku && !sku->isSoldOut(); }

@@ -100,8 +100,8 @@ void DetailNumCell::showCount(int count)
     updateButtons();
 }
 
-// The minus button shows its active look whenever there is something to take away; at the ends
-// of 1 to 50 the button that would leave the range is disabled.
+// The minus button shows its active look whenever there is something to take away; at either
+// end of the range the button that would leave it is disabled.
 void DetailNumCell::updateButtons()
 {
     const bool fixed = m_isalone == QLatin1String("1");
@@ -172,7 +172,7 @@ void DetailNumCell::buildWheel(QWidget *host)
     m_picker = new QListWidget(m_countView);
     m_picker->setObjectName(QStringLiteral("picker"));
     m_picker->setFrameShape(QFrame::NoFrame);
-    for (int n = minimumCount; n <= maximumCount; ++n) {
+    for (int n = minimumCount; n <= wheelMaximum; ++n) {
         auto *item = new QListWidgetItem(QString::number(n), m_picker);
         item->setTextAlignment(Qt::AlignCenter);
     }
@@ -198,8 +198,9 @@ void DetailNumCell::goodsCount()
     m_cancelButton->setGeometry(10, 0, 40, barHeight);
     m_ensureButton->setGeometry(W - 50 - 40, 0, 40, barHeight);
     m_picker->setGeometry(0, barHeight, W, wheelHeight - barHeight);
-    // The wheel opens on the count shown, so "确定" alone keeps it.
-    m_picker->setCurrentRow(count() - minimumCount);
+    // The wheel opens on the count shown, so "确定" alone keeps it; a count beyond the wheel
+    // opens it on its last row.
+    m_picker->setCurrentRow(qMin(count(), wheelMaximum) - minimumCount);
     m_picker->scrollToItem(m_picker->currentItem(), QAbstractItemView::PositionAtCenter);
     m_controlView->show();
     m_controlView->raise();
@@ -226,7 +227,7 @@ void DetailNumCell::ensureCount()
     cancelCount();
     if (row < 0 || m_isalone == QLatin1String("1"))
         return;
-    showCount(qBound(minimumCount, row + minimumCount, maximumCount));
+    showCount(qBound(minimumCount, row + minimumCount, wheelMaximum));
     report();
 }
 

@@ -12,9 +12,9 @@ class QAbstractButton;
 class QLabel;
 
 // The quantity row of the variant sheet: minus, the count, plus, and a number wheel of 1 to 50
-// that opens when the count is tapped. Every change is reported as text through goodsNum; the
-// owner refills the row with the count it keeps. Goods bought alone ("isalone" "1") have a fixed
-// quantity.
+// that opens when the count is tapped. Plus keeps counting past the wheel's 50: the stock is the
+// server's to check. Every change is reported as text through goodsNum; the owner refills the
+// row with the count it keeps. Goods bought alone ("isalone" "1") have a fixed quantity.
 class DetailNumCell : public TableViewCell
 {
     Q_OBJECT
@@ -24,9 +24,12 @@ public:
     static QString identifier() { return QStringLiteral("DetailNumCell"); }
     static constexpr qreal cellHeight = 50;
     static constexpr int minimumCount = 1;
-    static constexpr int maximumCount = 50;
+    // Far beyond what anyone taps to; keeps the count four digits wide, which the count's box
+    // holds, and every product of it with a price within bounds.
+    static constexpr int maximumCount = 9999;
+    static constexpr int wheelMaximum = 50;
     static constexpr int wheelHeight = 180;
-    // The count a text stands for: its number within 1 to 50; anything else is 1.
+    // The count a text stands for: its number within 1 to maximumCount; anything else is 1.
     static int countOf(const QString &text);
 
     explicit DetailNumCell(Style style = Style::Default, const QString &reuseIdentifier = identifier(),

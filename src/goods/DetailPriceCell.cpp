@@ -120,7 +120,9 @@ void DetailPriceCell::setSkuModel(const std::optional<SkuModel> &skuModel)
     setTaxShown(false);
 
     const std::optional<Money> price = skuModel ? skuModel->priceAmount() : std::nullopt;
-    const std::optional<Money> market = skuModel ? skuModel->marketpriceAmount() : std::nullopt;
+    // The market price is a reference figure shown as the server wrote it ("20" is "￥20"), not
+    // an amount the shop charges; only a missing one is hidden.
+    const QString market = skuModel ? skuModel->marketprice().trimmed() : QString();
     const bool discount = skuModel && skuModel->isdiscount() == 1;
 
     // The trailing blank keeps the struck market price from touching the price.
@@ -129,8 +131,8 @@ void DetailPriceCell::setSkuModel(const std::optional<SkuModel> &skuModel)
     // A kind of price with no price after it would say nothing.
     m_priceTypeLabel->setVisible(price && !discount);
     m_discountPriceLabel->setVisible(price && discount);
-    m_marketPrice->setText(market ? market->yuan(priceDecimals) : QString());
-    m_marketPrice->setVisible(market.has_value());
+    m_marketPrice->setText(market.isEmpty() ? QString() : QChar(0xFFE5) + market);
+    m_marketPrice->setVisible(!market.isEmpty());
     layoutPrices();
 }
 

@@ -25,8 +25,9 @@ public:
     explicit DetailPriceCell(QWidget *parent = nullptr);
     ~DetailPriceCell() override;
 
-    // No SKU (the chosen values name none) leaves the row without prices. A price or market
-    // price that is missing or not a number is hidden, never shown as a made-up amount.
+    // No SKU (the chosen values name none) leaves the row without prices. A price that is
+    // missing or not a number is hidden, never shown as a made-up amount; the market price is
+    // shown as sent and hidden only when missing.
     void setSkuModel(const std::optional<SkuModel> &skuModel);
 
     // Opens the tax note when closed, closes it when open.

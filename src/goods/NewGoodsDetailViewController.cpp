@@ -513,7 +513,8 @@ void NewGoodsDetailViewController::updateBottomView()
         return;
     const std::optional<SkuModel> sku = selectedSkuModel();
     const bool offSale = m_goodsModel && m_goodsModel->isonsale() == QLatin1String("0");
-    if (sku && sku->isSoldOut()) {
+    // A goods without a SKU to sell has no stock: sold out, whatever else it says.
+    if (sku ? sku->isSoldOut() : !variantRule().isChoiceUnmatched()) {
         setPurchaseDisabled(QStringLiteral("已售罄"));
         return;
     }

@@ -83,6 +83,7 @@ bool VariantRule::select(int row, int valueIndex)
     chosenRow.selected = valueIndex;
 
     m_sku = skuOfChoice();
+    m_choiceUnmatched = !m_sku;
     if (m_sku) {
         // With one value chosen of two rows, the SKU found also names the other row's value:
         // show it chosen, so the chosen values and the SKU in force never disagree.

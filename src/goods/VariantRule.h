@@ -17,7 +17,8 @@
 //
 // The SKU in force is always the one the chosen values name, so the cart and buy now never act on
 // a SKU other than the one shown. A pair of values that no SKU carries leaves no SKU (the page
-// disables purchase) and keeps the photos of the last choice that had one.
+// disables purchase) and keeps the photos of the last choice that had one. A goods that came
+// without a SKU to start from has none either until a value is chosen; it reads as sold out.
 class VariantRule
 {
 public:
@@ -47,6 +48,9 @@ public:
     std::optional<SkuModel> selectedSku() const { return m_sku; }
     // Whether a SKU is in force: false when the chosen values name no SKU, or the goods has none.
     bool isAvailable() const { return m_sku.has_value(); }
+    // No SKU is in force because the buyer chose values that no SKU carries, as opposed to a
+    // goods that came without a default (or preselected) SKU.
+    bool isChoiceUnmatched() const { return !m_sku && m_choiceUnmatched; }
     // A SKU is in force and has no stock. Sold-out SKUs stay choosable, so the buyer sees them.
     bool isSoldOut() const { return m_sku && m_sku->isSoldOut(); }
 
@@ -68,5 +72,6 @@ private:
     QList<Row> m_rows;
     QList<AttributeModel> m_parameters;
     std::optional<SkuModel> m_sku;
+    bool m_choiceUnmatched = false;
     QStringList m_photos;
 };

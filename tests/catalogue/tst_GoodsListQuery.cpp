@@ -66,8 +66,6 @@ private slots:
             << 7 << all << "/goods/category" << QVariantMap{{"brandid", "b1"}, {"cid", "c1"}};
         QTest::newRow("8 place in category")
             << 8 << all << "/goods/category" << QVariantMap{{"placeid", "p1"}, {"cid", "c1"}};
-        QTest::newRow("3 without category still lists the brand")
-            << 3 << without("categoryID") << "/goods/brand" << QVariantMap{{"brandid", "b1"}};
 
         QTest::newRow("unknown type 9") << 9 << all << "" << QVariantMap();
         QTest::newRow("unknown type -1") << -1 << all << "" << QVariantMap();
@@ -79,6 +77,7 @@ private slots:
         QTest::newRow("2 without category") << 2 << without("categoryID") << "" << QVariantMap();
         QTest::newRow("6 without category") << 6 << without("categoryID") << "" << QVariantMap();
         QTest::newRow("3 without brand") << 3 << without("brandID") << "" << QVariantMap();
+        QTest::newRow("3 without category") << 3 << without("categoryID") << "" << QVariantMap();
         QTest::newRow("4 without ids") << 4 << without("manyGoodsIds") << "" << QVariantMap();
         QTest::newRow("5 without areas") << 5 << without("areaIds") << "" << QVariantMap();
         QTest::newRow("7 without brand") << 7 << without("brandID") << "" << QVariantMap();

@@ -798,6 +798,106 @@ private slots:
         QCOMPARE(goods->goodsID(), id);
         QCOMPARE(m_screens.nav()->viewControllers().size(), 3);
     }
+
+    // ---- A brand list needs its category; a sort refused for want of network is not taken
+
+    void aBrandListNeedsItsCategory_data()
+    {
+        QTest::addColumn<QString>("categoryID");
+        QTest::addColumn<int>("requests"); // of anything but the marker
+        QTest::newRow("without category") << QString() << 0;
+        QTest::newRow("blank category") << QString(" \t") << 0;
+        QTest::newRow("with its category") << QString("12") << 1;
+    }
+    void aBrandListNeedsItsCategory()
+    {
+        QFETCH(QString, categoryID);
+        QFETCH(int, requests);
+        m_server.setHandler("/goods/brand", pagedHandler(1, 0));
+        GoodsListViewController *list = open(3, {{"brandID", "b"}, {"categoryID", categoryID}});
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount() - m_server.requestCount(markerPath), requests);
+        if (requests == 0) {
+            QVERIFY(shown(list->noDataView()));
+            QVERIFY(!hudShowing(list));
+            QVERIFY(!list->query().hasSource());
+            return;
+        }
+        // The category goes to the filter options only, not to the list.
+        QCOMPARE(m_server.lastRequest("/goods/brand").query, (QMap<QString, QString>{{"brandid", "b"}, {"page", "1"}}));
+    }
+
+    // What the sort bar shows: the checked tab and the price arrow's state, "103/2".
+    static QString sortBarState(GoodsListViewController *list)
+    {
+        QStringList checked;
+        for (int tag = 101; tag <= 104; ++tag) {
+            if (qobject_cast<QPushButton *>(list->viewWithTag(tag))->isChecked())
+                checked << QString::number(tag);
+        }
+        int arrow = -1;
+        for (int status = 0; status <= 2; ++status) {
+            if (list->priceArrow()->image() == arrowPicture(status))
+                arrow = status;
+        }
+        return checked.join(',') + '/' + QString::number(arrow);
+    }
+
+    void anOfflineSortTapIsNotTaken_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("checksNetwork");
+        QTest::newRow("category") << 2 << "/goods/category" << true;
+        QTest::newRow("keyword") << 0 << "/goods/search" << true;
+        QTest::newRow("brand") << 3 << "/goods/brand" << true;
+        // The two mobile lists are sent whatever the network says, sort taps too.
+        QTest::newRow("chosen goods") << 4 << "/goods/mobile/lists" << false;
+    }
+    void anOfflineSortTapIsNotTaken()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, path);
+        QFETCH(bool, checksNetwork);
+        GoodsListViewController *list = open(type, kAllInputs);
+        QVERIFY(m_server.waitForRequest(path));
+        QTRY_VERIFY(list->newGoodsModel().has_value());
+        // Sorted by price, ascending, while online.
+        QVERIFY(tapTab(list, 103));
+        QVERIFY(m_server.waitForRequest(path, 5000, 2));
+        QTRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
+        QCOMPARE(sortBarState(list), QString("103/1"));
+
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        if (list->tool())
+            list->tool()->hide();
+        for (const int tag : {103, 102, 104, 101}) {
+            QVERIFY(tapTab(list, tag));
+            if (checksNetwork) {
+                QCOMPARE(toastText(list), kOffline);
+                QVERIFY(!hudShowing(list));
+                QCOMPARE(sortBarState(list), QString("103/1"));
+                QCOMPARE(list->query().parameters().value("sortby"), QVariant("asc"));
+            }
+        }
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(path), checksNetwork ? 2 : 6);
+        QTRY_COMPARE(idsOf(list).value(0), checksNetwork ? QString("price-1-0") : QString("default-1-0"));
+        if (!checksNetwork)
+            return;
+
+        // Back online: a pull-down asks for the order shown, and the next price tap turns it.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        list->refreshHeader()->beginRefreshing();
+        QVERIFY(m_server.waitForRequest(path, 5000, 3));
+        QCOMPARE(m_server.lastRequest(path).query.value("sort"), QString("price"));
+        QCOMPARE(m_server.lastRequest(path).query.value("sortby"), QString("asc"));
+        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+        QVERIFY(tapTab(list, 103));
+        QVERIFY(m_server.waitForRequest(path, 5000, 4));
+        QCOMPARE(m_server.lastRequest(path).query.value("sortby"), QString("desc"));
+        QCOMPARE(sortBarState(list), QString("103/2"));
+    }
 };
 
 ZOV_TEST_MAIN(TestGoodsListViewController)

@@ -38,7 +38,7 @@ bool shown(const QWidget *widget)
 
 QString yuan(const char *amount)
 {
-    return QStringLiteral("\uFFE5") + QLatin1String(amount);
+    return QStringLiteral("\uFFE5") + QString::fromUtf8(amount);
 }
 
 // Height of one line of the system font at a pixel size, as a label lays it out.
@@ -84,28 +84,39 @@ private slots:
         QTest::addColumn<QString>("sku");
         QTest::addColumn<QString>("price");       // empty: hidden, with neither kind of price label
         QTest::addColumn<bool>("discount");       // the badge "折扣价:" in place of "零售价:"
-        QTest::addColumn<QString>("marketPrice"); // empty: hidden
+        QTest::addColumn<QString>("marketPrice"); // empty: hidden; otherwise as the server wrote it
 
         QTest::newRow("retail") << "{'price':'128','marketprice':'199','isdiscount':0}" << yuan("128.00 ") << false
-                                << yuan("199.00");
+                                << yuan("199");
         QTest::newRow("discount") << "{'price':'128','marketprice':'199','isdiscount':1}" << yuan("128.00 ") << true
-                                  << yuan("199.00");
+                                  << yuan("199");
         QTest::newRow("discount as text") << "{'price':'128','isdiscount':'1'}" << yuan("128.00 ") << true << "";
         QTest::newRow("discount missing") << "{'price':'128'}" << yuan("128.00 ") << false << "";
         QTest::newRow("discount 2") << "{'price':'128','isdiscount':2}" << yuan("128.00 ") << false << "";
         QTest::newRow("discount unreadable") << "{'price':'128','isdiscount':'yes'}" << yuan("128.00 ") << false << "";
         QTest::newRow("half up") << "{'price':'12.345','marketprice':'19.995'}" << yuan("12.35 ") << false
-                                 << yuan("20.00");
+                                 << yuan("19.995");
         QTest::newRow("half up into the next yuan") << "{'price':'99.995'}" << yuan("100.00 ") << false << "";
         QTest::newRow("prices as JSON numbers") << "{'price':12.35,'marketprice':20}" << yuan("12.35 ") << false
-                                                << yuan("20.00");
+                                                << yuan("20");
+        QTest::newRow("market price whole") << "{'price':'12','marketprice':'20'}" << yuan("12.00 ") << false
+                                            << yuan("20");
+        QTest::newRow("market price one decimal") << "{'price':'12','marketprice':'20.5'}" << yuan("12.00 ")
+                                                  << false << yuan("20.5");
+        QTest::newRow("market price JSON fraction") << "{'price':'12','marketprice':20.5}" << yuan("12.00 ")
+                                                    << false << yuan("20.5");
         QTest::newRow("market price equal to price") << "{'price':'50','marketprice':'50.00'}" << yuan("50.00 ")
                                                      << false << yuan("50.00");
+        QTest::newRow("market price with blanks") << "{'price':'50','marketprice':' 60 '}" << yuan("50.00 ")
+                                                  << false << yuan("60");
         QTest::newRow("market price null") << "{'price':'50','marketprice':null}" << yuan("50.00 ") << false << "";
+        QTest::newRow("market price missing") << "{'price':'50'}" << yuan("50.00 ") << false << "";
         QTest::newRow("market price empty") << "{'price':'50','marketprice':''}" << yuan("50.00 ") << false << "";
-        QTest::newRow("market price not a number") << "{'price':'50','marketprice':'n/a'}" << yuan("50.00 ") << false
-                                                   << "";
-        QTest::newRow("price missing") << "{'marketprice':'199','isdiscount':1}" << "" << false << yuan("199.00");
+        QTest::newRow("market price blanks only") << "{'price':'50','marketprice':'  '}" << yuan("50.00 ") << false
+                                                  << "";
+        QTest::newRow("market price words") << "{'price':'50','marketprice':'面议'}" << yuan("50.00 ") << false
+                                            << yuan("面议");
+        QTest::newRow("price missing") << "{'marketprice':'199','isdiscount':1}" << "" << false << yuan("199");
         QTest::newRow("price null") << "{'price':null}" << "" << false << "";
         QTest::newRow("price an object") << "{'price':{'a':1},'marketprice':[1]}" << "" << false << "";
     }

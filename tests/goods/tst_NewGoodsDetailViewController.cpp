@@ -10,6 +10,7 @@
 #include "goods/DetailDescriptionCell.h"
 #include "goods/DetailImagesView.h"
 #include "goods/DetailModelCell.h"
+#include "goods/DetailModelDesCell.h"
 #include "goods/DetailModelView.h"
 #include "goods/DetailNumCell.h"
 #include "goods/DetailPriceCell.h"
@@ -262,9 +263,14 @@ private slots:
         QTest::newRow("off sale, buy now only") << "0" << "1" << inStock << QString("已下架|off|-|%1|-").arg(right);
         QTest::newRow("sold out") << "1" << "0" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
         QTest::newRow("sold out beats off sale") << "0" << "1" << soldOut << QString("已售罄|off|-|%1|-").arg(right);
-        // Without a default SKU nothing is chosen, and there is nothing to buy.
-        QTest::newRow("no SKU") << "1" << "0" << "null" << QString("该规格暂无|off|-|%1|-").arg(right);
-        QTest::newRow("no SKU, off sale") << "0" << "0" << "null" << QString("已下架|off|-|%1|-").arg(right);
+        // An oversold SKU has nothing left to sell either.
+        QTest::newRow("negative stock") << "1" << "0" << "{'id':'k13','stocknum':-2,'price':'12.35'}"
+                                        << QString("已售罄|off|-|%1|-").arg(right);
+        // Without a default SKU nothing is chosen: no stock, so sold out, before off sale too.
+        QTest::newRow("no SKU") << "1" << "0" << "null" << QString("已售罄|off|-|%1|-").arg(right);
+        QTest::newRow("no SKU, off sale") << "0" << "0" << "null" << QString("已售罄|off|-|%1|-").arg(right);
+        QTest::newRow("default SKU without id") << "1" << "0" << "{'stocknum':5,'price':'12.35'}"
+                                                << QString("已售罄|off|-|%1|-").arg(right);
     }
 
     void bottomBar()
@@ -463,7 +469,7 @@ private slots:
         QTest::addColumn<QString>("market"); // empty: hidden
         QTest::addColumn<int>("warehouses");
         QJsonObject standard = twoAttributeGoods();
-        QTest::newRow("standard") << standard << "￥12.35 " << "￥20.00" << 2;
+        QTest::newRow("standard") << standard << "￥12.35 " << "￥20" << 2;
 
         QJsonObject noMarket = twoAttributeGoods();
         QJsonObject sku = noMarket["defaultsku"].toObject();
@@ -473,16 +479,16 @@ private slots:
         noMarket["repertory"] = QJsonArray();
         QTest::newRow("no market price, description or warehouse") << noMarket << "￥12.35 " << "" << 0;
 
-        QJsonObject badMarket = twoAttributeGoods();
-        sku = badMarket["defaultsku"].toObject();
+        QJsonObject wordMarket = twoAttributeGoods();
+        sku = wordMarket["defaultsku"].toObject();
         sku["marketprice"] = "面议";
         sku["price"] = 7.5;
-        badMarket["defaultsku"] = sku;
+        wordMarket["defaultsku"] = sku;
         QJsonArray many;
         for (int i = 0; i < 30; ++i)
             many.append(QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("第%1号保税仓库").arg(i)}});
-        badMarket["repertory"] = many;
-        QTest::newRow("market price not a number, many warehouses") << badMarket << "￥7.50 " << "" << 30;
+        wordMarket["repertory"] = many;
+        QTest::newRow("market price in words, many warehouses") << wordMarket << "￥7.50 " << "￥面议" << 30;
     }
 
     void rows()
@@ -692,6 +698,57 @@ private slots:
         QCOMPARE(barState(page).section('|', 0, 2), QString("立即购买|on|join"));
         QCOMPARE(page->joinCartBt()->geometry().right() + 1, Screen::width());
         QCOMPARE(page->parameters(), QVariantMap({{"num", "3"}, {"skuid", "k13"}}));
+    }
+
+    // A goods that came without a default SKU reads as sold out, with no price in the sheet; once
+    // a value names a SKU it is on sale, and a pair that no SKU carries says so.
+    void withoutDefaultSku()
+    {
+        QJsonObject goods = twoAttributeGoods();
+        goods.remove("defaultsku");
+        NewGoodsDetailViewController *page = openLoaded(goods);
+        QVERIFY(!page->selectedSkuModel());
+        QCOMPARE(barState(page).section('|', 0, 2), QString("已售罄|off|-"));
+        QCOMPARE(page->parameters(), QVariantMap({{"num", "1"}}));
+        DetailModelView *sheet = openSheet(page);
+        QVERIFY(sheet);
+        auto *head = qobject_cast<DetailModelDesCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(head);
+        QCOMPARE(head->priceLabel()->text(), QString());
+        QVERIFY(!sheet->isPurchasable());
+
+        // Blue: the SKU blue+S, on sale.
+        QTest::mouseClick(valueButtons(sheet, 0).value(1), Qt::LeftButton);
+        QCOMPARE(page->selectedSkuModel()->ID(), QString("k23"));
+        QCOMPARE(barState(page).section('|', 0, 2), QString("立即购买|on|join"));
+        // Blue with L: no SKU carries the pair.
+        QTest::mouseClick(valueButtons(sheet, 1).value(1), Qt::LeftButton);
+        QVERIFY(!page->selectedSkuModel());
+        QCOMPARE(barState(page).section('|', 0, 2), QString("该规格暂无|off|-"));
+        head = qobject_cast<DetailModelDesCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(head);
+        QCOMPARE(head->priceLabel()->text(), DetailModelDesCellModel::unavailableText());
+    }
+
+    // Plus in the sheet counts past the wheel's 50, and the page, the cart parameters and the
+    // chosen-variant row follow it.
+    void quantityBeyondTheWheel()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        DetailModelView *sheet = openSheet(page);
+        QVERIFY(sheet);
+        page->selectedGoodsNum(50);
+        const int last = int(sheet->dataSource().size()) - 1;
+        sheet->tableView()->scrollToRowAtIndexPath(IndexPath(0, last), TableView::ScrollPosition::Bottom, false);
+        auto *num = qobject_cast<DetailNumCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, last)));
+        QVERIFY(num);
+        QCOMPARE(num->countLabel()->text(), QString("50"));
+        QVERIFY(num->addButton()->isEnabled());
+        QTest::mouseClick(num->addButton(), Qt::LeftButton);
+        QCOMPARE(page->selectedGoodsNum(), 51);
+        QCOMPARE(page->parameters().value("num"), QVariant("51"));
+        QCOMPARE(sheet->goodsNum(), 51);
+        QCOMPARE(cellOf<DetailModelCell>(page, 2)->attrbuteNumLabel()->text(), QString("红色 S *51"));
     }
 
     // The go-to-top button shows exactly while the table is scrolled past 400, and takes it back up.

@@ -64,11 +64,15 @@ private slots:
         QTest::newRow("minus from 2 gives 1, inactive") << "2" << "" << "-" << "1 | off- | +" << QStringList{"1"};
         QTest::newRow("plus from 1 makes minus active") << "1" << "" << "+" << "2 | on+ | +" << QStringList{"2"};
         QTest::newRow("plus up and minus down") << "1" << "" << "+++-" << "3 | on+ | +" << QStringList{"2", "3", "4", "3"};
-        QTest::newRow("plus reaches 50 and stops") << "48" << "" << "+++" << "50 | on+ | -" << QStringList{"49", "50"};
-        QTest::newRow("minus leaves 50") << "50" << "" << "-" << "49 | on+ | +" << QStringList{"49"};
+        QTest::newRow("plus keeps counting past 50") << "49" << "" << "+++" << "52 | on+ | +"
+                                                     << QStringList{"50", "51", "52"};
+        QTest::newRow("minus from above 50") << "51" << "" << "-" << "50 | on+ | +" << QStringList{"50"};
+        QTest::newRow("plus stops at the guard") << "9998" << "" << "++" << "9999 | on+ | -" << QStringList{"9999"};
         QTest::newRow("fixed quantity ignores taps") << "3" << "1" << "+-" << "3 | on- | -" << QStringList{};
         QTest::newRow("a filled count above 1 shows minus active") << "7" << "" << "" << "7 | on+ | +" << QStringList{};
-        QTest::newRow("count above 50 shows 50") << "99" << "" << "" << "50 | on+ | -" << QStringList{};
+        QTest::newRow("count above 50 shows as set") << "99" << "" << "" << "99 | on+ | +" << QStringList{};
+        QTest::newRow("count beyond the guard") << "123456789012" << "" << "" << "1 | off- | +" << QStringList{};
+        QTest::newRow("count just beyond the guard") << "10000" << "" << "" << "9999 | on+ | -" << QStringList{};
         QTest::newRow("count of 0 shows 1") << "0" << "" << "" << "1 | off- | +" << QStringList{};
         QTest::newRow("count that is no number shows 1") << "abc" << "" << "+" << "2 | on+ | +" << QStringList{"2"};
     }
@@ -94,11 +98,14 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("reports");
 
-        QTest::newRow("ensure on row 50") << "1" << 49 << "ensure" << "50 | on+ | -" << QStringList{"50"};
+        QTest::newRow("ensure on row 50") << "1" << 49 << "ensure" << "50 | on+ | +" << QStringList{"50"};
         QTest::newRow("ensure on the first row") << "5" << 0 << "ensure" << "1 | off- | +" << QStringList{"1"};
         QTest::newRow("ensure without turning keeps the count") << "7" << -1 << "ensure" << "7 | on+ | +" << QStringList{"7"};
         QTest::newRow("cancel") << "5" << 20 << "cancel" << "5 | on+ | +" << QStringList{};
         QTest::newRow("grey area") << "5" << 20 << "grey" << "5 | on+ | +" << QStringList{};
+        // The wheel ends at 50: a count beyond it opens the wheel on its last row.
+        QTest::newRow("ensure from above the wheel") << "60" << -1 << "ensure" << "50 | on+ | +" << QStringList{"50"};
+        QTest::newRow("cancel above the wheel") << "60" << 3 << "cancel" << "60 | on+ | +" << QStringList{};
     }
     void wheel()
     {
@@ -114,7 +121,7 @@ private slots:
         QCOMPARE(picker->count(), 50);
         QCOMPARE(picker->item(0)->text(), QString("1"));
         QCOMPARE(picker->item(49)->text(), QString("50"));
-        QCOMPARE(picker->currentRow(), count.toInt() - 1);
+        QCOMPARE(picker->currentRow(), qMin(count.toInt(), 50) - 1);
         const int W = row.window.width();
         const int H = row.window.height();
         QCOMPARE(row.cell->controlView()->parentWidget(), &row.window);
@@ -137,7 +144,7 @@ private slots:
         QPointer<QWidget> panel = row.cell->countView();
         tap(row.cell->countLabel());
         QCOMPARE(row.cell->countView(), panel.data());
-        QCOMPARE(picker->currentRow(), row.cell->count() - 1);
+        QCOMPARE(picker->currentRow(), qMin(row.cell->count(), 50) - 1);
     }
 
     void fixedQuantityOpensNoWheel()
