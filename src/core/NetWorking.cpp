@@ -129,6 +129,7 @@ QByteArray quotedFormValue(const QString &value)
 // What one request needs until its reply is handled.
 struct NetWorking::Call
 {
+    quint64 number = 0;
     QPointer<QObject> context;
     bool bound = false;     // a context was given: the blocks live only as long as it
     bool cancelled = false; // the context went away or cancelled it; the blocks are dropped
@@ -209,6 +210,7 @@ std::shared_ptr<NetWorking::Call> NetWorking::makeCall(QObject *context, Success
                                                        ProgressBlock progress)
 {
     auto call = std::make_shared<Call>();
+    call->number = ++m_started;
     call->context = context;
     call->bound = context != nullptr;
     call->success = std::move(success);
@@ -223,6 +225,11 @@ std::shared_ptr<NetWorking::Call> NetWorking::makeCall(QObject *context, Success
     }
     m_calls.push_back(call);
     return call;
+}
+
+quint64 NetWorking::oldestInFlight() const
+{
+    return m_calls.empty() ? m_started + 1 : m_calls.front()->number;
 }
 
 void NetWorking::drop(const std::shared_ptr<Call> &call)

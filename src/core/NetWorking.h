@@ -85,6 +85,13 @@ public:
     static const QSet<QString> &acceptedContentTypes();
     static const QSet<QString> &acceptedUploadContentTypes();
 
+    // Requests and uploads started so far, numbered from 1, and the number of the oldest one not
+    // over yet (startedCount() + 1 when none is). Each goes out on a connection of its own, so their
+    // arrival order is not their start order: one that is over has certainly reached the server or
+    // failed, which is how a test knows that nothing sent before a point is still on its way.
+    quint64 startedCount() const { return m_started; }
+    quint64 oldestInFlight() const;
+
 private:
     struct Call;
 
@@ -98,6 +105,7 @@ private:
 
     QNetworkAccessManager *m_manager;
     std::vector<std::shared_ptr<Call>> m_calls; // in flight, in the order they started
+    quint64 m_started = 0;
     int m_timeoutMs = defaultTimeoutMs;
     int m_uploadTimeoutMs = defaultUploadTimeoutMs;
     qint64 m_maxReplyBytes = 32 * 1024 * 1024;

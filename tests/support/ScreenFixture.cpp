@@ -44,9 +44,15 @@ bool roundTrip(const FakeShopServer &server, NetWorking *road, int timeoutMs)
     // A screen may send from a zero-time timer or a posted call: let those run first.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    NetWorking &net = road ? *road : NetWorking::defaultNetWorking();
+    // Each request has a connection of its own, so a later one can overtake an earlier one on the
+    // way to the server: first let everything sent so far be over.
+    const quint64 sent = net.startedCount();
+    if (!QTest::qWaitFor([&] { return net.oldestInFlight() > sent; }, timeoutMs))
+        return false;
     bool done = false;
     QObject context;
-    (road ? *road : NetWorking::defaultNetWorking()).requestAddress(
+    net.requestAddress(
         server.url(QLatin1String(markerPath)).toString(), {}, &context, [&done](const QJsonValue &) { done = true; },
         [&done] { done = true; });
     return QTest::qWaitFor([&done] { return done; }, timeoutMs);

@@ -30,10 +30,10 @@ bool shown(const QWidget *placeholder);
 // Taps the retry button of a placeholder; false when there is no placeholder or no button.
 bool clickRetry(QWidget *placeholder);
 
-// Sends one request down the application's network road (road, the shared NetWorking when null)
-// to server's markerPath and waits for its block. Whatever a screen sent before has reached the
-// server by then, so counting its requests afterwards shows what was sent, without waiting a
-// fixed time. False when no block ran in time.
+// Waits until every request sent so far down the application's network road (road, the shared
+// NetWorking when null) is over, then sends one to server's markerPath and waits for its block.
+// Whatever a screen sent before has reached the server by then, so counting its requests
+// afterwards shows what was sent, without waiting a fixed time. False when either wait ran out.
 inline const char *const markerPath = "/test/marker";
 bool roundTrip(const FakeShopServer &server, NetWorking *road = nullptr, int timeoutMs = 5000);
 
