@@ -93,15 +93,8 @@ class TestAppDelegate : public QObject
     void setNetwork(Reachability::Status status) { Reachability::shared().setStatusForTesting(status); }
 
     // Every request the application started before this call has reached the server once this
-    // returns: one more request on the same connection pool, waited for.
-    bool drainRequests()
-    {
-        const int before = m_server.requestCount("/drain");
-        QObject context;
-        NetWorking::defaultNetWorking().requestAddress(NetWorking::apiAddress("/drain"), {}, &context,
-                                                       [](const QJsonValue &) {}, [] {});
-        return m_server.waitForRequest("/drain", 5000, before + 1);
-    }
+    // returns.
+    bool drainRequests() { return TestSupport::roundTrip(m_server); }
 
     // Launches with the network not answered yet and activates, as the desktop start does; returns
     // once the window has been painted and the network asked. Fails the test when the network was
