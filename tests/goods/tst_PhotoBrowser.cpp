@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -211,8 +212,7 @@ private slots:
         wheel(grid, -1);
         ImageView *second = DetailImagesView::tileImageView(grid->cellForItemAtIndexPath(IndexPath(0, 1)));
         QVERIFY(second);
-        QVERIFY(m_server.waitForRequest(thumbnailPath("p2")));
-        QTest::qWait(50);
+        QVERIFY(TestSupport::waitForImage(m_server.url(thumbnailPath("p2"))));
         QCOMPARE(second->image(), placeholder);
 
         // A blank path asks the image host for nothing.
@@ -221,8 +221,10 @@ private slots:
         ImageView *blank = DetailImagesView::tileImageView(grid->cellForItemAtIndexPath(IndexPath(0, 0)));
         QVERIFY(blank);
         QCOMPARE(blank->image(), placeholder);
-        QTest::qWait(50);
-        QCOMPARE(m_server.requestCount(), 0);
+        // A picture asked for after it is over, and it was the only request.
+        QVERIFY(TestSupport::waitForImage(m_server.url("/marker.png")));
+        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requestCount("/marker.png"), 1);
     }
 
     // ---- Photo browser
@@ -418,8 +420,7 @@ private slots:
         // Not on the server: the placeholder stays.
         wheel(browser.collectionView(), -1);
         ImageView *missing = browser.collectionView()->pageAt(1)->scrollView()->imgView();
-        QVERIFY(m_server.waitForRequest(thumbnailPath("b2")));
-        QTest::qWait(50);
+        QVERIFY(TestSupport::waitForImage(m_server.url(thumbnailPath("b2"))));
         QCOMPARE(missing->image(), ImageView::imageNamed("empty640-640"));
     }
 };

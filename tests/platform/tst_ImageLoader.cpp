@@ -235,7 +235,10 @@ private slots:
         QTRY_COMPARE(m_server.hits("/teardown.png"), 1);
         m_loader.reset();
         m_server.release("/teardown.png");
-        QTest::qWait(50);
+        // With the loader its network replies are gone: only a call already queued could still
+        // arrive, and the queue is emptied here.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(outcome->calls, 0);
     }
 

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "support/ScreenFixture.h"
 
 #include "LoopbackImageServer.h"
 #include "platform/foundation/ImageLoader.h"
@@ -25,13 +26,6 @@ LoopbackImageServer::Reply heldPng(int width, int height)
 
 // Waits for the shared loader to finish `url`: a second request joins the view's and completes
 // right after it. False when it did not finish in time.
-[[nodiscard]] bool waitForLoad(const QUrl &url)
-{
-    bool done = false;
-    QObject context;
-    ImageLoader::shared().load(url, &context, [&](const QImage &, bool) { done = true; });
-    return QTest::qWaitFor([&] { return done; }, 5000);
-}
 } // namespace
 
 class TestImageView : public QObject
@@ -130,7 +124,7 @@ private slots:
         const QImage painted = b.grab().toImage();
         QCOMPARE(painted.pixelColor(1, 1), QColor(0, 255, 0));
         QCOMPARE(painted.pixelColor(98, 98), QColor(0, 255, 0));
-        QVERIFY(waitForLoad(m_server.url("/a.png"))); // nothing left in flight for the next test
+        QVERIFY(TestSupport::waitForImage(m_server.url("/a.png"))); // nothing left in flight for the next test
     }
 
     void placeholderShowsUntilThePictureArrives()
@@ -156,7 +150,7 @@ private slots:
         m_server.release("/second.png");
         QTRY_COMPARE(view.image().size(), QSize(22, 22));
         m_server.release("/first.png");
-        QVERIFY(waitForLoad(m_server.url("/first.png")));
+        QVERIFY(TestSupport::waitForImage(m_server.url("/first.png")));
         QCOMPARE(view.image().size(), QSize(22, 22));
 
         // A named picture set directly wins too.
@@ -165,7 +159,7 @@ private slots:
         view.setImageNamed("photo");
         QTRY_COMPARE(m_server.hits("/third.png"), 1);
         m_server.release("/third.png");
-        QVERIFY(waitForLoad(m_server.url("/third.png")));
+        QVERIFY(TestSupport::waitForImage(m_server.url("/third.png")));
         QCOMPARE(view.image().size(), QSize(6, 4));
     }
 
@@ -173,7 +167,7 @@ private slots:
     {
         ImageView view;
         view.setImageWithURL(m_server.url("/missing.png"), "test-back");
-        QVERIFY(waitForLoad(m_server.url("/missing.png")));
+        QVERIFY(TestSupport::waitForImage(m_server.url("/missing.png")));
         QCOMPARE(view.image().size(), QSize(24, 12));
     }
 

@@ -5,6 +5,7 @@
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
+#include "platform/foundation/ImageLoader.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 
@@ -37,6 +38,14 @@ bool clickRetry(QWidget *placeholder)
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return true;
+}
+
+bool waitForImage(const QUrl &url, int timeoutMs)
+{
+    bool done = false;
+    QObject context;
+    ImageLoader::shared().load(url, &context, [&done](const QImage &, bool) { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, timeoutMs);
 }
 
 bool roundTrip(const FakeShopServer &server, NetWorking *road, int timeoutMs)

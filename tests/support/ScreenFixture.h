@@ -37,6 +37,11 @@ bool clickRetry(QWidget *placeholder);
 inline const char *const markerPath = "/test/marker";
 bool roundTrip(const FakeShopServer &server, NetWorking *road = nullptr, int timeoutMs = 5000);
 
+// Waits until a load of url through the shared image loader is over. Loads of one address are
+// answered in the order they were asked, so a view that asked for url earlier has had its answer
+// by then. False when it did not end in time.
+bool waitForImage(const QUrl &url, int timeoutMs = 5000);
+
 class ScreenFixture
 {
 public:
