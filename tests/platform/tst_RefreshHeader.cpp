@@ -146,6 +146,13 @@ struct List
     }
 };
 
+// Animations as the application runs them, for one test; off again after it.
+struct AnimationsOn
+{
+    explicit AnimationsOn(bool on = true) { Animations::setEnabled(on); }
+    ~AnimationsOn() { Animations::setEnabled(false); }
+};
+
 // A wheel turn as the window system delivers it: to the widget under the pointer first, then
 // up to its parents while ignored.
 bool wheel(QWidget *w, int angleY)
@@ -419,11 +426,7 @@ private slots:
 
     void withAnimationsTheHeaderEasesInAndOut()
     {
-        struct AnimationsOn
-        {
-            AnimationsOn() { Animations::setEnabled(true); }
-            ~AnimationsOn() { Animations::setEnabled(false); }
-        } on;
+        const AnimationsOn on;
         List list;
         list.header->beginRefreshing();
         QCOMPARE(list.refreshes, 1);
@@ -502,11 +505,7 @@ private slots:
         QFETCH(bool, releaseOutside);
         QFETCH(bool, animated);
         QFETCH(int, refreshesPerPull);
-        struct AnimationsAsAsked
-        {
-            explicit AnimationsAsAsked(bool on) { Animations::setEnabled(on); }
-            ~AnimationsAsAsked() { Animations::setEnabled(false); }
-        } animations(animated);
+        const AnimationsOn animations(animated);
         List list(20);
         auto *footer = new RefreshFooter;
         footer->attachTo(&list.view);
@@ -544,11 +543,7 @@ private slots:
     // spring follows the inset going back instead of resting where the header was.
     void aRefreshEndingDuringTheBounceBackLeavesTheListAtRest()
     {
-        struct AnimationsOn
-        {
-            AnimationsOn() { Animations::setEnabled(true); }
-            ~AnimationsOn() { Animations::setEnabled(false); }
-        } on;
+        const AnimationsOn on;
         List list;
         list.header->beginRefreshing();
         QTRY_COMPARE(list.offsetY(), -54.0);
@@ -565,11 +560,7 @@ private slots:
     // A press that stops the bounce back and lets go without dragging: the list still goes back.
     void aTapDuringTheBounceBackLeavesTheListAtRest()
     {
-        struct AnimationsOn
-        {
-            AnimationsOn() { Animations::setEnabled(true); }
-            ~AnimationsOn() { Animations::setEnabled(false); }
-        } on;
+        const AnimationsOn on;
         List list;
         list.dragDown(60);
         QVERIFY(list.offsetY() < 0);
