@@ -39,6 +39,7 @@ int DetailModelView::heightForRows(const QList<QVariantMap> &rows)
 DetailModelView::DetailModelView(const QRect &frame, QWidget *parent) : QWidget(parent)
 {
     setGeometry(frame);
+    m_fullHeight = frame.height();
 
     // Transparent over the mask; the picture is what shows.
     m_closeButton = new ImageButton(QStringLiteral("close_white"), QString(), this);
@@ -194,6 +195,13 @@ void DetailModelView::showOver(QWidget *host)
     const int H = host->height();
     const int restingTop = H - Screen::tabBarHeight;
     m_maskView->setGeometry(0, 0, host->width(), restingTop);
+    // At most from under the navigation bar down to its resting place, so the close strip is
+    // always in sight; the rows scroll inside a sheet that would be taller (hundreds of values).
+    const int fitting = qBound(closeStripHeight, m_fullHeight, qMax(closeStripHeight, restingTop - Screen::navigationBarHeight));
+    if (fitting != height()) {
+        resize(width(), fitting);
+        m_tableView->setGeometry(0, closeStripHeight, width(), fitting - closeStripHeight);
+    }
     // From hidden it starts below; a hide under way turns round where it is.
     if (!m_showing && !m_transition) {
         move(0, restingTop);

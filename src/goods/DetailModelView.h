@@ -77,7 +77,8 @@ public:
     int goodsNum() const;
 
     // Slides the sheet up over `host` (its parent from then on), its bottom 49 points above the
-    // host's bottom, over a mask that covers the rest of the host; resumes the notices.
+    // host's bottom, over a mask that covers the rest of the host; resumes the notices. A sheet
+    // taller than the host leaves under the navigation bar is made that tall; its rows scroll.
     void showOver(QWidget *host);
     // Slides it back down; when it is gone, sheet and mask are hidden and the notices paused.
     // Also run by a tap on the mask and by the notification "hideDetailModelView".
@@ -125,6 +126,7 @@ private:
     QPointer<ShadeView> m_maskView;
     QPointer<QVariantAnimation> m_transition;
     bool m_showing = false;
+    int m_fullHeight = 0; // the height it was made with, for its rows
 
     QPointer<DetailTipsCell> m_tipsCell;
     bool m_tipsRunning = false;

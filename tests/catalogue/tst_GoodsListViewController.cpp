@@ -898,6 +898,92 @@ private slots:
         QCOMPARE(m_server.lastRequest(path).query.value("sortby"), QString("desc"));
         QCOMPARE(sortBarState(list), QString("103/2"));
     }
+
+    // ---- Pulling the list down with the mouse, as a person pulls it: the header goes back when
+    // the pull ends, whatever its speed and length; only a pull past the header's height
+    // refreshes, once, and the header goes back when the reply comes. The list has more pages,
+    // so its load-more footer shows and hides around each refresh.
+    void pullDownReturns_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("distance"); // how far the pointer moves down
+        QTest::addColumn<int>("stepMs");   // time between two moves of 10 points
+        QTest::addColumn<int>("pulls");
+        QTest::addColumn<bool>("releaseOutside");
+        QTest::addColumn<bool>("refreshes");
+        for (const QSize &screen : {QSize(375, 667), QSize(320, 480)}) {
+            const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+            auto row = [&](const char *name) { return &QTest::newRow((size + " " + name).constData()); };
+            // The rubber band halves the pull: 60 points bring the 50-point header out 30.
+            *row("short slow") << screen << 60 << 80 << 1 << false << false;
+            *row("short fast") << screen << 60 << 1 << 1 << false << false;
+            *row("long slow") << screen << 200 << 80 << 1 << false << true;
+            *row("long fast") << screen << 200 << 1 << 1 << false << true;
+            *row("a long pull, then a second") << screen << 200 << 16 << 2 << false << true;
+            *row("a short pull, then a second") << screen << 60 << 16 << 2 << false << false;
+            *row("released outside the list") << screen << 300 << 16 << 1 << true << true;
+        }
+    }
+    void pullDownReturns()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, distance);
+        QFETCH(int, stepMs);
+        QFETCH(int, pulls);
+        QFETCH(bool, releaseOutside);
+        QFETCH(bool, refreshes);
+        struct ScreenSize
+        {
+            explicit ScreenSize(const QSize &size) { Screen::setMainSize(size); }
+            ~ScreenSize() { Screen::setMainSize(QSize(375, 667)); }
+        } size(screen);
+        // The reply takes a moment, so the header is seen held out while it waits.
+        m_server.setHandler("/goods/category", pagedHandler(3, 12, [](const RecordedRequest &) { return 150; }));
+        GoodsListViewController *list = openCategory();
+        QTRY_COMPARE(list->goods().size(), 12);
+        QVERIFY(m_server.waitForAnswer("/goods/category"));
+        QVERIFY2(!list->refreshFooter()->isHidden(), "a list of three pages shows its footer");
+        CollectionView *grid = list->collectionView();
+        RefreshHeader *header = list->refreshHeader();
+        const EdgeInsets resting = grid->contentInset();
+        QCOMPARE(resting.top, 0.0);
+        // As the application runs: the list springs back and the header eases in and out.
+        Animations::setEnabled(true);
+
+        const QPoint from(grid->width() / 2, 60);
+        for (int pull = 1; pull <= pulls; ++pull) {
+            QTest::mousePress(grid, Qt::LeftButton, {}, from);
+            for (int moved = 10; moved <= distance; moved += 10)
+                QTest::mouseMove(grid, from + QPoint(0, moved), stepMs);
+            QVERIFY2(header->pullingPercent() > 0, "the header comes out with the pull");
+            const QPoint end = releaseOutside ? QPoint(from.x(), grid->height() + 40) : from + QPoint(0, distance);
+            QTest::mouseRelease(grid, Qt::LeftButton, {}, end);
+            QVERIFY(!grid->isDragging());
+
+            if (refreshes) {
+                QVERIFY(header->isRefreshing());
+                QVERIFY(m_server.waitForRequest("/goods/category", 5000, 1 + pull));
+                // Held out under the header while the reply is on its way.
+                QCOMPARE(grid->contentInset().top, qreal(header->headerHeight()));
+                QVERIFY(m_server.waitForAnswer("/goods/category", 1 + pull));
+                QTRY_VERIFY(!header->isRefreshing());
+            } else {
+                QVERIFY(!header->isRefreshing());
+            }
+            // Back at rest: the grid at the top of its area, the header out of sight above it.
+            QTRY_COMPARE(grid->contentOffset().y(), 0.0);
+            QTRY_COMPARE(grid->contentInset().top, resting.top);
+            QCOMPARE(header->state(), RefreshHeader::State::Idle);
+            QCOMPARE(header->pullingPercent(), 0.0);
+            QVERIFY2(header->geometry().bottom() < 0, "the header is out of sight");
+            QCOMPARE(grid->y(), list->sortBar()->geometry().bottom() + 1);
+            QTRY_VERIFY(!list->refreshFooter()->isHidden());
+            QCOMPARE(grid->contentInset().bottom, resting.bottom);
+        }
+        // A short pull sent nothing; a long one sent one request per pull.
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(listRequests(), 1 + (refreshes ? pulls : 0));
+    }
 };
 
 ZOV_TEST_MAIN(TestGoodsListViewController)

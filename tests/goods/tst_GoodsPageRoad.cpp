@@ -14,6 +14,7 @@
 #include "goods/DetailNumCell.h"
 #include "goods/DetailPriceCell.h"
 #include "goods/DetailTipsCell.h"
+#include "goods/ImageButton.h"
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/foundation/Reachability.h"
 
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -77,6 +79,26 @@ QJsonObject thermosGoods()
                                QJsonObject{{"pic", "g/m5.jpg"}, {"product_attr_id", "v5"}}}},
         {"repertory", QJsonArray{QJsonObject{{"id", "r1"}, {"name", "宁波保税仓"}}}},
     };
+}
+
+// A goods whose attributes have many values each: `names` attributes of `count` values ("c<a>-<i>"),
+// one SKU per value of the first attribute, with the first value of the second.
+QJsonObject manyValuesGoods(const QString &id, const QStringList &names, int count)
+{
+    QJsonArray attributes, skus;
+    for (int a = 0; a < names.size(); ++a)
+        for (int i = 0; i < count; ++i)
+            attributes.append(value(QString::number(a), names.at(a), QStringLiteral("c%1-%2").arg(a).arg(i),
+                                    QStringLiteral("款%1-%2").arg(a).arg(i), false));
+    for (int i = 0; i < count; ++i)
+        skus.append(sku(QStringLiteral("s%1").arg(i), QStringLiteral("c0-%1").arg(i),
+                        names.size() > 1 ? QStringLiteral("c1-0") : QString(), 5, "10", QJsonValue::Undefined));
+    // The first value with the last of the second attribute can be bought too.
+    if (names.size() > 1)
+        skus.append(sku("s-last", "c0-0", QStringLiteral("c1-%1").arg(count - 1), 5, "12", QJsonValue::Undefined));
+    return QJsonObject{{"id", id},           {"name", "多款商品"},       {"isonsale", "1"}, {"isalone", "0"},
+                       {"attrlist", attributes}, {"skulist", skus}, {"defaultsku", skus.at(0)},
+                       {"piclist", QJsonArray{QJsonObject{{"pic", "g/all.jpg"}}}}};
 }
 
 // What a person sees after each step, in one line each, for a readable comparison.
@@ -202,6 +224,10 @@ private slots:
         m_server.setHandler("/goods/detail", [](const RecordedRequest &r) {
             if (r.query.value("id") == QLatin1String("g2"))
                 return FakeReply::envelope(thermosGoods());
+            if (r.query.value("id") == QLatin1String("many300"))
+                return FakeReply::envelope(manyValuesGoods("many300", {"颜色"}, 300));
+            if (r.query.value("id") == QLatin1String("many150x2"))
+                return FakeReply::envelope(manyValuesGoods("many150x2", {"颜色", "尺码"}, 150));
             return FakeReply::envelope("没有这个商品", "fail");
         });
     }
@@ -312,6 +338,103 @@ private slots:
         QVERIFY(alive.isNull());
         QCOMPARE(m_screens.nav()->topViewController(), list);
         QCOMPARE(m_screens.nav()->view()->findChildren<DetailModelView *>().size(), 0);
+        QCOMPARE(m_server.requestCount("/goods/detail"), 1);
+    }
+
+    // ---- A goods with hundreds of values: the sheet fits in the window, its close strip is in
+    // sight and closes it, its rows scroll (dragged as a finger would) to the last value, which
+    // can be chosen, and the buttons at the bottom react.
+    void aSheetOfHundredsOfValuesFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("goodsID");
+        QTest::addColumn<QString>("lastValue");
+        for (const QSize &screen : {QSize(375, 667), QSize(320, 480)}) {
+            const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+            QTest::newRow(size + " one attribute of 300") << screen << "many300" << "款0-299";
+            QTest::newRow(size + " two attributes of 150") << screen << "many150x2" << "款1-149";
+        }
+    }
+    void aSheetOfHundredsOfValuesFitsTheWindow()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, goodsID);
+        QFETCH(QString, lastValue);
+        Screen::setMainSize(screen);
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.clearRequests();
+        m_screens.open();
+        auto *page = new NewGoodsDetailViewController;
+        page->setGoodsID(goodsID);
+        m_screens.push(page);
+        QVERIFY(m_server.waitForAnswer("/goods/detail"));
+        QTRY_VERIFY(page->goodsModel().has_value());
+
+        auto *chosenRow = pageCell<DetailModelCell>(page, 2);
+        QVERIFY(chosenRow);
+        QTest::mouseClick(chosenRow, Qt::LeftButton, {}, QPoint(20, 20));
+        DetailModelView *sheet = page->detailModelView();
+        QVERIFY(sheet && sheet->isVisible());
+        QWidget *window = m_screens.window();
+        const int W = window->height();
+        // Between the navigation bar and the page's bottom bar, which stays in sight below it.
+        const QRect frame(sheet->mapTo(window, QPoint()), sheet->size());
+        QCOMPARE(frame.top(), Screen::navigationBarHeight);
+        QCOMPARE(frame.bottom() + 1, W - Screen::tabBarHeight);
+        QCOMPARE(page->bottomView()->mapTo(window, QPoint()).y(), W - Screen::tabBarHeight);
+        const QRect strip(sheet->closeButton()->mapTo(window, QPoint()), sheet->closeButton()->size());
+        QVERIFY(window->rect().contains(strip));
+        QVERIFY(sheet->closeButton()->isVisible());
+        TableView *rows = sheet->tableView();
+        QVERIFY(rows->contentSize().height() > rows->height());
+
+        // Dragged up from a place between the value buttons until the last value shows.
+        // The names are unique, so the button is looked for in whichever rows are made.
+        auto lastButton = [&]() -> QAbstractButton * {
+            for (TableViewCell *cell : rows->visibleCells())
+                if (auto *attributes = qobject_cast<DetailAttrbuteCell *>(cell))
+                    for (QAbstractButton *button : attributes->buttons())
+                        if (button->text() == lastValue
+                            && rows->rect().contains(QRect(button->mapTo(rows, QPoint()), button->size())))
+                            return button;
+            return nullptr;
+        };
+        for (int drag = 0; drag < 40 && !lastButton(); ++drag) {
+            QPoint from;
+            for (int y = rows->height() - 10; y > rows->height() / 2 && from.isNull(); --y) {
+                const QPoint p(rows->width() - 4, y);
+                QWidget *under = rows->childAt(p);
+                if (!qobject_cast<QAbstractButton *>(under) && !(under && qobject_cast<QAbstractButton *>(under->parentWidget())))
+                    from = p;
+            }
+            QVERIFY(!from.isNull());
+            QTest::mousePress(rows, Qt::LeftButton, {}, from);
+            for (int moved = 10; moved <= 150; moved += 10)
+                QTest::mouseMove(rows, from - QPoint(0, moved), 16);
+            QTest::mouseRelease(rows, Qt::LeftButton, {}, from - QPoint(0, 150), 200);
+        }
+        QAbstractButton *last = lastButton();
+        QVERIFY2(last, "the last value is scrolled into sight");
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTRY_VERIFY(lastButton() && lastButton()->isChecked());
+        QVERIFY(pageCell<DetailModelCell>(page, 2)->attrbuteNumLabel()->text().contains(lastValue));
+
+        // The quantity row at the end of the rows and its plus button.
+        rows->scrollRectToVisible(rows->rectForRowAtIndexPath(IndexPath(0, int(sheet->dataSource().size()) - 1)), false);
+        auto *quantity = sheetCell<DetailNumCell>(sheet, DetailNumCell::identifier());
+        QVERIFY(quantity && quantity->isVisible());
+        QTest::mouseClick(quantity->addButton(), Qt::LeftButton);
+        QCOMPARE(page->selectedGoodsNum(), 2);
+        // The bottom bar under the sheet takes its taps.
+        QSignalSpy buy(page->buyNowBt(), &QAbstractButton::clicked);
+        const QPoint buyCentre = page->buyNowBt()->mapTo(window, page->buyNowBt()->rect().center());
+        QCOMPARE(window->childAt(buyCentre), page->buyNowBt());
+        QTest::mouseClick(page->buyNowBt(), Qt::LeftButton);
+        QCOMPARE(buy.count(), 1);
+
+        // The close strip closes it.
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isVisible());
         QCOMPARE(m_server.requestCount("/goods/detail"), 1);
     }
 };

@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 
+#include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/RefreshStateMachine.h"
 #include "platform/ui/Screen.h"
@@ -143,6 +144,13 @@ struct List
         if (release)
             QTest::mouseRelease(&view, Qt::LeftButton, {}, from + QPoint(0, distance));
     }
+};
+
+// Animations as the application runs them, for one test; off again after it.
+struct AnimationsOn
+{
+    explicit AnimationsOn(bool on = true) { Animations::setEnabled(on); }
+    ~AnimationsOn() { Animations::setEnabled(false); }
 };
 
 // A wheel turn as the window system delivers it: to the widget under the pointer first, then
@@ -418,11 +426,7 @@ private slots:
 
     void withAnimationsTheHeaderEasesInAndOut()
     {
-        struct AnimationsOn
-        {
-            AnimationsOn() { Animations::setEnabled(true); }
-            ~AnimationsOn() { Animations::setEnabled(false); }
-        } on;
+        const AnimationsOn on;
         List list;
         list.header->beginRefreshing();
         QCOMPARE(list.refreshes, 1);
@@ -468,6 +472,102 @@ private slots:
         list.view.reloadData();
         list.dragDown(200);
         QCOMPARE(list.refreshes, 1);
+    }
+
+    // Pulls with the mouse on a list that also has a load-more footer, which its screen hides
+    // while the first page reloads and shows again with the reply (another edge of the inset
+    // changing while the header holds the top). Each pull ends with the list at rest under its
+    // own inset and the header out of sight; only a pull past the header's height refreshes.
+    void pullsEndAtRest_data()
+    {
+        QTest::addColumn<int>("distance"); // how far the pointer moves down
+        QTest::addColumn<int>("stepMs");   // time between two moves of 10 points
+        QTest::addColumn<int>("pulls");
+        QTest::addColumn<bool>("releaseOutside");
+        QTest::addColumn<bool>("animated");
+        QTest::addColumn<int>("refreshesPerPull");
+        for (bool animated : {false, true}) {
+            const QByteArray how = animated ? "animated, " : "";
+            auto row = [&](const char *name) { return &QTest::newRow((how + name).constData()); };
+            *row("short slow") << 60 << 80 << 1 << false << animated << 0;
+            *row("short fast") << 60 << 1 << 1 << false << animated << 0;
+            *row("long slow") << 200 << 80 << 1 << false << animated << 1;
+            *row("long fast") << 200 << 1 << 1 << false << animated << 1;
+            *row("a long pull, then a second") << 200 << 16 << 2 << false << animated << 1;
+            *row("released outside the list") << 300 << 16 << 1 << true << animated << 1;
+        }
+    }
+    void pullsEndAtRest()
+    {
+        QFETCH(int, distance);
+        QFETCH(int, stepMs);
+        QFETCH(int, pulls);
+        QFETCH(bool, releaseOutside);
+        QFETCH(bool, animated);
+        QFETCH(int, refreshesPerPull);
+        const AnimationsOn animations(animated);
+        List list(20);
+        auto *footer = new RefreshFooter;
+        footer->attachTo(&list.view);
+        footer->show();
+        const EdgeInsets resting = list.view.contentInset();
+        QCOMPARE(resting.bottom, qreal(RefreshFooter::kHeight));
+        // As a screen reloads its first page: the footer goes until the reply.
+        list.onRefresh = [&] { footer->hide(); };
+
+        for (int pull = 1; pull <= pulls; ++pull) {
+            const QPoint from(160, 100);
+            QTest::mousePress(&list.view, Qt::LeftButton, {}, from);
+            for (int moved = 10; moved <= distance; moved += 10)
+                QTest::mouseMove(&list.view, from + QPoint(0, moved), stepMs);
+            QVERIFY(list.header->pullingPercent() > 0);
+            const QPoint end = releaseOutside ? QPoint(160, list.view.height() + 40) : from + QPoint(0, distance);
+            QTest::mouseRelease(&list.view, Qt::LeftButton, {}, end);
+            QCOMPARE(list.refreshes, pull * refreshesPerPull);
+            if (refreshesPerPull) {
+                QCOMPARE(list.insetTop(), resting.top + list.header->headerHeight());
+                // The reply: the footer comes back, then the refresh ends.
+                footer->show();
+                list.header->endRefreshing();
+            }
+            QTRY_COMPARE(list.insetTop(), resting.top);
+            QTRY_COMPARE(list.offsetY(), -resting.top);
+            QCOMPARE(list.view.contentInset().bottom, resting.bottom);
+            QCOMPARE(list.header->state(), State::Idle);
+            QCOMPARE(list.header->pullingPercent(), 0.0);
+            QCOMPARE(list.header->geometry().bottom(), int(resting.top) - 1);
+        }
+    }
+
+    // The refresh ends while the list is still springing back to the held-out header: the
+    // spring follows the inset going back instead of resting where the header was.
+    void aRefreshEndingDuringTheBounceBackLeavesTheListAtRest()
+    {
+        const AnimationsOn on;
+        List list;
+        list.header->beginRefreshing();
+        QTRY_COMPARE(list.offsetY(), -54.0);
+        list.dragDown(300); // pulled further while refreshing: springs back to the header
+        QCOMPARE(list.refreshes, 1);
+        QVERIFY2(list.view.isDecelerating(), "still springing back");
+        list.header->endRefreshing();
+        QTRY_COMPARE(list.insetTop(), 0.0);
+        QTRY_COMPARE(list.offsetY(), 0.0);
+        QTRY_VERIFY(!list.view.isDecelerating());
+        QCOMPARE(list.offsetY(), 0.0);
+    }
+
+    // A press that stops the bounce back and lets go without dragging: the list still goes back.
+    void aTapDuringTheBounceBackLeavesTheListAtRest()
+    {
+        const AnimationsOn on;
+        List list;
+        list.dragDown(60);
+        QVERIFY(list.offsetY() < 0);
+        QTest::mouseClick(&list.view, Qt::LeftButton, {}, QPoint(160, 200));
+        QVERIFY(list.offsetY() < 0);
+        QTRY_COMPARE(list.offsetY(), 0.0);
+        QCOMPARE(list.refreshes, 0);
     }
 };
 

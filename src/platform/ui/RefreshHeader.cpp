@@ -37,11 +37,7 @@ RefreshHeader::RefreshHeader(QWidget *parent) : QWidget(parent)
     connect(&m_insetAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         if (!m_scrollView || m_insetAnimation.state() != QAbstractAnimation::Running)
             return;
-        EdgeInsets inset = m_scrollView->contentInset();
-        inset.top = value.toReal();
-        m_applyingInset = true;
-        m_scrollView->setContentInset(inset);
-        m_applyingInset = false;
+        setTopInset(value.toReal());
     });
 }
 
@@ -110,7 +106,8 @@ void RefreshHeader::attachTo(ScrollView *scrollView)
     m_watched = scrollView;
     // A short or empty list must still be pullable.
     scrollView->setAlwaysBounceVertical(true);
-    m_machine.setOriginalTopInset(scrollView->contentInset().top);
+    m_appliedTop = scrollView->contentInset().top;
+    m_machine.setOriginalTopInset(m_appliedTop);
     scrollView->addFloatingSubview(this, QRect(0, -m_headerHeight, scrollView->width(), m_headerHeight));
     scrollView->installEventFilter(this);
 
@@ -130,12 +127,19 @@ void RefreshHeader::attachTo(ScrollView *scrollView)
         runPendingBlock();
     });
     connect(scrollView, &ScrollView::contentInsetChanged, this, [this] {
-        // The screen set its own inset: that is the one to rest at, and while refreshing the
-        // header stays held out below it.
         if (m_applyingInset || !m_scrollView)
             return;
+        // Another edge changed (a load-more footer) and the top carried through is the one the
+        // header gave: the list's own top is still what it was. Taking it as the list's own
+        // would count the held-out header into the resting place, lower at each refresh.
+        const qreal top = m_scrollView->contentInset().top;
+        if (top == m_appliedTop)
+            return;
+        // The screen set its own top: that is the one to rest at, and while refreshing the
+        // header stays held out below it.
         m_insetAnimation.stop();
-        m_machine.setOriginalTopInset(m_scrollView->contentInset().top);
+        m_appliedTop = top;
+        m_machine.setOriginalTopInset(top);
     });
     m_machine.offsetChanged(scrollView->contentOffset().y());
 }
@@ -188,8 +192,7 @@ void RefreshHeader::applyTopInset(qreal top)
     if (!m_scrollView)
         return;
     m_insetAnimation.stop();
-    EdgeInsets inset = m_scrollView->contentInset();
-    const qreal before = inset.top;
+    const qreal before = m_scrollView->contentInset().top;
     // The header going back is eased when animations are on and nothing holds it; holding it
     // out is immediate so the list comes to rest under it.
     if (top < before && Animations::enabled() && !m_scrollView->isDragging() && m_machine.wheelPull() <= 0) {
@@ -198,16 +201,24 @@ void RefreshHeader::applyTopInset(qreal top)
         m_insetAnimation.start();
         return;
     }
-    inset.top = top;
-    m_applyingInset = true;
-    m_scrollView->setContentInset(inset);
-    m_applyingInset = false;
+    setTopInset(top);
     // A wheel pull has no finger to move the content: follow the growing inset so the header
     // comes out (a shrinking inset pulls the offset back by itself).
     if (m_machine.wheelPull() > 0 && top > before) {
         const QPointF offset = m_scrollView->contentOffset();
         m_scrollView->setContentOffset(QPointF(offset.x(), -top));
     }
+}
+
+void RefreshHeader::setTopInset(qreal top)
+{
+    EdgeInsets inset = m_scrollView->contentInset();
+    inset.top = top;
+    m_applyingInset = true;
+    m_scrollView->setContentInset(inset);
+    m_applyingInset = false;
+    // As the list keeps it (it makes a value that is not a number 0).
+    m_appliedTop = m_scrollView->contentInset().top;
 }
 
 void RefreshHeader::resizeEvent(QResizeEvent *event)

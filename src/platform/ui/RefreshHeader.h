@@ -78,6 +78,7 @@ private:
     void detach();
     void runPendingBlock();
     void applyTopInset(qreal top);
+    void setTopInset(qreal top);
     void updateFrame();
     bool handleWheel(QWheelEvent *event);
 
@@ -93,6 +94,7 @@ private:
     int m_headerHeight = 54;
     bool m_blockPending = false;
     bool m_applyingInset = false; // our own inset changes are not the screen's
+    qreal m_appliedTop = 0;       // the list's top inset as the header last left it
     QTimer m_wheelQuiet;          // an unfinished wheel pull goes back when the wheel rests
     QVariantAnimation m_insetAnimation;
 };

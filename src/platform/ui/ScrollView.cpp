@@ -150,10 +150,8 @@ void ScrollView::setContentSize(const QSizeF &size)
         return;
     m_contentSize = sane;
     updateContentGeometry();
-    // Content that shrank under the visible area would leave it blank; a drag or an
-    // animation in progress settles by itself.
-    if (!m_dragging && m_motion == Motion::None)
-        applyOffset(clamped(m_offset));
+    // Content that shrank under the visible area would leave it blank.
+    keepWithinBounds();
     emit contentSizeChanged(m_contentSize);
 }
 
@@ -165,9 +163,25 @@ void ScrollView::setContentInset(const EdgeInsets &inset)
     if (sane == m_inset)
         return;
     m_inset = sane;
-    if (!m_dragging && m_motion == Motion::None)
-        applyOffset(clamped(m_offset));
+    keepWithinBounds();
     emit contentInsetChanged();
+}
+
+void ScrollView::keepWithinBounds()
+{
+    // A drag settles when it ends, and momentum and animations clamp as they go. A bounce back
+    // aims at the resting place of the bounds it started with: when they change under it (a
+    // refresh header's inset going back while the list springs home), it aims again, or it would
+    // come to rest outside them and stay there.
+    if (m_dragging)
+        return;
+    if (m_motion == Motion::None) {
+        applyOffset(clamped(m_offset));
+    } else if (m_motion == Motion::Spring) {
+        const QPointF target = clamped(m_animation.endValue().toPointF());
+        if (target != m_animation.endValue().toPointF())
+            startMotion(Motion::Spring, target);
+    }
 }
 
 QPointF ScrollView::minimumContentOffset() const
@@ -324,8 +338,7 @@ void ScrollView::resizeEvent(QResizeEvent *event)
     updateContentGeometry();
     m_indicators->setGeometry(rect());
     boundsSizeChanged();
-    if (!m_dragging && m_motion == Motion::None)
-        applyOffset(clamped(m_offset));
+    keepWithinBounds();
     layoutVisibleContent();
 }
 
@@ -391,6 +404,10 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    // The release of the last press never came (it went to another widget, or the grab was
+    // lost): that drag ends here, or the content would stay where it was pulled to.
+    if (m_pressed)
+        finishPress(event->timestamp());
     m_pressStoppedMotion = m_motion == Motion::Momentum || m_motion == Motion::Spring;
     if (m_pressStoppedMotion)
         stopMotion();
@@ -408,6 +425,11 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    // The button went up where this view did not hear it: that was the release.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        finishPress(event->timestamp());
+        return;
+    }
     const QPointF pos = event->position();
     const bool dragV = canScrollVertically() || (m_bounces && m_alwaysBounceVertical);
     const bool dragH = canScrollHorizontally() || (m_bounces && m_alwaysBounceHorizontal);
@@ -464,16 +486,28 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (m_dragging) {
-        // A finger that stopped before lifting throws nothing.
-        if (qreal(event->timestamp()) - qreal(m_lastMoveTime) > 100)
-            m_velocity = {};
-        endDragging();
+    const bool tap = !m_dragging && !m_pressStoppedMotion;
+    QPointer<ScrollView> alive(this);
+    finishPress(event->timestamp());
+    if (tap && alive)
+        tapAt(m_contentView->mapFrom(this, event->position()));
+}
+
+void ScrollView::finishPress(quint64 timestamp)
+{
+    if (!m_dragging) {
+        // A press without a drag: content pulled out of bounds before it (a bounce the press
+        // stopped) goes back, as it would after a drag.
+        m_pressed = false;
+        const QPointF rest = clamped(m_offset);
+        if (rest != m_offset && m_motion == Motion::None)
+            settle(rest);
         return;
     }
-    m_pressed = false;
-    if (!m_pressStoppedMotion)
-        tapAt(m_contentView->mapFrom(this, event->position()));
+    // A finger that stopped before lifting throws nothing.
+    if (qreal(timestamp) - qreal(m_lastMoveTime) > 100)
+        m_velocity = {};
+    endDragging();
 }
 
 QPointF ScrollView::pageTarget(const QPointF &velocity) const

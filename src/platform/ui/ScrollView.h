@@ -135,7 +135,9 @@ private:
     void startMotion(Motion motion, const QPointF &target);
     void momentumTick();
     void finishMotion();
+    void finishPress(quint64 timestamp);
     void endDragging();
+    void keepWithinBounds();
     void settle(const QPointF &target);
     void positionFloatingSubviews();
     void showIndicators();
