@@ -144,6 +144,12 @@ class TestGoodsListViewController : public QObject
     static QImage arrowPicture(int status) { return ImageView::imageNamed(QString("price_ arrange_%1").arg(status)); }
 
     // Requests for goods lists (the tiles' pictures are asked of the same server).
+    // Every request but the pictures, which an earlier test's grid may still be fetching.
+    int requestsButPictures() const
+    {
+        const QList<RecordedRequest> all = m_server.requests();
+        return int(std::count_if(all.begin(), all.end(), [](const RecordedRequest &r) { return !r.path.endsWith(".jpg"); }));
+    }
     int listRequests() const
     {
         int count = 0;
@@ -166,6 +172,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         for (const char *path : kListPaths)
             m_server.setHandler(path, pagedHandler(1, 4));
+        QVERIFY(TestSupport::networkQuiet()); // nothing of the test before arrives into this one
         m_server.clearRequests();
     }
 
@@ -816,7 +823,7 @@ private slots:
         m_server.setHandler("/goods/brand", pagedHandler(1, 0));
         GoodsListViewController *list = open(3, {{"brandID", "b"}, {"categoryID", categoryID}});
         QVERIFY(roundTrip(m_server));
-        QCOMPARE(m_server.requestCount() - m_server.requestCount(markerPath), requests);
+        QCOMPARE(requestsButPictures() - m_server.requestCount(markerPath), requests);
         if (requests == 0) {
             QVERIFY(shown(list->noDataView()));
             QVERIFY(!hudShowing(list));

@@ -106,6 +106,7 @@ private slots:
     {
         Screen::setMainSize(QSize(375, 667));
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QVERIFY(TestSupport::networkQuiet()); // nothing of the test before arrives into this one
         server.clearRequests();
         server.setJson(QStringLiteral("/counse/add"), QStringLiteral("提交成功"));
     }

@@ -176,6 +176,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         Config::currentConfig().setCartGoodsCount(0);
         m_server.setJson("/goods/detail", twoAttributeGoods());
+        QVERIFY(TestSupport::networkQuiet()); // nothing of the test before arrives into this one
         m_server.clearRequests();
     }
 

@@ -48,17 +48,23 @@ bool waitForImage(const QUrl &url, int timeoutMs)
     return QTest::qWaitFor([&done] { return done; }, timeoutMs);
 }
 
+bool networkQuiet(NetWorking *road, int timeoutMs)
+{
+    const NetWorking &net = road ? *road : NetWorking::defaultNetWorking();
+    const quint64 sent = net.startedCount();
+    return QTest::qWaitFor([&] { return net.oldestInFlight() > sent; }, timeoutMs);
+}
+
 bool roundTrip(const FakeShopServer &server, NetWorking *road, int timeoutMs)
 {
     // A screen may send from a zero-time timer or a posted call: let those run first.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    NetWorking &net = road ? *road : NetWorking::defaultNetWorking();
     // Each request has a connection of its own, so a later one can overtake an earlier one on the
     // way to the server: first let everything sent so far be over.
-    const quint64 sent = net.startedCount();
-    if (!QTest::qWaitFor([&] { return net.oldestInFlight() > sent; }, timeoutMs))
+    if (!networkQuiet(road, timeoutMs))
         return false;
+    NetWorking &net = road ? *road : NetWorking::defaultNetWorking();
     bool done = false;
     QObject context;
     net.requestAddress(

@@ -31,6 +31,11 @@ bool shown(const QWidget *placeholder);
 bool clickRetry(QWidget *placeholder);
 
 // Waits until every request sent so far down the application's network road (road, the shared
+// NetWorking when null) is over: it has reached the server or failed. A test calls it before
+// clearing the server's record, so that a request of the test before cannot arrive into it.
+bool networkQuiet(NetWorking *road = nullptr, int timeoutMs = 5000);
+
+// Waits until every request sent so far down the application's network road (road, the shared
 // NetWorking when null) is over, then sends one to server's markerPath and waits for its block.
 // Whatever a screen sent before has reached the server by then, so counting its requests
 // afterwards shows what was sent, without waiting a fixed time. False when either wait ran out.
