@@ -1,43 +1,19 @@
 #include "core/HttpExchange.h"
 
+#include <QMetaObject>
 #include <QObject>
-
-#include <httplib.h>
-
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QPointer>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <mutex>
-#include <string>
 
 namespace {
-
-std::string toStd(const QByteArray &bytes)
-{
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-QByteArray fromStd(const std::string &text)
-{
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-// The library writes without MSG_NOSIGNAL: a write to a connection the server (or abort()) closed
-// raises SIGPIPE in the writing thread. Blocked here, it stays pending on this thread and dies with it.
-void blockBrokenPipeSignal()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
+// The status line and headers of an answer; a server that sends more is not speaking HTTP to us.
+constexpr qsizetype maxHeadBytes = 64 * 1024;
+// A chunk-size line longer than this is malformed.
+constexpr qsizetype maxChunkLineBytes = 1024;
 } // namespace
 
 QByteArray HttpExchange::Reply::header(const QByteArray &name) const
@@ -56,129 +32,308 @@ QList<QByteArray> HttpExchange::Reply::headerValues(const QByteArray &name) cons
     return values;
 }
 
-// Shared by the exchange and its worker thread; the worker touches nothing else of ours.
-struct HttpExchange::State
+// The connection and what has been read of the answer. The socket and the timer are its own, so
+// their signals never outlive it.
+struct HttpExchange::State : std::enable_shared_from_this<HttpExchange::State>
 {
-    QObject *receiver = nullptr;
+    enum class Body { Unknown, Length, Chunked, UntilClose };
+
+    QPointer<QObject> receiver;
     Progress progress;
     Done done;
+    Request request;
 
-    // Set up before the worker starts, read by it only.
-    std::string schemeHostPort;
-    httplib::Request request;
-    int timeoutMs = 0;
-    size_t maxReplyBytes = 0;
+    std::unique_ptr<QTcpSocket> socket;
+    QTimer idle; // no byte in or out for timeoutMs
+    qint64 headBytes = 0;
+    qint64 sentBytes = 0;
 
-    // Written by the worker, read on the receiver's thread once done has been posted.
+    QByteArray in;
+    bool headRead = false;
+    Body body = Body::Unknown;
+    qint64 bodyLeft = 0;   // Length: bytes still to come; Chunked: of the current chunk
+    bool chunkTrailer = false; // Chunked: past the last chunk, reading the trailer
     Reply reply;
 
-    std::atomic<bool> aborted{false};
-    std::mutex socketMutex;
-    int socket = -1; // our own duplicate of the connection's descriptor, so abort() never hits a reused one
+    bool over = false;
+    bool aborted = false;
+    bool gone = false; // the exchange was destroyed: nothing more is reported
 
-    void adoptSocket(int fd)
-    {
-        std::lock_guard<std::mutex> lock(socketMutex);
-        if (socket >= 0)
-            ::close(socket);
-        socket = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (aborted && socket >= 0)
-            ::shutdown(socket, SHUT_RDWR);
-    }
-
-    void shutDownSocket()
-    {
-        std::lock_guard<std::mutex> lock(socketMutex);
-        if (socket >= 0)
-            ::shutdown(socket, SHUT_RDWR);
-    }
-
-    void releaseSocket()
-    {
-        std::lock_guard<std::mutex> lock(socketMutex);
-        if (socket >= 0)
-            ::close(socket);
-        socket = -1;
-    }
-
-    void run(const std::shared_ptr<State> &self);
-    void postProgress(const std::shared_ptr<State> &self, qint64 sent, qint64 total);
-    void postDone(const std::shared_ptr<State> &self);
+    void start();
+    void fail(const QString &error);
+    void succeed();
+    void deliver();
+    void readAvailable();
+    bool readHead();
+    bool readBody();
+    bool appendBody(const char *data, qint64 length);
 };
 
-void HttpExchange::State::postProgress(const std::shared_ptr<State> &self, qint64 sent, qint64 total)
+void HttpExchange::State::start()
 {
-    if (!progress || aborted)
+    const QUrl &url = request.url;
+    const bool tls = url.scheme() == QLatin1String("https");
+    socket = tls ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
+    QTcpSocket *s = socket.get();
+
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray head = request.method + ' ' + target + " HTTP/1.1\r\n";
+    head += "Host: " + url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1() + "\r\n";
+    // One request per connection: an answer ends where the connection does, and nothing is ever
+    // queued behind a request that could be sent again.
+    head += "Connection: close\r\nAccept-Encoding: identity\r\n";
+    for (const auto &[name, value] : std::as_const(request.headers))
+        head += name + ": " + value + "\r\n";
+    if (request.method == "POST") {
+        head += "Content-Type: " + request.contentType + "\r\n";
+        head += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
+    }
+    head += "\r\n";
+    headBytes = head.size();
+
+    idle.setSingleShot(true);
+    idle.setInterval(std::max(1, request.timeoutMs));
+    QObject::connect(&idle, &QTimer::timeout, &idle, [this] { fail(QStringLiteral("timed out")); });
+    QObject::connect(s, &QTcpSocket::connected, s, [this, head] {
+        idle.start();
+        socket->write(head);
+        if (request.method == "POST")
+            socket->write(request.body);
+    });
+    QObject::connect(s, &QTcpSocket::bytesWritten, s, [this](qint64 written) {
+        idle.start();
+        sentBytes += written;
+        const qint64 total = request.body.size();
+        const qint64 bodySent = std::clamp<qint64>(sentBytes - headBytes, 0, total);
+        if (request.method == "POST" && progress && bodySent > 0 && !aborted && !over) {
+            // A copy: the block may abort this exchange.
+            const Progress report = progress;
+            report(bodySent, total);
+        }
+    });
+    QObject::connect(s, &QTcpSocket::readyRead, s, [this] {
+        idle.start();
+        readAvailable();
+    });
+    QObject::connect(s, &QTcpSocket::disconnected, s, [this] {
+        readAvailable();
+        if (over)
+            return;
+        if (headRead && body == Body::UntilClose)
+            succeed();
+        else
+            fail(headRead ? QStringLiteral("connection closed before the whole reply")
+                          : QStringLiteral("connection closed before any reply"));
+    });
+    QObject::connect(s, &QTcpSocket::errorOccurred, s, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            return; // told by disconnected(), after the last bytes are read
+        fail(socket->errorString());
+    });
+
+    idle.start();
+    const quint16 port = quint16(url.port(tls ? 443 : 80));
+    if (tls)
+        static_cast<QSslSocket *>(s)->connectToHostEncrypted(url.host(), port);
+    else
+        s->connectToHost(url.host(), port);
+}
+
+void HttpExchange::State::readAvailable()
+{
+    if (over)
         return;
-    QMetaObject::invokeMethod(
-        receiver,
-        [self, sent, total] {
-            if (!self->aborted)
-                self->progress(sent, total);
-        },
-        Qt::QueuedConnection);
+    in += socket->readAll();
+    if (!headRead && !readHead())
+        return;
+    if (headRead && !over && readBody())
+        succeed();
 }
 
-void HttpExchange::State::postDone(const std::shared_ptr<State> &self)
+bool HttpExchange::State::readHead()
 {
-    QMetaObject::invokeMethod(
-        receiver,
-        [self] {
-            if (self->aborted) {
-                self->reply = Reply();
-                self->reply.error = QStringLiteral("aborted");
+    for (;;) {
+        const qsizetype end = in.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (in.size() > maxHeadBytes)
+                fail(QStringLiteral("reply head too large"));
+            return false;
+        }
+        const QList<QByteArray> lines = in.left(end).split('\n');
+        in.remove(0, end + 4);
+        const QList<QByteArray> status = lines.first().trimmed().split(' ');
+        bool numeric = false;
+        const int code = status.value(1).toInt(&numeric);
+        if (!status.first().startsWith("HTTP/1.") || !numeric || code < 100 || code > 999) {
+            fail(QStringLiteral("not an HTTP reply"));
+            return false;
+        }
+        if (code >= 100 && code < 200)
+            continue; // an interim answer; the real one follows
+        reply.status = code;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                reply.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+        break;
+    }
+    headRead = true;
+    const QByteArray coding = reply.header("Transfer-Encoding").toLower();
+    const QByteArray length = reply.header("Content-Length");
+    if (coding.contains("chunked")) {
+        body = Body::Chunked;
+    } else if (!length.isEmpty()) {
+        bool ok = false;
+        bodyLeft = length.toLongLong(&ok);
+        if (!ok || bodyLeft < 0) {
+            fail(QStringLiteral("malformed Content-Length"));
+            return false;
+        }
+        if (bodyLeft > request.maxReplyBytes) {
+            reply.tooLarge = true;
+            fail(QStringLiteral("reply larger than %1 bytes").arg(request.maxReplyBytes));
+            return false;
+        }
+        body = Body::Length;
+    } else if (reply.status == 204 || reply.status == 304) {
+        body = Body::Length;
+        bodyLeft = 0;
+    } else {
+        body = Body::UntilClose;
+    }
+    return true;
+}
+
+bool HttpExchange::State::appendBody(const char *data, qint64 length)
+{
+    if (length > request.maxReplyBytes - reply.body.size()) {
+        reply.tooLarge = true;
+        fail(QStringLiteral("reply larger than %1 bytes").arg(request.maxReplyBytes));
+        return false;
+    }
+    reply.body.append(data, length);
+    return true;
+}
+
+// True once the whole body is in.
+bool HttpExchange::State::readBody()
+{
+    switch (body) {
+    case Body::Unknown:
+        return false;
+    case Body::UntilClose:
+        // Whole only when the server closes the connection.
+        if (appendBody(in.constData(), in.size()))
+            in.clear();
+        return false;
+    case Body::Length: {
+        const qint64 take = std::min<qint64>(bodyLeft, in.size());
+        if (!appendBody(in.constData(), take))
+            return false;
+        in.remove(0, take);
+        bodyLeft -= take;
+        return bodyLeft == 0;
+    }
+    case Body::Chunked:
+        for (;;) {
+            if (bodyLeft > 0) {
+                const qint64 take = std::min<qint64>(bodyLeft, in.size());
+                if (!appendBody(in.constData(), take))
+                    return false;
+                in.remove(0, take);
+                bodyLeft -= take;
+                if (bodyLeft > 0)
+                    return false;
+                chunkTrailer = false;
+                bodyLeft = -2; // the CRLF after the chunk's data
             }
-            self->done(self->reply);
-        },
-        Qt::QueuedConnection);
-}
-
-void HttpExchange::State::run(const std::shared_ptr<State> &self)
-{
-    blockBrokenPipeSignal();
-    if (!aborted) {
-        httplib::Client client(schemeHostPort);
-        const auto timeout = std::chrono::milliseconds(timeoutMs);
-        client.set_connection_timeout(timeout);
-        client.set_read_timeout(timeout);
-        client.set_write_timeout(timeout);
-        client.set_keep_alive(false);
-        // A redirect would carry our cookies to whatever host it names.
-        client.set_follow_location(false);
-        client.set_url_encode(false); // the target is encoded already
-        client.set_socket_options([this](socket_t fd) { adoptSocket(int(fd)); });
-
-        std::string body;
-        request.response_handler = [this](const httplib::Response &response) {
-            if (response.get_header_value<uint64_t>("Content-Length") > maxReplyBytes)
-                reply.tooLarge = true;
-            return !aborted && !reply.tooLarge;
-        };
-        request.content_receiver = [this, &body](const char *data, size_t length, uint64_t, uint64_t) {
-            if (aborted || length > maxReplyBytes - body.size()) {
-                reply.tooLarge = !aborted;
+            if (bodyLeft == -2) {
+                if (in.size() < 2)
+                    return false;
+                if (!in.startsWith("\r\n")) {
+                    fail(QStringLiteral("malformed chunked reply"));
+                    return false;
+                }
+                in.remove(0, 2);
+                bodyLeft = 0;
+            }
+            const qsizetype eol = in.indexOf("\r\n");
+            if (eol < 0) {
+                if (in.size() > maxChunkLineBytes)
+                    fail(QStringLiteral("malformed chunked reply"));
                 return false;
             }
-            body.append(data, length);
-            return true;
-        };
-        httplib::Response response;
-        httplib::Error error = httplib::Error::Success;
-        const bool answered = client.send(request, response, error);
-        releaseSocket();
-        request.content_receiver = nullptr; // it holds the body above by reference
-        if (reply.tooLarge) {
-            reply.error = QStringLiteral("reply larger than %1 bytes").arg(maxReplyBytes);
-        } else if (!answered) {
-            reply.error = QString::fromStdString(httplib::to_string(error));
-        } else {
-            reply.status = response.status;
-            for (const auto &[name, value] : response.headers)
-                reply.headers.append({fromStd(name), fromStd(value)});
-            reply.body = fromStd(body);
+            const QByteArray line = in.left(eol);
+            in.remove(0, eol + 2);
+            if (chunkTrailer) {
+                if (line.isEmpty())
+                    return true; // the end of the trailer: the reply is whole
+                continue;        // a trailer field, not kept
+            }
+            bool ok = false;
+            const qint64 size = line.split(';').first().trimmed().toLongLong(&ok, 16);
+            if (!ok || size < 0) {
+                fail(QStringLiteral("malformed chunked reply"));
+                return false;
+            }
+            if (size == 0) {
+                chunkTrailer = true;
+                continue;
+            }
+            if (size > request.maxReplyBytes) {
+                reply.tooLarge = true;
+                fail(QStringLiteral("reply larger than %1 bytes").arg(request.maxReplyBytes));
+                return false;
+            }
+            bodyLeft = size;
         }
     }
-    postDone(self);
+    return false;
+}
+
+void HttpExchange::State::fail(const QString &error)
+{
+    if (over)
+        return;
+    const bool tooLarge = reply.tooLarge;
+    reply = Reply();
+    reply.tooLarge = tooLarge;
+    reply.error = error;
+    deliver();
+}
+
+void HttpExchange::State::succeed()
+{
+    if (!over)
+        deliver();
+}
+
+void HttpExchange::State::deliver()
+{
+    over = true;
+    idle.stop();
+    if (socket)
+        socket->abort();
+    if (!receiver)
+        return;
+    // From the event loop, so that done never runs inside a caller of ours; not at all once the
+    // exchange is gone.
+    QMetaObject::invokeMethod(
+        receiver.data(),
+        [weak = weak_from_this()] {
+            const std::shared_ptr<State> self = weak.lock();
+            if (!self || self->gone)
+                return;
+            const Done report = self->done; // a copy: done may destroy the exchange
+            report(self->reply);
+        },
+        Qt::QueuedConnection);
 }
 
 HttpExchange::HttpExchange(Request request, QObject *receiver, Progress progress, Done done)
@@ -188,62 +343,31 @@ HttpExchange::HttpExchange(Request request, QObject *receiver, Progress progress
     state.receiver = receiver;
     state.progress = std::move(progress);
     state.done = std::move(done);
-    state.timeoutMs = std::max(1, request.timeoutMs);
-    state.maxReplyBytes = size_t(std::max<qint64>(0, request.maxReplyBytes));
-
-    const QUrl &url = request.url;
-    state.schemeHostPort = toStd(url.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-                                               | QUrl::RemoveUserInfo));
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-
-    httplib::Request &sent = state.request;
-    sent.method = toStd(request.method);
-    sent.path = toStd(target);
-    for (const auto &[name, value] : request.headers)
-        sent.headers.emplace(toStd(name), toStd(value));
-    if (request.method == "POST") {
-        // The body goes out in pieces so the screen can show how far it has got.
-        auto body = std::make_shared<const QByteArray>(request.body);
-        sent.headers.emplace("Content-Type", toStd(request.contentType));
-        sent.content_length_ = size_t(body->size());
-        // The provider lives in the state it would otherwise keep alive: a weak reference.
-        sent.content_provider_ = [weak = std::weak_ptr<State>(m_state), body](size_t offset, size_t length,
-                                                                              httplib::DataSink &sink) {
-            const std::shared_ptr<State> self = weak.lock();
-            constexpr size_t piece = 16 * 1024;
-            const size_t count = std::min(length, piece);
-            if (!self || self->aborted || !sink.write(body->constData() + offset, count))
-                return false;
-            self->postProgress(self, qint64(offset + count), body->size());
-            return true;
-        };
-    }
-
+    state.request = std::move(request);
+    const QUrl &url = state.request.url;
     const bool usable = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
                         && !url.host().isEmpty();
     if (!usable) {
         // Reported like any other failure, from the event loop.
-        state.reply.error = QStringLiteral("unusable address \"%1\"").arg(url.toString(QUrl::RemoveUserInfo));
-        state.postDone(m_state);
+        state.fail(QStringLiteral("unusable address \"%1\"").arg(url.toString(QUrl::RemoveUserInfo)));
         return;
     }
-    m_thread = std::thread([self = m_state] { self->run(self); });
+    state.start();
 }
 
 HttpExchange::~HttpExchange()
 {
-    abort();
-    if (m_thread.joinable())
-        m_thread.join();
-    m_state->releaseSocket();
+    m_state->gone = true;
+    m_state->over = true;
+    m_state->idle.stop();
+    if (m_state->socket)
+        m_state->socket->abort();
 }
 
 void HttpExchange::abort()
 {
+    if (m_state->over)
+        return;
     m_state->aborted = true;
-    m_state->shutDownSocket();
+    m_state->fail(QStringLiteral("aborted"));
 }

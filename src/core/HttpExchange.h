@@ -8,14 +8,14 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QObject;
 
-// One HTTP request, sent exactly once on a worker thread of its own, its answer handed back on the
+// One HTTP/1.1 request, sent exactly once on a connection of its own, its answer handed back on the
 // thread of a receiver object. Qt's network access manager sends a request again by itself when
 // the connection drops before the answer; the shop's server changes data on plain GETs, so no
-// request of ours may be repeated without the member asking.
+// request of ours may be repeated without the member asking. Runs on the event loop of the thread
+// that makes it.
 class HttpExchange
 {
 public:
@@ -48,21 +48,18 @@ public:
     using Done = std::function<void(const Reply &)>;
     using Progress = std::function<void(qint64 sent, qint64 total)>;
 
-    // Starts the request at once. done runs once on receiver's thread when the exchange is over,
-    // aborted or not: after it the exchange can be destroyed without waiting. progress (a POST's
-    // body going out) runs there too, never after abort(). receiver must outlive the exchange; the
-    // exchange's destructor aborts it and waits for its thread.
+    // Starts the request at once. done runs once, from the event loop (never inside this
+    // constructor), when the exchange is over, aborted or not; progress (a POST's body going out)
+    // runs there too, never after abort(). Neither runs after the exchange or receiver is gone.
     HttpExchange(Request request, QObject *receiver, Progress progress, Done done);
     ~HttpExchange();
     HttpExchange(const HttpExchange &) = delete;
     HttpExchange &operator=(const HttpExchange &) = delete;
 
-    // Drops the connection (or keeps the request from going out) without waiting for anything; done
-    // then reports "aborted".
+    // Drops the connection (or keeps the request from going out); done then reports "aborted".
     void abort();
 
 private:
     struct State;
     std::shared_ptr<State> m_state;
-    std::thread m_thread;
 };

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QNetworkCookie>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <algorithm>
@@ -87,7 +89,82 @@ class TestNetWorking : public QObject
         return image;
     }
 
+    // A server that answers whatever is asked with the given bytes, written in pieces, then closes;
+    // it counts the connections it took.
+    struct CannedServer
+    {
+        QTcpServer server;
+        QList<QByteArray> pieces;
+        int connections = 0;
+        CannedServer()
+        {
+            server.listen(QHostAddress::LocalHost);
+            QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+                while (QTcpSocket *socket = server.nextPendingConnection()) {
+                    ++connections;
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                        if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                            return;
+                        socket->setProperty("answered", true);
+                        for (const QByteArray &piece : std::as_const(pieces)) {
+                            socket->write(piece);
+                            socket->flush();
+                        }
+                        socket->disconnectFromHost();
+                    });
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                }
+            });
+        }
+        QString address() const { return QStringLiteral("http://127.0.0.1:%1/any").arg(server.serverPort()); }
+    };
+
 private slots:
+    // The answer is read however the server frames it; a reply cut short or not HTTP at all is a
+    // failure, and nothing is ever asked twice.
+    void readsEveryFramingOfAnAnswer_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("succeeds");
+        const QByteArray json = R"({"status":"ok","msg":"x"})";
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        QTest::newRow("length") << QList<QByteArray>{head + "Content-Length: 25\r\n\r\n" + json} << true;
+        QTest::newRow("length, in pieces")
+            << QList<QByteArray>{head.left(10), head.mid(10) + "Content-Length: 25\r", "\n\r\n" + json.left(5), json.mid(5)}
+            << true;
+        QTest::newRow("chunked")
+            << QList<QByteArray>{head + "Transfer-Encoding: chunked\r\n\r\n5\r\n" + json.left(5), "\r\n14;x=y\r\n" + json.mid(5)
+                                     + "\r\n0\r\nTrailer: t\r\n\r\n"}
+            << true;
+        QTest::newRow("until closed") << QList<QByteArray>{head + "\r\n" + json} << true;
+        QTest::newRow("after an interim answer")
+            << QList<QByteArray>{"HTTP/1.1 100 Continue\r\n\r\n" + head + "Content-Length: 25\r\n\r\n" + json} << true;
+        QTest::newRow("shorter than its length") << QList<QByteArray>{head + "Content-Length: 40\r\n\r\n" + json} << false;
+        QTest::newRow("chunks cut short")
+            << QList<QByteArray>{head + "Transfer-Encoding: chunked\r\n\r\n19\r\n" + json.left(10)} << false;
+        QTest::newRow("bad chunk size") << QList<QByteArray>{head + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" + json} << false;
+        QTest::newRow("bad length") << QList<QByteArray>{head + "Content-Length: -3\r\n\r\n" + json} << false;
+        QTest::newRow("head cut short") << QList<QByteArray>{"HTTP/1.1 200 OK\r\nContent-"} << false;
+        QTest::newRow("not HTTP") << QList<QByteArray>{"hello there\r\n\r\n"} << false;
+        QTest::newRow("nothing") << QList<QByteArray>{} << false;
+    }
+    void readsEveryFramingOfAnAnswer()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, succeeds);
+        CannedServer canned;
+        QVERIFY(canned.server.isListening());
+        canned.pieces = pieces;
+        Outcome outcome;
+        net->requestAddress(canned.address(), {}, &screen, outcome.success(), outcome.failure());
+        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, 5000));
+        QCOMPARE(outcome.successes, succeeds ? 1 : 0);
+        QCOMPARE(outcome.failures, succeeds ? 0 : 1);
+        if (succeeds)
+            QCOMPARE(outcome.value.toObject().value("msg").toString(), QString("x"));
+        QCOMPARE(canned.connections, 1);
+    }
+
     void initTestCase()
     {
         QVERIFY(server.start());
