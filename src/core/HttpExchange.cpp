@@ -98,12 +98,17 @@ void HttpExchange::State::start()
     idle.setSingleShot(true);
     idle.setInterval(std::max(1, request.timeoutMs));
     QObject::connect(&idle, &QTimer::timeout, &idle, [this] { fail(QStringLiteral("timed out")); });
-    QObject::connect(s, &QTcpSocket::connected, s, [this, head] {
+    const auto send = [this, head] {
         idle.start();
         socket->write(head);
         if (request.method == "POST")
             socket->write(request.body);
-    });
+    };
+    // Over TLS nothing goes out before the handshake has checked the server.
+    if (tls)
+        QObject::connect(static_cast<QSslSocket *>(s), &QSslSocket::encrypted, s, send);
+    else
+        QObject::connect(s, &QTcpSocket::connected, s, send);
     QObject::connect(s, &QTcpSocket::bytesWritten, s, [this](qint64 written) {
         idle.start();
         sentBytes += written;
