@@ -149,8 +149,7 @@ class TestAppDelegate : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        qputenv("ZOV_API_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        QVERIFY(TestSupport::serveShop(m_server));
         qputenv("ZOV_APP_STORE_URL", "http://127.0.0.1:9/store");
         Application::shared().setUrlOpener([this](const QUrl &url) {
             m_opened << url;

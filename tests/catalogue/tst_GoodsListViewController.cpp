@@ -161,10 +161,7 @@ class TestGoodsListViewController : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        qputenv("ZOV_API_BASE_URL", m_server.baseUrl().toString().toUtf8());
-        // The tiles' pictures, too, are asked of the fake server only.
-        qputenv("ZOV_IMAGE_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        QVERIFY(TestSupport::serveShop(m_server, true)); // the tiles' pictures too
     }
 
     void init()
@@ -172,8 +169,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         for (const char *path : kListPaths)
             m_server.setHandler(path, pagedHandler(1, 4));
-        QVERIFY(TestSupport::networkQuiet()); // nothing of the test before arrives into this one
-        m_server.clearRequests();
+        QVERIFY(TestSupport::freshRecord(m_server)); // nothing of the test before arrives into this one
     }
 
     void cleanup()

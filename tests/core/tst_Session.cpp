@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
 #include "BuildConfig.h"
@@ -172,8 +173,7 @@ private slots:
     void initTestCase()
     {
         previousHandler = qInstallMessageHandler(recordMessage);
-        QVERIFY(m_server.start());
-        qputenv("ZOV_API_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        QVERIFY(TestSupport::serveShop(m_server));
         qputenv("ZOV_COOKIE_DOMAIN", "127.0.0.1");
     }
 

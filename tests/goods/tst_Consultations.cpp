@@ -98,16 +98,14 @@ private slots:
         // The rows show times in the device's zone; pin one without summer time.
         qputenv("TZ", "Asia/Shanghai");
         tzset();
-        QVERIFY(server.start());
-        qputenv("ZOV_API_BASE_URL", server.baseUrl().toString().toUtf8());
+        QVERIFY(TestSupport::serveShop(server));
     }
 
     void init()
     {
         Screen::setMainSize(QSize(375, 667));
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
-        QVERIFY(TestSupport::networkQuiet()); // nothing of the test before arrives into this one
-        server.clearRequests();
+        QVERIFY(TestSupport::freshRecord(server)); // nothing of the test before arrives into this one
         server.setJson(QStringLiteral("/counse/add"), QStringLiteral("提交成功"));
     }
 

@@ -217,9 +217,7 @@ class TestGoodsPageRoad : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        qputenv("ZOV_API_BASE_URL", m_server.baseUrl().toString().toUtf8());
-        qputenv("ZOV_IMAGE_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        QVERIFY(TestSupport::serveShop(m_server, true)); // pictures too
         m_server.setJson("/goods/category", categoryPage());
         m_server.setHandler("/goods/detail", [](const RecordedRequest &r) {
             if (r.query.value("id") == QLatin1String("g2"))

@@ -166,9 +166,7 @@ class TestNewGoodsDetailViewController : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        qputenv("ZOV_API_BASE_URL", m_server.baseUrl().toString().toUtf8());
-        qputenv("ZOV_IMAGE_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        QVERIFY(TestSupport::serveShop(m_server, true)); // pictures too
     }
 
     void init()
@@ -176,8 +174,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         Config::currentConfig().setCartGoodsCount(0);
         m_server.setJson("/goods/detail", twoAttributeGoods());
-        QVERIFY(TestSupport::networkQuiet()); // nothing of the test before arrives into this one
-        m_server.clearRequests();
+        QVERIFY(TestSupport::freshRecord(m_server)); // nothing of the test before arrives into this one
     }
 
     void cleanup()

@@ -48,6 +48,25 @@ bool waitForImage(const QUrl &url, int timeoutMs)
     return QTest::qWaitFor([&done] { return done; }, timeoutMs);
 }
 
+bool serveShop(FakeShopServer &server, bool pictures)
+{
+    if (!server.start())
+        return false;
+    const QByteArray base = server.baseUrl().toString().toUtf8();
+    qputenv("ZOV_API_BASE_URL", base);
+    if (pictures)
+        qputenv("ZOV_IMAGE_BASE_URL", base);
+    return true;
+}
+
+bool freshRecord(FakeShopServer &server)
+{
+    if (!networkQuiet())
+        return false;
+    server.clearRequests();
+    return true;
+}
+
 bool networkQuiet(NetWorking *road, int timeoutMs)
 {
     const NetWorking &net = road ? *road : NetWorking::defaultNetWorking();

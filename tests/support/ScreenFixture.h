@@ -30,10 +30,17 @@ bool shown(const QWidget *placeholder);
 // Taps the retry button of a placeholder; false when there is no placeholder or no button.
 bool clickRetry(QWidget *placeholder);
 
+// Starts server and points the API server, and with pictures the image host too, at it; false
+// when it could not start.
+bool serveShop(FakeShopServer &server, bool pictures = false);
+
 // Waits until every request sent so far down the application's network road (road, the shared
 // NetWorking when null) is over: it has reached the server or failed. A test calls it before
 // clearing the server's record, so that a request of the test before cannot arrive into it.
 bool networkQuiet(NetWorking *road = nullptr, int timeoutMs = 5000);
+
+// The server's record cleared once the network is quiet: what it holds afterwards is this test's.
+bool freshRecord(FakeShopServer &server);
 
 // Waits until every request sent so far down the application's network road (road, the shared
 // NetWorking when null) is over, then sends one to server's markerPath and waits for its block.
