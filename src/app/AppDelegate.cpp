@@ -4,6 +4,7 @@
 #include "app/HandBackSource.h"
 #include "app/MainViewController.h"
 #include "app/PushPayload.h"
+#include "app/ScreenTable.h"
 #include "app/VersionOffer.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
@@ -130,6 +131,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions &
 
     // A stored session rides on its cookie from the first request on.
     MemberSession::restoreAtLaunch();
+    ScreenTable::defineAll();
 
     m_window = std::make_unique<Window>();
     m_window->setGeometry(Screen::mainBounds().translated(m_window->pos()));

@@ -268,8 +268,8 @@ private slots:
         QCOMPARE(QString(top->metaObject()->className()), screen);
         QString seen;
         if (auto *list = qobject_cast<GoodsListViewController *>(top)) {
-            const int type = list->sourceType() ? int(*list->sourceType()) : -1;
-            seen = QString("%1:%2").arg(type).arg(type == 4 ? list->manyGoodsIds() : list->categoryID());
+            const int source = list->sourceType() ? int(*list->sourceType()) : -1;
+            seen = QString("%1:%2").arg(source).arg(source == 4 ? list->manyGoodsIds() : list->categoryID());
         } else if (auto *goods = qobject_cast<NewGoodsDetailViewController *>(top))
             seen = goods->goodsID();
         else if (auto *zov = qobject_cast<ZOVWebViewController *>(top))
