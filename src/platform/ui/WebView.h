@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+// The platform's web view. The browser engine behind it is large (linked into the application it
+// doubles the instructions and memory of the bare window's start), so it lives in a plugin that is
+// loaded when the first page opens; until then, and where the plugin cannot be loaded, nothing of
+// it is in the process. Tests install a factory of their own to drive pages without an engine.
+class WebView : public QWidget
+{
+    Q_OBJECT
+public:
+    // Makes a web view as a child of `parent`: the installed factory's, else the engine plugin's,
+    // else a view that loads nothing and reports every load as failed. Never null.
+    static WebView *create(QWidget *parent);
+    using Factory = std::function<WebView *(QWidget *parent)>;
+    // Replaces the way views are made (tests); an empty factory restores the engine.
+    static void setFactory(Factory factory);
+
+    virtual void load(const QUrl &url) = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual void setHtml(const QString &html, const QUrl &baseUrl = {}) = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void back() = 0;
+    // Runs `script` in the main frame; `done` (optional) receives its result.
+    virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> done = {}) = 0;
+
+    // The native object a page's script reaches under a global name (the script bridge). It is
+    // offered only to main-frame documents whose address `allowed` accepts, decided before the
+    // navigation commits; `bootstrap` is script run at document creation in those documents only.
+    // The object's public slots and Q_INVOKABLE methods are what the page can call.
+    virtual void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed, const QString &bootstrap) = 0;
+    // Takes the bridge away: later calls from the page reach nothing.
+    virtual void clearBridge() = 0;
+
+signals:
+    void loadStarted();
+    // 0 to 100.
+    void loadProgress(int percent);
+    void loadFinished(bool ok);
+    void titleChanged(const QString &title);
+    void urlChanged(const QUrl &url);
+
+protected:
+    explicit WebView(QWidget *parent = nullptr);
+};
