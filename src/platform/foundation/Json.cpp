@@ -101,15 +101,25 @@ QString Json::string(const QJsonObject &object, const QString &key)
 
 int Json::integer(const QJsonValue &value, int fallback)
 {
-    const auto n = wholeNumber(value);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-        return fallback;
-    return static_cast<int>(*n);
+    return optionalInteger(value).value_or(fallback);
 }
 
 int Json::integer(const QJsonObject &object, const QString &key, int fallback)
 {
     return integer(object.value(key), fallback);
+}
+
+std::optional<int> Json::optionalInteger(const QJsonValue &value)
+{
+    const auto n = wholeNumber(value);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+std::optional<int> Json::optionalInteger(const QJsonObject &object, const QString &key)
+{
+    return optionalInteger(object.value(key));
 }
 
 qint64 Json::integer64(const QJsonValue &value, qint64 fallback)

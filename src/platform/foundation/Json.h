@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <limits>
+#include <optional>
 
 // Null-safe readers for JSON that comes from outside (server replies, pushes, bridge calls).
 // The server is loose about types, so a number sent as text and text sent as a number are both
@@ -28,6 +29,9 @@ public:
     // result type give the fallback.
     static int integer(const QJsonValue &value, int fallback = 0);
     static int integer(const QJsonObject &object, const QString &key, int fallback = 0);
+    // The same, or none where integer() would give its fallback (a model's "not sent" state).
+    static std::optional<int> optionalInteger(const QJsonValue &value);
+    static std::optional<int> optionalInteger(const QJsonObject &object, const QString &key);
     static qint64 integer64(const QJsonValue &value, qint64 fallback = 0);
     static qint64 integer64(const QJsonObject &object, const QString &key, qint64 fallback = 0);
 

@@ -1,0 +1,20 @@
+#include "cart/AreaModel.h"
+
+#include "platform/foundation/Json.h"
+
+AreaModel AreaModel::fromJson(const QJsonObject &object)
+{
+    AreaModel area;
+    area.m_ID = Json::string(object, QStringLiteral("id"));
+    area.m_name = Json::string(object, QStringLiteral("name"));
+    return area;
+}
+
+QList<AreaModel> AreaModel::listFromJson(const QJsonValue &array)
+{
+    QList<AreaModel> areas;
+    for (const QJsonValue &entry : Json::array(array))
+        if (entry.isObject())
+            areas.append(fromJson(entry.toObject()));
+    return areas;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A red packet: a voucher that takes a fixed amount off an order, possibly only above a minimum
+// order amount. Amounts stay the server's decimal text; amount() and minimum() read them exactly.
+class BonusModel
+{
+public:
+    static BonusModel fromJson(const QJsonObject &object);
+    static QList<BonusModel> listFromJson(const QJsonValue &array);
+
+    // Sent with an order as "rporderid".
+    QString ID() const { return m_ID; }
+    void setID(const QString &ID) { m_ID = ID; }
+    // The server's state, read as a whole number; none when missing or unreadable.
+    std::optional<int> status() const { return m_status; }
+    void setStatus(std::optional<int> status) { m_status = status; }
+    // Usable on an order: status 1 (a number or the text "1").
+    bool isUsable() const { return m_status == 1; }
+    QString amountText() const { return m_amount; }
+    void setAmountText(const QString &amount) { m_amount = amount; }
+    QString minamountText() const { return m_minamount; }
+    void setMinamountText(const QString &minamount) { m_minamount = minamount; }
+    QString catename() const { return m_catename; }
+    void setCatename(const QString &catename) { m_catename = catename; }
+    QString starttime() const { return m_starttime; }
+    void setStarttime(const QString &starttime) { m_starttime = starttime; }
+    QString endtime() const { return m_endtime; }
+    void setEndtime(const QString &endtime) { m_endtime = endtime; }
+
+    // The value in yuan; none when "amount" is not a decimal amount.
+    std::optional<Money> amount() const;
+    // The minimum order amount, or none when there is none: a minimum of at most 1.5 yuan (or an
+    // unreadable one) counts as no minimum.
+    std::optional<Money> minimum() const;
+    static constexpr qint64 noMinimumUpToFen = 150;
+
+private:
+    QString m_ID;
+    std::optional<int> m_status;
+    QString m_amount;
+    QString m_minamount;
+    QString m_catename;
+    QString m_starttime;
+    QString m_endtime;
+};
