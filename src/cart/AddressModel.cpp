@@ -14,16 +14,7 @@ AddressModel AddressModel::fromJson(const QJsonObject &object)
     address.m_fullname = Json::string(object, QStringLiteral("fullname"));
     const QJsonValue full = object.value(QStringLiteral("full"));
     if (full.isArray())
-        address.m_full = AreaModel::listFromJson(full);
+        address.m_full = Json::models<AreaModel>(full);
     address.m_def = Json::optionalInteger(object, QStringLiteral("def"));
     return address;
-}
-
-QList<AddressModel> AddressModel::listFromJson(const QJsonValue &array)
-{
-    QList<AddressModel> addresses;
-    for (const QJsonValue &entry : Json::array(array))
-        if (entry.isObject())
-            addresses.append(fromJson(entry.toObject()));
-    return addresses;
 }

@@ -15,7 +15,6 @@ class AddressModel
 {
 public:
     static AddressModel fromJson(const QJsonObject &object);
-    static QList<AddressModel> listFromJson(const QJsonValue &array);
 
     // Sent as "id" (delete, edit, detail) and as "addressid" with an order.
     QString ID() const { return m_ID; }

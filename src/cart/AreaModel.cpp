@@ -9,12 +9,3 @@ AreaModel AreaModel::fromJson(const QJsonObject &object)
     area.m_name = Json::string(object, QStringLiteral("name"));
     return area;
 }
-
-QList<AreaModel> AreaModel::listFromJson(const QJsonValue &array)
-{
-    QList<AreaModel> areas;
-    for (const QJsonValue &entry : Json::array(array))
-        if (entry.isObject())
-            areas.append(fromJson(entry.toObject()));
-    return areas;
-}

@@ -9,8 +9,6 @@ class AreaModel
 {
 public:
     static AreaModel fromJson(const QJsonObject &object);
-    // The objects of an area list; entries that are not objects are skipped.
-    static QList<AreaModel> listFromJson(const QJsonValue &array);
 
     // Parent id of the next level's request, and an address's "areaid".
     QString ID() const { return m_ID; }

@@ -15,15 +15,6 @@ BonusModel BonusModel::fromJson(const QJsonObject &object)
     return bonus;
 }
 
-QList<BonusModel> BonusModel::listFromJson(const QJsonValue &array)
-{
-    QList<BonusModel> bonuses;
-    for (const QJsonValue &entry : Json::array(array))
-        if (entry.isObject())
-            bonuses.append(fromJson(entry.toObject()));
-    return bonuses;
-}
-
 std::optional<Money> BonusModel::amount() const
 {
     return Money::fromString(m_amount);

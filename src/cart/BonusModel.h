@@ -14,7 +14,6 @@ class BonusModel
 {
 public:
     static BonusModel fromJson(const QJsonObject &object);
-    static QList<BonusModel> listFromJson(const QJsonValue &array);
 
     // Sent with an order as "rporderid".
     QString ID() const { return m_ID; }

@@ -2,21 +2,6 @@
 
 #include "platform/foundation/Json.h"
 
-namespace {
-// The object elements of the array under the key, each read by Model::fromJson; anything else
-// under the key, and elements that are not objects, are left out.
-template <typename Model>
-QList<Model> listOf(const QJsonObject &object, const QString &key)
-{
-    QList<Model> list;
-    for (const QJsonValue &element : Json::array(object, key)) {
-        if (element.isObject())
-            list.append(Model::fromJson(element.toObject()));
-    }
-    return list;
-}
-} // namespace
-
 GoodsDetailModel GoodsDetailModel::fromJson(const QJsonValue &msg)
 {
     GoodsDetailModel model;
@@ -32,9 +17,9 @@ GoodsDetailModel GoodsDetailModel::fromJson(const QJsonValue &msg)
     if (defaultsku.isObject())
         model.m_defaultsku = SkuModel::fromJson(defaultsku.toObject());
     model.m_defautsku_id = Json::string(object, QStringLiteral("defautsku_id"));
-    model.m_attrlist = listOf<AttributeModel>(object, QStringLiteral("attrlist"));
-    model.m_piclist = listOf<PicModel>(object, QStringLiteral("piclist"));
-    model.m_skulist = listOf<SkuModel>(object, QStringLiteral("skulist"));
-    model.m_repertory = listOf<RepertoryModel>(object, QStringLiteral("repertory"));
+    model.m_attrlist = Json::models<AttributeModel>(object.value(QStringLiteral("attrlist")));
+    model.m_piclist = Json::models<PicModel>(object.value(QStringLiteral("piclist")));
+    model.m_skulist = Json::models<SkuModel>(object.value(QStringLiteral("skulist")));
+    model.m_repertory = Json::models<RepertoryModel>(object.value(QStringLiteral("repertory")));
     return model;
 }

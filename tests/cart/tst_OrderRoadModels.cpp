@@ -3,6 +3,7 @@
 
 #include "cart/AddressModel.h"
 #include "cart/BonusModel.h"
+#include "platform/foundation/Json.h"
 
 namespace {
 using TestSupport::json;
@@ -81,8 +82,8 @@ private slots:
         QCOMPARE(address.areaid(), QStringLiteral("440305"));
         QCOMPARE(address.detail(), QString());
         QVERIFY(!address.isSelected().has_value());
-        QCOMPARE(AddressModel::listFromJson(json("[{'id':'1'},null,'x',{'id':'2'}]")).size(), 2);
-        QVERIFY(AddressModel::listFromJson(json("{'id':'1'}")).isEmpty());
+        QCOMPARE(Json::models<AddressModel>(json("[{'id':'1'},null,'x',{'id':'2'}]")).size(), 2);
+        QVERIFY(Json::models<AddressModel>(json("{'id':'1'}")).isEmpty());
     }
 
     void bonusUsableAndMinimum_data()

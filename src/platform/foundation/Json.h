@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <limits>
@@ -49,6 +50,17 @@ public:
     static QJsonObject object(const QJsonObject &object, const QString &key);
     static QJsonArray array(const QJsonValue &value);
     static QJsonArray array(const QJsonObject &object, const QString &key);
+    // The object elements of an array, each read by Model::fromJson(QJsonObject); anything that
+    // is not an array gives an empty list, and elements that are not objects are left out.
+    template <typename Model>
+    static QList<Model> models(const QJsonValue &array)
+    {
+        QList<Model> list;
+        for (const QJsonValue &element : Json::array(array))
+            if (element.isObject())
+                list.append(Model::fromJson(element.toObject()));
+        return list;
+    }
 
     // The value at a dotted path ("msg.version.info"); a segment that is a number indexes an array
     // ("list.0.name"). Undefined when any step is missing or of the wrong type.
