@@ -1,0 +1,33 @@
+#include "cart/ConfirmInvoiceModel.h"
+
+#include "platform/foundation/Json.h"
+
+ConfirmInvoiceModel ConfirmInvoiceModel::fromJson(const QJsonValue &msg)
+{
+    ConfirmInvoiceModel model;
+    const QJsonObject object = Json::object(msg);
+    const QJsonValue packages = object.value(QStringLiteral("packageList"));
+    if (packages.isArray()) {
+        QList<Package> list;
+        // A parcel is an array of lines; a stray value in the list is no parcel.
+        for (const QJsonValue &parcel : packages.toArray())
+            if (parcel.isArray())
+                list.append(Json::models<ConfirmInvoiceDetailModel>(parcel));
+        model.m_packageList = list;
+    }
+    model.m_price = Json::string(object, QStringLiteral("price"));
+    model.m_freight = Json::string(object, QStringLiteral("freight"));
+    model.m_tax = Json::string(object, QStringLiteral("tax"));
+    model.m_balance = Json::string(object, QStringLiteral("balance"));
+    model.m_userinfocheckswitch = Json::string(object, QStringLiteral("userinfocheckswitch"));
+    model.m_redpacket = Json::models<BonusModel>(object.value(QStringLiteral("redpacket")));
+    const QJsonValue address = object.value(QStringLiteral("addressinfo"));
+    if (address.isObject())
+        model.m_addressinfo = AddressModel::fromJson(address.toObject());
+    return model;
+}
+
+bool ConfirmInvoiceModel::showsCustomsNote() const
+{
+    return Json::integer(QJsonValue(m_userinfocheckswitch)) == 1;
+}

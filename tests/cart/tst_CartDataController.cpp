@@ -1,0 +1,315 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "cart/CartDataController.h"
+#include "cart/ConfirmInvoiceModel.h"
+#include "core/Config.h"
+#include "core/InvoiceConfirmation.h"
+#include "core/PendingScreen.h"
+#include "platform/ui/AlertView.h"
+
+namespace {
+using TestSupport::json;
+using Outcome = CartDataController::Outcome;
+
+// Two groups, each with a line of 10.00 × 1 and one of 2.50 × 3.
+QJsonValue twoGroups(const QString &extraLine = {})
+{
+    return json(QStringLiteral("[{'key':'bonded','name':'保税仓','list':["
+                               "{'id':'A','price':'10.00','num':'1','isdiscount':1},"
+                               "{'id':'B','price':'2.50','num':'3','isdiscount':0}]},"
+                               "{'key':'paid','name':'完税','list':["
+                               "{'id':'C','price':10,'num':1},{'id':'D','price':'2.5','num':'3'}%1]}]")
+                    .arg(extraLine));
+}
+
+QString selection(const CartDataController &cart)
+{
+    QStringList groups;
+    for (const QStringList &ids : cart.selectGoods())
+        groups << ids.join(QLatin1Char(','));
+    return groups.join(QLatin1Char('|'));
+}
+} // namespace
+
+// The cart's copy of the server's cart: its selection rule across loads, exact totals, the badge
+// count, and the requests it sends.
+class TestCartDataController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
+    void init() { QVERIFY(TestSupport::freshRecord(m_server)); }
+
+    void firstLoadSelectsEverything()
+    {
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        QCOMPARE(load(cart).kind, Outcome::Success);
+        QCOMPARE(selection(cart), QStringLiteral("A,B|C,D"));
+        QCOMPARE(cart.totalPrices().format(2), QStringLiteral("35.00"));
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 8);
+        QVERIFY(cart.allSelected());
+    }
+
+    void laterLoadsCarrySelectionBySkuId()
+    {
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        load(cart);
+        cart.addorDeleteSelectedProduct(0, 1, false); // B cleared
+        QCOMPARE(cart.totalPrices().format(2), QStringLiteral("27.50"));
+        QVERIFY(!cart.sectionSelected(0));
+
+        // C's quantity went to 3 and a new line E arrived meanwhile.
+        m_server.setJson("/member/cart/indexnew",
+                         json("[{'key':'bonded','name':'a','list':[{'id':'A','price':'10.00','num':'1'},"
+                              "{'id':'B','price':'2.50','num':'3'}]},{'key':'paid','name':'b','list':["
+                              "{'id':'C','price':'10','num':'3'},{'id':'D','price':'2.5','num':'3'},"
+                              "{'id':'E','price':'1','num':'1'}]}]"));
+        load(cart);
+        QCOMPARE(selection(cart), QStringLiteral("A|C,D"));
+        QCOMPARE(cart.totalPrices().format(2), QStringLiteral("47.50"));
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 11);
+
+        // Reselecting B adds exactly its amount back: no float drift.
+        cart.addorDeleteSelectedProduct(0, 1, true);
+        QCOMPARE(cart.totalPrices().format(4), QStringLiteral("55.0000"));
+    }
+
+    void failedLoadsChangeNothing_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << int(Outcome::Refused)
+                                 << "请先登录";
+        QTest::newRow("dropped") << FakeReply::dropped() << int(Outcome::TransportFailure) << "网络或数据错误！";
+        QTest::newRow("not json") << FakeReply::text("<html>", "text/html") << int(Outcome::TransportFailure)
+                                  << "网络或数据错误！";
+    }
+    void failedLoadsChangeNothing()
+    {
+        QFETCH(FakeReply, reply);
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        load(cart);
+        cart.checkAllGoodsUpdateViewModel(false);
+        m_server.setReply("/member/cart/indexnew", reply);
+        const Outcome outcome = load(cart);
+        QFETCH(int, kind);
+        QCOMPARE(int(outcome.kind), kind);
+        QFETCH(QString, message);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(selection(cart), QStringLiteral("|"));
+        QCOMPARE(cart.shoppingCartList().size(), 2);
+    }
+
+    void oddCartRepliesReadAsEmptyOrSkipped_data()
+    {
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << "[]" << 0 << 0;
+        QTest::newRow("null") << "null" << 0 << 0;
+        QTest::newRow("text") << "'购物车是空的'" << 0 << 0;
+        QTest::newRow("stray group and line") << "[7,{'key':'k','list':[null,{'id':'X','num':'2件','price':'abc'}]}]" << 1 << 2;
+        QTest::newRow("huge quantity") << "[{'key':'k','list':[{'id':'X','num':'99999999999999','price':'1e9'}]}]" << 1
+                                       << CartListModel::maxQuantity;
+    }
+    void oddCartRepliesReadAsEmptyOrSkipped()
+    {
+        QFETCH(QString, msg);
+        CartDataController cart;
+        m_server.setReply("/member/cart/indexnew",
+                          FakeReply::text(QStringLiteral("{\"status\":\"ok\",\"msg\":%1}").arg(msg).replace('\'', '"').toUtf8(),
+                                          "application/json"));
+        QCOMPARE(load(cart).kind, Outcome::Success);
+        QFETCH(int, groups);
+        QFETCH(int, count);
+        QCOMPARE(cart.shoppingCartList().size(), groups);
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), count);
+    }
+
+    void groupSelectionAndSettleSendSelectedIdsInListOrder()
+    {
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew",
+                         json("[{'key':'g0','list':[{'id':'Z','num':'1','price':'1'}]},"
+                              "{'key':'g1','list':[{'id':'A','num':'1','price':'1'},{'id':'B','num':'1','price':'1'},"
+                              "{'id':'C','num':'1','price':'1'}]}]"));
+        load(cart);
+        cart.addorDeleteSelectedWithSection(1, false);
+        cart.addorDeleteSelectedProduct(1, 2, true);
+        cart.addorDeleteSelectedProduct(1, 0, true);
+        QCOMPARE(selection(cart), QStringLiteral("Z|C,A"));
+
+        m_server.setJson("/member/invoice/newconfirm", json("{'balance':'2.00','packageList':[[{'skuid':'A'}]]}"));
+        Outcome outcome;
+        bool done = false;
+        cart.goSettleAccountsGoods(1, [&](const Outcome &o) { outcome = o; done = true; });
+        QCOMPARE(cart.selectedSkuids(), QStringLiteral("A,C"));
+        QTRY_VERIFY(done);
+        const RecordedRequest sent = m_server.lastRequest("/member/invoice/newconfirm");
+        QCOMPARE(sent.query.value("invoicekey"), QStringLiteral("g1"));
+        QCOMPARE(sent.query.value("mobilecheck"), QStringLiteral("A,C"));
+        QVERIFY(!sent.query.contains("purchase"));
+        QVERIFY(cart.invoiceModel().redpacket().isEmpty());
+        QCOMPARE(cart.invoiceModel().balance(), QStringLiteral("2.00"));
+
+        // Deleting sends every selected id in selection order; an index out of range sends nothing.
+        cart.goSettleAccountsGoods(2, [](const Outcome &) { QFAIL("no completion for a group that is not there"); });
+        bool deleted = false;
+        m_server.setJson("/member/cart/cartdel", QJsonValue("ok"));
+        cart.deleteSelectedProductsCallback([&](const Outcome &o) { deleted = o.ok(); });
+        QTRY_VERIFY(deleted);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/invoice/newconfirm"), 1);
+        QCOMPARE(m_server.lastRequest("/member/cart/cartdel").query.value("skuidstr"), QStringLiteral("Z,C,A"));
+    }
+
+    void refusedSettleCarriesItsCode()
+    {
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        load(cart);
+        m_server.setReply("/member/invoice/newconfirm", FakeReply::envelope(QStringLiteral("101"), "error"));
+        Outcome outcome;
+        bool done = false;
+        cart.goSettleAccountsGoods(0, [&](const Outcome &o) { outcome = o; done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(outcome.kind, Outcome::Refused);
+        QCOMPARE(outcome.code, 101);
+    }
+
+    void quantityChangeSendsTheLineAsItCame()
+    {
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        load(cart);
+        m_server.setJson("/member/cart/update", QJsonValue("ok"));
+        bool done = false;
+        cart.updateShoppingCartProductNum("0", cart.shoppingCartList().at(0).list().at(0),
+                                          [&](const Outcome &o) { done = o.ok(); });
+        QTRY_VERIFY(done);
+        const RecordedRequest sent = m_server.lastRequest("/member/cart/update");
+        QCOMPARE(sent.query.value("skuid"), QStringLiteral("A"));
+        QCOMPARE(sent.query.value("num"), QStringLiteral("0"));
+        QCOMPARE(sent.query.value("isdiscount"), QStringLiteral("1"));
+    }
+
+    void tipsReplaceTheBannerOnlyWithABanner()
+    {
+        CartDataController cart;
+        int completions = 0;
+        m_server.setJson("/activity/cartmsg", json("{'name':'满99包邮','activity_url':'/act/1'}"));
+        cart.requestTipsMessageCallback([&](const Outcome &) { ++completions; });
+        QTRY_COMPARE(completions, 1);
+        for (const FakeReply &reply : {FakeReply::envelope(QStringLiteral("暂无")), FakeReply::dropped(),
+                                       FakeReply::envelope(QJsonObject{}, "error")}) {
+            m_server.setReply("/activity/cartmsg", reply);
+            cart.requestTipsMessageCallback([&](const Outcome &) { ++completions; });
+            QVERIFY(m_server.waitForAnswer("/activity/cartmsg", 1));
+            QVERIFY(TestSupport::roundTrip(m_server));
+            m_server.clearRequests();
+        }
+        QCOMPARE(completions, 1);
+        QCOMPARE(cart.tipsMessageDic().value("name").toString(), QStringLiteral("满99包邮"));
+    }
+
+    void confirmationPayload()
+    {
+        const ConfirmInvoiceModel model = ConfirmInvoiceModel::fromJson(
+            json("{'packageList':[[{'skuid':'1','num':'2','price':'9.90','sku':{'id':'1','productInfo':{'name':'奶粉'}}},"
+                 "{'skuid':'2'}],[{'skuid':'3'}],'junk'],'redpacket':null,'userinfocheckswitch':'1',"
+                 "'addressinfo':{'id':'9','name':'李四'}}"));
+        QVERIFY(model.packageList());
+        QCOMPARE(model.packageList()->size(), 2);
+        QCOMPARE(model.packageList()->at(0).size(), 2);
+        QCOMPARE(model.packageList()->at(0).at(0).sku().productInfo().name(), QStringLiteral("奶粉"));
+        QVERIFY(model.redpacket().isEmpty());
+        QVERIFY(model.showsCustomsNote());
+        QCOMPARE(model.addressinfo()->name(), QStringLiteral("李四"));
+
+        const ConfirmInvoiceModel bare = ConfirmInvoiceModel::fromJson(QJsonValue("oops"));
+        QVERIFY(!bare.packageList());
+        QVERIFY(!bare.addressinfo());
+        QVERIFY(!bare.showsCustomsNote());
+    }
+
+    // What the cart, the goods page and the flash-sale screen do with a refused confirmation.
+    void refusalsOfTheConfirmation_data()
+    {
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("pushed");  // screen name pushed, or empty
+        QTest::addColumn<QString>("alert");   // alert message, or empty
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("101 as number") << "101" << int(InvoiceConfirmation::TextStyle::Alert) << "LoginViewController"
+                                       << "" << "";
+        QTest::newRow("101 as text") << "'101'" << int(InvoiceConfirmation::TextStyle::Toast) << "LoginViewController"
+                                     << "" << "";
+        QTest::newRow("102") << "'102'" << int(InvoiceConfirmation::TextStyle::Alert) << "" << "您还没有填写收货地址！" << "";
+        QTest::newRow("text, alert") << "'库存不足'" << int(InvoiceConfirmation::TextStyle::Alert) << "" << "库存不足" << "";
+        QTest::newRow("text, toast") << "'库存不足'" << int(InvoiceConfirmation::TextStyle::Toast) << "" << "" << "库存不足";
+    }
+    void refusalsOfTheConfirmation()
+    {
+        QFETCH(QString, msg);
+        QFETCH(int, style);
+        QFETCH(QString, pushed);
+        QFETCH(QString, alert);
+        QFETCH(QString, toast);
+        TestSupport::ScreenFixture fixture;
+        auto *screen = fixture.push(new BaseViewController);
+        m_server.setReply("/member/invoice/newconfirm",
+                          FakeReply::text(QStringLiteral("{\"status\":\"error\",\"msg\":%1}").arg(msg).replace('\'', '"').toUtf8(),
+                                          "application/json"));
+        bool payload = false;
+        InvoiceConfirmation::send(screen, {"k", "1", "1", "2"}, InvoiceConfirmation::TextStyle(style),
+                                  [&](const QJsonValue &) { payload = true; });
+        QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
+        QTRY_VERIFY(!screen->HUD() || !screen->HUD()->isVisible());
+        QVERIFY(!payload);
+        const RecordedRequest sent = m_server.lastRequest("/member/invoice/newconfirm");
+        QCOMPARE(sent.query.value("purchase"), QStringLiteral("1"));
+        QCOMPARE(sent.query.value("number"), QStringLiteral("2"));
+
+        auto *top = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+        QTRY_COMPARE(top ? top->screenName() : QString(), pushed);
+        if (top)
+            QCOMPARE(top->inputs().value("type").toInt(), 2);
+        const QList<AlertView *> alerts = AlertView::visibleAlerts();
+        QCOMPARE(alerts.isEmpty() ? QString() : alerts.first()->message(), alert);
+        QCOMPARE(TestSupport::toastText(screen), toast);
+        if (alert == QLatin1String("您还没有填写收货地址！")) {
+            // "去填写" opens the address form in add mode.
+            alerts.first()->buttonAtIndex(1)->click();
+            auto *form = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+            QTRY_VERIFY(form);
+            QCOMPARE(form->screenName(), QStringLiteral("AddAddressViewController"));
+            QCOMPARE(form->inputs().value("pushIndex").toInt(), 1);
+        } else if (!alerts.isEmpty()) {
+            alerts.first()->buttonAtIndex(0)->click();
+        }
+        TestSupport::settle();
+    }
+
+private:
+    Outcome load(CartDataController &cart)
+    {
+        Outcome outcome;
+        bool done = false;
+        cart.getShoppingCatrProductsCallback([&](const Outcome &o) { outcome = o; done = true; });
+        if (!QTest::qWaitFor([&] { return done; }, 5000))
+            qWarning("the cart load did not complete");
+        return outcome;
+    }
+
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestCartDataController)
+#include "tst_CartDataController.moc"
