@@ -24,15 +24,6 @@ bool CartListModel::isDiscounted() const
     return Json::integer(QJsonValue(m_isdiscount)) == 1;
 }
 
-Money CartListModel::leadingAmount(const QString &text)
-{
-    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return Money::zero();
-    return Money::fromString(match.captured(0)).value_or(Money::zero());
-}
-
 int CartListModel::leadingCount(const QString &text)
 {
     static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?)(\\d+)"));

@@ -38,7 +38,7 @@ public:
     void setAttr2Info(const AttributeModel &attr) { m_attr2Info = attr; }
 
     // The unit price read from the leading amount of price() (zero without one).
-    Money unitPrice() const { return leadingAmount(m_price); }
+    Money unitPrice() const { return Money::fromLeadingText(m_price); }
     // The quantity read from the leading digits of num() (0 without any; at most maxQuantity).
     int quantity() const { return leadingCount(m_num); }
     // unitPrice() × quantity(), exact.
@@ -46,8 +46,6 @@ public:
 
     // A count this large is no cart; it keeps sums far from overflow.
     static constexpr int maxQuantity = 1000000;
-    // The leading decimal amount of a text ("12.50", "12.5元" -> 12.5; "abc" -> 0).
-    static Money leadingAmount(const QString &text);
     // The leading whole number of a text ("3", "3件" -> 3; "x" -> 0), capped at maxQuantity.
     static int leadingCount(const QString &text);
 

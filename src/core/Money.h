@@ -30,6 +30,9 @@ public:
 
     static std::optional<Money> fromJson(const QJsonValue &value);
     static std::optional<Money> fromString(const QString &text);
+    // The amount at the start of a text, as a screen reads an amount text that may carry more
+    // ("12.50", "12.5元" -> 12.5); zero when the text does not start with one.
+    static Money fromLeadingText(const QString &text);
     static Money fromFen(qint64 fen);
     static Money fromUnits(qint64 units);
     static Money zero() { return Money(); }

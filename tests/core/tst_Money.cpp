@@ -141,6 +141,26 @@ private slots:
             QCOMPARE(Money::fromString(input.toString()), money);
     }
 
+    // Amount texts that may carry more after the number read as the number; others as zero.
+    void leadingText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("plain") << "12.50" << "12.5000";
+        QTest::newRow("with unit") << "12.5元" << "12.5000";
+        QTest::newRow("blanks and sign") << "  -3.25x" << "-3.2500";
+        QTest::newRow("leading point") << ".5" << "0.5000";
+        QTest::newRow("no number") << "abc" << "0.0000";
+        QTest::newRow("empty") << "" << "0.0000";
+        QTest::newRow("beyond the limit") << "99999999999999999999" << "0.0000";
+    }
+    void leadingText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        QCOMPARE(Money::fromLeadingText(text).format(4), amount);
+    }
+
     void formatting_data()
     {
         QTest::addColumn<QString>("amount");

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "cart/CartListModel.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <QLabel>
+
+class ConfirmInvoiceDetailModel;
+class ImageView;
+
+// The read-only goods row of the order confirmation, the order detail and the logistics screen:
+// picture with the discount badge, name, chosen variant, price and quantity, in a row of 80.
+class CartGoodsCell : public TableViewCell
+{
+    Q_OBJECT
+public:
+    static constexpr const char *reuseIdentifier = "CartGoodsCell";
+    static constexpr qreal rowHeight = 80;
+
+    // What the row shows of a goods line: a confirmation line and an order's parcel line both
+    // carry the SKU with its goods, a unit price and a quantity.
+    struct Line {
+        CartListModel sku;
+        QString price;
+        QString num;
+    };
+    static Line lineOf(const ConfirmInvoiceDetailModel &model);
+
+    explicit CartGoodsCell(QWidget *parent = nullptr);
+
+    // A line of the confirmation or the order detail: a short price text is shown as it came.
+    void setModel(const Line &line);
+    // A line of the logistics screen, which always shows the price with two decimals; it takes
+    // precedence over setModel.
+    void setPackageModel(const Line &line);
+
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+
+    // The variant text: the first attribute value, then the second, joined by "," when both.
+    static QString specification(const CartListModel &sku);
+    // The price as the row shows it; `fromPackage` for the logistics screen's rule.
+    static QString priceText(const QString &price, bool fromPackage);
+    // 20 for a name on one line, 35 on two, 50 when wider than two lines, at label width `width`.
+    static int nameHeight(const QString &name, int width);
+
+    ImageView *pictureView() const { return m_picture; }
+    ImageView *discountBadge() const { return m_discount; }
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *specificationLabel() const { return m_specification; }
+    QLabel *priceLabel() const { return m_price; }
+    QLabel *numLabel() const { return m_num; }
+
+private:
+    void fill();
+
+    std::optional<Line> m_model;
+    std::optional<Line> m_packageModel;
+    ImageView *m_picture = nullptr;
+    ImageView *m_discount = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_specification = nullptr;
+    QLabel *m_price = nullptr;
+    QLabel *m_num = nullptr;
+};

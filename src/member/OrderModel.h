@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cart/AddressModel.h"
+#include "core/Money.h"
+#include "member/PackageModel.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// An order of the member as the order list and the order detail return it. Nothing writes it
+// after it is read.
+class OrderModel
+{
+public:
+    // The six states; the list's tabs group them and the row chooses its buttons by them.
+    enum class State { Unpaid, Paid, Send, Receive, Complete, Cancel, Unknown };
+
+    static OrderModel fromJson(const QJsonObject &object);
+
+    QString ID() const { return m_ID; }
+    void setID(const QString &ID) { m_ID = ID; }
+    QString price() const { return m_price; }
+    void setPrice(const QString &price) { m_price = price; }
+    QString freight() const { return m_freight; }
+    void setFreight(const QString &freight) { m_freight = freight; }
+    QString tax() const { return m_tax; }
+    void setTax(const QString &tax) { m_tax = tax; }
+    QString balance() const { return m_balance; } // the amount to pay
+    void setBalance(const QString &balance) { m_balance = balance; }
+    QString status() const { return m_status; }
+    void setStatus(const QString &status) { m_status = status; }
+    QString statusname() const { return m_statusname; }
+    void setStatusname(const QString &name) { m_statusname = name; }
+    QString redpacket() const { return m_redpacket; }
+    void setRedpacket(const QString &redpacket) { m_redpacket = redpacket; }
+    QString created() const { return m_created; } // seconds since 1970, as text
+    void setCreated(const QString &created) { m_created = created; }
+    std::optional<AddressModel> address() const { return m_address; }
+    void setAddress(const std::optional<AddressModel> &address) { m_address = address; }
+    // The payment record ("tradeno"); none when the reply has none.
+    std::optional<QJsonObject> pay() const { return m_pay; }
+    void setPay(const std::optional<QJsonObject> &pay) { m_pay = pay; }
+    // Parcels in server order; none when the reply had no list.
+    std::optional<QList<PackageModel>> packageList() const { return m_packageList; }
+    void setPackageList(const std::optional<QList<PackageModel>> &parcels) { m_packageList = parcels; }
+    // Whole seconds left to pay an unpaid order.
+    int paytimeleft() const { return m_paytimeleft; }
+    void setPaytimeleft(int seconds) { m_paytimeleft = seconds; }
+
+    State state() const { return stateOf(m_status); }
+    static State stateOf(const QString &status);
+    // Goods lines over all parcels (lines, not the sum of their quantities).
+    int goodsLineCount() const;
+    // An amount field read exactly; a missing or unreadable amount is zero.
+    static Money amount(const QString &text);
+    // created() in the local time zone as "yyyy-MM-dd HH:mm"; empty when it is not a time.
+    QString createdText() const;
+
+private:
+    QString m_ID;
+    QString m_price;
+    QString m_freight;
+    QString m_tax;
+    QString m_balance;
+    QString m_status;
+    QString m_statusname;
+    QString m_redpacket;
+    QString m_created;
+    std::optional<AddressModel> m_address;
+    std::optional<QJsonObject> m_pay;
+    std::optional<QList<PackageModel>> m_packageList;
+    int m_paytimeleft = 0;
+};

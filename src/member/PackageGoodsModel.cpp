@@ -1,0 +1,14 @@
+#include "member/PackageGoodsModel.h"
+
+#include "platform/foundation/Json.h"
+
+PackageGoodsModel PackageGoodsModel::fromJson(const QJsonObject &object)
+{
+    PackageGoodsModel line;
+    line.m_ID = Json::string(object, QStringLiteral("id"));
+    line.m_skuid = Json::string(object, QStringLiteral("skuid"));
+    line.m_num = Json::string(object, QStringLiteral("num"));
+    line.m_price = Json::string(object, QStringLiteral("price"));
+    line.m_sku = CartListModel::fromJson(Json::object(object, QStringLiteral("sku")));
+    return line;
+}

@@ -1,0 +1,33 @@
+// The order list's and the order detail's replies ("/member/invoice", "/member/invoice/detail"):
+// the orders with their parcels, goods lines, addresses and amounts as the order screens read them.
+#include "FuzzReply.h"
+#include "member/OrderModel.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+void touch(const OrderModel &order)
+{
+    (void)order.state();
+    (void)order.goodsLineCount();
+    (void)order.createdText();
+    for (const QString &amount : {order.price(), order.freight(), order.redpacket(), order.balance()})
+        (void)OrderModel::amount(amount).format(2);
+    if (const auto parcels = order.packageList())
+        for (const PackageModel &parcel : *parcels)
+            for (const PackageGoodsModel &line : parcel.goodsList())
+                (void)line.sku().amount();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const Json::Parsed parsed = FuzzReply::parse(data, size);
+    for (const QJsonValue &msg : FuzzReply::payloads(parsed)) {
+        touch(OrderModel::fromJson(Json::object(msg)));
+        for (const OrderModel &order : Json::models<OrderModel>(Json::object(msg).value(QStringLiteral("list"))))
+            touch(order);
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "support/JsonFixture.h"
+#include "support/TestMain.h"
+
+#include "member/OrderModel.h"
+#include "platform/foundation/Json.h"
+
+namespace {
+using TestSupport::json;
+}
+
+// Orders as the order list and the detail return them.
+class TestOrderModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fullOrder()
+    {
+        const OrderModel order = OrderModel::fromJson(
+            json("{'id':77,'balance':'19.80','status':'unpaid','paytimeleft':'1790','created':1700000000,"
+                 "'pay':{'tradeno':'T1'},'address':{'id':'9','name':'李四'},'packageList':["
+                 "{'id':'p1','statusname':'已发货','express':{'no':'SF1'},'goodsList':[{'id':'g1','skuid':'A','num':'2',"
+                 "'price':'9.90','sku':{'id':'A','productInfo':{'pic':'/a/b.jpg'}}},{'id':'g2'}]},"
+                 "{'id':'p2','express':null,'goodsList':[{'id':'g3'}]}]}")
+                .toObject());
+        QCOMPARE(order.ID(), QStringLiteral("77"));
+        QCOMPARE(order.state(), OrderModel::State::Unpaid);
+        QCOMPARE(order.paytimeleft(), 1790);
+        QCOMPARE(order.goodsLineCount(), 3);
+        QCOMPARE(order.pay()->value("tradeno").toString(), QStringLiteral("T1"));
+        QCOMPARE(order.address()->name(), QStringLiteral("李四"));
+        QVERIFY(order.packageList()->at(0).express());
+        QVERIFY(!order.packageList()->at(1).express());
+        QCOMPARE(order.packageList()->at(0).goodsList().at(0).sku().productInfo().pic(), QStringLiteral("/a/b.jpg"));
+        QCOMPARE(OrderModel::amount(order.balance()).format(2), QStringLiteral("19.80"));
+    }
+
+    void missingPartsStayMissing()
+    {
+        const OrderModel order = OrderModel::fromJson(json("{'id':'1','status':'shipped?','packageList':null}").toObject());
+        QVERIFY(!order.packageList());
+        QVERIFY(!order.pay());
+        QVERIFY(!order.address());
+        QCOMPARE(order.goodsLineCount(), 0);
+        QCOMPARE(order.state(), OrderModel::State::Unknown);
+        QCOMPARE(OrderModel::amount(order.freight()).format(2), QStringLiteral("0.00"));
+        QCOMPARE(Json::models<OrderModel>(json("[{'id':'1'},null,{'id':'2'}]")).size(), 2);
+    }
+
+    void states_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("state");
+        QTest::newRow("unpaid") << "unpaid" << int(OrderModel::State::Unpaid);
+        QTest::newRow("paid") << "paid" << int(OrderModel::State::Paid);
+        QTest::newRow("send") << "send" << int(OrderModel::State::Send);
+        QTest::newRow("receive") << "receive" << int(OrderModel::State::Receive);
+        QTest::newRow("complete") << "complete" << int(OrderModel::State::Complete);
+        QTest::newRow("cancel") << "cancel" << int(OrderModel::State::Cancel);
+        QTest::newRow("upper case is not a state") << "PAID" << int(OrderModel::State::Unknown);
+    }
+    void states()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, state);
+        QCOMPARE(int(OrderModel::stateOf(status)), state);
+    }
+
+    void createdTime_data()
+    {
+        QTest::addColumn<QString>("created");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("text") << "'1700000000'" << true;
+        QTest::newRow("number") << "1700000000" << true;
+        QTest::newRow("not a time") << "'yesterday'" << false;
+        QTest::newRow("absurd") << "1e300" << false;
+    }
+    void createdTime()
+    {
+        QFETCH(QString, created);
+        QFETCH(bool, shown);
+        const OrderModel order = OrderModel::fromJson(json(QStringLiteral("{'created':%1}").arg(created)).toObject());
+        const QString expected = QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy-MM-dd HH:mm");
+        QCOMPARE(order.createdText(), shown ? expected : QString());
+    }
+};
+
+ZOV_TEST_MAIN(TestOrderModel)
+#include "tst_OrderModel.moc"
