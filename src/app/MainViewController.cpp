@@ -12,6 +12,7 @@
 #include "core/NotificationNames.h"
 #include "core/ServerConfig.h"
 #include "core/WebViewController.h"
+#include "core/MainTabs.h"
 #include "core/ZOVWebViewController.h"
 #include "goods/NewGoodsDetailViewController.h"
 #include "home/NewHomeViewController.h"
@@ -69,7 +70,11 @@ qint64 leadingInteger(const QString &text)
 }
 } // namespace
 
-MainViewController::MainViewController(QObject *parent) : TabBarController(parent) {}
+MainViewController::MainViewController(QObject *parent) : TabBarController(parent)
+{
+    MainTabs::install(this, {[this](int index) { selectIndex(index); },
+                             [this](const QVariant &value) { showBadgeValue(value); }});
+}
 
 MainViewController::~MainViewController()
 {

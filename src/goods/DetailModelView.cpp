@@ -7,7 +7,7 @@
 #include "goods/DetailNumCell.h"
 #include "goods/DetailTipsCell.h"
 #include "goods/ImageButton.h"
-#include "goods/ShadeView.h"
+#include "platform/ui/ShadeView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 

@@ -4,7 +4,7 @@
 #include "goods/DetailAttrbuteCellDelegate.h"
 #include "goods/DetailModelViewDelegate.h"
 #include "goods/DetailTipsCell.h"
-#include "goods/ShadeView.h"
+#include "platform/ui/ShadeView.h"
 #include "goods/SkuModel.h"
 #include "platform/foundation/DelegateRef.h"
 #include "platform/ui/TableView.h"

@@ -2,10 +2,9 @@
 
 #include "core/MyControl.h"
 #include "core/Palette.h"
+#include "core/PickerSheet.h"
 #include "core/ViewExtension.h"
 #include "goods/ImageButton.h"
-#include "goods/ShadeView.h"
-#include "platform/ui/Background.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
@@ -22,16 +21,7 @@ constexpr int buttonSide = 28;
 constexpr qreal buttonY = 11;
 constexpr qreal minusX = 67.5;
 constexpr qreal countWidth = 35;
-constexpr int barHeight = 30;
 
-QPushButton *barButton(const QString &title, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                              .arg(Palette::styleSheetColor(Palette::secondaryText)));
-    return button;
-}
 } // namespace
 
 int DetailNumCell::countOf(const QString &text)
@@ -69,13 +59,21 @@ DetailNumCell::DetailNumCell(Style style, const QString &reuseIdentifier, QWidge
     m_addButton->setChecked(true);
     connect(m_addButton, &QAbstractButton::clicked, this, &DetailNumCell::addGoods);
 
+    m_wheel = new PickerSheet(this);
+    QStringList counts;
+    for (int n = minimumCount; n <= wheelMaximum; ++n)
+        counts << QString::number(n);
+    m_wheel->setItems(0, counts);
+    connect(m_wheel, &PickerSheet::confirmed, this, &DetailNumCell::ensureCount);
+
     updateButtons();
 }
 
-DetailNumCell::~DetailNumCell()
+DetailNumCell::~DetailNumCell() = default;
+
+QWidget *DetailNumCell::controlView() const
 {
-    delete m_controlView.data();
-    delete m_countView.data();
+    return m_wheel->controlView();
 }
 
 int DetailNumCell::count() const
@@ -149,35 +147,6 @@ QWidget *DetailNumCell::wheelHost() const
     return window();
 }
 
-void DetailNumCell::buildWheel(QWidget *host)
-{
-    auto *control = new ShadeView(Qt::gray, 0.3, host);
-    control->setObjectName(QStringLiteral("controlView"));
-    control->setTapAction([this] { cancelCount(); });
-    m_controlView = control;
-
-    m_countView = new QWidget(host);
-    m_countView->setObjectName(QStringLiteral("countView"));
-    Background::fill(m_countView, Qt::white);
-
-    auto *bar = new QWidget(m_countView);
-    bar->setObjectName(QStringLiteral("bar"));
-    Background::fill(bar, Palette::background);
-
-    m_cancelButton = barButton(QStringLiteral("取消"), bar);
-    connect(m_cancelButton, &QPushButton::clicked, this, &DetailNumCell::cancelCount);
-    m_ensureButton = barButton(QStringLiteral("确定"), bar);
-    connect(m_ensureButton, &QPushButton::clicked, this, &DetailNumCell::ensureCount);
-
-    m_picker = new QListWidget(m_countView);
-    m_picker->setObjectName(QStringLiteral("picker"));
-    m_picker->setFrameShape(QFrame::NoFrame);
-    for (int n = minimumCount; n <= wheelMaximum; ++n) {
-        auto *item = new QListWidgetItem(QString::number(n), m_picker);
-        item->setTextAlignment(Qt::AlignCenter);
-    }
-}
-
 void DetailNumCell::goodsCount()
 {
     if (!m_tappable)
@@ -185,45 +154,29 @@ void DetailNumCell::goodsCount()
     QWidget *host = wheelHost();
     if (!host)
         return;
-    if (!m_controlView || !m_countView || !m_picker || m_countView->parentWidget() != host) {
-        delete m_controlView.data();
-        delete m_countView.data();
-        buildWheel(host);
-    }
-    const int W = host->width();
-    const int H = host->height();
-    m_controlView->setGeometry(0, 0, W, H - wheelHeight);
-    m_countView->setGeometry(0, H - wheelHeight, W, wheelHeight);
-    m_countView->findChild<QWidget *>(QStringLiteral("bar"))->setGeometry(0, 0, W, barHeight);
-    m_cancelButton->setGeometry(10, 0, 40, barHeight);
-    m_ensureButton->setGeometry(W - 50 - 40, 0, 40, barHeight);
-    m_picker->setGeometry(0, barHeight, W, wheelHeight - barHeight);
     // The wheel opens on the count shown, so "确定" alone keeps it; a count beyond the wheel
     // opens it on its last row.
-    m_picker->setCurrentRow(qMin(count(), wheelMaximum) - minimumCount);
-    m_picker->scrollToItem(m_picker->currentItem(), QAbstractItemView::PositionAtCenter);
-    m_controlView->show();
-    m_controlView->raise();
-    m_countView->show();
-    m_countView->raise();
+    m_wheel->selectRow(0, qMin(count(), wheelMaximum) - minimumCount);
+    PickerSheet::Look look;
+    look.panelHeight = wheelHeight;
+    look.dimmedBottomInset = wheelHeight;
+    look.ensureRightInset = 50 + 40;
+    m_wheel->showOn(host, look);
 }
 
 bool DetailNumCell::isWheelOpen() const
 {
-    return m_countView && m_countView->isVisible();
+    return m_wheel->isOpen();
 }
 
 void DetailNumCell::cancelCount()
 {
-    if (m_controlView)
-        m_controlView->hide();
-    if (m_countView)
-        m_countView->hide();
+    m_wheel->close();
 }
 
 void DetailNumCell::ensureCount()
 {
-    const int row = m_picker ? m_picker->currentRow() : -1;
+    const int row = m_wheel->selectedRow(0);
     cancelCount();
     if (row < 0 || m_isalone == QLatin1String("1"))
         return;

@@ -2,7 +2,8 @@
 
 #include "platform/ui/TableViewCell.h"
 
-#include <QPointer>
+#include "core/PickerSheet.h"
+
 #include <QListWidget>
 #include <QPushButton>
 
@@ -57,11 +58,11 @@ public:
     void ensureCount();
 
     // The wheel's views once built (null before the first opening), and whether it is open.
-    QWidget *controlView() const { return m_controlView; }
-    QWidget *countView() const { return m_countView; }
-    QListWidget *picker() const { return m_picker; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-    QPushButton *ensureButton() const { return m_ensureButton; }
+    QWidget *controlView() const;
+    QWidget *countView() const { return m_wheel->countView(); }
+    QListWidget *picker() const { return m_wheel->picker(); }
+    QPushButton *cancelButton() const { return m_wheel->cancelButton(); }
+    QPushButton *ensureButton() const { return m_wheel->ensureButton(); }
     bool isWheelOpen() const;
 
 protected:
@@ -72,7 +73,6 @@ private:
     void showCount(int count);
     void report();
     void updateButtons();
-    void buildWheel(QWidget *host);
     QWidget *wheelHost() const;
 
     QAbstractButton *m_minusButton = nullptr;
@@ -84,9 +84,5 @@ private:
     bool m_countPressed = false;
 
     // The wheel lives in the screen's top view, not in the row; the row deletes it when it goes.
-    QPointer<QWidget> m_controlView;
-    QPointer<QWidget> m_countView;
-    QPointer<QListWidget> m_picker;
-    QPointer<QPushButton> m_cancelButton;
-    QPointer<QPushButton> m_ensureButton;
+    PickerSheet *m_wheel = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "goods/ShadeView.h"
+#include "platform/ui/ShadeView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
