@@ -1,5 +1,6 @@
 #include "app/ScreenTable.h"
 
+#include "cart/CartViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -34,6 +35,13 @@ void defineAll()
         list->setManyGoodsIds(in.value(QStringLiteral("manyGoodsIds")).toString());
         list->setTitle(in.value(QStringLiteral("title")).toString());
         return list;
+    });
+
+    // Cart, pushed from a web page: a cart screen of its own at the bottom of the window.
+    ScreenRoutes::define(ScreenRoutes::Cart, [](const QVariantMap &) -> ViewController * {
+        auto *cart = new CartViewController;
+        cart->setHidesBottomBarWhenPushed(true);
+        return cart;
     });
 }
 

@@ -131,7 +131,10 @@ void CartDataController::goSettleAccountsGoods(int section, Completion completio
     const QVariantMap parameters{{QStringLiteral("invoicekey"), group.key()},
                                  {QStringLiteral("mobilecheck"), m_selectedSkuids}};
     send(QStringLiteral("/member/invoice/newconfirm"), parameters, std::move(completion),
-         [this](const ReplyEnvelope &envelope) { m_invoiceModel = ConfirmInvoiceModel::fromJson(envelope.msg); });
+         [this](const ReplyEnvelope &envelope) {
+             m_invoiceModel = ConfirmInvoiceModel::fromJson(envelope.msg);
+             m_invoicePayload = envelope.msg;
+         });
 }
 
 void CartDataController::deleteSelectedProductsCallback(Completion completion)
@@ -170,24 +173,18 @@ void CartDataController::requestTipsMessageCallback(Completion completion)
 
 bool CartDataController::allSelected() const
 {
-    bool any = false;
     for (const CartGoodsModel &group : m_shoppingCartList)
-        for (const CartListModel &line : group.list()) {
+        for (const CartListModel &line : group.list())
             if (!line.isSelected())
                 return false;
-            any = true;
-        }
-    return any;
+    return true;
 }
 
 bool CartDataController::sectionSelected(int section) const
 {
     if (section < 0 || section >= m_shoppingCartList.size())
         return false;
-    const QList<CartListModel> &lines = m_shoppingCartList.at(section).list();
-    if (lines.isEmpty())
-        return false;
-    for (const CartListModel &line : lines)
+    for (const CartListModel &line : m_shoppingCartList.at(section).list())
         if (!line.isSelected())
             return false;
     return true;

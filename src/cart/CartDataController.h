@@ -62,11 +62,13 @@ public:
     // Per group, the SKU ids of its selected lines in the order they were selected.
     const QList<QStringList> &selectGoods() const { return m_selectGoods; }
     Money totalPrices() const { return m_totalPrices; }
-    // Every line of every group selected (and at least one line).
+    // Every line of every group selected (so also for an empty cart).
     bool allSelected() const;
-    // Every line of group `section` selected (and at least one line).
+    // Every line of group `section` selected (so also for a group without lines).
     bool sectionSelected(int section) const;
     const ConfirmInvoiceModel &invoiceModel() const { return m_invoiceModel; }
+    // The confirmation's payload as it came, for the confirmation screen.
+    QJsonValue invoicePayload() const { return m_invoicePayload; }
     QString selectedSkuids() const { return m_selectedSkuids; }
     QJsonObject tipsMessageDic() const { return m_tipsMessageDic; }
 
@@ -80,6 +82,7 @@ private:
     QList<CartGoodsModel> m_shoppingCartList;
     QList<QStringList> m_selectGoods;
     ConfirmInvoiceModel m_invoiceModel;
+    QJsonValue m_invoicePayload;
     QString m_selectedSkuids;
     QJsonObject m_tipsMessageDic;
 };

@@ -110,19 +110,10 @@ void CartGoodsCell::fill()
     m_name->setGeometry(name);
     m_name->setText(sku.productInfo().name());
     m_specification->setGeometry(name.left(), name.bottom() + 1, name.width(), 20);
-    m_specification->setText(specification(sku));
+    m_specification->setText(sku.attributesText());
 
     m_price->setText(priceText(shown->price, fromPackage));
     m_num->setText(QStringLiteral("×%1").arg(shown->num));
-}
-
-QString CartGoodsCell::specification(const CartListModel &sku)
-{
-    QString text = sku.attr1Info().attr_val_name();
-    const QString second = sku.attr2Info().attr_val_name();
-    if (!second.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(",")) + second;
-    return text;
 }
 
 QString CartGoodsCell::priceText(const QString &price, bool fromPackage)

@@ -37,8 +37,6 @@ public:
     void prepareForReuse() override;
     void layoutSubviews() override;
 
-    // The variant text: the first attribute value, then the second, joined by "," when both.
-    static QString specification(const CartListModel &sku);
     // The price as the row shows it; `fromPackage` for the logistics screen's rule.
     static QString priceText(const QString &price, bool fromPackage);
     // 20 for a name on one line, 35 on two, 50 when wider than two lines, at label width `width`.

@@ -36,3 +36,15 @@ int CartListModel::leadingCount(const QString &text)
         return maxQuantity;
     return qMin(digits.toInt(), maxQuantity);
 }
+
+QString CartListModel::attributesText() const
+{
+    QString text = m_attr1Info.attr_val_name();
+    const QString second = m_attr2Info.attr_val_name();
+    if (!second.isEmpty()) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += second;
+    }
+    return text;
+}

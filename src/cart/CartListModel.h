@@ -41,6 +41,9 @@ public:
     Money unitPrice() const { return Money::fromLeadingText(m_price); }
     // The quantity read from the leading digits of num() (0 without any; at most maxQuantity).
     int quantity() const { return leadingCount(m_num); }
+    // The chosen variant as rows show it: the first attribute value, then the second, joined by
+    // "," only when both are there.
+    QString attributesText() const;
     // unitPrice() × quantity(), exact.
     Money amount() const { return unitPrice() * quantity(); }
 

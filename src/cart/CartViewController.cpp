@@ -1,14 +1,492 @@
 #include "cart/CartViewController.h"
 
-#include "core/StandInLabel.h"
+#include "cart/CartSettleView.h"
+#include "cart/CartTableHeadView.h"
+#include "core/AppConfig.h"
+#include "core/BarButtonItem.h"
+#include "core/Config.h"
+#include "core/InvoiceConfirmation.h"
+#include "core/MainTabs.h"
+#include "core/MyControl.h"
+#include "core/Palette.h"
+#include "core/ScreenRoutes.h"
+#include "core/XTRefreshGifHeader.h"
+#include "goods/ImageButton.h"
+#include "platform/ui/Background.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
+const QString kSignedOut = QStringLiteral("您还没有登录，请先登录");
+constexpr QColor kTipsBackground{255, 215, 149};
+constexpr QColor kTipsText{193, 96, 62};
+constexpr int kTipsLabelTag = 1111;
+
+// The tips banner: tappable when it leads somewhere.
+class TipsBanner : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    std::function<void()> tapped;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (tapped && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            const auto action = tapped;
+            action();
+        }
+    }
+};
+} // namespace
 
 CartViewController::CartViewController(QObject *parent) : BaseViewController(parent)
 {
     setTitle(QStringLiteral("购物车"));
 }
 
+CartViewController::~CartViewController()
+{
+    // The chooser sits on the tab bar's view, not under this screen.
+    delete m_cartSettleView.data();
+}
+
 void CartViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    StandInLabel::install(view(), title());
+    Background::fill(view(), Palette::background);
+    m_dataController = new CartDataController(this);
+
+    const int W = Screen::width();
+    const int H = Screen::height();
+    NavigationController *nav = navigationController();
+    m_pushed = nav && nav->viewControllers().size() >= 2;
+
+    m_footView = new CartFootView(view());
+    m_footView->setDelegate(this);
+    TableView *table = tableViewOnce();
+    if (m_pushed) {
+        QPushButton *back = BarButtonItem::back();
+        connect(back, &QPushButton::clicked, this, &CartViewController::backClick);
+        setLeftBarButtonItem(back);
+        m_footView->setGeometry(0, H - Screen::navigationBarHeight - CartFootView::barHeight, W, CartFootView::barHeight);
+    } else {
+        // Directly above the tab bar.
+        m_footView->setGeometry(0, H - 2 * CartFootView::barHeight - Screen::navigationBarHeight, W,
+                                CartFootView::barHeight);
+    }
+    table->setGeometry(0, 0, W, m_footView->y());
+    m_footView->hide();
+}
+
+TableView *CartViewController::tableViewOnce()
+{
+    if (m_tableView)
+        return m_tableView;
+    auto *table = new TableView(TableView::Style::Plain, view());
+    table->setRowHeight(CartTableViewCell::rowHeight);
+    table->setSectionHeaderHeight(CartTableHeadView::height);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setBackgroundColor(Palette::background);
+    table->registerClass(QString::fromLatin1(CartTableViewCell::reuseIdentifier),
+                         [](const QString &) { return new CartTableViewCell; });
+    table->setDataSource(this);
+    table->setDelegate(this);
+    QPointer<CartViewController> self(this);
+    m_header = RefreshHeader::create<XTRefreshGifHeader>([self] {
+        if (self)
+            self->pullDown();
+    });
+    m_header->attachTo(table);
+    m_tableView = table;
+    return table;
+}
+
+QWidget *CartViewController::tableFootViewOnce()
+{
+    if (m_tableFootView)
+        return m_tableFootView;
+    const int W = Screen::width();
+    const int height = Screen::height() - Screen::navigationBarHeight - 54;
+    // Lent to the table while shown; it comes back to this screen's view when taken away.
+    auto *empty = new QWidget(view());
+    empty->hide();
+    empty->resize(W, height);
+    auto *picture = new ImageView(empty);
+    const int pictureTop = (height - 205) / 2;
+    picture->setGeometry((W - 118) / 2, pictureTop, 118, 99);
+    picture->setImageNamed(QStringLiteral("empty_cart"));
+    QLabel *text = MyControl::createLabelWithFrame(QRect(0, pictureTop + 99 + 25, W, 25), 15,
+                                                   QStringLiteral("您的购物车里空空如也"), Palette::hintText, empty);
+    text->setAlignment(Qt::AlignCenter);
+    auto *goShop = new ImageButton(QStringLiteral("goshop"), QString(), empty);
+    goShop->setObjectName(QStringLiteral("goShopButton"));
+    goShop->setFont(Palette::systemFont(15));
+    goShop->setTitle(QStringLiteral("去逛逛"), Palette::accent);
+    goShop->setGeometry(0, text->geometry().bottom() + 1 + 15, W, 40);
+    connect(goShop, &QAbstractButton::clicked, this, &CartViewController::goShop);
+    m_tableFootView = empty;
+    return empty;
+}
+
+QWidget *CartViewController::tableHeadViewOnce()
+{
+    if (m_tableHeadView)
+        return m_tableHeadView;
+    const int W = Screen::width();
+    auto *banner = new TipsBanner(view());
+    banner->hide();
+    banner->resize(W, 40);
+    Background::fill(banner, kTipsBackground);
+    auto *warning = new ImageView(banner);
+    warning->setGeometry(qRound(17.5), 10, 20, 20);
+    warning->setImageNamed(QStringLiteral("cashier_warning"));
+    const int textLeft = warning->geometry().right() + 1 + 10;
+    m_tipsLabel = MyControl::createLabelWithFrame(QRect(textLeft, 0, W - (warning->geometry().right() + 1) - 20, 40), 12,
+                                                  QString(), kTipsText, banner);
+    m_tipsLabel->setProperty("tag", kTipsLabelTag);
+    m_tableHeadView = banner;
+    return banner;
+}
+
+CartSettleView *CartViewController::cartSettleViewOnce()
+{
+    if (!m_cartSettleView)
+        m_cartSettleView = new CartSettleView;
+    return m_cartSettleView;
+}
+
+void CartViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (!AppConfig::connectedToNetwork()) {
+        if (!m_dataController->shoppingCartList().isEmpty())
+            showTool(kNoNetwork);
+        else
+            showNoNetworkView(0);
+        return;
+    }
+    if (AppConfig::isLogin()) {
+        showHUD();
+        getShoppingCatrProducts();
+    } else {
+        showTool(kSignedOut);
+        m_footView->hide();
+        m_dataController->setShoppingCartList({});
+        m_tableView->setTableFooterView(tableFootViewOnce());
+        m_tableView->reloadData();
+    }
+    getCartTipsMessage();
+}
+
+void CartViewController::pullDown()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        m_header->endRefreshing();
+    } else if (!AppConfig::isLogin()) {
+        showTool(kSignedOut);
+        m_header->endRefreshing();
+    } else {
+        showHUD();
+        getShoppingCatrProducts();
+    }
+}
+
+void CartViewController::failRequestAgain()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        return;
+    }
+    BaseViewController::failRequestAgain();
+    showHUD();
+    getShoppingCatrProducts();
+}
+
+void CartViewController::noNetworkRequestAgain()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        return;
+    }
+    BaseViewController::noNetworkRequestAgain();
+    showHUD();
+    getShoppingCatrProducts();
+}
+
+void CartViewController::getShoppingCatrProducts()
+{
+    QPointer<CartViewController> self(this);
+    m_dataController->getShoppingCatrProductsCallback([self](const CartDataController::Outcome &outcome) {
+        if (!self)
+            return;
+        self->hideHUD();
+        self->m_header->endRefreshing();
+        if (outcome.kind == CartDataController::Outcome::TransportFailure) {
+            self->showRequestFailView(0);
+            return;
+        }
+        if (!outcome.ok()) {
+            self->setRightBarButtonItem(nullptr);
+            self->showTool(outcome.message);
+            return;
+        }
+        if (!self->m_dataController->shoppingCartList().isEmpty()) {
+            self->m_tableView->setTableFooterView(nullptr);
+            self->m_footView->show();
+            if (!self->rightBarButtonItem()) {
+                QPushButton *remove = BarButtonItem::title(QStringLiteral("删除"));
+                connect(remove, &QPushButton::clicked, self, &CartViewController::rigthButton);
+                self->m_rightItem = remove;
+                self->setRightBarButtonItem(remove);
+            }
+            self->layoutBottomUI();
+        } else {
+            self->showEmptyCart();
+        }
+        MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
+        self->m_tableView->reloadData();
+    });
+}
+
+void CartViewController::showEmptyCart()
+{
+    m_footView->hide();
+    m_footView->setPrice(Money::zero());
+    m_tableView->setTableFooterView(tableFootViewOnce());
+    setRightBarButtonItem(nullptr);
+}
+
+void CartViewController::getCartTipsMessage()
+{
+    QPointer<CartViewController> self(this);
+    m_dataController->requestTipsMessageCallback([self](const CartDataController::Outcome &) {
+        if (!self)
+            return;
+        auto *banner = static_cast<TipsBanner *>(self->tableHeadViewOnce());
+        const QJsonObject tips = self->m_dataController->tipsMessageDic();
+        self->m_tipsLabel->setText(tips.value(QStringLiteral("name")).toString());
+        banner->tapped = nullptr;
+        if (!tips.value(QStringLiteral("activity_url")).toString().trimmed().isEmpty())
+            banner->tapped = [self] {
+                if (self)
+                    self->goTipsMessageDetail();
+            };
+        self->m_tableView->setTableHeaderView(banner);
+    });
+}
+
+void CartViewController::goTipsMessageDetail()
+{
+    const QString path = m_dataController->tipsMessageDic().value(QStringLiteral("activity_url")).toString();
+    if (path.trimmed().isEmpty() || !navigationController())
+        return;
+    navigationController()->pushViewController(
+        ScreenRoutes::make(ScreenRoutes::ZOVWebView, {{QStringLiteral("requestUrl"), path}, {QStringLiteral("webviewType"), 0}}),
+        true);
+}
+
+void CartViewController::layoutBottomUI()
+{
+    int lines = 0;
+    int selected = 0;
+    for (const CartGoodsModel &group : m_dataController->shoppingCartList())
+        lines += int(group.list().size());
+    for (const QStringList &ids : m_dataController->selectGoods())
+        selected += int(ids.size());
+    m_footView->checkallBtn()->setChecked(lines == selected);
+    m_footView->setPrice(m_dataController->totalPrices());
+}
+
+void CartViewController::selectCartGoods(CartTableViewCell *cell, bool isSelected)
+{
+    const IndexPath path = m_tableView->indexPathForCell(cell);
+    m_dataController->addorDeleteSelectedProduct(path.section, path.row, isSelected);
+    layoutBottomUI();
+    m_tableView->reloadData();
+}
+
+void CartViewController::checkAllGoods(bool selected)
+{
+    m_dataController->checkAllGoodsUpdateViewModel(selected);
+    layoutBottomUI();
+    m_tableView->reloadData();
+}
+
+void CartViewController::updateCartGoodsNum(const QString &num, CartTableViewCell *cell)
+{
+    showHUD();
+    QPointer<CartViewController> self(this);
+    m_dataController->updateShoppingCartProductNum(num, cell->model(), [self](const CartDataController::Outcome &outcome) {
+        if (self)
+            self->loadAfterChange(outcome);
+    });
+}
+
+void CartViewController::loadAfterChange(const CartDataController::Outcome &outcome)
+{
+    if (!outcome.ok()) {
+        hideHUD();
+        showTool(outcome.message);
+        return;
+    }
+    getShoppingCatrProducts();
+}
+
+void CartViewController::rigthButton()
+{
+    auto *alert = new AlertView(QString(), QStringLiteral("您确定要删除选中的商品吗？"), this, QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    alert->setTag(deleteAlertTag);
+    alert->show();
+}
+
+void CartViewController::alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex)
+{
+    if (buttonIndex != 1 || alertView->tag() != deleteAlertTag)
+        return;
+    showHUD();
+    QPointer<CartViewController> self(this);
+    m_dataController->deleteSelectedProductsCallback([self](const CartDataController::Outcome &outcome) {
+        if (self)
+            self->loadAfterChange(outcome);
+    });
+}
+
+void CartViewController::settleAccounts()
+{
+    QList<int> sections;
+    const QList<QStringList> &selection = m_dataController->selectGoods();
+    for (int i = 0; i < selection.size(); ++i)
+        if (!selection.at(i).isEmpty())
+            sections.append(i);
+    if (sections.isEmpty()) {
+        showTool(QStringLiteral("您未选中任何商品"));
+        return;
+    }
+    if (sections.size() == 1) {
+        goSettleAccounts(sections.first());
+        return;
+    }
+    CartSettleView *chooser = cartSettleViewOnce();
+    QWidget *host = view()->window();
+    if (TabBarController *tabs = tabBarController())
+        host = tabs->view();
+    chooser->setParent(host);
+    chooser->setGeometry(host->rect());
+    chooser->setSectionsArray(sections, m_dataController->shoppingCartList());
+    QPointer<CartViewController> self(this);
+    chooser->setGoSettleSection([self](int section) {
+        if (self)
+            self->goSettleAccounts(section);
+    });
+    chooser->show();
+    chooser->raise();
+}
+
+void CartViewController::goSettleAccounts(int section)
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        return;
+    }
+    if (section < 0 || section >= m_dataController->shoppingCartList().size())
+        return;
+    showHUD();
+    const QString key = m_dataController->shoppingCartList().at(section).key();
+    QPointer<CartViewController> self(this);
+    m_dataController->goSettleAccountsGoods(section, [self, key](const CartDataController::Outcome &outcome) {
+        if (!self)
+            return;
+        self->hideHUD();
+        if (outcome.ok()) {
+            NavigationController *nav = self->navigationController();
+            if (!nav)
+                return;
+            const InvoiceConfirmation::Request request{key, self->m_dataController->selectedSkuids(), QString(), QString()};
+            nav->pushViewController(
+                InvoiceConfirmation::confirmationScreen(self->m_dataController->invoicePayload(), request, self), true);
+            return;
+        }
+        // The settle's failures are shown in an alert, a lost connection included.
+        InvoiceConfirmation::handleRefusal(self, outcome.code, outcome.message, InvoiceConfirmation::TextStyle::Alert);
+    });
+}
+
+void CartViewController::backClick()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void CartViewController::goShop()
+{
+    if (m_pushed) {
+        if (NavigationController *nav = navigationController())
+            nav->popToRootViewControllerAnimated(true);
+        return;
+    }
+    MainTabs::selectIndex(0);
+}
+
+int CartViewController::numberOfSections(TableView *)
+{
+    return int(m_dataController->shoppingCartList().size());
+}
+
+int CartViewController::numberOfRowsInSection(TableView *, int section)
+{
+    const QList<CartGoodsModel> &groups = m_dataController->shoppingCartList();
+    return section >= 0 && section < groups.size() ? int(groups.at(section).list().size()) : 0;
+}
+
+TableViewCell *CartViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<CartTableViewCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(CartTableViewCell::reuseIdentifier), indexPath));
+    cell->setDelegate(this);
+    const QList<CartGoodsModel> &groups = m_dataController->shoppingCartList();
+    if (indexPath.section < groups.size() && indexPath.row < groups.at(indexPath.section).list().size())
+        cell->setModel(groups.at(indexPath.section).list().at(indexPath.row));
+    return cell;
+}
+
+qreal CartViewController::heightForRowAtIndexPath(TableView *, const IndexPath &)
+{
+    return CartTableViewCell::rowHeight;
+}
+
+qreal CartViewController::heightForHeaderInSection(TableView *, int)
+{
+    return CartTableHeadView::height;
+}
+
+QWidget *CartViewController::viewForHeaderInSection(TableView *, int section)
+{
+    auto *header = new CartTableHeadView;
+    const QList<CartGoodsModel> &groups = m_dataController->shoppingCartList();
+    if (section < 0 || section >= groups.size())
+        return header;
+    header->setHeadViewTitle(groups.at(section).name(), m_dataController->sectionSelected(section));
+    QPointer<CartViewController> self(this);
+    header->setBoxSelected([self, section](bool selected) {
+        if (!self)
+            return;
+        self->m_dataController->addorDeleteSelectedWithSection(section, selected);
+        self->layoutBottomUI();
+        self->m_tableView->reloadData();
+    });
+    return header;
+}
+
+void CartViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
 }

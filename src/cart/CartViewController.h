@@ -1,13 +1,97 @@
 #pragma once
 
+#include "cart/CartDataController.h"
+#include "cart/CartFootView.h"
+#include "cart/CartSettleView.h"
+#include "cart/CartTableViewCell.h"
 #include "core/BaseViewController.h"
+#include "core/XTRefreshGifHeader.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TableView.h"
 
-class CartViewController : public BaseViewController
+#include <QPointer>
+
+
+class QLabel;
+class QPushButton;
+
+
+// The cart: the root of the cart tab, and pushed anew by a web page. One section per settlement
+// group, a tips banner above, an empty-cart view, and the bottom bar with select-all, the total
+// and the settle button, which settles one group at a time through the order confirmation.
+class CartViewController : public BaseViewController,
+                           public TableViewDataSource,
+                           public TableViewDelegate,
+                           public AlertViewDelegate,
+                           public CartTableViewCellDelegate,
+                           public CartFootViewDelegate
 {
     Q_OBJECT
 public:
-    explicit CartViewController(QObject *parent = nullptr);
+    static constexpr int deleteAlertTag = 110;
 
-protected:
+    explicit CartViewController(QObject *parent = nullptr);
+    ~CartViewController() override;
+
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // Own operations.
+    void getShoppingCatrProducts();
+    void getCartTipsMessage();
+    void layoutBottomUI();
+    void goSettleAccounts(int section);
+    void backClick();
+    void goShop();
+    void rigthButton();
+    void goTipsMessageDetail();
+    void pullDown();
+
+    // CartTableViewCellDelegate, CartFootViewDelegate.
+    void selectCartGoods(CartTableViewCell *cell, bool isSelected) override;
+    void updateCartGoodsNum(const QString &num, CartTableViewCell *cell) override;
+    void checkAllGoods(bool selected) override;
+    void settleAccounts() override;
+
+    void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
+    void failRequestAgain() override;
+    void noNetworkRequestAgain() override;
+
+    // Table.
+    int numberOfSections(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(TableView *tableView, int section) override;
+    QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+    // Parts, for tests.
+    CartDataController *dataController() const { return m_dataController; }
+    TableView *tableView() const { return m_tableView; }
+    CartFootView *footView() const { return m_footView; }
+    QWidget *tableFootView() const { return m_tableFootView; }
+    QWidget *tableHeadView() const { return m_tableHeadView; }
+    QPushButton *rightItem() const { return m_rightItem; }
+    CartSettleView *cartSettleView() const { return m_cartSettleView; }
+    bool isPushed() const { return m_pushed; }
+
+private:
+    TableView *tableViewOnce();
+    QWidget *tableFootViewOnce();
+    QWidget *tableHeadViewOnce();
+    CartSettleView *cartSettleViewOnce();
+    void showEmptyCart();
+    void loadAfterChange(const CartDataController::Outcome &outcome);
+
+    QPointer<CartDataController> m_dataController;
+    QPointer<TableView> m_tableView;
+    QPointer<QWidget> m_tableFootView;
+    QPointer<QWidget> m_tableHeadView;
+    QPointer<QLabel> m_tipsLabel;
+    QPointer<CartFootView> m_footView;
+    QPointer<QPushButton> m_rightItem;
+    QPointer<CartSettleView> m_cartSettleView;
+    QPointer<XTRefreshGifHeader> m_header;
+    bool m_pushed = false;
 };

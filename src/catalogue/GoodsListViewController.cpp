@@ -6,6 +6,7 @@
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
 #include "core/XTRefreshGifHeader.h"
+#include "core/BarButtonItem.h"
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -69,15 +70,7 @@ void GoodsListViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     Background::fill(view(), Palette::background);
 
-    auto *back = new QPushButton;
-    back->setFixedSize(30, 44);
-    back->setFlat(true);
-    back->setFocusPolicy(Qt::NoFocus);
-    const QImage backImage = ImageView::imageNamed(QStringLiteral("back"), back->devicePixelRatioF());
-    back->setIcon(QIcon(QPixmap::fromImage(backImage)));
-    back->setIconSize((QSizeF(backImage.size()) / backImage.devicePixelRatio()).toSize());
-    // The picture sits left of centre, as against the screen's edge.
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding-right: 15px; }"));
+    QPushButton *back = BarButtonItem::back();
     connect(back, &QPushButton::clicked, this, &GoodsListViewController::backClick);
     m_backItem = back;
     setLeftBarButtonItem(back);

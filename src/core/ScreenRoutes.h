@@ -23,6 +23,7 @@ inline const QString GoodsDetail = QStringLiteral("NewGoodsDetailViewController"
 inline const QString GoodsList = QStringLiteral("GoodsListViewController");
 inline const QString Search = QStringLiteral("SearchViewController");
 inline const QString QRCode = QStringLiteral("QRCodeViewController");
+inline const QString ZOVWebView = QStringLiteral("ZOVWebViewController");
 inline const QString Cart = QStringLiteral("CartViewController");
 inline const QString Invoice = QStringLiteral("InvoiceViewController");
 inline const QString Cashier = QStringLiteral("CashierViewController");

@@ -31,4 +31,17 @@ void ImageButton::paintEvent(QPaintEvent *)
     const QImage image = ImageView::imageNamed(shownImageName(), devicePixelRatioF());
     if (!image.isNull())
         painter.drawImage(m_imageRect.isNull() ? QRectF(rect()) : m_imageRect, image);
+    // A title over the picture: the pictures carry no words of their own.
+    if (!text().isEmpty()) {
+        painter.setPen(m_titleColour);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+}
+
+void ImageButton::setTitle(const QString &title, const QColor &colour)
+{
+    m_titleColour = colour;
+    setText(title);
+    update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QRectF>
 #include <QString>
 
@@ -17,6 +18,8 @@ public:
     QString selectedImageName() const { return m_selectedImageName; }
     // The picture's place in the button; the whole button unless set.
     void setImageRect(const QRectF &rect);
+    // Words drawn centred over the picture in the button's font (text() reads them back).
+    void setTitle(const QString &title, const QColor &colour);
     // The name of the picture the button shows now.
     QString shownImageName() const;
 
@@ -28,4 +31,5 @@ private:
     QString m_imageName;
     QString m_selectedImageName;
     QRectF m_imageRect;
+    QColor m_titleColour = Qt::black;
 };

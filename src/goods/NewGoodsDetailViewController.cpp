@@ -1,6 +1,7 @@
 #include "goods/NewGoodsDetailViewController.h"
 
 #include "core/AppConfig.h"
+#include "core/BarButtonItem.h"
 #include "core/Config.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
@@ -41,22 +42,6 @@ QString offlineMessage()
 }
 
 // A flat button showing a named picture at its own size, `inset` points from the left when given.
-QPushButton *imageButton(const QString &imageName, const QSize &size, QWidget *parent, int leftInset = -1)
-{
-    auto *button = new QPushButton(parent);
-    button->setFixedSize(size);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    const QImage image = ImageView::imageNamed(imageName, button->devicePixelRatioF());
-    button->setIcon(QIcon(QPixmap::fromImage(image)));
-    button->setIconSize((QSizeF(image.size()) / image.devicePixelRatio()).toSize());
-    QString style = QStringLiteral("QPushButton { border: none; background: transparent;");
-    if (leftInset >= 0)
-        style += QStringLiteral(" text-align: left; padding-left: %1px;").arg(leftInset);
-    button->setStyleSheet(style + QStringLiteral(" }"));
-    return button;
-}
-
 void styleBarButton(QPushButton *button, const QColor &background, const QColor &title)
 {
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 0; background: %1; color: %2; }")
@@ -160,9 +145,7 @@ void NewGoodsDetailViewController::viewDidLoad()
 
 void NewGoodsDetailViewController::buildNavigationItems()
 {
-    QPushButton *back = imageButton(QStringLiteral("back"), QSize(30, 44), nullptr);
-    // The picture sits left of centre, as against the screen's edge.
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding-right: 15px; }"));
+    QPushButton *back = BarButtonItem::back();
     connect(back, &QPushButton::clicked, this, &NewGoodsDetailViewController::backClick);
     m_backItem = back;
     setLeftBarButtonItem(back);
@@ -171,7 +154,7 @@ void NewGoodsDetailViewController::buildNavigationItems()
     auto *items = new QWidget;
     items->setFixedSize(50, 40);
     items->setAttribute(Qt::WA_TranslucentBackground);
-    m_collectButton = imageButton(QStringLiteral("collect_no"), QSize(25, 40), items, 5);
+    m_collectButton = BarButtonItem::image(QStringLiteral("collect_no"), QSize(25, 40), items, 5);
     m_collectButton->move(0, 0);
     m_collectButton->setCheckable(true);
     QIcon collectIcon;
@@ -185,7 +168,7 @@ void NewGoodsDetailViewController::buildNavigationItems()
         m_collectButton->setChecked(!m_collectButton->isChecked());
         collect(m_collectButton);
     });
-    m_shareButton = imageButton(QStringLiteral("share"), QSize(25, 40), items, 5);
+    m_shareButton = BarButtonItem::image(QStringLiteral("share"), QSize(25, 40), items, 5);
     m_shareButton->move(25, 0);
     connect(m_shareButton, &QPushButton::clicked, this, &NewGoodsDetailViewController::sharing);
     m_rightItems = items;
@@ -217,7 +200,7 @@ void NewGoodsDetailViewController::buildTable()
 void NewGoodsDetailViewController::buildGoTop()
 {
     const int S = Screen::width();
-    QPushButton *goTop = imageButton(QStringLiteral("go_top"), QSize(kGoTopWidth, kGoTopHeight), view());
+    QPushButton *goTop = BarButtonItem::image(QStringLiteral("go_top"), QSize(kGoTopWidth, kGoTopHeight), view());
     // Over the table's lower right corner, clear of the bottom bar.
     goTop->move(S - kGoTopRight, m_tableView->geometry().bottom() + 1 - kGoTopAboveBar - kGoTopHeight);
     connect(goTop, &QPushButton::clicked, this, &NewGoodsDetailViewController::tableViewGoTop);
@@ -234,7 +217,7 @@ void NewGoodsDetailViewController::buildBottomBar()
     // Out of sight under the table's bottom edge until the goods has loaded.
     bar->setGeometry(0, bottomViewRestingTop() + bottomBarHeight, S, bottomBarHeight);
 
-    m_cartButton = imageButton(QStringLiteral("shopping_cart"), QSize(cartButtonWidth, bottomBarHeight), bar);
+    m_cartButton = BarButtonItem::image(QStringLiteral("shopping_cart"), QSize(cartButtonWidth, bottomBarHeight), bar);
     m_cartButton->move(0, 0);
     connect(m_cartButton, &QPushButton::clicked, this, &NewGoodsDetailViewController::shoppingCart);
 

@@ -1,0 +1,45 @@
+#include "core/BarButtonItem.h"
+
+#include "core/Palette.h"
+#include "platform/ui/ImageView.h"
+
+#include <QPushButton>
+
+namespace BarButtonItem {
+
+QPushButton *image(const QString &imageName, const QSize &size, QWidget *parent, int leftInset)
+{
+    auto *button = new QPushButton(parent);
+    button->setFixedSize(size);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    const QImage picture = ImageView::imageNamed(imageName, button->devicePixelRatioF());
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setIconSize((QSizeF(picture.size()) / picture.devicePixelRatio()).toSize());
+    QString style = QStringLiteral("QPushButton { border: none; background: transparent;");
+    if (leftInset >= 0)
+        style += QStringLiteral(" text-align: left; padding-left: %1px;").arg(leftInset);
+    button->setStyleSheet(style + QStringLiteral(" }"));
+    return button;
+}
+
+QPushButton *back(QWidget *parent)
+{
+    QPushButton *button = image(QStringLiteral("back"), QSize(30, 44), parent);
+    // The picture sits left of centre, as against the screen's edge.
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding-right: 15px; }"));
+    return button;
+}
+
+QPushButton *title(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Palette::systemFont(16));
+    button->setFixedSize(44, 44);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; }"));
+    return button;
+}
+
+} // namespace BarButtonItem
