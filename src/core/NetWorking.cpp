@@ -305,6 +305,19 @@ void NetWorking::send(const std::shared_ptr<Call> &call, HttpExchange::Request r
 
 QUrl NetWorking::imageAddress(const QString &path, const QString &size) const
 {
+    const QString suffix = size == QLatin1String("1")   ? QStringLiteral("thumb378_378")
+                           : size == QLatin1String("2") ? QStringLiteral("thumb640_640")
+                                                        : size;
+    return imageHostAddress(path, &suffix);
+}
+
+QUrl NetWorking::originalImageAddress(const QString &path) const
+{
+    return imageHostAddress(path, nullptr);
+}
+
+QUrl NetWorking::imageHostAddress(const QString &path, const QString *thumbnailSuffix)
+{
     const QUrl base = ServerConfig::imageBaseUrl();
     if (!isWebAddress(base))
         return QUrl();
@@ -324,14 +337,13 @@ QUrl NetWorking::imageAddress(const QString &path, const QString &size) const
     QString relative = path;
     if (relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
-    const QString suffix = size == QLatin1String("1")   ? QStringLiteral("thumb378_378")
-                           : size == QLatin1String("2") ? QStringLiteral("thumb640_640")
-                                                        : size;
+    if (!thumbnailSuffix)
+        return underImageFolder(base, relative);
     // "goods/2015/a1.jpg" at size "1" is "goods/2015/thumb/a1thumb378_378.jpg"; other shapes stay.
     const QStringList nameAndExtension = relative.split(QLatin1Char('.'));
     if (nameAndExtension.size() == 2) {
         const QStringList segments =
-            (nameAndExtension[0] + suffix + QLatin1Char('.') + nameAndExtension[1]).split(QLatin1Char('/'));
+            (nameAndExtension[0] + *thumbnailSuffix + QLatin1Char('.') + nameAndExtension[1]).split(QLatin1Char('/'));
         if (segments.size() == 3)
             relative = segments[0] + QLatin1Char('/') + segments[1] + QLatin1String("/thumb/") + segments[2];
     }

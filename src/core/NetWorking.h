@@ -56,6 +56,8 @@ public:
     // backslashes, a query, control characters, nothing at all) gives an invalid QUrl, so the
     // image view keeps its placeholder. An absolute address under that base is kept as it is.
     QUrl imageAddress(const QString &path, const QString &size) const;
+    // The picture itself at path on the static host, without the thumbnail rule; refused as above.
+    QUrl originalImageAddress(const QString &path) const;
 
     // Uploads image as JPEG to the upload host's "/upload/headpic" in a multipart form with the
     // field "APP" = "1" and one file part named name.
@@ -94,6 +96,9 @@ public:
 
 private:
     struct Call;
+
+    // The address under the image host; with a suffix, of that thumbnail of a three-part path.
+    static QUrl imageHostAddress(const QString &path, const QString *thumbnailSuffix);
 
     std::shared_ptr<Call> makeCall(QObject *context, SuccessBlock success, FailureBlock failure,
                                    ProgressBlock progress = {});
