@@ -1,6 +1,7 @@
 #include "app/ScreenTable.h"
 
 #include "catalogue/GoodsListViewController.h"
+#include "catalogue/SearchViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
 
@@ -34,6 +35,13 @@ void defineAll()
         list->setManyGoodsIds(in.value(QStringLiteral("manyGoodsIds")).toString());
         list->setTitle(in.value(QStringLiteral("title")).toString());
         return list;
+    });
+
+    // Search: optional "keyword", the text the bar starts with.
+    ScreenRoutes::define(ScreenRoutes::Search, [](const QVariantMap &in) -> ViewController * {
+        auto *search = new SearchViewController;
+        search->setKeyword(in.value(QStringLiteral("keyword")).toString());
+        return search;
     });
 }
 
