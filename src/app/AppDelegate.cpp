@@ -8,6 +8,7 @@
 #include "app/VersionOffer.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
+#include "core/DAO.h"
 #include "core/MemberSession.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
@@ -282,7 +283,8 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
     const ServiceKeys &keys = m_keys;
     Services::weChat().registerApp(keys.weChatAppId, QStringLiteral("云港悦选坊"));
     Services::weibo().registerApp(keys.weiboAppKey);
-    // The search-history table is created here once the local database exists.
+    // The search history's table; a database that cannot be opened is logged and launch goes on.
+    DAO::createTablesNeeded();
 
     QVariantMap launch;
     if (!options.remoteNotification.isEmpty())

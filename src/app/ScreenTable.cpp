@@ -2,6 +2,7 @@
 
 #include "cart/CartViewController.h"
 #include "catalogue/GoodsListViewController.h"
+#include "catalogue/SearchViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
 
@@ -42,6 +43,13 @@ void defineAll()
         auto *cart = new CartViewController;
         cart->setHidesBottomBarWhenPushed(true);
         return cart;
+    });
+
+    // Search: optional "keyword", the text the bar starts with.
+    ScreenRoutes::define(ScreenRoutes::Search, [](const QVariantMap &in) -> ViewController * {
+        auto *search = new SearchViewController;
+        search->setKeyword(in.value(QStringLiteral("keyword")).toString());
+        return search;
     });
 }
 

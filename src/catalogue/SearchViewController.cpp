@@ -1,0 +1,148 @@
+#include "catalogue/SearchViewController.h"
+
+#include "catalogue/GoodsListViewController.h"
+#include "catalogue/SearchCollectionViewModel.h"
+#include "catalogue/SearchHistoryDAO.h"
+#include "core/Palette.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <QLineEdit>
+
+SearchViewController::SearchViewController(QObject *parent) : BaseViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+SearchViewController::~SearchViewController() = default;
+
+void SearchViewController::setKeyword(const QString &keyword)
+{
+    m_keyword = keyword;
+    if (m_searchBar)
+        m_searchBar->setText(keyword);
+}
+
+QLineEdit *SearchViewController::searchBar()
+{
+    if (!m_searchBar) {
+        auto *bar = new QLineEdit;
+        bar->setObjectName(QStringLiteral("searchBar"));
+        bar->setFixedSize(Screen::width() - 122, 30);
+        bar->setPlaceholderText(QStringLiteral("搜索商品"));
+        bar->setText(m_keyword);
+        bar->setFont(Palette::systemFont(Palette::bodyFontSize));
+        bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 13px; "
+                                          "padding: 0 10px; color: %1; }")
+                               .arg(Palette::styleSheetColor(Palette::secondaryText)));
+        connect(bar, &QLineEdit::textEdited, this, &SearchViewController::searchBarTextDidChange);
+        connect(bar, &QLineEdit::returnPressed, this, &SearchViewController::searchBarSearchButtonClicked);
+        m_searchBar = bar;
+        setTitleView(bar);
+    }
+    return m_searchBar;
+}
+
+SearchCollectionView *SearchViewController::searchCollentionView()
+{
+    view();
+    return m_searchCollentionView;
+}
+
+SearchCollectionViewModel *SearchViewController::searchViewModel()
+{
+    SearchCollectionView *grid = searchCollentionView();
+    return grid ? grid->searchViewModel() : nullptr;
+}
+
+void SearchViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    searchBar();
+    auto *grid = new SearchCollectionView(view());
+    grid->setGeometry(view()->rect());
+    grid->setSearchDelegate(this);
+    m_searchCollentionView = grid;
+    grid->show();
+}
+
+void SearchViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (m_searchCollentionView)
+        m_searchCollentionView->setGeometry(view()->rect());
+    searchBarShouldBeginEditing();
+    searchBar()->setFocus();
+}
+
+void SearchViewController::reload()
+{
+    if (m_searchCollentionView)
+        m_searchCollentionView->reloadData();
+}
+
+void SearchViewController::searchBarShouldBeginEditing()
+{
+    SearchCollectionViewModel *model = searchViewModel();
+    if (!model)
+        return;
+    QPointer<SearchViewController> self(this);
+    const auto reloadGrid = [self] {
+        if (self)
+            self->reload();
+    };
+    model->getLastestTwentyKeywords();
+    reload();
+    model->getAllHotSearchWords(reloadGrid);
+    model->getAssociationalWord(searchBar()->text(), reloadGrid);
+    if (SearchViewControllerDelegate *delegate = m_delegate.get())
+        delegate->searchViewControllerShouldBeginEditing(searchBar());
+}
+
+void SearchViewController::searchBarTextDidChange(const QString &text)
+{
+    SearchCollectionViewModel *model = searchViewModel();
+    if (!model)
+        return;
+    QPointer<SearchViewController> self(this);
+    model->getAssociationalWord(text, [self] {
+        if (self)
+            self->reload();
+    });
+}
+
+void SearchViewController::searchBarSearchButtonClicked()
+{
+    const QString keyword = SearchHistoryDAO::normalized(searchBar()->text());
+    if (keyword.isEmpty())
+        return;
+    starSearchKeyword(keyword);
+}
+
+void SearchViewController::starSearchKeyword(const QString &keyword)
+{
+    const QString word = SearchHistoryDAO::normalized(keyword);
+    if (word.isEmpty())
+        return;
+    searchBar()->clearFocus();
+    if (SearchCollectionViewModel *model = searchViewModel())
+        model->addKeywordToDB(word);
+    if (SearchViewControllerDelegate *delegate = m_delegate.get()) {
+        delegate->starSearchKeyword(word);
+        return;
+    }
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *list = new GoodsListViewController;
+    list->setSourceType(GoodsListQuery::SourceType::Keyword);
+    list->setKeyword(word);
+    nav->pushViewController(list, true);
+}
+
+void SearchViewController::clearHistoryKeywords()
+{
+    if (SearchCollectionViewModel *model = searchViewModel())
+        model->deleteAllSearchKeywordsFromDB();
+    reload();
+}

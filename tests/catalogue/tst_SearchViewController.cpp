@@ -1,0 +1,266 @@
+// The search screen against the fake shop, driven as a member would: hot words and history,
+// typing with suggestions, searching, coming back, clearing.
+#include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "catalogue/GoodsListViewController.h"
+#include "catalogue/SearchCollectionViewModel.h"
+#include "catalogue/SearchHistoryDAO.h"
+#include "catalogue/SearchViewController.h"
+#include "core/DatabaseManager.h"
+#include "platform/foundation/Reachability.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace TestSupport;
+
+namespace {
+const QStringList kHotWords{QStringLiteral("奶粉"), QStringLiteral("面膜"), QStringLiteral("纸尿裤")};
+
+// Suggestions name the text they answer; the reply for "slow" comes late.
+FakeReply suggestionsFor(const RecordedRequest &request)
+{
+    const QString text = request.query.value(QStringLiteral("keyword"));
+    FakeReply reply = FakeReply::envelope(
+        QJsonObject{{"list", QJsonArray{text + QStringLiteral(" 1段"), text + QStringLiteral(" 2段")}}});
+    if (text.startsWith(QStringLiteral("slow")) && text.size() == 4)
+        reply.withDelay(300);
+    return reply;
+}
+
+QStringList sectionWords(SearchCollectionView *grid, int section)
+{
+    QStringList words;
+    for (int i = 0; i < grid->CollectionView::numberOfItemsInSection(section); ++i) {
+        const QString word = grid->wordAt(IndexPath::forItem(i, section));
+        if (!word.isNull())
+            words << word;
+    }
+    return words;
+}
+} // namespace
+
+class TestSearchViewController : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_server;
+    ScreenFixture m_screens;
+
+    SearchViewController *open()
+    {
+        m_screens.open();
+        return m_screens.push(new SearchViewController);
+    }
+    static SearchHistoryDAO history() { return SearchHistoryDAO(); }
+    static QStringList stored() { return history().getLastestTwentyKeywords().value_or(QStringList()); }
+    GoodsListViewController *topList() const { return qobject_cast<GoodsListViewController *>(m_screens.nav()->topViewController()); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(serveShop(m_server));
+        QVERIFY(DAO::createTablesNeeded()); // as the launch does
+    }
+
+    void init()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson(QStringLiteral("/hotwords/index"), QJsonArray::fromStringList(kHotWords));
+        m_server.setHandler(QStringLiteral("/goods/search/fuzzy"), suggestionsFor);
+        m_server.setJson(QStringLiteral("/goods/search"),
+                         QJsonObject{{"page", "1"}, {"pages", 1}, {"records", 0}, {"list", QJsonArray{}}});
+        QVERIFY(history().deleteAllSearchKeywordsFromDB());
+        QVERIFY(freshRecord(m_server));
+    }
+
+    void cleanup() { m_screens.close(); settle(); }
+
+    // The whole road: open, type, search, come back, clear.
+    void searchRoad()
+    {
+        QVERIFY(history().addKeywordToDB(QStringLiteral("旧词")));
+        SearchViewController *search = open();
+        SearchCollectionView *grid = search->searchCollentionView();
+        QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index")));
+        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+        QCOMPARE(grid->numberOfSections(grid), 2);
+        QCOMPARE(sectionWords(grid, 1), QStringList{QStringLiteral("旧词")});
+        QVERIFY(grid->clearButton());
+        QCOMPARE(m_server.requestCount(QStringLiteral("/goods/search/fuzzy")), 0); // nothing typed yet
+
+        // Typing: one request per keystroke; the late answer for the first text is dropped.
+        QLineEdit *bar = search->searchBar();
+        QTest::keyClicks(bar, QStringLiteral("slow"));
+        QTest::keyClicks(bar, QStringLiteral("er"));
+        QVERIFY(m_server.waitForAnswer(QStringLiteral("/goods/search/fuzzy"), 6));
+        QVERIFY(roundTrip(m_server));
+        QStringList asked;
+        for (const RecordedRequest &r : m_server.requests(QStringLiteral("/goods/search/fuzzy")))
+            asked << r.query.value(QStringLiteral("keyword"));
+        asked.sort(); // each goes on a connection of its own, so they may arrive in any order
+        QCOMPARE(asked, (QStringList{"s", "sl", "slo", "slow", "slowe", "slower"}));
+        QVERIFY(search->searchViewModel()->isAssociationalWord());
+        QCOMPARE(sectionWords(grid, 0), (QStringList{"slower 1段", "slower 2段"}));
+        QCOMPARE(grid->numberOfSections(grid), 1);
+
+        // Submitting: stored, and the goods list of the keyword opens.
+        QTest::keyClick(bar, Qt::Key_Return);
+        QTRY_VERIFY(topList());
+        QCOMPARE(topList()->sourceType(), GoodsListQuery::SourceType::Keyword);
+        QCOMPARE(topList()->keyword(), QStringLiteral("slower"));
+        QVERIFY(m_server.waitForRequest(QStringLiteral("/goods/search")));
+        QCOMPARE(m_server.lastRequest(QStringLiteral("/goods/search")).query.value("keyword"), QStringLiteral("slower"));
+
+        // Back: the history is read again, the keyword first; the text still shows its suggestions.
+        m_screens.pop();
+        QCOMPARE(m_screens.nav()->topViewController(), search);
+        QCOMPARE(search->searchViewModel()->searchHistoryWords(), (QStringList{"slower", "旧词"}));
+        QVERIFY(search->searchViewModel()->isAssociationalWord());
+
+        // Emptying the text brings hot words and history back at once, without a request.
+        const int asked_before = m_server.requestCount(QStringLiteral("/goods/search/fuzzy"));
+        bar->selectAll();
+        QTest::keyClick(bar, Qt::Key_Backspace);
+        QVERIFY(!search->searchViewModel()->isAssociationalWord());
+        QCOMPARE(sectionWords(grid, 0), kHotWords);
+        QCOMPARE(sectionWords(grid, 1), (QStringList{"slower", "旧词"}));
+
+        // "清空历史搜索": the history goes at once, and from the store; the hot words stay.
+        QVERIFY(grid->clearButton());
+        QCOMPARE(grid->clearButton()->text(), QStringLiteral("清空历史搜索"));
+        QTest::mouseClick(grid->clearButton(), Qt::LeftButton);
+        QCOMPARE(grid->numberOfSections(grid), 1);
+        QCOMPARE(sectionWords(grid, 0), kHotWords);
+        QCOMPARE(stored(), QStringList());
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(QStringLiteral("/goods/search/fuzzy")), asked_before);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/hotwords/index")), 1); // kept from the first answer
+    }
+
+    // A word tapped in the grid is searched and moves to the top of the history.
+    void tappedWords_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("hot word") << 0 << 1 << QStringLiteral("面膜");
+        QTest::newRow("history row") << 1 << 1 << QStringLiteral("甲");
+    }
+    void tappedWords()
+    {
+        QFETCH(int, section);
+        QFETCH(int, item);
+        QFETCH(QString, word);
+        QVERIFY(history().addKeywordToDB(QStringLiteral("甲")));
+        QVERIFY(history().addKeywordToDB(QStringLiteral("乙")));
+        SearchViewController *search = open();
+        SearchCollectionView *grid = search->searchCollentionView();
+        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+        grid->didSelectItemAtIndexPath(grid, IndexPath::forItem(item, section));
+        QVERIFY(topList());
+        QCOMPARE(topList()->keyword(), word);
+        QCOMPARE(stored().first(), word);
+        // The clear item carries no word: a tap beside its button searches nothing.
+        m_screens.pop();
+        const int items = grid->CollectionView::numberOfItemsInSection(1);
+        grid->didSelectItemAtIndexPath(grid, IndexPath::forItem(items - 1, 1));
+        QCOMPARE(m_screens.nav()->topViewController(), search);
+    }
+
+    // A blank text searches nothing and stores nothing; a padded one is searched trimmed.
+    void submittedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("searched"); // empty: nothing happens
+        QTest::newRow("spaces") << QStringLiteral("   ") << QString();
+        QTest::newRow("padded") << QStringLiteral("  奶粉 ") << QStringLiteral("奶粉");
+        QTest::newRow("quotes") << QStringLiteral("L'Oréal \"x\"") << QStringLiteral("L'Oréal \"x\"");
+    }
+    void submittedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, searched);
+        SearchViewController *search = open();
+        search->searchBar()->setText(typed);
+        QTest::keyClick(search->searchBar(), Qt::Key_Return);
+        if (searched.isEmpty()) {
+            QCOMPARE(m_screens.nav()->topViewController(), search);
+            QCOMPARE(stored(), QStringList());
+        } else {
+            QVERIFY(topList());
+            QCOMPARE(topList()->keyword(), searched);
+            QCOMPARE(stored(), QStringList{searched});
+        }
+    }
+
+    // Refused or failed hot words leave the grid as it was and are asked again at the next opening.
+    void hotWordsAskedAgainAfterFailure_data()
+    {
+        QTest::addColumn<FakeReply>("failure");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("系统繁忙"), QStringLiteral("error"));
+        QTest::newRow("server error") << FakeReply::text("oops", "text/plain", 500);
+        QTest::newRow("not a list") << FakeReply::envelope(QJsonObject{{"a", 1}});
+    }
+    void hotWordsAskedAgainAfterFailure()
+    {
+        QFETCH(FakeReply, failure);
+        m_server.enqueueReply(QStringLiteral("/hotwords/index"), failure);
+        SearchViewController *search = open();
+        QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index")));
+        QVERIFY(roundTrip(m_server));
+        SearchCollectionView *grid = search->searchCollentionView();
+        QCOMPARE(grid->CollectionView::numberOfItemsInSection(0), 0);
+        m_screens.coverAndUncover();
+        QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index"), 2));
+        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+    }
+
+    void suggestionReplyWithoutList()
+    {
+        m_server.setJson(QStringLiteral("/goods/search/fuzzy"), QJsonObject{});
+        SearchViewController *search = open();
+        QTest::keyClicks(search->searchBar(), QStringLiteral("x"));
+        QVERIFY(m_server.waitForAnswer(QStringLiteral("/goods/search/fuzzy")));
+        QTRY_VERIFY(search->searchViewModel()->isAssociationalWord());
+        SearchCollectionView *grid = search->searchCollentionView();
+        QCOMPARE(grid->numberOfSections(grid), 1);
+        QCOMPARE(grid->CollectionView::numberOfItemsInSection(0), 0);
+    }
+
+    // A database that cannot be read: the screen works without history and says why in the log.
+    void unreadableDatabase()
+    {
+        DatabaseManager::releaseManager();
+        const QString file = QDir(DatabaseManager::databaseDirectory()).filePath(DatabaseManager::fileName);
+        for (const QString &part : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()})
+            QFile::remove(file + part);
+        {
+            QFile garbage(file);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray("not a database at all ").repeated(200));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error: ")));
+        SearchViewController *search = open();
+        SearchCollectionView *grid = search->searchCollentionView();
+        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+        QCOMPARE(grid->numberOfSections(grid), 1);
+        search->searchBar()->setText(QStringLiteral("奶粉"));
+        QTest::keyClick(search->searchBar(), Qt::Key_Return);
+        QVERIFY(topList());
+        QCOMPARE(topList()->keyword(), QStringLiteral("奶粉"));
+
+        m_screens.close();
+        settle();
+        DatabaseManager::releaseManager();
+        QVERIFY(QFile::remove(file));
+    }
+};
+
+ZOV_TEST_MAIN(TestSearchViewController)
+#include "tst_SearchViewController.moc"
