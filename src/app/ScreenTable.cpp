@@ -1,5 +1,6 @@
 #include "app/ScreenTable.h"
 
+#include "account/FindPassWordViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -34,6 +35,23 @@ void defineAll()
         list->setManyGoodsIds(in.value(QStringLiteral("manyGoodsIds")).toString());
         list->setTitle(in.value(QStringLiteral("title")).toString());
         return list;
+    });
+
+    // Password reset (0) or change (1): "passWordType", also read as "type"; absent is a reset.
+    ScreenRoutes::define(ScreenRoutes::FindPassWord, [](const QVariantMap &in) -> ViewController * {
+        QVariant type = in.value(QStringLiteral("passWordType"));
+        if (!type.isValid())
+            type = in.value(QStringLiteral("type"));
+        int number = FindPassWordViewController::ResetPassword;
+        if (type.isValid()) {
+            bool isNumber = false;
+            number = type.toInt(&isNumber);
+            if (!isNumber)
+                return nullptr;
+        }
+        auto *screen = new FindPassWordViewController;
+        screen->setPassWordType(number);
+        return screen;
     });
 }
 
