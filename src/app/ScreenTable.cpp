@@ -1,5 +1,6 @@
 #include "app/ScreenTable.h"
 
+#include "account/FindPassWordViewController.h"
 #include "cart/CartViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchViewController.h"
@@ -50,6 +51,23 @@ void defineAll()
         auto *search = new SearchViewController;
         search->setKeyword(in.value(QStringLiteral("keyword")).toString());
         return search;
+    });
+
+    // Password reset (0) or change (1): "passWordType", also read as "type"; absent is a reset.
+    ScreenRoutes::define(ScreenRoutes::FindPassWord, [](const QVariantMap &in) -> ViewController * {
+        QVariant type = in.value(QStringLiteral("passWordType"));
+        if (!type.isValid())
+            type = in.value(QStringLiteral("type"));
+        int number = FindPassWordViewController::ResetPassword;
+        if (type.isValid()) {
+            bool isNumber = false;
+            number = type.toInt(&isNumber);
+            if (!isNumber)
+                return nullptr;
+        }
+        auto *screen = new FindPassWordViewController;
+        screen->setPassWordType(number);
+        return screen;
     });
 }
 

@@ -1,0 +1,393 @@
+#include "support/TestMain.h"
+
+#include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
+
+#include "account/CodeCountdown.h"
+#include "account/FindPassWordViewController.h"
+#include "app/ScreenTable.h"
+#include "core/MemberSession.h"
+#include "core/PendingScreen.h"
+#include "core/ScreenRoutes.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/InMemoryKeychain.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+const QString kTel = QStringLiteral("13800138000");
+
+QString stored(const QString &account)
+{
+    const Keychain::PasswordResult r = Keychain::shared().password(MemberSession::keychainService, account);
+    return r.ok() ? r.password : QString();
+}
+
+void fill(FindPassWordViewController *screen, const QString &tel, const QString &code, const QString &password)
+{
+    screen->phoneField()->setText(tel);
+    screen->checkCodeField()->setText(code);
+    screen->newPassWordField()->setText(password);
+}
+
+void tap(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+} // namespace
+
+class TestFindPassWordViewController : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer server;
+    ScreenFixture screens;
+    InMemoryKeychain *keychain = nullptr;
+
+    FindPassWordViewController *open(int type)
+    {
+        screens.open();
+        auto *screen = new FindPassWordViewController;
+        screen->setPassWordType(type);
+        return screens.push(screen);
+    }
+
+    bool isOnTop(ViewController *screen) const { return screens.nav()->topViewController() == screen; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(serveShop(server));
+        ScreenTable::defineAll();
+    }
+
+    void init()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        auto memory = std::make_unique<InMemoryKeychain>();
+        keychain = memory.get();
+        Keychain::setShared(std::move(memory));
+        QVERIFY(freshRecord(server));
+        server.setJson("/verify", "短信已发送");
+        server.setJson("/user/reset", "重置成功");
+        server.setJson("/member/password", "修改成功");
+    }
+
+    void cleanup()
+    {
+        screens.close();
+        Keychain::setShared(nullptr);
+        keychain = nullptr;
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("forget");
+        QTest::newRow("reset") << 0 << "找回密码" << false;
+        QTest::newRow("change") << 1 << "修改密码" << true;
+    }
+    void modes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(bool, forget);
+        FindPassWordViewController *screen = open(type);
+        QCOMPARE(screen->title(), title);
+        QCOMPARE(screen->forgetButton() != nullptr, forget);
+        if (forget) {
+            QVERIFY(screen->forgetButton()->isVisible());
+            QCOMPARE(screen->forgetButton()->geometry().bottom() + 1, screen->saveButton()->y());
+            QCOMPARE(screen->forgetButton()->text(), QString("忘记密码？"));
+        }
+        QCOMPARE(screen->newPassWordField()->echoMode(), QLineEdit::Password);
+        QCOMPARE(screen->codeButton()->text(), QString("获取验证码"));
+        QVERIFY(screen->codeButton()->isEnabled());
+        // The return key walks down the form.
+        screen->phoneField()->setFocus();
+        QTest::keyClick(screen->phoneField(), Qt::Key_Return);
+        // Offscreen no window is active: the focus is where the window will give it.
+        QWidget *top = screen->view()->window();
+        QCOMPARE(top->focusWidget(), screen->checkCodeField());
+        QTest::keyClick(screen->checkCodeField(), Qt::Key_Return);
+        QCOMPARE(top->focusWidget(), screen->newPassWordField());
+        QTest::keyClick(screen->newPassWordField(), Qt::Key_Return);
+        QVERIFY(top->focusWidget() != screen->newPassWordField());
+    }
+
+    void codeRequest_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("sentType");
+        QTest::newRow("reset") << 0 << "reset";
+        QTest::newRow("change") << 1 << "password";
+    }
+    void codeRequest()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, sentType);
+        FakeClock clock;
+        FindPassWordViewController *screen = open(type);
+        screen->phoneField()->setText(kTel);
+        tap(screen->codeButton());
+        QVERIFY(screen->HUD() && screen->HUD()->isShowing());
+        QVERIFY(server.waitForRequest("/verify"));
+        QTRY_VERIFY(screen->countdown()->isRunning());
+        const RecordedRequest sent = server.lastRequest("/verify");
+        QCOMPARE(sent.query.value("tel"), kTel);
+        QCOMPARE(sent.query.value("type"), sentType);
+        QCOMPARE(screen->codeButton()->text(), QString("90秒后获取"));
+        QVERIFY(!screen->codeButton()->isEnabled());
+        QVERIFY(!screen->HUD()->isShowing());
+        QVERIFY(toastText(screen).isEmpty());
+    }
+
+    // What the server answers to a code request or a save that it does not accept.
+    void refusals_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        const FakeReply refused = FakeReply::envelope("该手机号未注册", "error");
+        const FakeReply noReason = FakeReply::envelope(QJsonValue::Null, "error");
+        const FakeReply notEnvelope = FakeReply::json(QJsonArray{1, 2});
+        const FakeReply dropped = FakeReply::dropped();
+        for (int type : {0, 1}) {
+            const QString save = type == 1 ? "/member/password" : "/user/reset";
+            const QByteArray mode = type == 1 ? "change, " : "reset, ";
+            QTest::newRow(mode + "code refused") << type << "/verify" << refused << "该手机号未注册";
+            QTest::newRow(mode + "code refused without reason") << type << "/verify" << noReason << "操作失败，请稍后再试";
+            QTest::newRow(mode + "code, not an envelope") << type << "/verify" << notEnvelope << "操作失败，请稍后再试";
+            QTest::newRow(mode + "code, connection lost") << type << "/verify" << dropped << "";
+            QTest::newRow(mode + "save refused") << type << save << FakeReply::envelope("验证码错误", "error") << "验证码错误";
+            QTest::newRow(mode + "save, not an envelope") << type << save << notEnvelope << "操作失败，请稍后再试";
+            QTest::newRow(mode + "save, connection lost") << type << save << dropped << "";
+        }
+    }
+    void refusals()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        server.setReply(path, reply);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kTel);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
+        FindPassWordViewController *screen = open(type);
+        fill(screen, kTel, "123456", "new-pass");
+        QPushButton *button = path == "/verify" ? screen->codeButton() : screen->saveButton();
+        tap(button);
+        QVERIFY(server.waitForAnswer(path));
+        QTRY_VERIFY(!screen->HUD()->isShowing());
+        QCOMPARE(toastText(screen), toast);
+        QVERIFY(isOnTop(screen));
+        QVERIFY(!screen->countdown()->isRunning());
+        QVERIFY(screen->codeButton()->isEnabled());
+        QCOMPARE(stored(MemberSession::passwordAccount), QString("old-pass"));
+        // The button works again: a second tap asks again.
+        tap(button);
+        QVERIFY(server.waitForRequest(path, 5000, 2));
+    }
+
+    // Checks of the form, in their order; a failing one sends nothing.
+    void checks_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("tel");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("toast");
+        const QString offline = "当前网络不可用，请检测网络设置";
+        QTest::newRow("code, offline") << false << kTel << "" << "" << false << offline;
+        QTest::newRow("code, 10 digits") << true << "1380013800" << "" << "" << false << "手机号只能为11位数字";
+        QTest::newRow("code, empty") << true << "" << "" << "" << false << "手机号只能为11位数字";
+        QTest::newRow("code, 11 but no mobile") << true << "12345678901" << "" << "" << false << "手机号有误";
+        QTest::newRow("code, 11 with a space") << true << "1380013800 " << "" << "" << false << "手机号有误";
+        QTest::newRow("save, offline before all") << false << "" << "" << "" << true << offline;
+        QTest::newRow("save, bad telephone") << true << "138001380001" << "1" << "p" << true << "手机号只能为11位数字";
+        QTest::newRow("save, no code") << true << kTel << "" << "any" << true << "请输入验证码";
+        QTest::newRow("save, no password") << true << kTel << "123456" << "" << true << "请输入新密码";
+    }
+    void checks()
+    {
+        QFETCH(bool, online);
+        QFETCH(QString, tel);
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(bool, save);
+        QFETCH(QString, toast);
+        Reachability::shared().setStatusForTesting(online ? Reachability::ReachableViaWiFi
+                                                          : Reachability::NotReachable);
+        FindPassWordViewController *screen = open(1);
+        fill(screen, tel, code, password);
+        tap(save ? screen->saveButton() : screen->codeButton());
+        QCOMPARE(toastText(screen), toast);
+        QVERIFY(roundTrip(server));
+        QCOMPARE(server.requestCount(), 1); // the marker alone
+        QVERIFY(isOnTop(screen));
+    }
+
+    // A save the server accepts closes the screen; the stored password follows only when the
+    // keychain's telephone is this one, so the silent re-login goes on working.
+    void saved_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("keychainTel");
+        QTest::addColumn<QString>("expectedPassword");
+        QTest::newRow("reset, same telephone") << 0 << kTel << "new-pass";
+        QTest::newRow("reset, other telephone") << 0 << "13900139000" << "old-pass";
+        QTest::newRow("reset, nothing stored") << 0 << "" << "";
+        QTest::newRow("change, same telephone") << 1 << kTel << "new-pass";
+        QTest::newRow("change, other telephone") << 1 << "13900139000" << "old-pass";
+    }
+    void saved()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, keychainTel);
+        QFETCH(QString, expectedPassword);
+        if (!keychainTel.isEmpty()) {
+            keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, keychainTel);
+            keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
+        }
+        FindPassWordViewController *screen = open(type);
+        QPointer<FindPassWordViewController> alive(screen);
+        fill(screen, kTel, "123456", "new-pass");
+        tap(screen->saveButton());
+        const QString path = type == 1 ? "/member/password" : "/user/reset";
+        QVERIFY(server.waitForRequest(path));
+        const RecordedRequest sent = server.lastRequest(path);
+        QCOMPARE(sent.query, (QMap<QString, QString>{{"tel", kTel}, {"verify", "123456"}, {"password", "new-pass"}}));
+        QTRY_VERIFY(!isOnTop(screen) || alive.isNull());
+        settle();
+        QVERIFY(alive.isNull());
+        QCOMPARE(stored(MemberSession::mobileAccount), keychainTel);
+        QCOMPARE(stored(MemberSession::passwordAccount), expectedPassword);
+        QCOMPARE(server.requestCount(), 1); // nothing follows the save
+    }
+
+    void aTapWhileAskingSendsNothingMore_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("code") << "/verify";
+        QTest::newRow("save") << "/user/reset";
+    }
+    void aTapWhileAskingSendsNothingMore()
+    {
+        QFETCH(QString, path);
+        server.setReply(path, FakeReply::envelope("稍等", "error").withDelay(300));
+        FindPassWordViewController *screen = open(0);
+        fill(screen, kTel, "123456", "new-pass");
+        QPushButton *button = path == "/verify" ? screen->codeButton() : screen->saveButton();
+        tap(button);
+        tap(button);
+        tap(button);
+        QVERIFY(server.waitForAnswer(path));
+        QVERIFY(roundTrip(server));
+        QCOMPARE(server.requestCount(path), 1);
+    }
+
+    // The seconds shown are the end minus now at each tick: a late or missed tick shows the
+    // true time left, and the button comes back after 90 seconds whatever the ticks did.
+    void countdownFollowsTheClock()
+    {
+        FakeClock clock;
+        QPushButton button;
+        CodeCountdown countdown(CodeCountdown::makeButton(&button), nullptr);
+        countdown.start();
+        QPushButton *b = countdown.button();
+        QCOMPARE(b->text(), QString("90秒后获取"));
+        QVERIFY(!b->isEnabled());
+        QVERIFY(countdown.isRunning());
+
+        clock.advance(1.004); // a tick a little late
+        countdown.tick();
+        QCOMPARE(b->text(), QString("89秒后获取"));
+        clock.advance(1.990); // a tick a little early, after a skipped one
+        countdown.tick();
+        QCOMPARE(b->text(), QString("87秒后获取"));
+        clock.advance(86.0);
+        countdown.tick();
+        QCOMPARE(b->text(), QString("1秒后获取"));
+        QVERIFY(!b->isEnabled());
+        clock.advance(1.0);
+        countdown.tick();
+        QCOMPARE(b->text(), QString("重新获取"));
+        QVERIFY(b->isEnabled());
+        QVERIFY(!countdown.isRunning());
+
+        // A clock far ahead (the machine slept) ends it at the first tick.
+        countdown.start();
+        clock.advance(500);
+        countdown.tick();
+        QCOMPARE(b->text(), QString("重新获取"));
+        QVERIFY(!countdown.isRunning());
+        // A clock set back cannot show more than the full count.
+        countdown.start();
+        clock.advance(-500);
+        countdown.tick();
+        QCOMPARE(b->text(), QString("90秒后获取"));
+    }
+
+    // "忘记密码？" opens a reset over the change; the change's countdown, cut off, is ready again
+    // when the member comes back, and after the reset the member is back on the change screen.
+    void forgetOpensAResetOnTop()
+    {
+        FakeClock clock;
+        FindPassWordViewController *change = open(1);
+        change->phoneField()->setText(kTel);
+        tap(change->codeButton());
+        QTRY_VERIFY(change->countdown()->isRunning());
+
+        tap(change->forgetButton());
+        auto *reset = qobject_cast<FindPassWordViewController *>(screens.nav()->topViewController());
+        QVERIFY(reset && reset != change);
+        QCOMPARE(reset->passWordType(), 0);
+        QVERIFY(!change->countdown()->isRunning());
+
+        fill(reset, kTel, "123456", "new-pass");
+        tap(reset->saveButton());
+        QVERIFY(server.waitForRequest("/user/reset"));
+        QTRY_COMPARE(screens.nav()->topViewController(), change);
+        QCOMPARE(change->codeButton()->text(), QString("重新获取"));
+        QVERIFY(change->codeButton()->isEnabled());
+    }
+
+    void routeMakesTheScreen_data()
+    {
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::addColumn<int>("type"); // -1: the route turns the inputs down
+        QTest::newRow("change") << QVariantMap{{"passWordType", 1}} << 1;
+        QTest::newRow("reset as text") << QVariantMap{{"passWordType", "0"}} << 0;
+        QTest::newRow("by type") << QVariantMap{{"type", 1}} << 1;
+        QTest::newRow("none") << QVariantMap{} << 0;
+        QTest::newRow("unknown number") << QVariantMap{{"passWordType", 7}} << 0;
+        QTest::newRow("not a number") << QVariantMap{{"passWordType", "x"}} << -1;
+    }
+    void routeMakesTheScreen()
+    {
+        QFETCH(QVariantMap, inputs);
+        QFETCH(int, type);
+        std::unique_ptr<ViewController> made(ScreenRoutes::make(ScreenRoutes::FindPassWord, inputs));
+        auto *screen = qobject_cast<FindPassWordViewController *>(made.get());
+        if (type < 0) {
+            QVERIFY(qobject_cast<PendingScreen *>(made.get()));
+            return;
+        }
+        QVERIFY(screen);
+        QCOMPARE(screen->passWordType(), type);
+    }
+};
+
+ZOV_TEST_MAIN(TestFindPassWordViewController)
+#include "tst_FindPassWordViewController.moc"
