@@ -1,5 +1,6 @@
 #include "app/ScreenTable.h"
 
+#include "account/LoginViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -34,6 +35,13 @@ void defineAll()
         list->setManyGoodsIds(in.value(QStringLiteral("manyGoodsIds")).toString());
         list->setTitle(in.value(QStringLiteral("title")).toString());
         return list;
+    });
+
+    // Sign-in: "type" 0 sign in (also when missing or not a number), 1 register, 2 bind telephone.
+    ScreenRoutes::define(ScreenRoutes::Login, [](const QVariantMap &in) -> ViewController * {
+        auto *login = new LoginViewController;
+        login->setLoginType(in.value(QStringLiteral("type")).toInt());
+        return login;
     });
 }
 
