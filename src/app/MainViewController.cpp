@@ -1,6 +1,7 @@
 #include "app/MainViewController.h"
 
 #include "account/FirstComeAPPViewController.h"
+#include "account/LoginViewController.h"
 #include "app/BadgeLabel.h"
 #include "app/TabBarButton.h"
 #include "cart/CartViewController.h"
@@ -249,16 +250,17 @@ void MainViewController::APNSpushToViewControllerType(const QString &type, const
     // A push is outside input: an unknown type or a missing argument changes nothing on screen.
     if (!route || (route->needsParameter && parameter.trimmed().isEmpty()))
         return;
-    // Member screens wait for a signed-in member; the push stays kept.
-    if (route->membersOnly && !AppConfig::isLogin())
-        return;
+    // A member screen asked for while signed out opens the sign-in screen in its place.
+    const bool signInFirst = route->membersOnly && !AppConfig::isLogin();
 
     if (auto *nav = qobject_cast<NavigationController *>(selectedViewController()))
         if (nav->viewControllers().size() > 1)
             nav->popToRootViewControllerAnimated(false);
 
     ViewController *screen = nullptr;
-    if (type == QLatin1String("activity")) {
+    if (signInFirst) {
+        screen = new LoginViewController;
+    } else if (type == QLatin1String("activity")) {
         screen = new ZOVWebViewController(parameter, 0);
     } else if (type == QLatin1String("cate")) {
         auto *list = new GoodsListViewController;

@@ -2,6 +2,7 @@
 
 #include "account/FindPassWordViewController.h"
 #include "cart/CartViewController.h"
+#include "account/LoginViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchViewController.h"
 #include "core/ScreenRoutes.h"
@@ -68,6 +69,13 @@ void defineAll()
         auto *screen = new FindPassWordViewController;
         screen->setPassWordType(number);
         return screen;
+    });
+
+    // Sign-in: "type" 0 sign in (also when missing or not a number), 1 register, 2 bind telephone.
+    ScreenRoutes::define(ScreenRoutes::Login, [](const QVariantMap &in) -> ViewController * {
+        auto *login = new LoginViewController;
+        login->setLoginType(in.value(QStringLiteral("type")).toInt());
+        return login;
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "BuildConfig.h"
 #include "account/FirstComeAPPViewController.h"
+#include "account/LoginViewController.h"
 #include "app/MainViewController.h"
 #include "app/TabBarButton.h"
 #include "cart/CartViewController.h"
@@ -296,8 +297,6 @@ private slots:
         QTest::newRow("empty type") << "" << "" << true;
         QTest::newRow("goods without id") << "goods" << " " << true;
         QTest::newRow("cate without id") << "cate" << "" << true;
-        QTest::newRow("bonus signed out") << "bonus" << "" << false;
-        QTest::newRow("info signed out") << "info" << "" << false;
     }
     void pushesThatChangeNothing()
     {
@@ -316,6 +315,27 @@ private slots:
         QCOMPARE(main->selectedIndex(), 2);
         QCOMPARE(navOf(main, 0)->viewControllers().size(), 1);
         QCOMPARE(navOf(main, 3)->viewControllers().size(), 1);
+        QCOMPARE(main->pushType(), type); // kept all the same
+    }
+
+    void memberPushesWhileSignedOutOpenTheSignIn_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("bonus") << "bonus";
+        QTest::newRow("info") << "info";
+    }
+    void memberPushesWhileSignedOutOpenTheSignIn()
+    {
+        QFETCH(QString, type);
+        MainViewController *main = launch();
+        signIn(false);
+        main->APNSpushToViewControllerType(type, "");
+        settle();
+        QCOMPARE(main->selectedIndex(), 3);
+        auto *login = qobject_cast<LoginViewController *>(navOf(main, 3)->topViewController());
+        QVERIFY2(login, "the member centre shows the sign-in screen in place of the member screen");
+        QCOMPARE(login->LoginType(), int(LoginViewController::SignIn));
+        QCOMPARE(navOf(main, 3)->viewControllers().size(), 2);
         QCOMPARE(main->pushType(), type); // kept all the same
     }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QList>
+#include <QVariant>
 #include <QPointer>
 #include <QWidget>
 
@@ -47,6 +48,10 @@ public:
 
     // Called by the tabs' navigation controllers when their stacks change.
     void updateTabBarVisibility();
+
+    // The count on the cart tab, sent to the root by screens that cannot know its class (the
+    // sign-in screen after a sign-in); a root with a badge shows it, this one has none.
+    virtual void showBadgeValue(const QVariant &value) { Q_UNUSED(value) }
 
 signals:
     void selectedIndexChanged(int index);

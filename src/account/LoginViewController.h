@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+#include "core/MemberSession.h"
+#include "platform/services/QQClient.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+
+#include <optional>
+
+class QButtonGroup;
+struct Notification;
+
+// The one screen through which a member signs in (telephone and password, or WeChat, QQ, Weibo),
+// registers with an SMS code, or binds a telephone when the server asks for one. Every successful
+// sign-in ends in requestUserInfo, which loads the profile and only then records the session.
+class LoginViewController : public BaseViewController, public QQSessionDelegate
+{
+    Q_OBJECT
+public:
+    // The screen's modes (LoginType).
+    enum Mode { SignIn = 0, Register = 1, BindTelephone = 2 };
+    // Session kinds handed to requestUserInfo beyond MemberSession's: a password sign-in right
+    // after a registration (stored as a password session).
+    static constexpr int RegisteredSession = 5;
+    // Buttons of the third-party panel, by tag.
+    enum ThirdLoginTag { WeiboTag = 10, WeChatTag = 11, QQTag = 12 };
+    static constexpr int countdownSeconds = 90;
+    static constexpr int minPasswordLength = 6;
+    static constexpr int maxPasswordLength = 14;
+
+    explicit LoginViewController(QObject *parent = nullptr);
+    ~LoginViewController() override;
+
+    // The mode, set before the push; anything but Register or BindTelephone is SignIn.
+    int LoginType() const { return m_loginType; }
+    void setLoginType(int type);
+
+    QWidget *loginView();
+    QWidget *registerView();
+    QWidget *thirdLoginView();
+    QLineEdit *userField() const { return m_userField; }
+    QLineEdit *passwordField() const { return m_passwordField; }
+    QLineEdit *phoneField() const { return m_phoneField; }
+    QLineEdit *checkCodeField() const { return m_checkCodeField; }
+    QLineEdit *registerPassWordFeild() const { return m_registerPassWordFeild; }
+    QPushButton *checkCodeButton() const { return m_checkCodeButton; }
+    QPushButton *loginButton() const { return m_loginButton; }
+    QPushButton *registerButton() const { return m_registerButton; }
+    QPushButton *forgetButton() const { return m_forgetButton; }
+    // The sign-in / register switch; null in BindTelephone mode.
+    QButtonGroup *segmentedControl() const { return m_segment; }
+    // The countdown's one-second timer while a countdown runs, else null.
+    QTimer *timer() const { return m_timer.isActive() ? const_cast<QTimer *>(&m_timer) : nullptr; }
+    QStringList permissions() const { return m_permissions; }
+    QLineEdit *selectedTextField() const { return m_selectedTextField; }
+    // A request of the screen is on its way: taps on the forms' buttons send nothing more.
+    bool isBusy() const { return m_busy; }
+
+    void segmentedAction(int index);
+    // "获取验证码": asks for an SMS code for the registration form's telephone.
+    void checkCodeButtonAction();
+    // One step of the countdown: the seconds left are the end minus now on the clock.
+    void daojishi();
+    void login();
+    void registerUser();
+    void retrievePassword();
+    void leftButton();
+    void takeKeyboard();
+    void thirdLogin(int tag);
+    void WeChatLogin(const Notification &notification);
+    void WeiBoLogin(const Notification &notification);
+    // 1 QQ signed in, 2 it did not, 3 it found no network.
+    void QQLogin(int result);
+    // The session step after a sign-in reply msg: "/member/user" with its token, then the session.
+    void requestUserInfo(const QJsonObject &msg, int loginType);
+    void submitDeviceToken();
+
+    void qqDidLogin() override { QQLogin(1); }
+    void qqDidNotLogin(bool cancelled) override
+    {
+        Q_UNUSED(cancelled)
+        QQLogin(2);
+    }
+    void qqDidNotNetWork() override { QQLogin(3); }
+
+    // The state sent with the pending WeChat authorisation, empty when none is pending.
+    QString weChatState() const { return m_weChatState; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *makeForm();
+    QLineEdit *addRow(QWidget *form, int row, const QString &icon, const QString &placeholder, int tag,
+                      int shorterBy = 0);
+    QPushButton *addActionButton(QWidget *form, int rows, const QString &title);
+    void layoutThirdLoginButtons();
+    void textFieldShouldReturn(QLineEdit *field);
+    // The telephone's mobile-rule toast, or false when the number passes.
+    bool refuseMobile(const QString &telephone);
+    // Checks shared by registration and binding; false after showing why.
+    bool checkRegisterForm();
+    void sendRegistration();
+    void signInAfterRegistration(const MemberSession::Credentials &credentials);
+    void registrationSignInFailed();
+    void sendThirdParty(const QString &path, const QVariantMap &parameters, int kind);
+    void startRequest();
+    void endRequest();
+    void showRefusal(const QString &message, const QString &fallback);
+    void stopCountdown();
+    void resetCheckCodeButton(const QString &title);
+    void setCheckCodeColour(const QColor &colour);
+    void closeScreen();
+
+    int m_loginType = SignIn;
+    QPointer<QWidget> m_loginView;
+    QPointer<QWidget> m_registerView;
+    QPointer<QWidget> m_thirdLoginView;
+    QPointer<QLineEdit> m_userField;
+    QPointer<QLineEdit> m_passwordField;
+    QPointer<QLineEdit> m_phoneField;
+    QPointer<QLineEdit> m_checkCodeField;
+    QPointer<QLineEdit> m_registerPassWordFeild;
+    QPointer<QPushButton> m_checkCodeButton;
+    QPointer<QPushButton> m_loginButton;
+    QPointer<QPushButton> m_registerButton;
+    QPointer<QPushButton> m_forgetButton;
+    QButtonGroup *m_segment = nullptr;
+    QPointer<QLineEdit> m_selectedTextField;
+    // Plain pointers for the event filter, which may see a widget that is being destroyed.
+    QList<QObject *> m_forms;
+    QList<QObject *> m_fields;
+    QTimer m_timer;
+    double m_countdownEnd = 0;
+    bool m_countdownInterrupted = false;
+    QStringList m_permissions;
+    bool m_busy = false;
+    QString m_weChatState;
+    bool m_weiboPending = false;
+    // The telephone and password of the password sign-in on its way: kept in the keychain only
+    // once the session is established.
+    std::optional<MemberSession::Credentials> m_pendingCredentials;
+};
