@@ -11,6 +11,7 @@
 #include "core/BaseNavController.h"
 #include "core/NotificationNames.h"
 #include "core/ServerConfig.h"
+#include "core/TabSwitch.h"
 #include "core/WebViewController.h"
 #include "core/ZOVWebViewController.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -69,7 +70,14 @@ qint64 leadingInteger(const QString &text)
 }
 } // namespace
 
-MainViewController::MainViewController(QObject *parent) : TabBarController(parent) {}
+MainViewController::MainViewController(QObject *parent) : TabBarController(parent)
+{
+    // Screens of the folders below (the web pages' bridge) switch tabs through here.
+    TabSwitch::define([self = QPointer<MainViewController>(this)](int index) {
+        if (self)
+            self->selectIndex(index);
+    });
+}
 
 MainViewController::~MainViewController()
 {
