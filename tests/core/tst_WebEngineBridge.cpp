@@ -15,6 +15,12 @@
 using TestSupport::ScreenFixture;
 using TestSupport::settle;
 
+// The engine's own code (Chromium, not built with the sanitizers) frees some objects through a
+// base of another size and keeps allocations for the life of the process: neither is ours, and
+// the sanitizers still watch everything else in this test.
+extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char *__lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\n"; }
+
 namespace {
 FakeReply page(const QString &body)
 {
