@@ -1,3 +1,4 @@
+#include "support/FakeWebView.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
@@ -69,6 +70,8 @@ class TestMainViewController : public QObject
     }
 
 private slots:
+    // Web pages open without the browser engine: their route is what is checked here.
+    void initTestCase() { FakeWebView::install(); }
     void init() { signIn(true); }
     void cleanup()
     {

@@ -30,11 +30,13 @@ public:
     // Runs `script` in the main frame; `done` (optional) receives its result.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> done = {}) = 0;
 
-    // The native object a page's script reaches under a global name (the script bridge). It is
-    // offered only to main-frame documents whose address `allowed` accepts, decided before the
-    // navigation commits; `bootstrap` is script run at document creation in those documents only.
-    // The object's public slots and Q_INVOKABLE methods are what the page can call.
-    virtual void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed, const QString &bootstrap) = 0;
+    // The native object a page's script reaches (the script bridge). It is offered only to
+    // main-frame documents whose address `allowed` accepts, decided before the navigation commits
+    // (and withdrawn when a document that is not allowed commits); `bootstrap` gives the script run
+    // at the creation of each such document (see WebEngineInterface.h for how it reaches the
+    // object). The object's public slots and Q_INVOKABLE methods are what the page can call.
+    virtual void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
+                           std::function<QString(const QUrl &)> bootstrap) = 0;
     // Takes the bridge away: later calls from the page reach nothing.
     virtual void clearBridge() = 0;
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QWebEnginePage>
+
+#include <functional>
+
+class QWebChannel;
+
+// A page that offers a native object to its script only while its main frame shows an allowed
+// address. The decision is made before a main-frame navigation commits (redirects and history
+// steps included), so a document of another origin never starts with the channel or the bootstrap;
+// the committed address is checked again. Frames inside a page never get either.
+class BridgedPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    BridgedPage(QWebEngineProfile *profile, QObject *parent);
+
+    void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
+                   std::function<QString(const QUrl &)> bootstrap);
+    void clearBridge();
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    // Script errors and console output stay in the page.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
+
+private:
+    // Offers the bridge to the main-frame document at url, or takes it away.
+    void offerTo(const QUrl &url);
+    void withdraw();
+
+    QWebChannel *m_channel = nullptr;
+    QPointer<QObject> m_object;
+    std::function<bool(const QUrl &)> m_allowed;
+    std::function<QString(const QUrl &)> m_bootstrap;
+};

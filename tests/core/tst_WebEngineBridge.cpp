@@ -1,0 +1,134 @@
+// The bridge in the real browser engine: pages served by a fake shop on 127.0.0.1 as the mobile web
+// site call "mobile" from their own script; a page of a second loopback origin, and a frame of it
+// inside a shop page, find no "mobile" and no channel; the session cookie follows sign-in and out.
+
+#include "app/ScreenTable.h"
+#include "core/AppConfig.h"
+#include "core/Config.h"
+#include "core/MemberSession.h"
+#include "core/ZOVWebViewController.h"
+#include "goods/NewGoodsDetailViewController.h"
+#include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+using TestSupport::ScreenFixture;
+using TestSupport::settle;
+
+// The engine's own code (Chromium, not built with the sanitizers) frees some objects through a
+// base of another size and keeps allocations for the life of the process: neither is ours, and
+// the sanitizers still watch everything else in this test.
+extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char *__lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\n"; }
+
+namespace {
+FakeReply page(const QString &body)
+{
+    return FakeReply::text(("<!doctype html><html><head><meta charset=utf-8><title>活动</title></head><body>" + body
+                            + "</body></html>")
+                               .toUtf8(),
+                           "text/html; charset=utf-8");
+}
+
+// What a page's script reports: whether it sees "mobile" and the channel, and what getToken gives.
+const QString report = QStringLiteral(
+    "<script>"
+    "function report(extra) {"
+    "  var q = 'mobile=' + (typeof window.mobile) + '&qt=' + ((window.qt && window.qt.webChannelTransport) ? 1 : 0);"
+    "  try { q += '&token=' + encodeURIComponent(window.mobile.getToken()); } catch (e) { q += '&token=none'; }"
+    "  new Image().src = '/report?' + q + (extra || '');"
+    "}"
+    "</script>");
+} // namespace
+
+class TestWebEngineBridge : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_shop;
+    FakeShopServer m_foreign;
+    ScreenFixture m_screens;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_shop.start());
+        QVERIFY(m_foreign.start());
+        qputenv("ZOV_MOBILE_WEB_BASE_URL", m_shop.baseUrl().toString().toUtf8());
+        ScreenTable::defineAll();
+    }
+    void cleanup()
+    {
+        m_screens.close();
+        settle();
+        m_shop.clearRequests();
+        m_foreign.clearRequests();
+    }
+
+    void shopPageCallsTheBridge()
+    {
+        const QString token = QStringLiteral("T0k+n&x");
+        Config::currentConfig().setToken(token);
+        MemberSession::installSessionCookie(token);
+        m_shop.setReply("/act", page(report + "<script>report(); mobile.goToProductDetailGoodsIdSkuid('888', 9);</script>"));
+        m_screens.open();
+        ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/act", 0));
+
+        QVERIFY(m_shop.waitForRequest("/report", 20000));
+        const RecordedRequest pageRequest = m_shop.lastRequest("/act");
+        QCOMPARE(pageRequest.query.value("token"), token);
+        QCOMPARE(pageRequest.query.value("source"), QString("iosapp"));
+        QCOMPARE(pageRequest.cookies.value("token"), token);
+        const RecordedRequest seen = m_shop.lastRequest("/report");
+        QCOMPARE(seen.query.value("mobile"), QString("object"));
+        QCOMPARE(seen.query.value("qt"), QString("1"));
+        QCOMPARE(seen.query.value("token"), token);
+
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController()), 10000);
+        auto *goods = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
+        QCOMPARE(goods->goodsID(), QString("888"));
+        QCOMPARE(goods->selectedSkuID(), QString("9"));
+        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QString("活动"), 10000);
+
+        // Signed out, the engine's cookie store loses the session too.
+        AppConfig::logout();
+        Config::currentConfig().setToken(QString());
+        m_shop.clearRequests();
+        m_screens.push(new ZOVWebViewController("/act", 0));
+        QVERIFY(m_shop.waitForRequest("/report", 20000));
+        QVERIFY(!m_shop.lastRequest("/act").cookies.contains("token"));
+        QCOMPARE(m_shop.lastRequest("/report").query.value("token"), QString());
+    }
+
+    void otherOriginsGetNothing()
+    {
+        Config::currentConfig().setToken("secret");
+        // A frame of another origin inside a shop page, then the shop page leaving for that origin.
+        const QString foreignPage = m_foreign.url("/evil").toString();
+        m_foreign.setReply("/evil", page(report + "<script>report(location.search.replace('?', '&'));</script>"));
+        // The frame's document (and its report) has loaded when its load event fires.
+        m_shop.setReply("/go", page("<iframe src='" + foreignPage + "?frame=1' onload=\"location.href = '" + foreignPage
+                                    + "?top=1'\"></iframe>"));
+        m_screens.open();
+        ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/go", 0));
+        const int before = m_screens.nav()->viewControllers().size();
+
+        QVERIFY(m_foreign.waitForRequest("/report", 20000, 2));
+        QStringList where;
+        for (const RecordedRequest &seen : m_foreign.requests("/report")) {
+            where << (seen.query.contains("frame") ? "frame" : "top");
+            QCOMPARE(seen.query.value("mobile"), QString("undefined"));
+            QCOMPARE(seen.query.value("qt"), QString("0"));
+            QCOMPARE(seen.query.value("token"), QString("none"));
+        }
+        where.sort();
+        QCOMPARE(where, QStringList({"frame", "top"}));
+        QVERIFY(!m_foreign.lastRequest("/evil").query.contains("token"));
+        // The foreign page calling the native object directly reaches nothing either.
+        QVERIFY(web->webView()->url().toString().startsWith(foreignPage));
+        QCOMPARE(m_screens.nav()->viewControllers().size(), before);
+    }
+};
+
+ZOV_TEST_MAIN(TestWebEngineBridge)
+#include "tst_WebEngineBridge.moc"
