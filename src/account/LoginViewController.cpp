@@ -4,6 +4,7 @@
 #include "account/ThirdLoginAnswer.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
+#include "core/MainTabs.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
@@ -807,8 +808,7 @@ void LoginViewController::requestUserInfo(const QJsonObject &msg, int loginType)
                 fail(QString());
                 return;
             }
-            if (TabBarController *tabs = tabBarController())
-                tabs->showBadgeValue(Config::currentConfig().cartGoodsCount());
+            MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
             NotificationCenter::defaultCenter().postNotificationName(
                 QString::fromLatin1(NotificationName::RefreshMyViewControlHead));
             endRequest();

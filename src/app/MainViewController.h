@@ -27,7 +27,7 @@ public:
     void _createTabbarView();
 
     // Shows the cart count on the cart button: 0, "0" and nothing hide it; above 99 shows "99".
-    void showBadgeValue(const QVariant &value) override;
+    void showBadgeValue(const QVariant &value);
     // Switches tabs from code (0-3).
     void selectIndex(int index);
     // The action of the bar's buttons.

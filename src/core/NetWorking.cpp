@@ -187,6 +187,12 @@ const QSet<QString> &NetWorking::acceptedUploadContentTypes()
 void NetWorking::requestAddress(const QString &address, const QVariantMap &parameters, QObject *context,
                                 SuccessBlock success, FailureBlock failure)
 {
+    requestAddress(address, parameters, context, std::move(success), std::move(failure), m_timeoutMs);
+}
+
+void NetWorking::requestAddress(const QString &address, const QVariantMap &parameters, QObject *context,
+                                SuccessBlock success, FailureBlock failure, int timeoutMs)
+{
     QUrl url(address);
     if (!parameters.isEmpty()) {
         // Every key and value fully percent-encoded: "+", "&", "=", "#" and "%" in a value must
@@ -201,7 +207,7 @@ void NetWorking::requestAddress(const QString &address, const QVariantMap &param
     }
     HttpExchange::Request request;
     request.url = url;
-    request.timeoutMs = m_timeoutMs;
+    request.timeoutMs = timeoutMs;
     send(makeCall(context, std::move(success), std::move(failure)), std::move(request), acceptedContentTypes(),
          false);
 }

@@ -49,6 +49,9 @@ public:
     // is destroyed first, neither block runs. A null context binds the blocks to nothing.
     void requestAddress(const QString &address, const QVariantMap &parameters, QObject *context,
                         SuccessBlock success, FailureBlock failure);
+    // As above, within a time-out of its own instead of timeoutMs().
+    void requestAddress(const QString &address, const QVariantMap &parameters, QObject *context,
+                        SuccessBlock success, FailureBlock failure, int timeoutMs);
 
     // The address of an image on the static host, for a size "1" (378 px thumbnail), "2"
     // (640 px) or a suffix given as text. The address always lies under the image host's base

@@ -91,3 +91,13 @@ qreal ConsultModel::textHeight(const QString &text, qreal textWidth)
     prepareDocument(document, text, textWidth);
     return std::ceil(document.size().height());
 }
+
+ConsultPage ConsultPage::fromJson(const QJsonValue &msg, int screenWidth)
+{
+    ConsultPage page;
+    page.list = ConsultModel::listFromJson(msg, screenWidth);
+    const QJsonObject object = Json::object(msg);
+    page.page = Json::integer(object, QStringLiteral("page"));
+    page.pages = Json::integer(object, QStringLiteral("pages"));
+    return page;
+}

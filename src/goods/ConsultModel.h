@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 class QTextDocument;
@@ -77,4 +78,20 @@ private:
     QString m_created;
     qreal m_contentHeight = 0;
     qreal m_replyHeight = 0;
+};
+
+Q_DECLARE_METATYPE(ConsultModel)
+
+// One page of "/counse/index": its consultations, measured, with the page's number and the count
+// of pages, both read as whole numbers (0 when missing or not a number).
+struct ConsultPage
+{
+    static ConsultPage fromJson(const QJsonValue &msg, int screenWidth);
+
+    QList<ConsultModel> list;
+    int page = 0;
+    int pages = 0;
+
+    // No page follows: this one is the last, or the count says there is none after it.
+    bool isLast() const { return page >= pages; }
 };

@@ -41,6 +41,36 @@ QVariantMap GoodsPageSections::goodsSection(qreal titleHeight, qreal desHeight, 
                       0, kSpacerHeight, QLatin1String(spacerFooterType));
 }
 
+QVariantMap GoodsPageSections::detailSection()
+{
+    return sectionMap({}, tabHeaderHeight, 0, QString(), QLatin1String(tabHeaderType));
+}
+
+QVariantMap GoodsPageSections::consultSection(const QList<ConsultModel> &consults)
+{
+    QList<QVariantMap> rows{rowMap(QLatin1String(consultFirstCellType), consultFirstRowHeight)};
+    for (const ConsultModel &consult : consults) {
+        QVariantMap row = rowMap(QLatin1String(consultCellType), consult.rowHeight());
+        row.insert(QLatin1String(cellDataKey), QVariant::fromValue(consult));
+        rows << row;
+    }
+    return sectionMap(rows, tabHeaderHeight, 0, QString(), QLatin1String(tabHeaderType));
+}
+
+ConsultModel GoodsPageSections::consultOf(const QVariantMap &row)
+{
+    const QVariant data = row.value(QLatin1String(cellDataKey));
+    return data.canConvert<ConsultModel>() ? data.value<ConsultModel>() : ConsultModel();
+}
+
+void GoodsPageSections::setLastSection(const QVariantMap &section)
+{
+    if (m_sections.isEmpty())
+        m_sections.append(section);
+    else
+        m_sections.last() = section;
+}
+
 QList<QVariantMap> GoodsPageSections::rowsOf(int section) const
 {
     QList<QVariantMap> rows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "goods/ConsultModel.h"
 #include "platform/ui/IndexPath.h"
 
 #include <QList>
@@ -26,10 +27,17 @@ public:
     static constexpr char titleHeightKey[] = "titleHeight";
     static constexpr char desHeightKey[] = "desHeight";
     static constexpr char sourceDataKey[] = "sourceData";
+    static constexpr char cellDataKey[] = "cellData";
 
     // The grey spacer under the goods rows, and the reuse identifier of its view.
     static constexpr char spacerFooterType[] = "10pt_line";
     static constexpr char spacerFooterIdentifier[] = "111";
+    // The tab header of the last section ("商品详情" and "购买咨询"), and its reuse identifier.
+    static constexpr char tabHeaderType[] = "headerView";
+    static constexpr qreal tabHeaderHeight = 44;
+    static constexpr char consultFirstCellType[] = "ConsultCellFirst";
+    static constexpr qreal consultFirstRowHeight = 44;
+    static constexpr char consultCellType[] = "ConsultCell";
     // A header or footer of height 0 is given as this, since the table treats 0 as "use the default".
     static constexpr qreal hairHeight = 0.01;
 
@@ -41,12 +49,24 @@ public:
     // chosen variant and warehouses, over the 10-point spacer.
     static QVariantMap goodsSection(qreal titleHeight, qreal desHeight, qreal repertoryHeight);
 
+    // The tab section of the details tab: the tab header and no rows (the description is the
+    // table's footer).
+    static QVariantMap detailSection();
+    // The tab section of the consultations tab: the "发起咨询" row, then one row per consultation,
+    // as high as the consultation's row and carrying it as "cellData".
+    static QVariantMap consultSection(const QList<ConsultModel> &consults);
+    // The consultation of a row; an empty one for a row without it.
+    static ConsultModel consultOf(const QVariantMap &row);
+
     GoodsPageSections() = default;
     explicit GoodsPageSections(const QList<QVariantMap> &sections) : m_sections(sections) {}
 
     const QList<QVariantMap> &sections() const { return m_sections; }
     void setSections(const QList<QVariantMap> &sections) { m_sections = sections; }
     void clear() { m_sections.clear(); }
+    // The last section replaced by section (appended when there is none).
+    void setLastSection(const QVariantMap &section);
+    QVariantMap lastSection() const { return m_sections.isEmpty() ? QVariantMap() : m_sections.constLast(); }
 
     int numberOfSections() const { return int(m_sections.size()); }
     // The rows the section lists (its "numberOfRows" is only a note of that count).

@@ -3,10 +3,15 @@
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
+#include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenRoutes.h"
+#include "core/StringExtension.h"
 #include "goods/BrowsePicturesView.h"
+#include "goods/ConsultCell.h"
+#include "goods/ConsultCellFirst.h"
 #include "goods/DetailDescriptionCell.h"
 #include "goods/DetailImagesView.h"
 #include "goods/DetailModelCell.h"
@@ -14,14 +19,21 @@
 #include "goods/DetailTipsCell.h" // DetailModelView::tipsCell() needs the whole class
 #include "goods/DetailPriceCell.h"
 #include "goods/DetailRepertoryCell.h"
+#include "goods/DetailTabHeader.h"
+#include "goods/StarConsultViewController.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const QColor kDisabledBackground(242, 242, 242);
@@ -138,6 +150,7 @@ void NewGoodsDetailViewController::viewDidLoad()
     Background::fill(view(), Palette::background);
     buildNavigationItems();
     buildTable();
+    buildTableFootView();
     buildGoTop();
     buildBottomBar();
     goodsDetail();
@@ -188,12 +201,38 @@ void NewGoodsDetailViewController::buildTable()
     table->registerClass(DetailPriceCell::identifier(), [](const QString &) { return new DetailPriceCell; });
     table->registerClass(DetailModelCell::identifier(), [](const QString &) { return new DetailModelCell; });
     table->registerClass(DetailRepertoryCell::identifier(), [](const QString &) { return new DetailRepertoryCell; });
+    table->registerClass(QString::fromLatin1(ConsultCell::reuseIdentifier), [](const QString &) { return new ConsultCell; });
+    table->registerClass(QString::fromLatin1(ConsultCellFirst::reuseIdentifier), [this](const QString &) {
+        auto *cell = new ConsultCellFirst;
+        connect(cell, &ConsultCellFirst::consultTapped, this, &NewGoodsDetailViewController::starConsult);
+        return cell;
+    });
     table->registerClass<TableViewCell>(kEmptyCellIdentifier);
+    table->registerHeaderFooterClass(QLatin1String(GoodsPageSections::tabHeaderType), [this](const QString &) {
+        auto *header = new DetailTabHeader;
+        connect(header, &DetailTabHeader::tabTapped, this, &NewGoodsDetailViewController::sectionHeadAction);
+        return header;
+    });
     table->registerHeaderFooterClass(QLatin1String(GoodsPageSections::spacerFooterIdentifier),
                                      [](const QString &) { return new SpacerFooter; });
     table->setDataSource(this);
     table->setDelegate(this);
     m_tableView = table;
+
+    // Load-more of the consultations; hidden until a page of them shows.
+    QPointer<NewGoodsDetailViewController> self(this);
+    m_loadMore = new RefreshFooter(
+        [self] {
+            if (!self)
+                return;
+            if (self->m_seletedIndex == 1)
+                self->requestConsultData(self->m_currentConsultPage + 1);
+            else
+                self->m_loadMore->endRefreshing();
+        },
+        table);
+    m_loadMore->setHidden(true);
+    m_loadMore->attachTo(table);
     table->show();
 }
 
@@ -383,8 +422,11 @@ void NewGoodsDetailViewController::prepareTableViewDatasource()
     const DetailDescriptionCell::Heights heights = DetailDescriptionCell::heightsForModel(*m_goodsModel);
     m_repertory = m_goodsModel->repertory();
     const qreal repertoryHeight = DetailRepertoryCell::frameRepertoryList(m_repertory);
+    prepareTabSections();
     m_dataSourceArray.setSections(
-        {GoodsPageSections::goodsSection(heights.titleHeight, heights.desHeight, repertoryHeight)});
+        {GoodsPageSections::goodsSection(heights.titleHeight, heights.desHeight, repertoryHeight), m_detailData});
+    fillParameterGrid();
+    loadDescription();
 
     if (!m_tableHeadView) {
         const int S = Screen::width();
@@ -394,6 +436,7 @@ void NewGoodsDetailViewController::prepareTableViewDatasource()
         m_tableView->setTableHeaderView(header);
     }
     m_tableHeadView->setImages(topImages());
+    m_tableView->setTableFooterView(m_tableFootView);
     m_tableView->reloadData();
 }
 
@@ -589,6 +632,8 @@ TableViewCell *NewGoodsDetailViewController::cellForRowAtIndexPath(TableView *ta
         chosen->setChosenText(chosenText());
     } else if (auto *repertory = qobject_cast<DetailRepertoryCell *>(cell)) {
         repertory->setRepertoryList(m_repertory);
+    } else if (auto *consult = qobject_cast<ConsultCell *>(cell)) {
+        consult->setModel(GoodsPageSections::consultOf(m_dataSourceArray.row(indexPath)));
     }
     if (!cell) {
         // A row of a type this page does not know is left empty.
@@ -616,6 +661,17 @@ qreal NewGoodsDetailViewController::heightForFooterInSection(TableView *tableVie
     return m_dataSourceArray.footerHeight(section);
 }
 
+QWidget *NewGoodsDetailViewController::viewForHeaderInSection(TableView *tableView, int section)
+{
+    if (m_dataSourceArray.headerType(section) != QLatin1String(GoodsPageSections::tabHeaderType))
+        return nullptr;
+    auto *header = qobject_cast<DetailTabHeader *>(tableView->dequeueReusableHeaderFooterViewWithIdentifier(
+        QLatin1String(GoodsPageSections::tabHeaderType)));
+    if (header)
+        header->setSelectedIndex(m_seletedIndex);
+    return header;
+}
+
 QWidget *NewGoodsDetailViewController::viewForFooterInSection(TableView *tableView, int section)
 {
     if (m_dataSourceArray.footerType(section) == QLatin1String(GoodsPageSections::spacerFooterType))
@@ -635,4 +691,216 @@ void NewGoodsDetailViewController::scrollViewDidScroll(ScrollView *scrollView)
 {
     if (m_goTop && scrollView == m_tableView)
         m_goTop->setVisible(scrollView->contentOffset().y() > goTopOffset);
+}
+
+// ---- Details and consultations tabs
+
+DetailTabHeader *NewGoodsDetailViewController::tabHeader() const
+{
+    if (!m_tableView || m_dataSourceArray.numberOfSections() == 0)
+        return nullptr;
+    return qobject_cast<DetailTabHeader *>(m_tableView->headerViewForSection(m_dataSourceArray.numberOfSections() - 1));
+}
+
+void NewGoodsDetailViewController::buildTableFootView()
+{
+    const int S = Screen::width();
+    // Lent to the table while the details tab shows, given back to the page otherwise.
+    auto *foot = new QWidget(view());
+    foot->setGeometry(0, 0, S, footerHeight);
+    foot->hide();
+    m_tableFootView = foot;
+
+    m_detailView = new QWidget(foot);
+    m_detailView->setGeometry(0, 0, S, 0);
+
+    m_webView = WebView::create(foot);
+    m_webView->setGeometry(0, 0, S, webViewHeight);
+    connect(m_webView, &WebView::loadFinished, this, &NewGoodsDetailViewController::webViewDidFinishLoad);
+
+    m_directionImage = new ImageView(foot);
+    m_directionImage->setImageNamed(QStringLiteral("direction"));
+    m_directionImage->setGeometry(0, webViewHeight, S, directionHeight);
+    m_directionImage->hide();
+}
+
+void NewGoodsDetailViewController::prepareTabSections()
+{
+    // A new goods starts over: details shown, no consultation loaded, replies of before dropped.
+    m_detailData = GoodsPageSections::detailSection();
+    m_consults.clear();
+    m_consultData = GoodsPageSections::consultSection(m_consults);
+    m_seletedIndex = 0;
+    m_currentConsultPage = 1;
+    m_consultPages = 0;
+    ++m_consultSerial;
+    if (m_consultLoading) {
+        m_consultLoading = false;
+        hideHUD();
+    }
+    if (m_loadMore)
+        m_loadMore->setHidden(true);
+}
+
+void NewGoodsDetailViewController::fillParameterGrid()
+{
+    const int S = Screen::width();
+    qDeleteAll(m_detailView->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
+    const QList<AttributeModel> parameters = variantRule().parameters();
+    for (int i = 0; i < parameters.size(); ++i) {
+        const AttributeModel &parameter = parameters.at(i);
+        QLabel *label = MyControl::createLabelWithFrame(
+            QRect((i % 2) * S / 2, (i / 2) * parameterRowHeight, S / 2, parameterRowHeight), Palette::bodyFontSize,
+            QStringLiteral("%1:%2").arg(parameter.attr_name(), parameter.attr_val_name()), Palette::secondaryText,
+            m_detailView);
+        label->show();
+    }
+    const int n = int(parameters.size());
+    m_detailView->setGeometry(0, 0, S, (n + 1) / 2 * parameterRowHeight);
+    m_webView->move(0, m_detailView->geometry().bottom() + 1);
+    m_directionImage->move(0, m_webView->geometry().bottom() + 1);
+}
+
+void NewGoodsDetailViewController::loadDescription()
+{
+    const QString content = StringExtension::stringUtils(m_goodsModel->content());
+    if (content.isEmpty())
+        return;
+    // Pictures as wide as the screen, whatever size the description gives them.
+    m_webView->setHtml(content + QStringLiteral("<style>img{width:100%}</style>"), QUrl());
+}
+
+void NewGoodsDetailViewController::webViewDidFinishLoad(bool ok)
+{
+    if (!ok || !m_webView)
+        return;
+    QPointer<NewGoodsDetailViewController> self(this);
+    m_webView->runJavaScript(QStringLiteral("document.body.scrollHeight"), [self](const QVariant &result) {
+        if (!self || !self->m_webView)
+            return;
+        bool number = false;
+        const double height = result.toDouble(&number);
+        if (!number || !std::isfinite(height) || height <= 0)
+            return;
+        QRect frame = self->m_webView->geometry();
+        frame.setHeight(int(std::min<double>(std::ceil(height), maxDescriptionHeight)));
+        self->m_webViewFrame = frame;
+        self->m_directionImage->show();
+        if (self->m_seletedIndex == 0) {
+            self->applyWebViewFrame();
+            self->m_tableView->setTableFooterView(self->m_tableFootView);
+        }
+    });
+}
+
+void NewGoodsDetailViewController::applyWebViewFrame()
+{
+    m_webView->setGeometry(m_webViewFrame);
+    m_directionImage->move(0, m_webViewFrame.bottom() + 1);
+    m_tableFootView->resize(m_tableFootView->width(), m_directionImage->geometry().bottom() + 1);
+}
+
+void NewGoodsDetailViewController::sectionHeadAction(int tag)
+{
+    const int index = tag == DetailTabHeader::detailTag ? 0 : tag == DetailTabHeader::consultTag ? 1 : -1;
+    if (index < 0 || index == m_seletedIndex || !m_goodsModel)
+        return;
+    m_seletedIndex = index;
+    if (DetailTabHeader *header = tabHeader())
+        header->setSelectedIndex(index);
+    if (index == 0) {
+        m_loadMore->setHidden(true);
+        if (m_webViewFrame.height() > 0)
+            applyWebViewFrame();
+        m_tableView->setTableFooterView(m_tableFootView);
+        m_dataSourceArray.setLastSection(m_detailData);
+        m_tableView->reloadData();
+        return;
+    }
+    if (m_consults.isEmpty()) {
+        // The table changes when the first page arrives.
+        requestConsultData(1);
+        return;
+    }
+    showConsultations();
+}
+
+void NewGoodsDetailViewController::showConsultations()
+{
+    m_loadMore->setHidden(m_currentConsultPage >= m_consultPages);
+    m_dataSourceArray.setLastSection(m_consultData);
+    m_tableView->reloadData();
+    auto *empty = new QWidget;
+    empty->resize(Screen::width(), 0);
+    m_tableView->setTableFooterView(empty);
+}
+
+void NewGoodsDetailViewController::requestConsultData(int page)
+{
+    if (!m_goodsModel || m_goodsID.isEmpty()) {
+        m_loadMore->endRefreshing();
+        return;
+    }
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(offlineMessage());
+        m_loadMore->endRefreshing();
+        return;
+    }
+    // One page at a time: the reply on its way serves a second tap as well.
+    if (m_consultLoading)
+        return;
+    m_consultLoading = true;
+    showHUD();
+    const quint64 serial = m_consultSerial;
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/counse/index")),
+        {{QStringLiteral("product_id"), m_goodsID}, {QStringLiteral("page"), page}}, this,
+        [this, serial, page](const QJsonValue &reply) { consultReplied(serial, page, reply); },
+        [this, serial] { consultFailed(serial); });
+}
+
+void NewGoodsDetailViewController::consultReplied(quint64 serial, int page, const QJsonValue &reply)
+{
+    if (serial != m_consultSerial)
+        return;
+    m_consultLoading = false;
+    hideHUD();
+    m_loadMore->endRefreshing();
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (!envelope.ok) {
+        showTool(envelope.message());
+        return;
+    }
+    const ConsultPage received = ConsultPage::fromJson(envelope.msg, Screen::width());
+    m_consults += received.list;
+    m_consultData = GoodsPageSections::consultSection(m_consults);
+    // A reply without its number is the page that was asked for.
+    m_currentConsultPage = received.page > 0 ? received.page : page;
+    m_consultPages = received.pages;
+    // Kept for the consultations tab; a member back on the details tab keeps seeing them.
+    if (m_seletedIndex == 1)
+        showConsultations();
+}
+
+void NewGoodsDetailViewController::consultFailed(quint64 serial)
+{
+    if (serial != m_consultSerial)
+        return;
+    m_consultLoading = false;
+    hideHUD();
+    m_loadMore->endRefreshing();
+}
+
+void NewGoodsDetailViewController::starConsult()
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    if (!AppConfig::isLogin()) {
+        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Login, {{QStringLiteral("LoginType"), 0}}), true);
+        return;
+    }
+    auto *form = new StarConsultViewController;
+    form->setGoodsId(m_goodsID);
+    nav->pushViewController(form, true);
 }

@@ -4,15 +4,20 @@
 #include "goods/DetailImagesViewDelegate.h"
 #include "goods/DetailModelData.h"
 #include "goods/DetailModelViewDelegate.h"
+#include "goods/DetailTabHeader.h"
 #include "goods/GoodsDetailModel.h"
 #include "goods/GoodsPageSections.h"
 #include "goods/RepertoryModel.h"
 #include "goods/SkuModel.h"
 #include "goods/VariantRule.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/WebView.h"
 
 #include <QJsonValue>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariantAnimation>
@@ -49,6 +54,14 @@ public:
     static constexpr int slideUpMs = 300;
     // The go-to-top button shows while the table is scrolled further than this.
     static constexpr qreal goTopOffset = 400;
+    // The table footer as built: the parameter grid, the description and the picture under it.
+    static constexpr int footerHeight = 320;
+    static constexpr int webViewHeight = 300;
+    static constexpr int directionHeight = 143;
+    static constexpr int parameterRowHeight = 25;
+    // A description is never made taller than this: a window cannot be, and a page that claims
+    // more is broken or hostile.
+    static constexpr int maxDescriptionHeight = 30000;
 
     explicit NewGoodsDetailViewController(QObject *parent = nullptr);
     ~NewGoodsDetailViewController() override;
@@ -80,6 +93,25 @@ public:
     const QList<RepertoryModel> &repertory() const { return m_repertory; }
     // The text of the chosen-variant row.
     QString chosenText() const;
+
+    // ---- Details and consultations tabs
+
+    // The shown tab: 0 details, 1 consultations.
+    int seletedIndex() const { return m_seletedIndex; }
+    QVariantMap detailData() const { return m_detailData; }
+    QVariantMap consultData() const { return m_consultData; }
+    const QList<ConsultModel> &consults() const { return m_consults; }
+    int currentConsultPage() const { return m_currentConsultPage; }
+    int consultPages() const { return m_consultPages; }
+    // The description's frame at the height of its content; zero height until it has loaded.
+    QRect webViewFrame() const { return m_webViewFrame; }
+    QWidget *tableFootView() const { return m_tableFootView; }
+    QWidget *detailView() const { return m_detailView; }
+    WebView *webView() const { return m_webView; }
+    ImageView *directionImage() const { return m_directionImage; }
+    RefreshFooter *loadMoreFooter() const { return m_loadMore; }
+    // The tab header while the table shows it.
+    DetailTabHeader *tabHeader() const;
 
     // ---- Parts of the screen (built with the view)
 
@@ -114,6 +146,14 @@ public:
     void reloadDetailModelView();
     void tableViewGoTop();
     void backClick();
+    // A tab button was tapped (tag 11 details, 12 consultations).
+    void sectionHeadAction(int tag);
+    // Loads page `page` of the consultations.
+    void requestConsultData(int page);
+    // The description has loaded: the footer takes its height.
+    void webViewDidFinishLoad(bool ok);
+    // "发起咨询": the question form for a signed-in member, else the sign-in screen.
+    void starConsult();
     void noNetworkRequestAgain() override;
     void failRequestAgain() override;
 
@@ -132,6 +172,7 @@ public:
     qreal heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     qreal heightForHeaderInSection(TableView *tableView, int section) override;
     qreal heightForFooterInSection(TableView *tableView, int section) override;
+    QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
     QWidget *viewForFooterInSection(TableView *tableView, int section) override;
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
@@ -153,6 +194,14 @@ private:
     void buildTable();
     void buildBottomBar();
     void buildGoTop();
+    void buildTableFootView();
+    void prepareTabSections();
+    void fillParameterGrid();
+    void loadDescription();
+    void applyWebViewFrame();
+    void showConsultations();
+    void consultReplied(quint64 serial, int page, const QJsonValue &reply);
+    void consultFailed(quint64 serial);
     void showCartBadge();
     void replied(quint64 serial, const QJsonValue &reply);
     void failed(quint64 serial);
@@ -188,4 +237,20 @@ private:
     QPointer<DetailModelView> m_detailModelView;
     QPointer<BrowsePicturesView> m_browsePicturesView;
     QVariantAnimation m_bottomSlide;
+
+    // Tabs. Consultation replies carry the ticket of the goods load they were asked for.
+    QVariantMap m_detailData;
+    QVariantMap m_consultData;
+    QList<ConsultModel> m_consults;
+    int m_seletedIndex = 0;
+    int m_currentConsultPage = 1;
+    int m_consultPages = 0;
+    quint64 m_consultSerial = 0;
+    bool m_consultLoading = false;
+    QRect m_webViewFrame;
+    QPointer<QWidget> m_tableFootView;
+    QPointer<QWidget> m_detailView;
+    QPointer<WebView> m_webView;
+    QPointer<ImageView> m_directionImage;
+    QPointer<RefreshFooter> m_loadMore;
 };

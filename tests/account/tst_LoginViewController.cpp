@@ -8,6 +8,7 @@
 #include "app/ScreenTable.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
+#include "core/MainTabs.h"
 #include "core/MemberSession.h"
 #include "core/NotificationNames.h"
 #include "core/PendingScreen.h"
@@ -63,12 +64,15 @@ QString stored(const QString &account)
     return r.ok() ? r.password : QString();
 }
 
-// A root that records what the sign-in sends to the cart badge.
+// A root that records what the sign-in sends to the cart badge, as the application's root does.
 class BadgeRoot : public TabBarController
 {
 public:
+    BadgeRoot()
+    {
+        MainTabs::install(this, {{}, [this](const QVariant &value) { badges << value; }});
+    }
     QList<QVariant> badges;
-    void showBadgeValue(const QVariant &value) override { badges << value; }
 };
 
 // Counts the posts of one notification while it lives.

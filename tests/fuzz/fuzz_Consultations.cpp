@@ -1,5 +1,5 @@
 // A consultation list reply ("/counse/index"): its entries, their times and the heights measured
-// from their text for the width of a phone, as the consultation rows lay them out.
+// from their text for the width of a phone, as the consultation rows lay them out, and its paging.
 #include "FuzzReply.h"
 #include "goods/ConsultModel.h"
 
@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)consult.modifyText();
             (void)consult.rowHeight();
         }
+        const ConsultPage page = ConsultPage::fromJson(msg, 320);
+        (void)page.isLast();
     }
     // A lone entry, read and measured for a width too narrow for any text.
     ConsultModel lone = ConsultModel::fromJson(parsed.value);

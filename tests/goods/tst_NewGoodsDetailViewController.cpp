@@ -221,9 +221,11 @@ private slots:
         QVERIFY(qAbs(page->buyNowBt()->width() - (S - 120) / 2) <= 1);
         QCOMPARE(page->buyNowBt()->font().pixelSize(), 14);
 
-        // One section of the four goods rows over the grey spacer.
+        // One section of the four goods rows over the grey spacer, then the tab section.
         const GoodsPageSections &sections = page->dataSourceArray();
-        QCOMPARE(sections.numberOfSections(), 1);
+        QCOMPARE(sections.numberOfSections(), 2);
+        QCOMPARE(sections.headerType(1), QString("headerView"));
+        QCOMPARE(sections.numberOfRows(1), 0);
         QStringList types;
         for (int row = 0; row < sections.numberOfRows(0); ++row)
             types << sections.cellType(IndexPath(0, row));

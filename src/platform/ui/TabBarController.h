@@ -49,10 +49,6 @@ public:
     // Called by the tabs' navigation controllers when their stacks change.
     void updateTabBarVisibility();
 
-    // The count on the cart tab, sent to the root by screens that cannot know its class (the
-    // sign-in screen after a sign-in); a root with a badge shows it, this one has none.
-    virtual void showBadgeValue(const QVariant &value) { Q_UNUSED(value) }
-
 signals:
     void selectedIndexChanged(int index);
 

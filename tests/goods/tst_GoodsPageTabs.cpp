@@ -1,0 +1,512 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "core/Config.h"
+#include "core/PendingScreen.h"
+#include "goods/ConsultCell.h"
+#include "goods/ConsultCellFirst.h"
+#include "goods/DetailTabHeader.h"
+#include "goods/NewGoodsDetailViewController.h"
+#include "goods/StarConsultViewController.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/WebView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using TestSupport::roundTrip;
+using TestSupport::ScreenFixture;
+using TestSupport::toastText;
+
+namespace {
+
+const QString kOffline = QStringLiteral("当前网络不可用，请检测网络设置");
+
+// A web view without an engine: records what it is asked to show, reports each page as loaded
+// from the event loop, and answers the height script with what the test sets.
+class FakeWebView : public WebView
+{
+public:
+    static inline QPointer<FakeWebView> last;
+    static inline QVariant contentHeight = 640;
+
+    explicit FakeWebView(QWidget *parent) : WebView(parent) { last = this; }
+
+    QStringList htmls;
+    QList<QUrl> baseUrls;
+    QList<QUrl> loads;
+    QStringList scripts;
+
+    void load(const QUrl &url) override
+    {
+        loads << url;
+        finishSoon();
+    }
+    QUrl url() const override { return {}; }
+    QString title() const override { return {}; }
+    void setHtml(const QString &html, const QUrl &baseUrl) override
+    {
+        htmls << html;
+        baseUrls << baseUrl;
+        finishSoon();
+    }
+    bool canGoBack() const override { return false; }
+    void back() override {}
+    void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override
+    {
+        scripts << script;
+        if (done)
+            QTimer::singleShot(0, this, [done] { done(contentHeight); });
+    }
+    void setBridge(QObject *, std::function<bool(const QUrl &)>, const QString &) override {}
+    void clearBridge() override {}
+
+private:
+    void finishSoon()
+    {
+        QTimer::singleShot(0, this, [this] { emit loadFinished(true); });
+    }
+};
+
+QJsonObject json(const QString &text)
+{
+    return TestSupport::json(text).toObject();
+}
+
+// A goods with `parameters` plain parameters (not choosable) and the HTML description `content`.
+QJsonObject goods(int parameters, const QString &content)
+{
+    QJsonObject goods = json("{'id':'g1','name':'保温杯','des':{'des':'一杯到底'},'isonsale':'1','isalone':'0',"
+                             "'skulist':[{'id':'k1','stocknum':5,'price':'12'}],"
+                             "'defaultsku':{'id':'k1','stocknum':5,'price':'12'}}");
+    QJsonArray attrs;
+    for (int i = 0; i < parameters; ++i)
+        attrs.append(QJsonObject{{"id", QString::number(i)}, {"attr_id", QString("p%1").arg(i)},
+                                 {"attr_name", QString("名%1").arg(i)}, {"attr_val_id", QString("v%1").arg(i)},
+                                 {"attr_val_name", QString("值%1").arg(i)}, {"is_mul_sel", "0"}});
+    goods["attrlist"] = attrs;
+    goods["content"] = QJsonObject{{"content", content}};
+    return goods;
+}
+
+// A page of consultations: `count` entries numbered from `first`.
+QJsonObject consultPage(int page, int pages, int count, int first = 1)
+{
+    QJsonArray list;
+    for (int i = first; i < first + count; ++i)
+        list.append(QJsonObject{{"id", QString::number(i)}, {"content", QString("问题%1").arg(i)},
+                                {"reply", i % 2 ? QJsonValue("回答") : QJsonValue()},
+                                {"created", "1466320000"}, {"modify", "1466321434"}});
+    return QJsonObject{{"page", page}, {"pages", pages}, {"list", list}};
+}
+} // namespace
+
+class TestGoodsPageTabs : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_server;
+    ScreenFixture m_screens;
+
+    NewGoodsDetailViewController *openLoaded(const QJsonObject &goods = ::goods(0, QStringLiteral("<p>好</p>")))
+    {
+        m_server.setJson("/goods/detail", goods);
+        m_screens.open();
+        auto *page = new NewGoodsDetailViewController;
+        page->setGoodsID(QStringLiteral("g1"));
+        m_screens.push(page);
+        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, 5000))
+            qWarning("the goods page did not load");
+        return page;
+    }
+
+    static QString lastSectionType(NewGoodsDetailViewController *page)
+    {
+        const GoodsPageSections &sections = page->dataSourceArray();
+        const int last = sections.numberOfSections() - 1;
+        if (last < 0)
+            return {};
+        return sections.cellType(IndexPath(last, 0)).isEmpty() ? QStringLiteral("details")
+                                                                 : QStringLiteral("consultations");
+    }
+
+    // The tab header, scrolled into view; null when it does not come.
+    static DetailTabHeader *header(NewGoodsDetailViewController *page)
+    {
+        TableView *table = page->tableView();
+        table->setContentOffset(QPointF(0, table->rectForHeaderInSection(1).y()));
+        if (!QTest::qWaitFor([page] { return page->tabHeader() != nullptr; }, 5000))
+            return nullptr;
+        return page->tabHeader();
+    }
+
+    // Switches as a person does: a tap on the tab header's button.
+    static void tapTab(NewGoodsDetailViewController *page, int index)
+    {
+        DetailTabHeader *shown = header(page);
+        QVERIFY(shown);
+        QTest::mouseClick(shown->button(index), Qt::LeftButton);
+    }
+
+    // Switches to the consultations and waits for the page that comes.
+    void openConsultations(NewGoodsDetailViewController *page, int count = 1)
+    {
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForAnswer("/counse/index"));
+        QVERIFY(QTest::qWaitFor([page, count] { return page->consults().size() >= count; }, 5000));
+    }
+
+    static bool footerSized(NewGoodsDetailViewController *page)
+    {
+        return page->webViewFrame().height() > 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::serveShop(m_server));
+        WebView::setFactory([](QWidget *parent) { return new FakeWebView(parent); });
+    }
+
+    void cleanupTestCase()
+    {
+        WebView::setFactory({});
+    }
+
+    void init()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QString());
+        FakeWebView::contentHeight = 640;
+        m_server.removeReply("/counse/index");
+        QVERIFY(TestSupport::freshRecord(m_server));
+    }
+
+    void cleanup()
+    {
+        m_screens.close();
+    }
+
+    void parameterGridTakesTwoPerLine_data()
+    {
+        QTest::addColumn<int>("parameters");
+        QTest::addColumn<int>("gridHeight");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 25;
+        QTest::newRow("five") << 5 << 75;
+    }
+
+    void parameterGridTakesTwoPerLine()
+    {
+        QFETCH(int, parameters);
+        QFETCH(int, gridHeight);
+        NewGoodsDetailViewController *page = openLoaded(goods(parameters, QString()));
+        QWidget *grid = page->detailView();
+        QCOMPARE(grid->height(), gridHeight);
+        QCOMPARE(page->webView()->y(), gridHeight);
+        const QList<QLabel *> labels = grid->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), parameters);
+        const int half = Screen::width() / 2;
+        for (int i = 0; i < parameters; ++i) {
+            QLabel *label = labels.at(i);
+            QCOMPARE(label->text(), QString("名%1:值%1").arg(i));
+            QCOMPARE(label->geometry(), QRect((i % 2) * half, (i / 2) * 25, half, 25));
+        }
+        // The footer as built, and it is the table's.
+        QCOMPARE(page->tableView()->tableFooterView(), page->tableFootView());
+        QCOMPARE(page->tableFootView()->height(), 320);
+    }
+
+    void descriptionSizesTheFooterOnceLoaded()
+    {
+        FakeWebView::contentHeight = 900.4;
+        NewGoodsDetailViewController *page = openLoaded(goods(3, QStringLiteral("<p>好<img src='a.jpg'></p>")));
+        QVERIFY(FakeWebView::last);
+        QCOMPARE(FakeWebView::last->htmls,
+                 QStringList{"<p>好<img src='a.jpg'></p><style>img{width:100%}</style>"});
+        QCOMPARE(FakeWebView::last->baseUrls, QList<QUrl>{QUrl()});
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QCOMPARE(page->webViewFrame(), QRect(0, 50, Screen::width(), 901));
+        QCOMPARE(page->webView()->geometry(), page->webViewFrame());
+        QVERIFY(page->directionImage()->isVisibleTo(page->tableFootView()));
+        QCOMPARE(page->directionImage()->geometry(), QRect(0, 951, Screen::width(), 143));
+        QCOMPARE(page->tableFootView()->height(), 951 + 143);
+        QCOMPARE(page->tableView()->tableFooterView(), page->tableFootView());
+    }
+
+    void aDescriptionWithoutUsableHeightKeepsTheFooterAsBuilt_data()
+    {
+        QTest::addColumn<QVariant>("height");
+        QTest::newRow("empty content") << QVariant(); // nothing loaded at all
+        QTest::newRow("not a number") << QVariant(QStringLiteral("tall"));
+        QTest::newRow("negative") << QVariant(-5);
+        QTest::newRow("infinite") << QVariant(qInf());
+    }
+
+    void aDescriptionWithoutUsableHeightKeepsTheFooterAsBuilt()
+    {
+        QFETCH(QVariant, height);
+        FakeWebView::contentHeight = height;
+        NewGoodsDetailViewController *page = openLoaded(goods(0, height.isValid() ? "<p>x</p>" : ""));
+        if (height.isValid())
+            QVERIFY(QTest::qWaitFor([] { return FakeWebView::last && !FakeWebView::last->scripts.isEmpty(); }, 5000));
+        else
+            QCOMPARE(FakeWebView::last->htmls.size(), 0);
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(page->webViewFrame().height(), 0);
+        QVERIFY(!page->directionImage()->isVisibleTo(page->tableFootView()));
+        QCOMPARE(page->tableFootView()->height(), 320);
+        // Back and forth between the tabs leaves it as it was.
+        m_server.setJson("/counse/index", consultPage(1, 1, 1));
+        openConsultations(page);
+        tapTab(page, 0);
+        QCOMPARE(page->tableView()->tableFooterView(), page->tableFootView());
+        QCOMPARE(page->tableFootView()->height(), 320);
+    }
+
+    void aHugeDescriptionIsCapped()
+    {
+        FakeWebView::contentHeight = 1e12;
+        NewGoodsDetailViewController *page = openLoaded();
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QCOMPARE(page->webViewFrame().height(), NewGoodsDetailViewController::maxDescriptionHeight);
+    }
+
+    void consultationsLoadOnFirstSwitchAndPage()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QCOMPARE(page->seletedIndex(), 0);
+        QCOMPARE(lastSectionType(page), QStringLiteral("details"));
+        m_server.setJson("/counse/index", consultPage(1, 2, 3));
+        openConsultations(page, 3);
+        RecordedRequest request = m_server.lastRequest("/counse/index");
+        QCOMPARE(request.query.value("product_id"), QStringLiteral("g1"));
+        QCOMPARE(request.query.value("page"), QStringLiteral("1"));
+        QCOMPARE(page->seletedIndex(), 1);
+        tapTab(page, 1); // already shown: nothing happens
+        QVERIFY(header(page));
+        QCOMPARE(header(page)->button(1)->isChecked(), true);
+        QCOMPARE(header(page)->button(0)->isChecked(), false);
+        QCOMPARE(header(page)->indicator()->x(), header(page)->button(1)->x());
+
+        // The "发起咨询" row, then one row per consultation as high as its blocks.
+        const GoodsPageSections &sections = page->dataSourceArray();
+        QCOMPARE(sections.numberOfRows(1), 4);
+        QCOMPARE(sections.cellType(IndexPath(1, 0)), QStringLiteral("ConsultCellFirst"));
+        QCOMPARE(sections.rowHeight(IndexPath(1, 0)), 44.0);
+        for (int i = 1; i <= 3; ++i) {
+            const ConsultModel consult = page->consults().at(i - 1);
+            QCOMPARE(sections.cellType(IndexPath(1, i)), QStringLiteral("ConsultCell"));
+            QCOMPARE(sections.rowHeight(IndexPath(1, i)), consult.contentHeight() + consult.replyHeight() + 71);
+            QCOMPARE(GoodsPageSections::consultOf(sections.row(IndexPath(1, i))).ID(), QString::number(i));
+        }
+        auto *cell = qobject_cast<ConsultCell *>(page->tableView()->cellForRowAtIndexPath(IndexPath(1, 1)));
+        QVERIFY(cell);
+        QCOMPARE(cell->model().ID(), QStringLiteral("1"));
+        QCOMPARE(page->currentConsultPage(), 1);
+        QCOMPARE(page->consultPages(), 2);
+        QVERIFY(!page->loadMoreFooter()->isHidden());
+        QVERIFY(page->tableView()->tableFooterView() != page->tableFootView());
+        QVERIFY(page->tableView()->tableFooterView()->height() < 1);
+
+        // The load-more footer asks for the next page; the last page hides it.
+        m_server.setJson("/counse/index", consultPage(2, 2, 2, 4));
+        page->loadMoreFooter()->beginRefreshing();
+        QVERIFY(m_server.waitForAnswer("/counse/index", 2));
+        QVERIFY(QTest::qWaitFor([page] { return page->consults().size() == 5; }, 5000));
+        QCOMPARE(m_server.lastRequest("/counse/index").query.value("page"), QStringLiteral("2"));
+        QCOMPARE(page->currentConsultPage(), 2);
+        QVERIFY(page->loadMoreFooter()->isHidden());
+        QVERIFY(!page->loadMoreFooter()->isRefreshing());
+        QCOMPARE(page->dataSourceArray().numberOfRows(1), 6);
+
+        // Back and forth keeps what is loaded and asks for nothing.
+        tapTab(page, 0);
+        QCOMPARE(lastSectionType(page), QStringLiteral("details"));
+        QCOMPARE(page->tableView()->tableFooterView(), page->tableFootView());
+        QVERIFY(page->loadMoreFooter()->isHidden());
+        tapTab(page, 1);
+        QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        QCOMPARE(page->dataSourceArray().numberOfRows(1), 6);
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/counse/index"), 2);
+    }
+
+    void aSecondSwitchWhileThePageIsOnItsWayAsksOnce()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.setReply("/counse/index", FakeReply::envelope(consultPage(1, 1, 2)).withDelay(200));
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForRequest("/counse/index"));
+        // Nothing changes until the reply.
+        QCOMPARE(lastSectionType(page), QStringLiteral("details"));
+        tapTab(page, 0);
+        tapTab(page, 1);
+        QVERIFY(QTest::qWaitFor([page] { return page->consults().size() == 2; }, 5000));
+        QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/counse/index"), 1);
+        // "page" equal to "pages": no more to load.
+        QVERIFY(page->loadMoreFooter()->isHidden());
+    }
+
+    void aReplyAfterSwitchingBackLeavesTheDetails()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        m_server.setReply("/counse/index", FakeReply::envelope(consultPage(1, 3, 2)).withDelay(200));
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForRequest("/counse/index"));
+        tapTab(page, 0);
+        QVERIFY(m_server.waitForAnswer("/counse/index"));
+        QVERIFY(QTest::qWaitFor([page] { return page->consults().size() == 2; }, 5000));
+        QCOMPARE(page->seletedIndex(), 0);
+        QCOMPARE(lastSectionType(page), QStringLiteral("details"));
+        QCOMPARE(page->tableView()->tableFooterView(), page->tableFootView());
+        QVERIFY(page->loadMoreFooter()->isHidden());
+        // Kept for later: the consultations show without another request.
+        tapTab(page, 1);
+        QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        QVERIFY(!page->loadMoreFooter()->isHidden());
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/counse/index"), 1);
+    }
+
+    void loadMoreOnTheDetailsTabAsksNothing()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.setJson("/counse/index", consultPage(1, 3, 1));
+        openConsultations(page);
+        tapTab(page, 0);
+        page->loadMoreFooter()->setHidden(false);
+        page->loadMoreFooter()->beginRefreshing();
+        QVERIFY(!page->loadMoreFooter()->isRefreshing());
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/counse/index"), 1);
+    }
+
+    void failedPagesEndTheFooterAndKeepTheRows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << "refused" << "请稍后再试";
+        QTest::newRow("network") << "network" << "";
+        QTest::newRow("offline") << "offline" << kOffline;
+    }
+
+    void failedPagesEndTheFooterAndKeepTheRows()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, toast);
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.setJson("/counse/index", consultPage(1, 3, 2));
+        openConsultations(page, 2);
+        if (how == "refused")
+            m_server.setReply("/counse/index", FakeReply::envelope("请稍后再试", "error"));
+        else if (how == "network")
+            m_server.setReply("/counse/index", FakeReply::dropped());
+        else
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        page->loadMoreFooter()->beginRefreshing();
+        QVERIFY(QTest::qWaitFor([page] { return !page->loadMoreFooter()->isRefreshing(); }, 5000));
+        QCOMPARE(toastText(page), toast);
+        QCOMPARE(page->consults().size(), 2);
+        QCOMPARE(page->currentConsultPage(), 1);
+        QCOMPARE(page->dataSourceArray().numberOfRows(1), 3);
+        QVERIFY(!page->HUD() || !page->HUD()->isShowing());
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/counse/index"), how == "offline" ? 1 : 2);
+    }
+
+    void oddPagingNeverLoadsForever_data()
+    {
+        QTest::addColumn<QJsonValue>("pages");
+        QTest::addColumn<bool>("footerHidden");
+        QTest::newRow("no pages") << QJsonValue(0) << true;
+        QTest::newRow("missing") << QJsonValue() << true;
+        QTest::newRow("fewer than the page") << QJsonValue(0.5) << true;
+        QTest::newRow("more") << QJsonValue("4") << false;
+    }
+
+    void oddPagingNeverLoadsForever()
+    {
+        QFETCH(QJsonValue, pages);
+        QFETCH(bool, footerHidden);
+        NewGoodsDetailViewController *page = openLoaded();
+        QJsonObject reply = consultPage(1, 0, 0);
+        reply["pages"] = pages;
+        m_server.setJson("/counse/index", reply);
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForAnswer("/counse/index"));
+        QVERIFY(QTest::qWaitFor([page] { return lastSectionType(page) == "consultations"; }, 5000));
+        QCOMPARE(page->dataSourceArray().numberOfRows(1), 1);
+        QCOMPARE(page->loadMoreFooter()->isHidden(), footerHidden);
+    }
+
+    void tappingTheShownTabChangesNothing()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QVERIFY(header(page));
+        const QRect indicator = header(page)->indicator()->geometry();
+        tapTab(page, 0);
+        QCOMPARE(page->seletedIndex(), 0);
+        QCOMPARE(header(page)->button(0)->isChecked(), true);
+        QCOMPARE(header(page)->indicator()->geometry(), indicator);
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/counse/index"), 0);
+    }
+
+    void leavingWhileAPageIsOnItsWayIsSafe()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.setReply("/counse/index", FakeReply::envelope(consultPage(1, 1, 1)).withDelay(200));
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForRequest("/counse/index"));
+        m_screens.pop();
+        QVERIFY(m_server.waitForAnswer("/counse/index"));
+        QVERIFY(TestSupport::networkQuiet());
+    }
+
+    void startConsultingOpensTheFormOrTheSignIn_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signed in") << true;
+        QTest::newRow("signed out") << false;
+    }
+
+    void startConsultingOpensTheFormOrTheSignIn()
+    {
+        QFETCH(bool, signedIn);
+        Config::currentConfig().setToken(signedIn ? QStringLiteral("t") : QString());
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.setJson("/counse/index", consultPage(1, 1, 0));
+        tapTab(page, 1);
+        QVERIFY(QTest::qWaitFor([page] { return lastSectionType(page) == "consultations"; }, 5000));
+        auto *first = qobject_cast<ConsultCellFirst *>(page->tableView()->cellForRowAtIndexPath(IndexPath(1, 0)));
+        QVERIFY(first);
+        QTest::mouseClick(first->consultButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return m_screens.nav()->viewControllers().size() == 3; }, 5000));
+        ViewController *top = m_screens.nav()->topViewController();
+        if (signedIn) {
+            auto *form = qobject_cast<StarConsultViewController *>(top);
+            QVERIFY(form);
+            QCOMPARE(form->goodsId(), QStringLiteral("g1"));
+        } else {
+            // The sign-in screen, or its placeholder where it is not built in.
+            auto *pending = qobject_cast<PendingScreen *>(top);
+            QCOMPARE(pending ? pending->screenName() : QString::fromLatin1(top->metaObject()->className()),
+                     QStringLiteral("LoginViewController"));
+        }
+    }
+};
+
+ZOV_TEST_MAIN(TestGoodsPageTabs)
+#include "tst_GoodsPageTabs.moc"
