@@ -56,6 +56,7 @@ private slots:
         QVERIFY(m_foreign.start());
         qputenv("ZOV_MOBILE_WEB_BASE_URL", m_shop.baseUrl().toString().toUtf8());
         ScreenTable::defineAll();
+        WebView::setFactory({}); // this test drives the real engine
     }
     void cleanup()
     {

@@ -1,6 +1,7 @@
 // The shop's web pages without an engine: the page address, the bridge's twelve calls and their
 // checks, back and close, title, progress and share; the plain page's spinner and offline toast.
 
+#include "account/LoginViewController.h"
 #include "app/ScreenTable.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/Config.h"
@@ -206,6 +207,11 @@ private slots:
             seen["goodsID"] = goods->goodsID();
             if (!goods->selectedSkuID().isEmpty())
                 seen["skuID"] = goods->selectedSkuID();
+        } else if (auto *login = qobject_cast<LoginViewController *>(top)) {
+            shown = "LoginViewController";
+            seen["type"] = login->LoginType();
+        } else {
+            shown = QString::fromLatin1(top->metaObject()->className());
         }
         QCOMPARE(shown, screen);
         for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)

@@ -30,13 +30,13 @@ const QString kOffline = QStringLiteral("当前网络不可用，请检测网络
 
 // A web view without an engine: records what it is asked to show, reports each page as loaded
 // from the event loop, and answers the height script with what the test sets.
-class FakeWebView : public WebView
+class DescriptionWebView : public WebView
 {
 public:
-    static inline QPointer<FakeWebView> last;
+    static inline QPointer<DescriptionWebView> last;
     static inline QVariant contentHeight = 640;
 
-    explicit FakeWebView(QWidget *parent) : WebView(parent) { last = this; }
+    explicit DescriptionWebView(QWidget *parent) : WebView(parent) { last = this; }
 
     QStringList htmls;
     QList<QUrl> baseUrls;
@@ -64,7 +64,7 @@ public:
         if (done)
             QTimer::singleShot(0, this, [done] { done(contentHeight); });
     }
-    void setBridge(QObject *, std::function<bool(const QUrl &)>, const QString &) override {}
+    void setBridge(QObject *, std::function<bool(const QUrl &)>, std::function<QString(const QUrl &)>) override {}
     void clearBridge() override {}
 
 private:
@@ -171,7 +171,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(TestSupport::serveShop(m_server));
-        WebView::setFactory([](QWidget *parent) { return new FakeWebView(parent); });
+        WebView::setFactory([](QWidget *parent) { return new DescriptionWebView(parent); });
     }
 
     void cleanupTestCase()
@@ -183,7 +183,7 @@ private slots:
     {
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         Config::currentConfig().setToken(QString());
-        FakeWebView::contentHeight = 640;
+        DescriptionWebView::contentHeight = 640;
         m_server.removeReply("/counse/index");
         QVERIFY(TestSupport::freshRecord(m_server));
     }
@@ -225,12 +225,12 @@ private slots:
 
     void descriptionSizesTheFooterOnceLoaded()
     {
-        FakeWebView::contentHeight = 900.4;
+        DescriptionWebView::contentHeight = 900.4;
         NewGoodsDetailViewController *page = openLoaded(goods(3, QStringLiteral("<p>好<img src='a.jpg'></p>")));
-        QVERIFY(FakeWebView::last);
-        QCOMPARE(FakeWebView::last->htmls,
+        QVERIFY(DescriptionWebView::last);
+        QCOMPARE(DescriptionWebView::last->htmls,
                  QStringList{"<p>好<img src='a.jpg'></p><style>img{width:100%}</style>"});
-        QCOMPARE(FakeWebView::last->baseUrls, QList<QUrl>{QUrl()});
+        QCOMPARE(DescriptionWebView::last->baseUrls, QList<QUrl>{QUrl()});
         QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
         QCOMPARE(page->webViewFrame(), QRect(0, 50, Screen::width(), 901));
         QCOMPARE(page->webView()->geometry(), page->webViewFrame());
@@ -252,12 +252,12 @@ private slots:
     void aDescriptionWithoutUsableHeightKeepsTheFooterAsBuilt()
     {
         QFETCH(QVariant, height);
-        FakeWebView::contentHeight = height;
+        DescriptionWebView::contentHeight = height;
         NewGoodsDetailViewController *page = openLoaded(goods(0, height.isValid() ? "<p>x</p>" : ""));
         if (height.isValid())
-            QVERIFY(QTest::qWaitFor([] { return FakeWebView::last && !FakeWebView::last->scripts.isEmpty(); }, 5000));
+            QVERIFY(QTest::qWaitFor([] { return DescriptionWebView::last && !DescriptionWebView::last->scripts.isEmpty(); }, 5000));
         else
-            QCOMPARE(FakeWebView::last->htmls.size(), 0);
+            QCOMPARE(DescriptionWebView::last->htmls.size(), 0);
         QVERIFY(roundTrip(m_server));
         QCOMPARE(page->webViewFrame().height(), 0);
         QVERIFY(!page->directionImage()->isVisibleTo(page->tableFootView()));
@@ -272,7 +272,7 @@ private slots:
 
     void aHugeDescriptionIsCapped()
     {
-        FakeWebView::contentHeight = 1e12;
+        DescriptionWebView::contentHeight = 1e12;
         NewGoodsDetailViewController *page = openLoaded();
         QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
         QCOMPARE(page->webViewFrame().height(), NewGoodsDetailViewController::maxDescriptionHeight);

@@ -4,6 +4,7 @@
 // and with its own settings, data and cache folders, so no test reads another's state.
 
 #include "platform/ui/Screen.h"
+#include "support/FakeWebView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -39,6 +40,8 @@ inline QTemporaryDir &prepareEnvironment()
         QApplication app(argc, argv);                                                              \
         app.setApplicationName(QStringLiteral("zovmarket-test"));                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        /* Pages show in a view without an engine unless a test asks for the real one. */          \
+        FakeWebView::install();                                                                    \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
