@@ -1,6 +1,7 @@
 #include "app/ScreenTable.h"
 
 #include "catalogue/GoodsListViewController.h"
+#include "catalogue/QRCodeViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
 
@@ -34,6 +35,11 @@ void defineAll()
         list->setManyGoodsIds(in.value(QStringLiteral("manyGoodsIds")).toString());
         list->setTitle(in.value(QStringLiteral("title")).toString());
         return list;
+    });
+
+    // Code scanner: no inputs.
+    ScreenRoutes::define(ScreenRoutes::QRCode, [](const QVariantMap &) -> ViewController * {
+        return new QRCodeViewController;
     });
 }
 
