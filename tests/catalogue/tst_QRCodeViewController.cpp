@@ -159,7 +159,8 @@ private slots:
         QCOMPARE(width, 375);
         QVERIFY(nav()->isNavigationBarHidden());
         QVERIFY(scanner->hidesBottomBarWhenPushed());
-        QCOMPARE(ScreenRoutes::make(ScreenRoutes::QRCode)->metaObject()->className(), "QRCodeViewController");
+        const std::unique_ptr<ViewController> routed(ScreenRoutes::make(ScreenRoutes::QRCode));
+        QCOMPARE(routed->metaObject()->className(), "QRCodeViewController");
 
         const QRect square(50, 100, 275, 275);
         QCOMPARE(scanner->scanCropView()->geometry(), square);
