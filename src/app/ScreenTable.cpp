@@ -5,6 +5,7 @@
 #include "account/LoginViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchViewController.h"
+#include "catalogue/QRCodeViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
 
@@ -76,6 +77,11 @@ void defineAll()
         auto *login = new LoginViewController;
         login->setLoginType(in.value(QStringLiteral("type")).toInt());
         return login;
+    });
+
+    // Code scanner: no inputs.
+    ScreenRoutes::define(ScreenRoutes::QRCode, [](const QVariantMap &) -> ViewController * {
+        return new QRCodeViewController;
     });
 }
 
