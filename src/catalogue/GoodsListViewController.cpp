@@ -570,6 +570,7 @@ void GoodsListViewController::buildNavigationItems()
             starSearchKeyword(m_searchBar->text());
     });
     m_searchBar = bar;
+    m_searchBarObject = bar;
     setTitleView(bar);
 
     restoreRightItem();
@@ -773,7 +774,8 @@ ViewController *GoodsListViewController::searchViewController()
 
 bool GoodsListViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == static_cast<QObject *>(m_searchBar.data()) && event->type() == QEvent::FocusIn)
+    // Compared as a QObject: the bar may be in its destructor, where a QLineEdit pointer is not one.
+    if (watched == m_searchBarObject && event->type() == QEvent::FocusIn)
         beginSearch();
     return BaseViewController::eventFilter(watched, event);
 }

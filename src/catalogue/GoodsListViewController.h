@@ -231,6 +231,7 @@ private:
     QPointer<QPushButton> m_rightItem1;
     QPointer<QPushButton> m_rightItem2;
     QPointer<QLineEdit> m_searchBar;
+    QPointer<QObject> m_searchBarObject; // the same, for the event filter
     QPointer<ViewController> m_searchViewController;
 
     qreal m_dragOffsetY = 0;
