@@ -10,6 +10,7 @@ const QString kIds = QStringLiteral("ids");
 const QString kSort = QStringLiteral("sort");
 const QString kSortby = QStringLiteral("sortby");
 const QString kPage = QStringLiteral("page");
+const QString kRepertoryid = QStringLiteral("repertoryid");
 
 bool blank(const QString &text)
 {
@@ -120,9 +121,45 @@ void GoodsListQuery::reset(const QVariantMap &sourceQuery)
 {
     m_parameters = sourceQuery;
     m_parameters.remove(kPage);
+    m_source = m_parameters;
     m_hasSource = !m_parameters.isEmpty();
+    m_refined = false;
     m_selectedTag = DefaultTab;
     m_priceStatus = PriceOff;
+    invalidate();
+}
+
+void GoodsListQuery::applyFilter(const QString &categoryID, const QString &typeID, const QString &brandID,
+                                 const QString &placeID, const QString &repertoryID)
+{
+    const QString cid = blank(typeID) ? categoryID : typeID;
+    if (!m_hasSource || blank(cid))
+        return;
+    m_parameters.insert(kCid, cid);
+    // A key chosen in the panel, else what the source had, else none.
+    const auto choose = [this](const QString &key, const QString &chosen, bool keepSource) {
+        if (!blank(chosen))
+            m_parameters.insert(key, chosen);
+        else if (keepSource && m_source.contains(key))
+            m_parameters.insert(key, m_source.value(key));
+        else
+            m_parameters.remove(key);
+    };
+    choose(kBrandid, brandID, true);
+    choose(kPlaceid, placeID, true);
+    choose(kRepertoryid, repertoryID, false);
+    m_refined = true;
+    invalidate();
+}
+
+void GoodsListQuery::search(const QString &keyword)
+{
+    // A keyword is a source of its own, also for a list opened without the inputs of its type.
+    m_hasSource = true;
+    for (const QString &key : {kCid, kBrandid, kPlaceid, kRepertoryid, kPlaceids, kIds})
+        m_parameters.remove(key);
+    m_parameters.insert(kKeyword, keyword);
+    m_refined = true;
     invalidate();
 }
 

@@ -87,6 +87,19 @@ public:
     // and the sort bar goes back to "默认" with the price arrow neutral.
     void reset(const QVariantMap &sourceQuery);
 
+    // The filter's confirmed choice, each id empty for none. "cid" becomes the chosen type, else
+    // the list's own category; a chosen brand, place or warehouse is put under its key, and with
+    // none chosen the brand and place go back to those the list was opened with (a brand list
+    // filtered by warehouse stays the brand's) and the warehouse key goes. The sort stays.
+    // Nothing changes for a query without source or a blank category.
+    void applyFilter(const QString &categoryID, const QString &typeID, const QString &brandID,
+                     const QString &placeID, const QString &repertoryID);
+    // A search inside the list: the source and filter keys go and "keyword" is put; the sort stays.
+    void search(const QString &keyword);
+    // Whether the query is the member's own (filtered or searched) rather than the source's: a
+    // repeat of the first load then asks for it again instead of going back to the source.
+    bool isRefined() const { return m_refined; }
+
     // A tap on the sort tab with this tag. True when the query changed and its first page is
     // to be asked for; false for a tap that changes nothing (the selected tab again, but for
     // the price tab, which turns its order) or an unknown tag.
@@ -131,7 +144,9 @@ private:
     void invalidate() { ++m_generation; }
 
     QVariantMap m_parameters;
+    QVariantMap m_source; // the query of the last first load
     bool m_hasSource = false;
+    bool m_refined = false;
     int m_selectedTag = DefaultTab;
     int m_priceStatus = PriceOff;
 

@@ -2,6 +2,8 @@
 
 #include "catalogue/SearchCell.h"
 #include "core/AppConfig.h"
+#include "core/NotificationNames.h"
+#include "core/ScreenRoutes.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
@@ -12,8 +14,14 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -27,6 +35,53 @@ QString offlineMessage()
     return QStringLiteral("当前网络不可用，请检测网络设置");
 }
 
+// The panel's open height, and the grid's within it (the rest holds the confirm button).
+constexpr int kPanelHeight = 350;
+constexpr qreal kCoatingAlpha = 0.2;
+
+// The dimming layer under the filter panel: black at an alpha that follows the panel; a tap on
+// it calls `onTap`.
+class CoatingView : public QWidget
+{
+public:
+    CoatingView(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {}
+    void setAlpha(qreal alpha)
+    {
+        m_alpha = qBound<qreal>(0, alpha, 1);
+        setProperty("alpha", m_alpha);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, qRound(m_alpha * 255)));
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+    qreal m_alpha = 0;
+};
+
+QPushButton *textItem(const QString &title)
+{
+    auto *item = new QPushButton(title);
+    item->setFixedSize(44, 44);
+    item->setFlat(true);
+    item->setFocusPolicy(Qt::NoFocus);
+    item->setFont(Palette::systemFont(15));
+    item->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; }"));
+    return item;
+}
+
 } // namespace
 
 GoodsListViewController::GoodsListViewController(QObject *parent) : BaseViewController(parent)
@@ -36,11 +91,23 @@ GoodsListViewController::GoodsListViewController(QObject *parent) : BaseViewCont
     m_slide.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_slide, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { moveSortBarAndGrid(value.toReal()); });
+    m_panelAnimation.setDuration(kSlideMs);
+    m_panelAnimation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_panelAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { animatePanel(value.toReal()); });
+    connect(&m_panelAnimation, &QVariantAnimation::finished, this, [this] {
+        if (!m_filterOpen && m_coatingView)
+            m_coatingView->hide();
+    });
 }
 
 GoodsListViewController::~GoodsListViewController()
 {
     m_slide.stop();
+    m_panelAnimation.stop();
+    // A home channel's panel lives on the tab's view, not under this screen.
+    delete m_filterView;
+    delete m_coatingView;
 }
 
 CollectionView *GoodsListViewController::collectionView()
@@ -74,8 +141,7 @@ void GoodsListViewController::viewDidLoad()
     connect(back, &QPushButton::clicked, this, &GoodsListViewController::backClick);
     m_backItem = back;
     setLeftBarButtonItem(back);
-    // The title view and the right items (the in-list search and the filter button) come with
-    // the filter panel.
+    buildNavigationItems();
 
     buildSortBar();
     buildGrid();
@@ -177,17 +243,15 @@ void GoodsListViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     hideHUD();
+    if (m_searchBar)
+        m_searchBar->clearFocus();
 }
 
 void GoodsListViewController::viewDidDisappear(bool animated)
 {
     BaseViewController::viewDidDisappear(animated);
     hideHUD();
-}
-
-void GoodsListViewController::loadFilterLists(const QVariantMap &placeQuery)
-{
-    Q_UNUSED(placeQuery)
+    discardOverlays();
 }
 
 void GoodsListViewController::requestData()
@@ -215,29 +279,31 @@ void GoodsListViewController::requestData()
         showNoNetworkView(0);
         return;
     }
-    m_query.reset(*source);
-    syncSortBar();
-    loadFirstPage();
-
-    using Type = GoodsListQuery::SourceType;
-    QVariantMap placeQuery;
-    switch (*m_sourceType) {
-    case Type::Brand:
-    case Type::BrandInCategory:
-        placeQuery = {{QStringLiteral("cid"), m_inputs.categoryID}, {QStringLiteral("brandid"), m_inputs.brandID}};
-        break;
-    case Type::Channel:
-    case Type::Category:
-    case Type::SubCategory:
-    case Type::PlaceInCategory:
-        placeQuery = {{QStringLiteral("cid"), m_inputs.categoryID}};
-        break;
-    case Type::Keyword:
-    case Type::ChosenGoods:
-    case Type::Country:
-        return; // these lists have no filter
+    // A list the member has filtered or searched asks for that again, not for its source.
+    if (!m_query.isRefined()) {
+        m_query.reset(*source);
+        syncSortBar();
     }
-    loadFilterLists(placeQuery);
+    loadFirstPage();
+    if (const std::optional<QVariantMap> placeQuery = filterPlaceQuery())
+        loadFilterLists(*placeQuery);
+}
+
+bool GoodsListViewController::hasFilter() const
+{
+    using Type = GoodsListQuery::SourceType;
+    return m_sourceType && *m_sourceType != Type::Keyword && *m_sourceType != Type::ChosenGoods
+        && *m_sourceType != Type::Country;
+}
+
+std::optional<QVariantMap> GoodsListViewController::filterPlaceQuery() const
+{
+    using Type = GoodsListQuery::SourceType;
+    if (!hasFilter())
+        return std::nullopt;
+    if (*m_sourceType == Type::Brand || *m_sourceType == Type::BrandInCategory)
+        return QVariantMap{{QStringLiteral("cid"), m_inputs.categoryID}, {QStringLiteral("brandid"), m_inputs.brandID}};
+    return QVariantMap{{QStringLiteral("cid"), m_inputs.categoryID}};
 }
 
 void GoodsListViewController::noNetworkRequestAgain()
@@ -260,21 +326,28 @@ void GoodsListViewController::backClick()
 
 void GoodsListViewController::firstTab(QPushButton *button)
 {
-    const GoodsListQuery before = m_query;
-    bool changed = button && m_query.tapSort(button->property(kTagProperty).toInt());
+    GoodsListQuery next = m_query;
     // Offline the new order cannot be asked for: the sort bar and the query stay with the order
     // of the goods shown, rather than showing a sort that was not applied.
-    if (changed && m_query.hasSource() && !mayReachServer()) {
-        m_query = before;
-        changed = false;
+    if (!button || !next.tapSort(button->property(kTagProperty).toInt()) || !replaceQuery(next))
+        // Also after a tap that changes nothing, so the tabs and the price arrow show the query.
+        syncSortBar();
+}
+
+bool GoodsListViewController::replaceQuery(const GoodsListQuery &next)
+{
+    if (next.hasSource() && GoodsListQuery::checksNetwork(next.endpoint()) && !AppConfig::connectedToNetwork()) {
+        showTool(offlineMessage());
+        hideHUD();
+        endRefreshing();
+        return false;
     }
-    // Also after a tap that changes nothing, so the tabs and the price arrow show the query.
+    m_query = next;
     syncSortBar();
-    if (!changed)
-        return;
-    // The pages shown are of the old order: no more of them are asked for.
+    // The pages shown are of the old query: no more of them are asked for.
     updateFooter();
     loadFirstPage();
+    return true;
 }
 
 void GoodsListViewController::pullDown()
@@ -471,4 +544,281 @@ void GoodsListViewController::moveSortBarAndGrid(qreal offset)
     for (QWidget *widget : {static_cast<QWidget *>(m_tab1), static_cast<QWidget *>(m_collectionView)})
         if (widget)
             widget->move(widget->x(), widget->y() + delta);
+}
+
+// ---- Filter
+
+void GoodsListViewController::buildNavigationItems()
+{
+    auto *bar = new QLineEdit;
+    bar->setFixedSize(Screen::width() - 120, 30);
+    bar->setPlaceholderText(QStringLiteral("搜索商品"));
+    bar->setClearButtonEnabled(true);
+    // Searching starts when the member taps the bar, not when the window gives it the focus.
+    bar->setFocusPolicy(Qt::ClickFocus);
+    bar->setText(m_inputs.keyword);
+    bar->installEventFilter(this);
+    connect(bar, &QLineEdit::returnPressed, this, [this] {
+        if (m_searchBar)
+            starSearchKeyword(m_searchBar->text());
+    });
+    m_searchBar = bar;
+    m_searchBarObject = bar;
+    setTitleView(bar);
+
+    restoreRightItem();
+}
+
+void GoodsListViewController::setRightItem(RightItem item)
+{
+    // The bar deletes the item it replaces: each item is made anew when it is shown.
+    QPushButton *button = nullptr;
+    if (item == RightItem::Filter) {
+        button = textItem(m_filterOpen ? QStringLiteral("取消") : QStringLiteral("筛选"));
+        connect(button, &QPushButton::clicked, this, &GoodsListViewController::shaixuan);
+    } else if (item == RightItem::Cancel) {
+        button = textItem(QStringLiteral("取消"));
+        connect(button, &QPushButton::clicked, this, &GoodsListViewController::searchBarCancel);
+    }
+    m_rightItem1 = item == RightItem::Filter ? button : nullptr;
+    m_rightItem2 = item == RightItem::Cancel ? button : nullptr;
+    setRightBarButtonItem(button);
+}
+
+void GoodsListViewController::loadFilterLists(const QVariantMap &placeQuery)
+{
+    const QVariantMap category{{QStringLiteral("cid"), m_inputs.categoryID}};
+    loadFilterList(FilterOptions::Kind::Type, category);
+    loadFilterList(FilterOptions::Kind::Place, placeQuery);
+    loadFilterList(FilterOptions::Kind::Brand, category);
+    loadFilterList(FilterOptions::Kind::Repertory, {});
+}
+
+void GoodsListViewController::loadFilterList(FilterOptions::Kind kind, const QVariantMap &parameters)
+{
+    const size_t slot = size_t(kind);
+    const quint64 request = ++m_optionRequests[slot];
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(FilterOptions::path(kind)), parameters, this,
+        [this, kind, slot, request](const QJsonValue &reply) {
+            // A reply refused, malformed or overtaken by a later request leaves the list as it was.
+            if (request != m_optionRequests[slot])
+                return;
+            if (std::optional<CategoryList> options = FilterOptions::read(kind, reply))
+                m_options[slot] = std::move(options);
+        },
+        [] {});
+}
+
+QWidget *GoodsListViewController::filterHost()
+{
+    // A home channel's panel covers the whole tab below the home screen's top bar.
+    if (isChannel()) {
+        ViewController *home = ViewController::owning(view()->parentWidget());
+        if (TabBarController *tabs = home ? home->tabBarController() : nullptr)
+            return tabs->view();
+    }
+    return view();
+}
+
+void GoodsListViewController::shaixuan()
+{
+    if (!m_filterView || !m_filterOpen)
+        coatingViewShow();
+    else
+        coatingViewHidden();
+}
+
+void GoodsListViewController::coatingViewShow()
+{
+    const int S = Screen::width(), H = Screen::height();
+    if (!m_filterView) {
+        QWidget *host = filterHost();
+        const int top = host == view() ? 0 : Screen::navigationBarHeight;
+        auto *panel = new FilterView(QRect(0, top, S, 0), host);
+        panel->setDelegate(this);
+        auto *coating = new CoatingView([this] { cancelShaixuan(); }, host);
+        coating->setGeometry(0, top, S, H);
+        coating->setAlpha(0);
+        coating->hide();
+        panel->show();
+        coating->stackUnder(panel);
+        m_filterView = panel;
+        m_coatingView = coating;
+    }
+    // The sections as the lists stand now; a list still on its way adds its section next time.
+    QList<FilterSection> sections;
+    for (FilterOptions::Kind kind : {FilterOptions::Kind::Type, FilterOptions::Kind::Brand, FilterOptions::Kind::Place,
+                                     FilterOptions::Kind::Repertory}) {
+        const std::optional<CategoryList> &options = m_options[size_t(kind)];
+        if (options && !options->isEmpty())
+            sections.append({FilterOptions::sectionTitle(kind), *options});
+    }
+    m_filterView->setData(sections);
+    if (!m_filterOpen)
+        m_filterView->collectionView()->setGeometry(m_filterView->rect());
+    m_filterView->raise();
+    m_coatingView->show();
+    m_coatingView->stackUnder(m_filterView);
+    setFilterOpen(true);
+}
+
+void GoodsListViewController::coatingViewHidden()
+{
+    if (!m_filterView)
+        return;
+    setFilterOpen(false);
+}
+
+void GoodsListViewController::cancelShaixuan()
+{
+    coatingViewHidden();
+}
+
+void GoodsListViewController::setFilterOpen(bool open)
+{
+    const bool changed = open != m_filterOpen;
+    m_filterOpen = open;
+    if (m_rightItem1)
+        m_rightItem1->setText(open ? QStringLiteral("取消") : QStringLiteral("筛选"));
+    m_panelAnimation.stop();
+    if (Animations::enabled()) {
+        m_panelAnimation.setStartValue(m_panelProgress);
+        m_panelAnimation.setEndValue(open ? 1.0 : 0.0);
+        m_panelAnimation.start();
+    } else {
+        animatePanel(open ? 1 : 0);
+        if (!open && m_coatingView)
+            m_coatingView->hide();
+    }
+    // The home screen's filter button is told the state, not asked to turn it, so it can never
+    // end up showing the opposite.
+    if (changed && isChannel())
+        NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::HomeRightBtn),
+                                                                 nullptr, {{QStringLiteral("selected"), open}});
+}
+
+void GoodsListViewController::animatePanel(qreal progress)
+{
+    const bool opening = m_filterOpen;
+    m_panelProgress = progress;
+    if (!m_filterView)
+        return;
+    const QRect frame = m_filterView->geometry();
+    m_filterView->setGeometry(frame.x(), frame.y(), frame.width(), qRound(kPanelHeight * progress));
+    // Opening, the grid grows with the panel; closing, it keeps its size and is cut off.
+    if (opening)
+        m_filterView->collectionView()->setGeometry(
+            0, 0, frame.width(), qRound((kPanelHeight - FilterView::kButtonArea) * progress));
+    if (auto *coating = static_cast<CoatingView *>(m_coatingView.data()))
+        coating->setAlpha(kCoatingAlpha * progress);
+}
+
+void GoodsListViewController::filterView(CollectionView *collectionView, const QString &typeID,
+                                         const QString &brandID, const QString &placeID,
+                                         const QString &repertoryID)
+{
+    Q_UNUSED(collectionView)
+    GoodsListQuery next = m_query;
+    next.applyFilter(m_inputs.categoryID, typeID, brandID, placeID, repertoryID);
+    // Offline the panel stays open with its choice, to be confirmed again.
+    if (next.generation() == m_query.generation() || !replaceQuery(next))
+        return;
+    coatingViewHidden();
+}
+
+void GoodsListViewController::discardOverlays()
+{
+    m_panelAnimation.stop();
+    if (m_filterOpen) {
+        m_filterOpen = true; // told as closing below
+        setFilterOpen(false);
+    }
+    delete m_filterView;
+    delete m_coatingView;
+    m_panelProgress = 0;
+    if (m_searchViewController) {
+        m_searchViewController->deleteLater();
+        m_searchViewController = nullptr;
+    }
+    restoreRightItem();
+}
+
+// ---- In-list search
+
+ViewController *GoodsListViewController::searchViewController()
+{
+    if (!m_searchViewController) {
+        // The search screen answers through this screen's starSearchKeyword and
+        // searchViewControllerShouldBeginEditing.
+        ViewController *search = ScreenRoutes::make(
+            ScreenRoutes::Search, {{QStringLiteral("superController"), QVariant::fromValue<QObject *>(this)},
+                                   {QStringLiteral("delegate"), QVariant::fromValue<QObject *>(this)},
+                                   {QStringLiteral("keyword"), m_inputs.keyword}});
+        search->setParent(this);
+        QWidget *overlay = search->view();
+        overlay->setParent(view());
+        overlay->setGeometry(view()->rect());
+        overlay->hide();
+        m_searchViewController = search;
+    }
+    return m_searchViewController;
+}
+
+bool GoodsListViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Compared as a QObject: the bar may be in its destructor, where a QLineEdit pointer is not one.
+    if (watched == m_searchBarObject && event->type() == QEvent::FocusIn)
+        beginSearch();
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void GoodsListViewController::beginSearch()
+{
+    QWidget *overlay = searchViewController()->view();
+    overlay->setGeometry(view()->rect());
+    overlay->show();
+    overlay->raise();
+    searchViewControllerShouldBeginEditing();
+}
+
+void GoodsListViewController::searchViewControllerShouldBeginEditing()
+{
+    setRightItem(RightItem::Cancel);
+}
+
+void GoodsListViewController::searchBarCancel()
+{
+    if (m_searchViewController && m_searchViewController->isViewLoaded())
+        m_searchViewController->view()->hide();
+    if (m_searchBar) {
+        m_searchBar->setText(m_inputs.keyword);
+        m_searchBar->clearFocus();
+    }
+    restoreRightItem();
+}
+
+void GoodsListViewController::restoreRightItem()
+{
+    using Type = GoodsListQuery::SourceType;
+    // A keyword result of a category-type list has no filter; a home channel keeps its own.
+    const bool keywordResult = m_query.parameters().contains(QStringLiteral("keyword"));
+    const bool filterable = hasFilter() && !(keywordResult && *m_sourceType != Type::Channel);
+    setRightItem(filterable ? RightItem::Filter : RightItem::None);
+}
+
+void GoodsListViewController::starSearchKeyword(const QString &keyword)
+{
+    const QString text = keyword.trimmed();
+    if (text.isEmpty()) {
+        searchBarCancel();
+        return;
+    }
+    GoodsListQuery next = m_query;
+    next.search(text);
+    // Offline the search screen stays open with the text, to be searched again.
+    if (!replaceQuery(next))
+        return;
+    m_inputs.keyword = text;
+    searchBarCancel();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/CategoryModel.h"
+#include "catalogue/FilterOptions.h"
+#include "catalogue/FilterView.h"
 #include "catalogue/GoodsItems.h"
 #include "catalogue/GoodsListQuery.h"
 #include "catalogue/NewGoodsDetailModel.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/RefreshHeader.h"
 
 #include <QJsonValue>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QButtonGroup>
@@ -19,15 +23,24 @@
 #include <QVariantAnimation>
 #include <QVariantMap>
 
+#include <array>
 #include <optional>
+
+
 
 // The goods list: a two-column grid of goods tiles loaded page by page, under a sort bar of four
 // tabs, with pull-down refresh and load-more. What it lists is fixed by its source type and the
 // inputs that go with it (GoodsListQuery::SourceType), set before it is shown.
 // A list without the input its type needs asks for nothing and shows the empty result.
+//
+// Lists of a category, a brand or a place (all types but 0, 4 and 5) load four option lists and
+// offer them in a drop-down filter panel whose confirmed choice reloads the list. The search bar
+// in the title opens the search screen over the list; a keyword searched there turns the list
+// into a keyword search that keeps the sort.
 class GoodsListViewController : public BaseViewController,
                                 public CollectionViewDataSource,
-                                public CollectionViewDelegate
+                                public CollectionViewDelegate,
+                                public FilterViewDelegate
 {
     Q_OBJECT
 public:
@@ -59,8 +72,26 @@ public:
 
     // The grid (its view is built first); the home screen sets its frame when embedding the list.
     CollectionView *collectionView();
-    // The in-list search screen; none yet.
-    ViewController *searchViewController() const { return nullptr; }
+    // The search screen over the list, made on first use (hidden until the bar is edited) and
+    // discarded when the list disappears.
+    ViewController *searchViewController();
+    // The search bar in the title view; it shows the list's keyword.
+    QLineEdit *searchBar() const { return m_searchBar; }
+    // The right item "筛选" (titled "取消" while the panel is open) while it is shown: never for
+    // types 0, 4 and 5, nor for a category-type list showing a keyword result.
+    QPushButton *filterItem() const { return m_rightItem1; }
+    // The right item "取消" while the search screen is open.
+    QPushButton *searchCancelItem() const { return m_rightItem2; }
+    // The filter panel and the dimming layer under it: null before the first opening and after
+    // the list has disappeared.
+    FilterView *filterView() const { return m_filterView; }
+    QWidget *coatingView() const { return m_coatingView; }
+    bool isFilterOpen() const { return m_filterOpen; }
+    // An option list as last received; none before its first accepted reply.
+    const std::optional<CategoryList> &filterOptions(FilterOptions::Kind kind) const
+    {
+        return m_options[size_t(kind)];
+    }
 
     // The sort bar, its tabs (tags 101 to 104) and the price arrow (tag 10): the view of the sort
     // bar with that tag, or null.
@@ -93,6 +124,27 @@ public:
     // A sort tab was tapped.
     void firstTab(QPushButton *button);
 
+    // ---- Filter
+
+    // The filter item (and the home screen's filter button): opens the panel, or closes it.
+    void shaixuan();
+    void coatingViewShow();
+    void coatingViewHidden();
+    // A tap on the dimming layer: closes the panel, applying nothing.
+    void cancelShaixuan();
+    // The panel's confirmed choice (empty ids for none): the list is reloaded with it.
+    void filterView(CollectionView *collectionView, const QString &typeID, const QString &brandID,
+                    const QString &placeID, const QString &repertoryID) override;
+
+    // ---- In-list search (the search screen answers through these)
+
+    // The bar began editing: the right item becomes "取消".
+    Q_INVOKABLE void searchViewControllerShouldBeginEditing();
+    // The member searched for a keyword (trimmed; a blank one closes the search and sends nothing).
+    Q_INVOKABLE void starSearchKeyword(const QString &keyword);
+    // "取消": closes the search screen, the bar shows the list's keyword again.
+    Q_INVOKABLE void searchBarCancel();
+
     // ---- Grid
 
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
@@ -110,12 +162,32 @@ protected:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    // The filter panel's four option lists (type, place of origin, brand, warehouse) load here,
-    // the place list asked with `placeQuery`. Nothing loads them yet.
+    // Asks for the filter panel's four option lists (type, place of origin, brand, warehouse),
+    // the place list with `placeQuery`.
     virtual void loadFilterLists(const QVariantMap &placeQuery);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool isChannel() const { return m_sourceType == GoodsListQuery::SourceType::Channel; }
+    // Types 0, 4 and 5 have no filter.
+    bool hasFilter() const;
+    // The place list's query of the list's type; none for a type without filter.
+    std::optional<QVariantMap> filterPlaceQuery() const;
+    void buildNavigationItems();
+    void loadFilterList(FilterOptions::Kind kind, const QVariantMap &parameters);
+    // The widget the panel covers: the home tab's for a home channel, else the list's own view.
+    QWidget *filterHost();
+    void setFilterOpen(bool open);
+    void animatePanel(qreal progress);
+    void discardOverlays();
+    void beginSearch();
+    enum class RightItem { None, Filter, Cancel };
+    void setRightItem(RightItem item);
+    // The right item when the search screen is closed.
+    void restoreRightItem();
+    // Makes `next` the query and asks for its first page; false, with the offline toast and the
+    // query as it was, when it would need the network and the network is down.
+    bool replaceQuery(const GoodsListQuery &next);
     void buildSortBar();
     void buildGrid();
     void syncSortBar();
@@ -148,6 +220,19 @@ private:
     QPointer<CollectionView> m_collectionView;
     QPointer<RefreshHeader> m_header;
     QPointer<RefreshFooter> m_footer;
+
+    std::array<std::optional<CategoryList>, 4> m_options;
+    std::array<quint64, 4> m_optionRequests{}; // the latest request of each list; older replies go
+    QPointer<FilterView> m_filterView;
+    QPointer<QWidget> m_coatingView;
+    bool m_filterOpen = false;
+    qreal m_panelProgress = 0; // 0 closed, 1 open
+    QVariantAnimation m_panelAnimation;
+    QPointer<QPushButton> m_rightItem1;
+    QPointer<QPushButton> m_rightItem2;
+    QPointer<QLineEdit> m_searchBar;
+    QPointer<QObject> m_searchBarObject; // the same, for the event filter
+    QPointer<ViewController> m_searchViewController;
 
     qreal m_dragOffsetY = 0;
     qreal m_barOffset = 0;       // applied now

@@ -810,7 +810,8 @@ private slots:
         QTest::addColumn<int>("requests"); // of anything but the marker
         QTest::newRow("without category") << QString() << 0;
         QTest::newRow("blank category") << QString(" \t") << 0;
-        QTest::newRow("with its category") << QString("12") << 1;
+        // The list and its four filter option lists.
+        QTest::newRow("with its category") << QString("12") << 5;
     }
     void aBrandListNeedsItsCategory()
     {

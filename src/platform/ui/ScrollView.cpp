@@ -152,6 +152,8 @@ void ScrollView::setContentSize(const QSizeF &size)
     updateContentGeometry();
     // Content that shrank under the visible area would leave it blank.
     keepWithinBounds();
+    if (m_keepIndicators && m_indicators->isVisible())
+        showIndicators();
     emit contentSizeChanged(m_contentSize);
 }
 
@@ -285,17 +287,31 @@ bool ScrollView::areScrollIndicatorsVisible() const
     return m_indicators->isVisible();
 }
 
+void ScrollView::setKeepsScrollIndicatorsVisible(bool on)
+{
+    m_keepIndicators = on;
+    if (!on && m_indicators->isVisible())
+        m_indicatorTimer.start(kIndicatorHideMs);
+}
+
 void ScrollView::showIndicators()
 {
     const bool any = (m_showsVertical && m_contentSize.height() > height())
         || (m_showsHorizontal && m_contentSize.width() > width());
-    if (!any)
+    if (!any) {
+        // Kept indicators go once everything fits.
+        if (m_keepIndicators)
+            m_indicators->hide();
         return;
+    }
     m_indicators->setGeometry(rect());
     m_indicators->raise();
     m_indicators->show();
     m_indicators->update();
-    m_indicatorTimer.start(kIndicatorHideMs);
+    if (m_keepIndicators)
+        m_indicatorTimer.stop();
+    else
+        m_indicatorTimer.start(kIndicatorHideMs);
 }
 
 ScrollViewDelegate *ScrollView::scrollDelegate() const
@@ -340,6 +356,8 @@ void ScrollView::resizeEvent(QResizeEvent *event)
     boundsSizeChanged();
     keepWithinBounds();
     layoutVisibleContent();
+    if (m_keepIndicators && m_indicators->isVisible())
+        showIndicators();
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event)

@@ -91,6 +91,9 @@ public:
     void setShowsHorizontalScrollIndicator(bool on);
     void flashScrollIndicators();
     bool areScrollIndicatorsVisible() const;
+    // Once shown, the indicators stay while the content does not fit (off by default: they fade).
+    bool keepsScrollIndicatorsVisible() const { return m_keepIndicators; }
+    void setKeepsScrollIndicatorsVisible(bool on);
 
     bool isTracking() const { return m_pressed; }
     bool isDragging() const { return m_dragging; }
@@ -154,6 +157,7 @@ private:
     bool m_scrollEnabled = true;
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
+    bool m_keepIndicators = false;
     qreal m_decelerationRate = 0.998;
 
     // Touch tracking.

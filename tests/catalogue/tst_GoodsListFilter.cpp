@@ -1,0 +1,430 @@
+#include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "catalogue/FilterView.h"
+#include "catalogue/GoodsListViewController.h"
+#include "core/NotificationNames.h"
+#include "core/PendingScreen.h"
+#include "core/ScreenRoutes.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Reachability.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace TestSupport;
+
+namespace {
+
+// One page of goods whose ids name the query they answer ("<cid|keyword>-<i>").
+FakeReply pageFor(const RecordedRequest &r, int delayMs = 0)
+{
+    const QString tag = r.query.value("cid", r.query.value("keyword", r.query.value("brandid")));
+    QJsonArray list;
+    for (int i = 0; i < 2; ++i)
+        list.append(QJsonObject{{"id", QStringLiteral("%1-%2").arg(tag).arg(i)}, {"name", tag}, {"price", "9.90"}});
+    FakeReply reply = FakeReply::envelope(QJsonObject{{"page", 1}, {"pages", 1}, {"list", list}});
+    reply.withDelay(delayMs);
+    return reply;
+}
+
+QJsonArray named(std::initializer_list<std::pair<const char *, const char *>> pairs, const char *idKey = "id",
+                 const char *nameKey = "name")
+{
+    QJsonArray array;
+    for (const auto &p : pairs)
+        array.append(QJsonObject{{idKey, p.first}, {nameKey, QString::fromUtf8(p.second)}});
+    return array;
+}
+
+QVariantMap queryOf(const RecordedRequest &r)
+{
+    QVariantMap map;
+    for (auto it = r.query.cbegin(); it != r.query.cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+QStringList titlesOf(const FilterView *panel)
+{
+    QStringList titles;
+    for (const FilterSection &section : panel->data())
+        titles << section.title;
+    return titles;
+}
+
+int indexOf(const FilterView *panel, const QString &title, const QString &id, IndexPath *path)
+{
+    const QList<FilterSection> data = panel->data();
+    for (int s = 0; s < data.size(); ++s)
+        for (int i = 0; i < data[s].options.size(); ++i)
+            if (data[s].title == title && data[s].options[i].ID == id) {
+                *path = IndexPath(s, i);
+                return 1;
+            }
+    return 0;
+}
+
+} // namespace
+
+class TestGoodsListFilter : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_server;
+    ScreenFixture m_screens;
+
+    GoodsListViewController *open(int type, const QVariantMap &inputs)
+    {
+        m_screens.open();
+        auto *list = new GoodsListViewController;
+        list->setSourceType(GoodsListQuery::sourceTypeFromNumber(type));
+        list->setCategoryID(inputs.value("categoryID").toString());
+        list->setKeyword(inputs.value("keyword").toString());
+        list->setBrandID(inputs.value("brandID").toString());
+        list->setPlaceID(inputs.value("placeID").toString());
+        return m_screens.push(list);
+    }
+
+    // A list of that type whose first page and four option lists have arrived.
+    GoodsListViewController *openLoaded(int type, const QVariantMap &inputs)
+    {
+        GoodsListViewController *list = open(type, inputs);
+        [&] {
+            QTRY_VERIFY(list->query().isLoaded());
+            QVERIFY(m_server.waitForAnswer("/attr/repertory"));
+            QVERIFY(m_server.waitForAnswer("/category/brand"));
+            QVERIFY(roundTrip(m_server));
+        }();
+        return list;
+    }
+
+    // Opens the panel, taps the options named (section title, id) and confirms.
+    static void confirm(GoodsListViewController *list, const QList<QPair<QString, QString>> &choices)
+    {
+        list->shaixuan();
+        FilterView *panel = list->filterView();
+        QVERIFY(panel);
+        for (const auto &choice : choices) {
+            IndexPath path;
+            QVERIFY2(indexOf(panel, choice.first, choice.second, &path), qPrintable(choice.second));
+            panel->tapOption(path);
+        }
+        QTest::mouseClick(panel->ensureButton(), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(serveShop(m_server)); }
+
+    void init()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        for (const char *path : {"/goods/category", "/goods/search", "/goods/brand"})
+            m_server.setHandler(path, [](const RecordedRequest &r) { return pageFor(r); });
+        m_server.setJson("/category/type", named({{"12", "奶粉"}, {"13", "辅食"}}));
+        m_server.setJson("/category/place", named({{"p1", "日本"}, {"p2", "澳洲"}}));
+        m_server.setJson("/category/brand", named({{"b1", "甲"}, {"b2", "乙"}}, "brand_id", "brandname"));
+        m_server.setJson("/attr/repertory", QJsonObject{{"list", named({{"r1", "保税仓"}})}});
+        QVERIFY(freshRecord(m_server));
+    }
+
+    void cleanup() { m_screens.close(); }
+
+    // ---- The option lists
+
+    void optionRequests_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::addColumn<QVariantMap>("placeQuery");
+        QTest::newRow("2 category") << 2 << QVariantMap{{"categoryID", "7"}} << QVariantMap{{"cid", "7"}};
+        QTest::newRow("3 brand") << 3 << QVariantMap{{"categoryID", "7"}, {"brandID", "b9"}}
+                                 << QVariantMap{{"cid", "7"}, {"brandid", "b9"}};
+        QTest::newRow("7 brand in category") << 7 << QVariantMap{{"categoryID", "7"}, {"brandID", "b9"}}
+                                             << QVariantMap{{"cid", "7"}, {"brandid", "b9"}};
+        QTest::newRow("8 place in category") << 8 << QVariantMap{{"categoryID", "7"}, {"placeID", "p9"}}
+                                             << QVariantMap{{"cid", "7"}};
+    }
+    void optionRequests()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariantMap, inputs);
+        QFETCH(QVariantMap, placeQuery);
+        GoodsListViewController *list = openLoaded(type, inputs);
+        QCOMPARE(queryOf(m_server.lastRequest("/category/type")), (QVariantMap{{"cid", "7"}}));
+        QCOMPARE(queryOf(m_server.lastRequest("/category/place")), placeQuery);
+        QCOMPARE(queryOf(m_server.lastRequest("/category/brand")), (QVariantMap{{"cid", "7"}}));
+        QVERIFY(m_server.lastRequest("/attr/repertory").query.isEmpty());
+        QTRY_VERIFY(list->filterOptions(FilterOptions::Kind::Place).has_value());
+        QVERIFY(list->filterItem());
+        QCOMPARE(list->filterItem()->text(), QString("筛选"));
+    }
+
+    void listsWithoutFilterAskForNoOptions_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::newRow("0 keyword") << 0 << QVariantMap{{"keyword", "茶"}};
+        QTest::newRow("2 category without its id") << 2 << QVariantMap{};
+    }
+    void listsWithoutFilterAskForNoOptions()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariantMap, inputs);
+        GoodsListViewController *list = open(type, inputs);
+        QVERIFY(roundTrip(m_server));
+        for (const char *path : {"/category/type", "/category/place", "/category/brand", "/attr/repertory"})
+            QCOMPARE(m_server.requestCount(path), 0);
+        if (type == 0)
+            QVERIFY(!list->filterItem());
+    }
+
+    // Empty, refused and malformed option lists leave their sections out of the panel.
+    void sectionsFollowTheLists()
+    {
+        m_server.setJson("/category/type", QJsonValue::Null);
+        m_server.setJson("/category/place", QJsonObject{{"oops", 1}});
+        m_server.setJson("/category/brand", QString("服务器忙"), "error");
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        QVERIFY(list->filterOptions(FilterOptions::Kind::Type).has_value());
+        QVERIFY(!list->filterOptions(FilterOptions::Kind::Place).has_value());
+        QVERIFY(!list->filterOptions(FilterOptions::Kind::Brand).has_value());
+        list->shaixuan();
+        QCOMPARE(titlesOf(list->filterView()), QStringList{"发货仓库"});
+        // Confirming with nothing chosen lists the category by its own id.
+        QTest::mouseClick(list->filterView()->ensureButton(), Qt::LeftButton);
+        QVERIFY(m_server.waitForRequest("/goods/category", 5000, 2));
+        QCOMPARE(queryOf(m_server.lastRequest("/goods/category")), (QVariantMap{{"cid", "7"}, {"page", "1"}}));
+    }
+
+    // ---- The panel
+
+    void openingAndClosing()
+    {
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        list->shaixuan();
+        FilterView *panel = list->filterView();
+        QVERIFY(panel && list->isFilterOpen());
+        QCOMPARE(titlesOf(panel), (QStringList{"分类", "品牌", "原产国", "发货仓库"}));
+        QCOMPARE(panel->geometry(), QRect(0, 0, Screen::width(), 350));
+        QCOMPARE(panel->collectionView()->geometry(), QRect(0, 0, Screen::width(), 310));
+        QVERIFY(list->coatingView()->isVisible());
+        QCOMPARE(list->filterItem()->text(), QString("取消"));
+
+        // A tap on the dimming layer closes the panel and applies nothing; the choice stays.
+        IndexPath brand;
+        QVERIFY(indexOf(panel, "品牌", "b2", &brand));
+        panel->tapOption(brand);
+        const int before = m_server.requestCount() - m_server.requestCount(markerPath);
+        QTest::mouseClick(list->coatingView(), Qt::LeftButton, {}, QPoint(10, 500));
+        QVERIFY(!list->isFilterOpen());
+        QCOMPARE(panel->height(), 0);
+        QVERIFY(list->coatingView()->isHidden());
+        QCOMPARE(list->filterItem()->text(), QString("筛选"));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount() - m_server.requestCount(markerPath), before);
+        QTest::mouseClick(list->filterItem(), Qt::LeftButton);
+        QCOMPARE(list->filterView(), panel);
+        QCOMPARE(panel->brandID(), QString("b2"));
+        QTest::mouseClick(list->filterItem(), Qt::LeftButton);
+        QVERIFY(!list->isFilterOpen());
+
+        // Leaving the screen throws the panel away: the next one starts without a choice.
+        m_screens.coverAndUncover();
+        QVERIFY(!list->filterView());
+        list->shaixuan();
+        QCOMPARE(list->filterView()->brandID(), QString());
+    }
+
+    // ---- The confirmed choice
+
+    void confirmSendsTheFilterKeys_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::addColumn<bool>("sortFirst");
+        QTest::addColumn<QStringList>("choices"); // "title:id"
+        QTest::addColumn<QVariantMap>("sent");
+        const QVariantMap cat{{"categoryID", "7"}};
+        const QVariantMap brandIn{{"categoryID", "7"}, {"brandID", "b9"}};
+        QTest::newRow("type only") << 2 << cat << false << QStringList{"分类:12"}
+                                   << QVariantMap{{"cid", "12"}, {"page", "1"}};
+        QTest::newRow("all four, after a sort")
+            << 6 << cat << true << QStringList{"分类:13", "品牌:b1", "原产国:p2", "发货仓库:r1"}
+            << QVariantMap{{"cid", "13"}, {"brandid", "b1"}, {"placeid", "p2"}, {"repertoryid", "r1"},
+                           {"sort", "sale"}, {"sortby", "desc"}, {"page", "1"}};
+        QTest::newRow("warehouse keeps the list's brand")
+            << 7 << brandIn << false << QStringList{"发货仓库:r1"}
+            << QVariantMap{{"cid", "7"}, {"brandid", "b9"}, {"repertoryid", "r1"}, {"page", "1"}};
+        QTest::newRow("a brand list goes to its category")
+            << 3 << brandIn << false << QStringList{} << QVariantMap{{"cid", "7"}, {"brandid", "b9"}, {"page", "1"}};
+        QTest::newRow("a chosen brand replaces the list's")
+            << 7 << brandIn << false << QStringList{"品牌:b2"} << QVariantMap{{"cid", "7"}, {"brandid", "b2"}, {"page", "1"}};
+        QTest::newRow("a place list keeps its place")
+            << 8 << QVariantMap{{"categoryID", "7"}, {"placeID", "p9"}} << false << QStringList{"分类:12"}
+            << QVariantMap{{"cid", "12"}, {"placeid", "p9"}, {"page", "1"}};
+    }
+    void confirmSendsTheFilterKeys()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariantMap, inputs);
+        QFETCH(bool, sortFirst);
+        QFETCH(QStringList, choices);
+        QFETCH(QVariantMap, sent);
+        GoodsListViewController *list = openLoaded(type, inputs);
+        if (sortFirst) {
+            list->firstTab(qobject_cast<QPushButton *>(list->viewWithTag(102)));
+            QVERIFY(roundTrip(m_server));
+        }
+        QList<QPair<QString, QString>> picks;
+        for (const QString &choice : choices)
+            picks.append({choice.section(':', 0, 0), choice.section(':', 1)});
+        m_server.clearRequests();
+        confirm(list, picks);
+        QVERIFY(!list->isFilterOpen());
+        QVERIFY(m_server.waitForRequest("/goods/category"));
+        QCOMPARE(queryOf(m_server.lastRequest("/goods/category")), sent);
+        QTRY_VERIFY(list->query().isLoaded());
+        // Shown again, a filtered list keeps what it shows.
+        m_screens.coverAndUncover();
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/goods/category"), 1);
+    }
+
+    void aReplyForAReplacedFilterIsDropped()
+    {
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        // The first filter's answer comes late, after the second one's.
+        m_server.setHandler("/goods/category",
+                            [](const RecordedRequest &r) { return pageFor(r, r.query.value("cid") == "12" ? 400 : 0); });
+        confirm(list, {{"分类", "12"}});
+        list->filterView()->tapOption(IndexPath(0, 1)); // 13 in place of 12
+        confirm(list, {});
+        QVERIFY(m_server.waitForAnswer("/goods/category", 3));
+        QTRY_COMPARE(list->goods().size(), 2);
+        QCOMPARE(list->goods().value(0)->ID(), QString("13-0"));
+        QCOMPARE(list->query().parameters().value("cid").toString(), QString("13"));
+    }
+
+    void anOfflineConfirmKeepsThePanel()
+    {
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        confirm(list, {{"分类", "12"}});
+        QCOMPARE(toastText(list), QString("当前网络不可用，请检测网络设置"));
+        QVERIFY(list->isFilterOpen());
+        QCOMPARE(list->query().parameters().value("cid").toString(), QString("7"));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/goods/category"), 1);
+    }
+
+    // ---- The search inside the list
+
+    void searchingInACategoryList()
+    {
+        ScreenRoutes::forget(ScreenRoutes::Search);
+        GoodsListViewController *list = openLoaded(7, {{"categoryID", "7"}, {"brandID", "b9"}});
+        list->firstTab(qobject_cast<QPushButton *>(list->viewWithTag(104)));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(list->searchBar(), list->titleView());
+
+        // Editing the bar opens the search screen over the list, with its way back.
+        list->searchBar()->setFocus();
+        QTRY_VERIFY(list->searchViewController()->view()->isVisible());
+        auto *search = qobject_cast<PendingScreen *>(list->searchViewController());
+        QVERIFY(search);
+        QCOMPARE(search->screenName(), ScreenRoutes::Search);
+        QCOMPARE(search->inputs().value("delegate").value<QObject *>(), list);
+        QVERIFY(list->searchCancelItem());
+        QCOMPARE(list->rightBarButtonItem(), list->searchCancelItem());
+
+        // A blank keyword sends nothing and closes the search.
+        m_server.clearRequests();
+        list->starSearchKeyword("   ");
+        QVERIFY(!list->searchViewController()->view()->isVisible());
+        QCOMPARE(list->rightBarButtonItem(), list->filterItem());
+
+        list->searchBar()->setFocus();
+        QTRY_VERIFY(list->searchViewController()->view()->isVisible());
+        list->searchBar()->setText(" 奶粉 ");
+        QTest::keyClick(list->searchBar(), Qt::Key_Return);
+        QVERIFY(m_server.waitForRequest("/goods/search"));
+        QCOMPARE(queryOf(m_server.lastRequest("/goods/search")),
+                 (QVariantMap{{"keyword", "奶粉"}, {"sort", "created"}, {"sortby", "desc"}, {"page", "1"}}));
+        QCOMPARE(m_server.requestCount("/goods/category"), 0);
+        QVERIFY(!list->searchViewController()->view()->isVisible());
+        QCOMPARE(list->searchBar()->text(), QString("奶粉"));
+        QVERIFY2(!list->rightBarButtonItem(), "a keyword result has no filter");
+        QTRY_VERIFY(!list->goods().isEmpty() && list->goods().value(0)->ID() == QString("奶粉-0"));
+
+        // "取消" on a later search leaves no right item and the bar with the keyword.
+        list->searchBar()->setFocus();
+        QTRY_VERIFY(list->searchCancelItem());
+        list->searchBar()->setText("别的");
+        QTest::mouseClick(list->searchCancelItem(), Qt::LeftButton);
+        QCOMPARE(list->searchBar()->text(), QString("奶粉"));
+        QVERIFY(!list->rightBarButtonItem());
+        // Pull-down stays with the search.
+        list->refreshHeader()->beginRefreshing();
+        QVERIFY(m_server.waitForRequest("/goods/search", 5000, 2));
+    }
+
+    void searchingInAKeywordListKeepsTheSort()
+    {
+        GoodsListViewController *list = open(0, {{"keyword", "茶"}});
+        QTRY_VERIFY(list->query().isLoaded());
+        QCOMPARE(list->searchBar()->text(), QString("茶"));
+        list->firstTab(qobject_cast<QPushButton *>(list->viewWithTag(103)));
+        QVERIFY(roundTrip(m_server));
+        list->starSearchKeyword("咖啡");
+        QVERIFY(m_server.waitForRequest("/goods/search", 5000, 3));
+        QCOMPARE(queryOf(m_server.lastRequest("/goods/search")),
+                 (QVariantMap{{"keyword", "咖啡"}, {"sort", "price"}, {"sortby", "asc"}, {"page", "1"}}));
+        QCOMPARE(list->keyword(), QString("咖啡"));
+    }
+
+    // A search the server refused is asked again when the list comes back, not the list's source.
+    void aRefusedSearchIsRepeated()
+    {
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        m_server.setJson("/goods/search", QString("稍后再试"), "error");
+        list->starSearchKeyword("奶粉");
+        QTRY_COMPARE(toastText(list), QString("稍后再试"));
+        QVERIFY(!list->query().isLoaded());
+        m_server.setHandler("/goods/search", [](const RecordedRequest &r) { return pageFor(r); });
+        m_server.clearRequests();
+        m_screens.coverAndUncover();
+        QVERIFY(m_server.waitForRequest("/goods/search"));
+        QCOMPARE(m_server.lastRequest("/goods/search").query.value("keyword"), QString("奶粉"));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/goods/category"), 0);
+        QTRY_VERIFY(list->query().isLoaded());
+    }
+
+    // ---- A home channel tells the home screen the panel's state, never a flip
+
+    void aChannelTellsTheHomeButtonItsState()
+    {
+        QList<bool> told;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, NotificationName::HomeRightBtn,
+                                                        [&](const Notification &n) {
+                                                            told << n.userInfo.value("selected").toBool();
+                                                        });
+        GoodsListViewController *list = openLoaded(1, {{"categoryID", "7"}});
+        list->shaixuan();
+        list->cancelShaixuan();
+        list->shaixuan();
+        QTest::mouseClick(list->filterView()->ensureButton(), Qt::LeftButton);
+        list->shaixuan();
+        // Thrown away while open: the home button is told it is closed.
+        m_screens.coverAndUncover();
+        QCOMPARE(told, (QList<bool>{true, false, true, false, true, false}));
+    }
+};
+
+ZOV_TEST_MAIN(TestGoodsListFilter)
+#include "tst_GoodsListFilter.moc"
