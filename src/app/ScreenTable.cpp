@@ -1,5 +1,7 @@
 #include "app/ScreenTable.h"
 
+#include "cart/ConfirmInvoiceModel.h"
+#include "cart/InvoiceViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -34,6 +36,21 @@ void defineAll()
         list->setManyGoodsIds(in.value(QStringLiteral("manyGoodsIds")).toString());
         list->setTitle(in.value(QStringLiteral("title")).toString());
         return list;
+    });
+    // Order confirmation: "payload" (the confirmation reply's "msg" object), "skuids", "number",
+    // "purchase", "invoicekey" and "popViewController" (the screen that opened it).
+    ScreenRoutes::define(ScreenRoutes::Invoice, [](const QVariantMap &in) -> ViewController * {
+        const QJsonValue payload = QJsonValue::fromVariant(in.value(QStringLiteral("payload")));
+        if (!payload.isObject())
+            return nullptr;
+        const ConfirmInvoiceModel model = ConfirmInvoiceModel::fromJson(payload);
+        auto *invoice = new InvoiceViewController;
+        invoice->setAddressModel(model.addressinfo(), model, in.value(QStringLiteral("skuids")).toString(),
+                                 in.value(QStringLiteral("number")).toString(),
+                                 in.value(QStringLiteral("purchase")).toString(),
+                                 in.value(QStringLiteral("invoicekey")).toString(),
+                                 qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
+        return invoice;
     });
 }
 
