@@ -3,6 +3,8 @@
 #include "account/FindPassWordViewController.h"
 #include "cart/CartViewController.h"
 #include "account/LoginViewController.h"
+#include "cart/ConfirmInvoiceModel.h"
+#include "cart/InvoiceViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchViewController.h"
 #include "catalogue/QRCodeViewController.h"
@@ -82,6 +84,22 @@ void defineAll()
     // Code scanner: no inputs.
     ScreenRoutes::define(ScreenRoutes::QRCode, [](const QVariantMap &) -> ViewController * {
         return new QRCodeViewController;
+    });
+
+    // Order confirmation: "payload" (the confirmation reply's "msg" object), "skuids", "number",
+    // "purchase", "invoicekey" and "popViewController" (the screen that opened it).
+    ScreenRoutes::define(ScreenRoutes::Invoice, [](const QVariantMap &in) -> ViewController * {
+        const QJsonValue payload = QJsonValue::fromVariant(in.value(QStringLiteral("payload")));
+        if (!payload.isObject())
+            return nullptr;
+        const ConfirmInvoiceModel model = ConfirmInvoiceModel::fromJson(payload);
+        auto *invoice = new InvoiceViewController;
+        invoice->setAddressModel(model.addressinfo(), model, in.value(QStringLiteral("skuids")).toString(),
+                                 in.value(QStringLiteral("number")).toString(),
+                                 in.value(QStringLiteral("purchase")).toString(),
+                                 in.value(QStringLiteral("invoicekey")).toString(),
+                                 qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
+        return invoice;
     });
 }
 

@@ -1,8 +1,10 @@
 // The cart's replies: the cart itself ("/member/cart/indexnew") with the selection operations a
-// member can make on it, and the order confirmation's payload with its addresses and red packets.
+// member can make on it, the order confirmation's payload with its addresses and red packets and
+// what the confirmation screen derives from it, and the answer to placing the order.
 #include "FuzzReply.h"
 #include "cart/CartDataController.h"
 #include "cart/ConfirmInvoiceModel.h"
+#include "cart/InvoiceViewController.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (const auto address = invoice.addressinfo())
             (void)address->isDefault();
         (void)invoice.showsCustomsNote();
+        const std::optional<BonusModel> chosen = InvoiceViewController::preselectedRedPacket(invoice);
+        (void)InvoiceViewController::amountToPay(invoice, chosen).format(2);
+        for (const BonusModel &bonus : InvoiceViewController::usableRedPackets(invoice))
+            (void)InvoiceViewController::amountToPay(invoice, bonus).format(2);
+        (void)InvoiceViewController::hasDiscountedGoods(invoice);
+
+        if (const auto order = InvoiceViewController::PlacedOrder::fromReply(msg))
+            (void)Money::fromLeadingText(order->balance).format(2);
     }
     return 0;
 }
