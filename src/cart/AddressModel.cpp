@@ -18,3 +18,11 @@ AddressModel AddressModel::fromJson(const QJsonObject &object)
     address.m_def = Json::optionalInteger(object, QStringLiteral("def"));
     return address;
 }
+
+QString AddressModel::maskedIdcard() const
+{
+    const qsizetype length = m_idcard.size();
+    if (length <= 7)
+        return QString(length, QLatin1Char('*'));
+    return m_idcard.left(3) + QString(length - 7, QLatin1Char('*')) + m_idcard.right(4);
+}

@@ -24,6 +24,9 @@ public:
     QString tel() const { return m_tel; }
     void setTel(const QString &tel) { m_tel = tel; }
     QString idcard() const { return m_idcard; }
+    // The identity number as screens show it: the first 3 and the last 4 characters, the rest
+    // starred; a number of 7 characters or fewer is starred whole.
+    QString maskedIdcard() const;
     void setIdcard(const QString &idcard) { m_idcard = idcard; }
     // The lowest area chosen: the district, or the street when one was chosen.
     QString areaid() const { return m_areaid; }

@@ -66,7 +66,7 @@ private slots:
                 .toObject());
         cell.setModel(shortAddress);
         QCOMPARE(cell.addressLabel()->text(), QStringLiteral("北京市东城区长安街1号"));
-        QCOMPARE(cell.idLabel()->text(), QStringLiteral("身份证号：110101199001011234"));
+        QCOMPARE(cell.idLabel()->text(), QStringLiteral("身份证号：110***********1234"));
         QCOMPARE(AddressCell::heightForModel(shortAddress), 80.0);
         QCOMPARE(cell.addressLabel()->height(), 15);
 
