@@ -4,6 +4,8 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "member/MyCollectViewController.h"
+#include "member/SettingViewController.h"
 
 namespace ScreenTable {
 
@@ -42,6 +44,17 @@ void defineAll()
         auto *cart = new CartViewController;
         cart->setHidesBottomBarWhenPushed(true);
         return cart;
+    });
+
+    // Member centre: the settings; favourites ("type" 0, also when missing or not a number) and
+    // browsing history ("type" 1).
+    ScreenRoutes::define(ScreenRoutes::Setting, [](const QVariantMap &) -> ViewController * {
+        return new SettingViewController;
+    });
+    ScreenRoutes::define(ScreenRoutes::MyCollect, [](const QVariantMap &in) -> ViewController * {
+        auto *list = new MyCollectViewController;
+        list->setType(in.value(QStringLiteral("type")).toInt());
+        return list;
     });
 }
 
