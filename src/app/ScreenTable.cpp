@@ -10,6 +10,8 @@
 #include "catalogue/QRCodeViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "member/MyCollectViewController.h"
+#include "member/SettingViewController.h"
 
 namespace ScreenTable {
 
@@ -100,6 +102,17 @@ void defineAll()
                                  in.value(QStringLiteral("invoicekey")).toString(),
                                  qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
         return invoice;
+    });
+
+    // Member centre: the settings; favourites ("type" 0, also when missing or not a number) and
+    // browsing history ("type" 1).
+    ScreenRoutes::define(ScreenRoutes::Setting, [](const QVariantMap &) -> ViewController * {
+        return new SettingViewController;
+    });
+    ScreenRoutes::define(ScreenRoutes::MyCollect, [](const QVariantMap &in) -> ViewController * {
+        auto *list = new MyCollectViewController;
+        list->setType(in.value(QStringLiteral("type")).toInt());
+        return list;
     });
 }
 

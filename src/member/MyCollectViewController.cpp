@@ -1,0 +1,234 @@
+#include "member/MyCollectViewController.h"
+
+#include "core/AppConfig.h"
+#include "core/BarButtonItem.h"
+#include "core/NetWorking.h"
+#include "core/Palette.h"
+#include "core/ReplyEnvelope.h"
+#include "core/ScreenRoutes.h"
+#include "core/XTRefreshGifHeader.h"
+#include "platform/ui/Background.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <QPushButton>
+
+namespace {
+const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
+} // namespace
+
+MyCollectViewController::MyCollectViewController(QObject *parent) : BaseViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+QString MyCollectViewController::getPath(int type)
+{
+    return type == History ? QStringLiteral("/member/browse/get") : QStringLiteral("/member/collect/get");
+}
+
+QString MyCollectViewController::cleanPath(int type)
+{
+    return type == History ? QStringLiteral("/member/browse/clean") : QStringLiteral("/member/collect/clean");
+}
+
+QString MyCollectViewController::cancelPath(int type)
+{
+    return type == History ? QStringLiteral("/member/browse/cancel") : QStringLiteral("/member/collect/cancel");
+}
+
+void MyCollectViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Background::fill(view(), Palette::background);
+    m_pushType = m_type;
+    setTitle(m_type == History ? QStringLiteral("浏览记录") : QStringLiteral("我的收藏"));
+
+    QPushButton *back = BarButtonItem::back();
+    connect(back, &QPushButton::clicked, this, &MyCollectViewController::backClick);
+    setLeftBarButtonItem(back);
+    m_clearButton = BarButtonItem::title(QStringLiteral("清空"));
+    connect(m_clearButton, &QPushButton::clicked, this, &MyCollectViewController::clearAll);
+    setRightBarButtonItem(m_clearButton);
+
+    auto *table = new TableView(TableView::Style::Plain, view());
+    table->setGeometry(0, 0, Screen::width(), Screen::height() - Screen::navigationBarHeight);
+    table->setRowHeight(MyCollectCell::rowHeight);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setBackgroundColor(Palette::background);
+    table->registerClass(QString::fromLatin1(MyCollectCell::reuseIdentifier),
+                         [](const QString &) { return new MyCollectCell; });
+    table->setDataSource(this);
+    table->setDelegate(this);
+    QPointer<MyCollectViewController> self(this);
+    m_header = RefreshHeader::create<XTRefreshGifHeader>([self] {
+        if (self)
+            self->loadData();
+    });
+    m_header->attachTo(table);
+    m_tableView = table;
+
+    loadData();
+}
+
+void MyCollectViewController::loadData()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        m_header->endRefreshing();
+        return;
+    }
+    showHUD();
+    // Only the latest load may fill the list: a pull-down replaces a load still on its way.
+    const quint64 ticket = ++m_loadTicket;
+    QPointer<MyCollectViewController> self(this);
+    auto done = [self, ticket]() -> bool {
+        if (!self || ticket != self->m_loadTicket)
+            return false;
+        self->hideHUD();
+        self->m_header->endRefreshing();
+        return true;
+    };
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(getPath(m_pushType)), {}, this,
+        [self, done](const QJsonValue &reply) {
+            if (!done())
+                return;
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                self->showTool(envelope.message());
+                return;
+            }
+            if (!envelope.msg.isArray())
+                return;
+            self->m_data = CollectModel::listFromPayload(envelope.msg);
+            self->m_tableView->reloadData();
+            if (self->m_data.isEmpty())
+                self->showTool(self->m_pushType == History ? QStringLiteral("您还没有浏览记录")
+                                                           : QStringLiteral("您还没收藏商品"));
+        },
+        [done] { done(); });
+}
+
+bool MyCollectViewController::mayChange()
+{
+    if (m_changing)
+        return false;
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        return false;
+    }
+    return true;
+}
+
+void MyCollectViewController::clearAll()
+{
+    if (!mayChange())
+        return;
+    // The whole list goes in one tap: ask first.
+    auto *alert = new AlertView(QString(),
+                                m_pushType == History ? QStringLiteral("确定要清空全部浏览记录吗？")
+                                                      : QStringLiteral("确定要清空全部收藏吗？"),
+                                this, QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->setTag(clearAlertTag);
+    alert->show();
+}
+
+void MyCollectViewController::alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex)
+{
+    if (alertView->tag() != clearAlertTag || buttonIndex != 1 || !mayChange())
+        return;
+    sendChange(cleanPath(m_pushType), {}, [this] {
+        showTool(QStringLiteral("已清空"));
+        m_data.clear();
+    });
+}
+
+void MyCollectViewController::myCollectCell(MyCollectCell *cell, int pushType, int index)
+{
+    Q_UNUSED(index)
+    // A delete is sent whatever the network says; its failure is silent like any other.
+    if (m_changing || !cell || !cell->model())
+        return;
+    // The entry is removed by its goods id when the server agrees: the list may have been
+    // reloaded in between, so the row number of the tap may no longer be this goods.
+    const QString goodsID = cell->model()->ID();
+    sendChange(cancelPath(pushType), {{QStringLiteral("id"), goodsID}}, [this, goodsID] {
+        m_data.removeIf([&goodsID](const CollectModel &model) { return model.ID() == goodsID; });
+    });
+}
+
+void MyCollectViewController::sendChange(const QString &path, const QVariantMap &parameters,
+                                         const std::function<void()> &applied)
+{
+    m_changing = true;
+    showHUD();
+    QPointer<MyCollectViewController> self(this);
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(path), parameters, this,
+        [self, applied](const QJsonValue &reply) {
+            if (!self)
+                return;
+            self->changeAnswered();
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                self->showTool(envelope.message());
+                return;
+            }
+            applied();
+            self->m_tableView->reloadData();
+        },
+        [self] {
+            if (self)
+                self->changeAnswered();
+        });
+}
+
+void MyCollectViewController::changeAnswered()
+{
+    m_changing = false;
+    hideHUD();
+}
+
+void MyCollectViewController::backClick()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+int MyCollectViewController::numberOfRowsInSection(TableView *, int)
+{
+    return int(m_data.size());
+}
+
+TableViewCell *MyCollectViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<MyCollectCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(MyCollectCell::reuseIdentifier), indexPath));
+    cell->setType(m_pushType);
+    if (indexPath.row >= 0 && indexPath.row < m_data.size())
+        cell->setModel(m_data.at(indexPath.row));
+    cell->setIndex(indexPath.row);
+    cell->setDelegate(this);
+    return cell;
+}
+
+qreal MyCollectViewController::heightForRowAtIndexPath(TableView *, const IndexPath &)
+{
+    return MyCollectCell::rowHeight;
+}
+
+void MyCollectViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_data.size())
+        return;
+    const CollectModel &model = m_data.at(indexPath.row);
+    if (!model.isOnSale()) {
+        showTool(QStringLiteral("此商品已下架"));
+        return;
+    }
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::GoodsDetail, {{QStringLiteral("goodsID"), model.ID()}}),
+                                true);
+}

@@ -1,0 +1,183 @@
+#include "member/UserInfoView.h"
+
+#include "core/AppConfig.h"
+#include "core/Config.h"
+#include "core/MyControl.h"
+#include "core/NotificationNames.h"
+#include "core/Palette.h"
+#include "core/ScreenRoutes.h"
+#include "core/ServerConfig.h"
+#include "core/UserCenter.h"
+#include "core/ViewExtension.h"
+#include "goods/ImageButton.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Background.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SaneGeometry.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+namespace {
+constexpr qreal kPortraitSide = 70;
+constexpr qreal kCaptionLeft = 107.5;
+constexpr qreal kCaptionTop = 51;
+constexpr qreal kCaptionWidth = 70;
+constexpr qreal kLineHeight = 16;
+constexpr qreal kValueWidth = 150;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 30;
+constexpr int kButtonTop = 105;
+
+QLabel *whiteLabel(QWidget *parent, const QRectF &frame, const QString &text)
+{
+    QLabel *label = MyControl::createLabelWithFrame(pixelRect(frame), Palette::bodyFontSize, text, Qt::white, parent);
+    label->setFont(Palette::boldSystemFont(Palette::bodyFontSize));
+    label->setWordWrap(false);
+    return label;
+}
+} // namespace
+
+UserInfoView::UserInfoView(QWidget *parent) : QWidget(parent)
+{
+    const int W = Screen::width();
+    resize(W, height);
+    Background::fill(this, Palette::background);
+
+    m_background = new ImageView(this);
+    m_background->setGeometry(0, 0, W, height);
+    m_background->setImageNamed(QStringLiteral("head_bg"));
+    m_background->setUserInteractionEnabled(true);
+    connect(m_background, &ImageView::clicked, this, &UserInfoView::userInfomation);
+
+    m_headPortrait = new ImageView(this);
+    m_headPortrait->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_headPortrait->setImageNamed(QStringLiteral("head"));
+    connect(m_headPortrait, &ImageView::clicked, this, &UserInfoView::selectedHead);
+
+    for (int line = 0; line < 3; ++line) {
+        static const char *const captions[] = {"昵称：", "账户等级：", "宝宝生日："};
+        const qreal top = kCaptionTop + line * (kLineHeight + 1);
+        m_signedInViews << whiteLabel(this, {kCaptionLeft, top, kCaptionWidth, kLineHeight}, QString::fromUtf8(captions[line]));
+        QLabel *value = whiteLabel(this, {kCaptionLeft + kCaptionWidth, top, kValueWidth, kLineHeight}, QString());
+        m_signedInViews << value;
+        (line == 0 ? m_userLabel : line == 1 ? m_gradeLabel : m_ageLabel) = value;
+    }
+    auto *arrows = new ImageView(this);
+    arrows->setGeometry(pixelRect({W - 15.0 - 14, (height - 18) / 2.0, 14, 18}));
+    arrows->setImageNamed(QStringLiteral("arrows"));
+    m_signedInViews << arrows;
+
+    m_loginButton = new ImageButton(QStringLiteral("head_login"), QString(), this);
+    m_loginButton->setGeometry((W - 150) / 2, kButtonTop, kButtonWidth, kButtonHeight);
+    m_registerButton = new ImageButton(QStringLiteral("head_register"), QString(), this);
+    m_registerButton->setGeometry((W + 150) / 2 - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
+    for (ImageButton *button : {m_loginButton, m_registerButton})
+        button->setFont(Palette::systemFont(Palette::bodyFontSize));
+    m_loginButton->setTitle(QStringLiteral("登录"), Qt::white);
+    m_registerButton->setTitle(QStringLiteral("注册"), Qt::white);
+    connect(m_loginButton, &QAbstractButton::clicked, this, &UserInfoView::login);
+    connect(m_registerButton, &QAbstractButton::clicked, this, &UserInfoView::registerButton);
+
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(NotificationName::RefreshMyViewControlHead),
+                                                    [this](const Notification &) { refreshUI(); });
+    refreshUI();
+}
+
+void UserInfoView::layoutUI(bool signedIn)
+{
+    if (signedIn)
+        m_headPortrait->setGeometry(pixelRect({17.5, 40, kPortraitSide, kPortraitSide}));
+    else
+        m_headPortrait->setGeometry(pixelRect({(width() - kPortraitSide) / 2, 20, kPortraitSide, kPortraitSide}));
+    m_headPortrait->setUserInteractionEnabled(signedIn);
+    for (QWidget *view : std::as_const(m_signedInViews))
+        view->setVisible(signedIn);
+    m_loginButton->setVisible(!signedIn);
+    m_registerButton->setVisible(!signedIn);
+}
+
+void UserInfoView::refreshUI()
+{
+    const bool signedIn = AppConfig::isLogin();
+    layoutUI(signedIn);
+    const std::shared_ptr<const UserInfoDTO> profile = UserCenter::defaultCenter().userInfoDTO();
+    if (!signedIn || !profile) {
+        if (!signedIn)
+            m_headPortrait->setImageNamed(QStringLiteral("head"));
+        return;
+    }
+    const QUrl head = headAddress(profile->head());
+    if (head.isValid())
+        m_headPortrait->setImageWithURL(head, QStringLiteral("head"));
+    else
+        m_headPortrait->setImageNamed(QStringLiteral("head"));
+    m_userLabel->setText(profile->nickname().isEmpty() ? Config::currentConfig().userName() : profile->nickname());
+    m_gradeLabel->setText(profile->levelname());
+    m_ageLabel->setText(birthdayText(profile->babybirthday()));
+}
+
+QUrl UserInfoView::headAddress(const QString &head)
+{
+    const QString text = head.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl absolute(text, QUrl::StrictMode);
+    const QString scheme = absolute.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return absolute.isValid() && !absolute.host().isEmpty() ? absolute : QUrl();
+    if (!absolute.scheme().isEmpty() && text.contains(QLatin1String("://")))
+        return {};
+    // A path on the image host: its segments are kept as names, never as a way out of the folder.
+    QString path = text;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const QString &segment : segments)
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")
+            || segment.contains(QLatin1Char('\\')))
+            return {};
+    QUrl url = ServerConfig::imageBaseUrl();
+    url.setPath(url.path() + QLatin1Char('/') + path, QUrl::DecodedMode);
+    return url.isValid() ? url : QUrl();
+}
+
+QString UserInfoView::birthdayText(const QString &babybirthday)
+{
+    return babybirthday.isEmpty() || babybirthday == QLatin1String("0000-00-00") ? QStringLiteral("未设置") : babybirthday;
+}
+
+void UserInfoView::push(const QString &screen, int loginType)
+{
+    ViewController *owner = ViewExtension::viewController(this);
+    NavigationController *nav = owner ? owner->navigationController() : nullptr;
+    if (!nav)
+        return;
+    QVariantMap inputs;
+    if (loginType >= 0)
+        inputs.insert(QStringLiteral("type"), loginType);
+    nav->pushViewController(ScreenRoutes::make(screen, inputs), true);
+}
+
+void UserInfoView::userInfomation()
+{
+    if (AppConfig::isLogin())
+        push(ScreenRoutes::UserInfo);
+}
+
+void UserInfoView::selectedHead()
+{
+    // The portrait is changed in the profile, which offers the camera and the picture files.
+    if (AppConfig::isLogin())
+        push(ScreenRoutes::UserInfo);
+}
+
+void UserInfoView::login()
+{
+    push(ScreenRoutes::Login, 0);
+}
+
+void UserInfoView::registerButton()
+{
+    push(ScreenRoutes::Login, 1);
+}

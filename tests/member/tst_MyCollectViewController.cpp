@@ -1,0 +1,339 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "app/ScreenTable.h"
+#include "core/Config.h"
+#include "core/PendingScreen.h"
+#include "core/ScreenRoutes.h"
+#include "core/XTRefreshGifHeader.h"
+#include "member/MyCollectViewController.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+using TestSupport::json;
+
+const char *const kThree = "[{'id':'11','pic':'a/b/c.jpg','price':'12.5','name':'奶粉','isonsale':'1'},"
+                           "{'id':22,'pic':null,'price':3,'name':'尿布','isonsale':'0'},"
+                           "{'id':'33','price':'bad','name':'湿巾'}]";
+} // namespace
+
+// Favourites and browsing history driven as a member would, against the fake shop.
+class TestMyCollectViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        for (int type : {0, 1}) {
+            m_server.setJson(MyCollectViewController::getPath(type), json(kThree));
+            m_server.removeReply(MyCollectViewController::cleanPath(type));
+            m_server.removeReply(MyCollectViewController::cancelPath(type));
+        }
+    }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::settle();
+    }
+
+    void listShowsItsRows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("marksOffSale");
+        QTest::newRow("favourites") << 0 << "/member/collect/get" << "我的收藏" << true;
+        QTest::newRow("history") << 1 << "/member/browse/get" << "浏览记录" << false;
+    }
+    void listShowsItsRows()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QFETCH(bool, marksOffSale);
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, type);
+        QCOMPARE(list->title(), title);
+        QTRY_COMPARE(list->data().size(), 3);
+        QCOMPARE(m_server.requestCount(path), 1);
+        QVERIFY(m_server.lastRequest(path).query.isEmpty());
+        QCOMPARE(list->clearButton()->text(), QStringLiteral("清空"));
+
+        auto *first = cell(list, 0);
+        QCOMPARE(first->priceLabel()->text(), QStringLiteral("￥12.50"));
+        QCOMPARE(first->msgLabel()->text(), QStringLiteral("奶粉"));
+        QVERIFY(first->isSoldImg()->isHidden());
+        auto *second = cell(list, 1);
+        QCOMPARE(second->priceLabel()->text(), QStringLiteral("￥3.00"));
+        QCOMPARE(second->isSoldImg()->isVisible(), marksOffSale);
+        QCOMPARE(cell(list, 2)->priceLabel()->text(), QStringLiteral("￥0.00"));
+    }
+
+    void emptyListSaysSo_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("favourites") << 0 << "您还没收藏商品";
+        QTest::newRow("history") << 1 << "您还没有浏览记录";
+    }
+    void emptyListSaysSo()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, toast);
+        m_server.setJson(MyCollectViewController::getPath(type), QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, type);
+        QTRY_COMPARE(TestSupport::toastText(list), toast);
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
+    }
+
+    void failedLoadsKeepTheRows_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请稍后再试"), "error") << "请稍后再试";
+        QTest::newRow("not a list") << FakeReply::envelope(json("{'a':1}")) << "";
+        QTest::newRow("dropped") << FakeReply::dropped() << "";
+        QTest::newRow("server error") << FakeReply::text("oops", "text/html", 500) << "";
+    }
+    void failedLoadsKeepTheRows()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, 0);
+        QTRY_COMPARE(list->data().size(), 3);
+        m_server.setReply("/member/collect/get", reply);
+        list->refreshHeader()->beginRefreshing();
+        QVERIFY(m_server.waitForAnswer("/member/collect/get", 2));
+        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+        QVERIFY(!list->HUD()->isVisible());
+        QCOMPARE(TestSupport::toastText(list), toast);
+        QCOMPARE(list->data().size(), 3);
+    }
+
+    void offlineAsksNothing()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, 1);
+        QCOMPARE(TestSupport::toastText(list), QStringLiteral("当前网络不可用，请检测网络设置"));
+        list->clearAll();
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath), 0);
+    }
+
+    void rowOpensItsGoodsUnlessOffSale_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("favourites") << 0;
+        QTest::newRow("history") << 1;
+    }
+    void rowOpensItsGoodsUnlessOffSale()
+    {
+        QFETCH(int, type);
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, type);
+        QTRY_COMPARE(list->data().size(), 3);
+        list->didSelectRowAtIndexPath(list->tableView(), {0, 1});
+        QCOMPARE(TestSupport::toastText(list), QStringLiteral("此商品已下架"));
+        QCOMPARE(fixture.nav()->topViewController(), list);
+
+        list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
+        auto *goods = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+        QVERIFY(goods);
+        QCOMPARE(goods->screenName(), ScreenRoutes::GoodsDetail);
+        QCOMPARE(goods->inputs().value("goodsID").toString(), QStringLiteral("11"));
+    }
+
+    // The reply to a delete removes that goods, wherever a reload has put it meanwhile; a second
+    // tap while it is on its way sends nothing.
+    void deleteRemovesByGoodsId()
+    {
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, 0);
+        QTRY_COMPARE(list->data().size(), 3);
+        m_server.setReply("/member/collect/cancel", FakeReply::envelope(QStringLiteral("ok")).withDelay(300));
+        cell(list, 0)->deleteButton()->click();
+        QVERIFY(list->isChanging());
+        cell(list, 1)->deleteButton()->click();
+
+        // A reload puts the goods last before the delete is answered.
+        m_server.setJson("/member/collect/get", json("[{'id':'33'},{'id':'22'},{'id':'11','isonsale':'1'}]"));
+        list->refreshHeader()->beginRefreshing();
+        QVERIFY(m_server.waitForAnswer("/member/collect/get", 2));
+        QTRY_COMPARE(list->data().last().ID(), QStringLiteral("11"));
+
+        QVERIFY(m_server.waitForAnswer("/member/collect/cancel"));
+        QTRY_VERIFY(!list->isChanging());
+        QCOMPARE(m_server.requestCount("/member/collect/cancel"), 1);
+        QCOMPARE(m_server.lastRequest("/member/collect/cancel").query.value("id"), QStringLiteral("11"));
+        QCOMPARE(list->data().size(), 2);
+        QCOMPARE(list->data().at(0).ID(), QStringLiteral("33"));
+        QCOMPARE(list->data().at(1).ID(), QStringLiteral("22"));
+    }
+
+    void deleteOfTheLastRowLeavesAnEmptyTableWithoutAToast()
+    {
+        m_server.setJson("/member/browse/get", json("[{'id':'5','name':'x'}]"));
+        m_server.setJson("/member/browse/cancel", QJsonValue("ok"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, 1);
+        QTRY_COMPARE(list->data().size(), 1);
+        cell(list, 0)->deleteButton()->click();
+        QVERIFY(m_server.waitForAnswer("/member/browse/cancel"));
+        QTRY_VERIFY(list->data().isEmpty());
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
+        QCOMPARE(TestSupport::toastText(list), QString());
+    }
+
+    void refusedDeleteKeepsTheRow()
+    {
+        m_server.setReply("/member/collect/cancel", FakeReply::envelope(QStringLiteral("删除失败"), "error"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, 0);
+        QTRY_COMPARE(list->data().size(), 3);
+        cell(list, 2)->deleteButton()->click();
+        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("删除失败"));
+        QCOMPARE(list->data().size(), 3);
+        QVERIFY(!list->isChanging());
+    }
+
+    void clearAsksFirst_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("favourites") << 0 << "确定要清空全部收藏吗？";
+        QTest::newRow("history") << 1 << "确定要清空全部浏览记录吗？";
+    }
+    void clearAsksFirst()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, question);
+        const QString path = MyCollectViewController::cleanPath(type);
+        m_server.setJson(path, QJsonValue("ok"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, type);
+        QTRY_COMPARE(list->data().size(), 3);
+
+        // "取消" keeps everything.
+        list->clearButton()->click();
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(AlertView::visibleAlerts().first()->message(), question);
+        AlertView::visibleAlerts().first()->buttonAtIndex(0)->click();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(path), 0);
+
+        // "确定" clears; a following reload of an empty list says the list is empty.
+        list->clearButton()->click();
+        AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+        QVERIFY(m_server.waitForAnswer(path));
+        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("已清空"));
+        QVERIFY(list->data().isEmpty());
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
+        m_server.setJson(MyCollectViewController::getPath(type), QJsonArray());
+        list->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(TestSupport::toastText(list),
+                     type == 0 ? QStringLiteral("您还没收藏商品") : QStringLiteral("您还没有浏览记录"));
+    }
+
+    void clearWhileAChangeIsOnItsWaySendsNothing()
+    {
+        m_server.setReply("/member/collect/clean", FakeReply::envelope(QStringLiteral("ok")).withDelay(300));
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, 0);
+        QTRY_COMPARE(list->data().size(), 3);
+        list->clearButton()->click();
+        AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+        list->clearButton()->click(); // no second question while the first clear runs
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        cell(list, 0)->deleteButton()->click();
+        QVERIFY(m_server.waitForAnswer("/member/collect/clean"));
+        QTRY_VERIFY(!list->isChanging());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/collect/clean"), 1);
+        QCOMPARE(m_server.requestCount("/member/collect/cancel"), 0);
+    }
+
+    void refusedClearKeepsTheRows()
+    {
+        m_server.setReply("/member/browse/clean", FakeReply::envelope(QStringLiteral("清空失败"), "error"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, 1);
+        QTRY_COMPARE(list->data().size(), 3);
+        list->clearButton()->click();
+        AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("清空失败"));
+        QCOMPARE(list->data().size(), 3);
+    }
+
+    void nameTakesOneOrTwoLines()
+    {
+        QCOMPARE(MyCollectCell::nameHeight(QStringLiteral("短"), 200), 20);
+        QCOMPARE(MyCollectCell::nameHeight(QString(60, QChar(0x957f)), 200), 40);
+        // A reused cell follows its new name.
+        MyCollectCell cell;
+        cell.resize(375, 85);
+        cell.setModel(CollectModel::fromJson(json("{'id':'1','name':'短'}").toObject()));
+        QCOMPARE(cell.msgLabel()->height(), 20);
+        cell.setModel(CollectModel::fromJson(json(QStringLiteral("{'id':'2','name':'%1'}").arg(QString(60, QChar(0x957f)))).toObject()));
+        QCOMPARE(cell.msgLabel()->height(), 40);
+    }
+
+    void routeMakesEitherList_data()
+    {
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::addColumn<int>("type");
+        QTest::newRow("favourites") << QVariantMap{{"type", 0}} << 0;
+        QTest::newRow("history") << QVariantMap{{"type", 1}} << 1;
+        QTest::newRow("missing") << QVariantMap{} << 0;
+        QTest::newRow("garbage") << QVariantMap{{"type", "x"}} << 0;
+    }
+    void routeMakesEitherList()
+    {
+        QFETCH(QVariantMap, inputs);
+        QFETCH(int, type);
+        ScreenTable::defineAll();
+        std::unique_ptr<ViewController> screen(ScreenRoutes::make(ScreenRoutes::MyCollect, inputs));
+        auto *list = qobject_cast<MyCollectViewController *>(screen.get());
+        QVERIFY(list);
+        QCOMPARE(list->type(), type);
+        // The other tests of this file see the routes undefined, as pending screens.
+        for (const QString &name : {ScreenRoutes::GoodsDetail, ScreenRoutes::GoodsList, ScreenRoutes::Cart,
+                                    ScreenRoutes::Setting, ScreenRoutes::MyCollect})
+            ScreenRoutes::forget(name);
+    }
+
+private:
+    MyCollectViewController *open(TestSupport::ScreenFixture &fixture, int type)
+    {
+        auto *list = new MyCollectViewController;
+        list->setType(type);
+        return fixture.push(list);
+    }
+    static MyCollectCell *cell(MyCollectViewController *list, int row)
+    {
+        auto *found = qobject_cast<MyCollectCell *>(list->tableView()->cellForRowAtIndexPath({0, row}));
+        if (!found)
+            qFatal("row %d is not shown", row);
+        return found;
+    }
+
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestMyCollectViewController)
+#include "tst_MyCollectViewController.moc"

@@ -1,0 +1,405 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "core/AppConfig.h"
+#include "core/Config.h"
+#include "core/PendingScreen.h"
+#include "core/ScreenRoutes.h"
+#include "core/ServerConfig.h"
+#include "core/UserCenter.h"
+#include "core/WebViewController.h"
+#include "core/XTRefreshGifHeader.h"
+#include "goods/ImageButton.h"
+#include "member/MyTableViewCell.h"
+#include "member/MyViewController.h"
+#include "member/UserInfoView.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+using TestSupport::json;
+
+const char *const kProfile = "{'id':'8','level':'2','levelname':'金卡会员','usertel':{'tel':'13800000000'},"
+                             "'userprofile':{'nickname':'小明','head':'upload/2015/a.jpg','babybirthday':'0000-00-00'}}";
+} // namespace
+
+// The member centre driven as a member would, against the fake shop.
+class TestMyViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server, true)); }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        Config::currentConfig().setUserName(QStringLiteral("138****0000"));
+        UserCenter::defaultCenter().clearUserInfo();
+        m_server.setJson("/member/user", json(kProfile));
+        m_server.setJson("/member/invoice/status", json("{'unpaid':5,'paid':'120'}"));
+    }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::settle();
+    }
+
+    void signedInHeaderAndBadges()
+    {
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QVERIFY(m_server.waitForAnswer("/member/user"));
+        QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
+        UserInfoView *head = my->headView();
+        QTRY_COMPARE(head->userLabel()->text(), QStringLiteral("小明"));
+        QVERIFY(head->userLabel()->isVisible());
+        QCOMPARE(head->gradeLabel()->text(), QStringLiteral("金卡会员"));
+        QCOMPARE(head->ageLabel()->text(), QStringLiteral("未设置"));
+        QVERIFY(head->loginButton()->isHidden());
+        QCOMPARE(head->headPortrait()->imageURL(), m_server.url("/upload/2015/a.jpg"));
+        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        QCOMPARE(my->title(), QStringLiteral("我的悦选坊"));
+    }
+
+    void signedOutHeaderAsksNothing()
+    {
+        Config::currentConfig().setToken(QString());
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/user") + m_server.requestCount("/member/invoice/status"), 0);
+        UserInfoView *head = my->headView();
+        QVERIFY(head->loginButton()->isVisible());
+        QVERIFY(head->registerButtonView()->isVisible());
+        QVERIFY(head->userLabel()->isHidden());
+        QCOMPARE(badges(my), (QStringList{"", ""}));
+
+        // Tapping the background does nothing; the buttons open sign-in and registration.
+        head->userInfomation();
+        QCOMPARE(fixture.nav()->topViewController(), my);
+        head->loginButton()->click();
+        expectPending(fixture, ScreenRoutes::Login, {{"type", 0}});
+        fixture.pop();
+        head->registerButtonView()->click();
+        expectPending(fixture, ScreenRoutes::Login, {{"type", 1}});
+    }
+
+    void portraitOpensTheProfile()
+    {
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QTRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
+        QVERIFY(my->headView()->headPortrait()->isUserInteractionEnabled());
+        emit my->headView()->headPortrait()->clicked();
+        expectPending(fixture, ScreenRoutes::UserInfo, {});
+    }
+
+    void badgeReadsOnlyPositiveWholeCounts_data()
+    {
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("unpaid");
+        QTest::newRow("number") << "{'unpaid':5}" << "5";
+        QTest::newRow("text") << "{'unpaid':'12'}" << "12";
+        QTest::newRow("no cap") << "{'unpaid':120}" << "120";
+        QTest::newRow("zero") << "{'unpaid':0}" << "";
+        QTest::newRow("missing") << "{}" << "";
+        QTest::newRow("null") << "{'unpaid':null}" << "";
+        QTest::newRow("not a number") << "{'unpaid':'abc'}" << "";
+        QTest::newRow("negative") << "{'unpaid':-3}" << "";
+        QTest::newRow("huge") << "{'unpaid':1e300}" << "";
+        QTest::newRow("object") << "{'unpaid':{'n':1}}" << "";
+    }
+    void badgeReadsOnlyPositiveWholeCounts()
+    {
+        QFETCH(QString, counts);
+        QFETCH(QString, unpaid);
+        m_server.setJson("/member/invoice/status", json(counts));
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
+        QTRY_COMPARE(my->orderNumDic(), json(counts).toObject());
+        QCOMPARE(badges(my), (QStringList{unpaid, ""}));
+    }
+
+    void refusedOrFailedCountsKeepTheBadges_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("no"), "error");
+        QTest::newRow("not an object") << FakeReply::envelope(json("[1,2]"));
+        QTest::newRow("dropped") << FakeReply::dropped();
+    }
+    void refusedOrFailedCountsKeepTheBadges()
+    {
+        QFETCH(FakeReply, reply);
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        m_server.setReply("/member/invoice/status", reply);
+        my->refreshHeader()->beginRefreshing();
+        QVERIFY(m_server.waitForAnswer("/member/invoice/status", 2));
+        QVERIFY(m_server.waitForAnswer("/member/user", 2));
+        QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(badges(my), (QStringList{"5", "120"}));
+        QCOMPARE(TestSupport::toastText(my), QString());
+    }
+
+    void refusedProfileSignsOut()
+    {
+        m_server.setReply("/member/user", FakeReply::envelope(QStringLiteral("登录已失效"), "error"));
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QTRY_COMPARE(TestSupport::toastText(my), QStringLiteral("登录已失效"));
+        QVERIFY(!AppConfig::isLogin());
+        QTRY_VERIFY(my->headView()->loginButton()->isVisible());
+        QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(badges(my), (QStringList{"", ""}));
+    }
+
+    // Only the server's refusal ends the session: a lost or garbled answer does not.
+    void failedProfileKeepsTheSession_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("dropped") << FakeReply::dropped();
+        QTest::newRow("server error") << FakeReply::text("busy", "text/html", 503);
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html");
+        QTest::newRow("no envelope") << FakeReply::json(json("{'msg':'x'}"));
+    }
+    void failedProfileKeepsTheSession()
+    {
+        QFETCH(FakeReply, reply);
+        m_server.setReply("/member/user", reply);
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QVERIFY(m_server.waitForAnswer("/member/user"));
+        QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QVERIFY(AppConfig::isLogin());
+        QVERIFY(my->headView()->loginButton()->isHidden());
+    }
+
+    void offlineSaysSoAndAsksNothing()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QCOMPARE(TestSupport::toastText(my), QStringLiteral("当前网络不可用，请检测网络设置"));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath), 0);
+    }
+
+    void signingOutElsewhereShowsTheSignedOutForm()
+    {
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        fixture.push(new BaseViewController);
+        AppConfig::logout();
+        fixture.pop();
+        QVERIFY(my->headView()->loginButton()->isVisible());
+        QCOMPARE(badges(my), (QStringList{"", ""}));
+    }
+
+    void rowsLeadWhereTheyShould_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QVariantMap>("inputs");
+        const QVariantMap signIn{{"type", 0}};
+        QTest::newRow("red packets") << true << 1 << 0 << ScreenRoutes::RedPacket << QVariantMap{};
+        QTest::newRow("history") << true << 1 << 1 << ScreenRoutes::MyCollect << QVariantMap{{"type", 1}};
+        QTest::newRow("favourites") << true << 1 << 2 << ScreenRoutes::MyCollect << QVariantMap{{"type", 0}};
+        QTest::newRow("addresses") << true << 1 << 3 << ScreenRoutes::Address << QVariantMap{{"pushType", 1}};
+        for (int row = 0; row < 4; ++row)
+            QTest::addRow("signed out, row %d", row) << false << 1 << row << ScreenRoutes::Login << signIn;
+    }
+    void rowsLeadWhereTheyShould()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(int, section);
+        QFETCH(int, row);
+        QFETCH(QString, screen);
+        QFETCH(QVariantMap, inputs);
+        if (!signedIn)
+            Config::currentConfig().setToken(QString());
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        my->didSelectRowAtIndexPath(my->tableView(), {section, row});
+        expectPending(fixture, screen, inputs);
+    }
+
+    void ordersOpenTheirTab_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::newRow("all") << true << "allOrdersButton" << ScreenRoutes::Order << QVariantMap{{"selectIndex", 1}};
+        QTest::newRow("unpaid") << true << "orderShortcut1" << ScreenRoutes::Order << QVariantMap{{"selectIndex", 2}};
+        QTest::newRow("awaiting") << true << "orderShortcut2" << ScreenRoutes::Order << QVariantMap{{"selectIndex", 3}};
+        QTest::newRow("completed") << true << "orderShortcut3" << ScreenRoutes::Order << QVariantMap{{"selectIndex", 4}};
+        QTest::newRow("signed out") << false << "orderShortcut3" << ScreenRoutes::Login << QVariantMap{{"type", 0}};
+    }
+    void ordersOpenTheirTab()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, button);
+        QFETCH(QString, screen);
+        QFETCH(QVariantMap, inputs);
+        if (!signedIn)
+            Config::currentConfig().setToken(QString());
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        auto *control = my->tableView()->cellForRowAtIndexPath({0, 0})->findChild<QAbstractButton *>(button);
+        QVERIFY(control);
+        control->click();
+        expectPending(fixture, screen, inputs);
+    }
+
+    // Help, guarantee and franchise are plain pages; they and the settings work signed out too.
+    void pagesOpenSignedInOrOut_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signed in") << true;
+        QTest::newRow("signed out") << false;
+    }
+    void pagesOpenSignedInOrOut()
+    {
+        QFETCH(bool, signedIn);
+        if (!signedIn)
+            Config::currentConfig().setToken(QString());
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        const QString site = ServerConfig::mobileWebBaseUrl().toString();
+
+        my->didSelectRowAtIndexPath(my->tableView(), {2, 1});
+        expectPage(fixture, site + "/hlep?APP=1", QStringLiteral("帮助中心"));
+        const QList<std::pair<QString, QString>> pages{{"/quality?APP=1", "正品保证"}, {"/joinus?APP=1", "加盟悦选坊"}};
+        for (int i = 0; i < 2; ++i) {
+            bottomButton(my, 100 + i)->click();
+            expectPage(fixture, site + pages.at(i).first, pages.at(i).second);
+        }
+        bottomButton(my, 102)->click();
+        expectPending(fixture, ScreenRoutes::Setting, {});
+    }
+
+    void serviceNumberIsShownAndOfferedForCopying()
+    {
+        Config::currentConfig().setToken(QString());
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        auto *row = qobject_cast<MyTableViewCell *>(my->tableView()->cellForRowAtIndexPath({2, 0}));
+        QVERIFY(row);
+        QCOMPARE(row->messageLabel()->text(), MyViewController::serviceNumberText());
+        auto *other = qobject_cast<MyTableViewCell *>(my->tableView()->cellForRowAtIndexPath({1, 0}));
+        QCOMPARE(other->messageLabel()->text(), QString());
+
+        QApplication::clipboard()->clear();
+        my->didSelectRowAtIndexPath(my->tableView(), {2, 0});
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView *alert = AlertView::visibleAlerts().first();
+        QCOMPARE(alert->message(), MyViewController::serviceNumberText());
+        alert->buttonAtIndex(1)->click();
+        QCOMPARE(QApplication::clipboard()->text(), MyViewController::serviceNumberDial());
+        QCOMPARE(MyViewController::serviceNumberDial().size(), 10);
+        QCOMPARE(fixture.nav()->topViewController(), my);
+    }
+
+    void headAddressFollowsOneRule_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("address"); // "@" stands for the image host
+        QTest::newRow("relative") << "upload/2015/a.jpg" << "@/upload/2015/a.jpg";
+        QTest::newRow("leading slash") << "/upload/a.jpg" << "@/upload/a.jpg";
+        QTest::newRow("http") << "http://cdn.example/h/a.jpg" << "http://cdn.example/h/a.jpg";
+        QTest::newRow("https") << "https://cdn.example/a.jpg?x=1" << "https://cdn.example/a.jpg?x=1";
+        QTest::newRow("http inside a path") << "upload/http/a.jpg" << "@/upload/http/a.jpg";
+        QTest::newRow("query stays in the name") << "a.jpg?b=1" << "@/a.jpg%3Fb=1";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("out of the folder") << "../secret/a.jpg" << "";
+        QTest::newRow("other scheme") << "ftp://host/a.jpg" << "";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("backslash") << "a\\..\\b.jpg" << "";
+    }
+    void headAddressFollowsOneRule()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, address);
+        const QUrl url = UserInfoView::headAddress(head);
+        if (address.isEmpty()) {
+            QVERIFY2(!url.isValid() || url.isEmpty(), qPrintable(url.toString()));
+            return;
+        }
+        address.replace(QStringLiteral("@"), ServerConfig::imageBaseUrl().toString());
+        QCOMPARE(url.toString(QUrl::FullyEncoded), QUrl(address).toString(QUrl::FullyEncoded));
+    }
+
+    void birthdayAndNicknameFallBack()
+    {
+        m_server.setJson("/member/user", json("{'userprofile':{'nickname':'','head':'','babybirthday':'2015-06-01'}}"));
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        QTRY_COMPARE(my->headView()->ageLabel()->text(), QStringLiteral("2015-06-01"));
+        QCOMPARE(my->headView()->userLabel()->text(), QStringLiteral("138****0000"));
+        QVERIFY(!my->headView()->headPortrait()->imageURL().isValid());
+        QCOMPARE(UserInfoView::birthdayText(QString()), QStringLiteral("未设置"));
+    }
+
+private:
+    MyViewController *open(TestSupport::ScreenFixture &fixture)
+    {
+        auto *my = new MyViewController;
+        fixture.open(my);
+        return my;
+    }
+    static QStringList badges(MyViewController *my)
+    {
+        QStringList texts;
+        TableViewCell *cell = my->tableView()->cellForRowAtIndexPath({0, 0});
+        for (int tag : {1, 2}) {
+            auto *shortcut = cell->findChild<QAbstractButton *>(QStringLiteral("orderShortcut%1").arg(tag));
+            auto *badge = shortcut->findChild<QLabel *>(QStringLiteral("badge"));
+            texts << (badge->isVisible() ? badge->text() : QString());
+        }
+        return texts;
+    }
+    static QPushButton *bottomButton(MyViewController *my, int tag)
+    {
+        TableViewCell *cell = my->tableView()->cellForRowAtIndexPath({3, 0});
+        return cell ? cell->findChild<QPushButton *>(QStringLiteral("button%1").arg(tag)) : nullptr;
+    }
+    static void expectPending(TestSupport::ScreenFixture &fixture, const QString &name, const QVariantMap &inputs)
+    {
+        auto *top = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+        QVERIFY(top);
+        QCOMPARE(top->screenName(), name);
+        QCOMPARE(top->inputs(), inputs);
+    }
+    static void expectPage(TestSupport::ScreenFixture &fixture, const QString &address, const QString &title)
+    {
+        auto *page = qobject_cast<WebViewController *>(fixture.nav()->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->urlstring(), address);
+        QCOMPARE(page->title(), title);
+        fixture.pop();
+    }
+
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestMyViewController)
+#include "tst_MyViewController.moc"
