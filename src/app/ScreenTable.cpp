@@ -1,9 +1,13 @@
 #include "app/ScreenTable.h"
 
+#include "cart/AddAddressViewController.h"
+#include "cart/AddressViewController.h"
 #include "cart/CartViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
+
+#include <QJsonObject>
 
 namespace ScreenTable {
 
@@ -42,6 +46,30 @@ void defineAll()
         auto *cart = new CartViewController;
         cart->setHidesBottomBarWhenPushed(true);
         return cart;
+    });
+
+    // Delivery addresses: "pushType" (1 managing, 2 choosing), "selectedAddressID" and
+    // "popViewController" (the screen a chosen address goes to) when choosing.
+    ScreenRoutes::define(ScreenRoutes::Address, [](const QVariantMap &in) -> ViewController * {
+        auto *list = new AddressViewController;
+        list->setPushType(in.value(QStringLiteral("pushType")).toInt());
+        list->setSelectedAddressID(in.value(QStringLiteral("selectedAddressID")).toString());
+        list->setPopViewController(qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
+        return list;
+    });
+    // The address form: "pushIndex" (2 edits the address "model", given as the server's address
+    // object; anything else adds), "pushType" and "popViewController" for the order flow.
+    ScreenRoutes::define(ScreenRoutes::AddAddress, [](const QVariantMap &in) -> ViewController * {
+        const int pushIndex = in.value(QStringLiteral("pushIndex")).toInt();
+        const AddressModel model = AddressModel::fromJson(QJsonObject::fromVariantMap(in.value(QStringLiteral("model")).toMap()));
+        if (pushIndex == AddAddressViewController::EditIndex && model.ID().isEmpty())
+            return nullptr; // nothing to edit
+        auto *form = new AddAddressViewController;
+        form->setPushIndex(pushIndex);
+        form->setPushType(in.value(QStringLiteral("pushType")).toInt());
+        form->setModel(model);
+        form->setPopViewController(qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
+        return form;
     });
 }
 

@@ -18,3 +18,12 @@ AddressModel AddressModel::fromJson(const QJsonObject &object)
     address.m_def = Json::optionalInteger(object, QStringLiteral("def"));
     return address;
 }
+
+QString AddressModel::maskIdcard(const QString &idcard)
+{
+    constexpr int head = 3;
+    constexpr int tail = 4;
+    if (idcard.size() <= head + tail)
+        return QString(idcard.size(), QLatin1Char('*'));
+    return idcard.left(head) + QString(idcard.size() - head - tail, QLatin1Char('*')) + idcard.right(tail);
+}
