@@ -8,7 +8,10 @@
 #include "cart/AddressCell.h"
 #include "cart/AddressChooser.h"
 #include "cart/AddressViewController.h"
+#include "app/ScreenTable.h"
 #include "core/Config.h"
+#include "core/PendingScreen.h"
+#include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
@@ -237,6 +240,37 @@ private slots:
         QTRY_COMPARE(list->data().size(), 2);
         QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 0}).height(), 95.0);
         QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 1}).height(), 80.0);
+    }
+
+    void routesCarryTheInputs()
+    {
+        ScreenTable::defineAll();
+        ChooserScreen confirmation;
+        std::unique_ptr<ViewController> made(ScreenRoutes::make(
+            ScreenRoutes::Address, {{"pushType", 2}, {"selectedAddressID", "7"},
+                                    {"popViewController", QVariant::fromValue<QObject *>(&confirmation)}}));
+        auto *list = qobject_cast<AddressViewController *>(made.get());
+        QVERIFY(list);
+        QCOMPARE(list->pushType(), 2);
+        QCOMPARE(list->selectedAddressID(), QStringLiteral("7"));
+        QCOMPARE(list->popViewController(), &confirmation);
+
+        // The answer to "no address yet" opens an empty add form.
+        made.reset(ScreenRoutes::make(ScreenRoutes::AddAddress, {{"pushIndex", 1}}));
+        auto *form = qobject_cast<AddAddressViewController *>(made.get());
+        QVERIFY(form);
+        QCOMPARE(form->pushIndex(), 1);
+        QVERIFY(!form->popViewController());
+
+        // Editing needs the address itself.
+        made.reset(ScreenRoutes::make(ScreenRoutes::AddAddress, {{"pushIndex", 2}}));
+        QVERIFY(qobject_cast<PendingScreen *>(made.get()));
+        made.reset(ScreenRoutes::make(ScreenRoutes::AddAddress,
+                                      {{"pushIndex", 2}, {"model", json(kTwo).toArray().first().toObject().toVariantMap()}}));
+        form = qobject_cast<AddAddressViewController *>(made.get());
+        QVERIFY(form);
+        QCOMPARE(form->model().ID(), QStringLiteral("7"));
+        QVERIFY(!form->model().full());
     }
 
 private:
