@@ -1,6 +1,8 @@
 #include "app/ScreenTable.h"
 
 #include "account/FindPassWordViewController.h"
+#include "cart/AddAddressViewController.h"
+#include "cart/AddressViewController.h"
 #include "cart/CartViewController.h"
 #include "account/LoginViewController.h"
 #include "cart/ConfirmInvoiceModel.h"
@@ -12,6 +14,8 @@
 #include "goods/NewGoodsDetailViewController.h"
 #include "member/MyCollectViewController.h"
 #include "member/SettingViewController.h"
+
+#include <QJsonObject>
 
 namespace ScreenTable {
 
@@ -113,6 +117,31 @@ void defineAll()
         auto *list = new MyCollectViewController;
         list->setType(in.value(QStringLiteral("type")).toInt());
         return list;
+    });
+    });
+
+    // Delivery addresses: "pushType" (1 managing, 2 choosing), "selectedAddressID" and
+    // "popViewController" (the screen a chosen address goes to) when choosing.
+    ScreenRoutes::define(ScreenRoutes::Address, [](const QVariantMap &in) -> ViewController * {
+        auto *list = new AddressViewController;
+        list->setPushType(in.value(QStringLiteral("pushType")).toInt());
+        list->setSelectedAddressID(in.value(QStringLiteral("selectedAddressID")).toString());
+        list->setPopViewController(qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
+        return list;
+    });
+    // The address form: "pushIndex" (2 edits the address "model", given as the server's address
+    // object; anything else adds), "pushType" and "popViewController" for the order flow.
+    ScreenRoutes::define(ScreenRoutes::AddAddress, [](const QVariantMap &in) -> ViewController * {
+        const int pushIndex = in.value(QStringLiteral("pushIndex")).toInt();
+        const AddressModel model = AddressModel::fromJson(QJsonObject::fromVariantMap(in.value(QStringLiteral("model")).toMap()));
+        if (pushIndex == AddAddressViewController::EditIndex && model.ID().isEmpty())
+            return nullptr; // nothing to edit
+        auto *form = new AddAddressViewController;
+        form->setPushIndex(pushIndex);
+        form->setPushType(in.value(QStringLiteral("pushType")).toInt());
+        form->setModel(model);
+        form->setPopViewController(qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
+        return form;
     });
 }
 

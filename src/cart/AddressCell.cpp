@@ -91,7 +91,7 @@ void AddressCell::layoutSubviews()
 
     m_nameLabel->setText(m_model.name());
     m_phoneLabel->setText(m_model.tel());
-    m_idLabel->setText(QStringLiteral("身份证号：%1").arg(m_model.maskedIdcard()));
+    m_idLabel->setText(QStringLiteral("身份证号：%1").arg(AddressModel::maskIdcard(m_model.idcard())));
     m_addressLabel->setText(addressText(m_model));
 
     const qreal cardHeight = twoLines ? kTwoLineCardHeight : kCardHeight;

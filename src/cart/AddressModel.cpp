@@ -19,10 +19,11 @@ AddressModel AddressModel::fromJson(const QJsonObject &object)
     return address;
 }
 
-QString AddressModel::maskedIdcard() const
+QString AddressModel::maskIdcard(const QString &idcard)
 {
-    const qsizetype length = m_idcard.size();
-    if (length <= 7)
-        return QString(length, QLatin1Char('*'));
-    return m_idcard.left(3) + QString(length - 7, QLatin1Char('*')) + m_idcard.right(4);
+    constexpr int head = 3;
+    constexpr int tail = 4;
+    if (idcard.size() <= head + tail)
+        return QString(idcard.size(), QLatin1Char('*'));
+    return idcard.left(head) + QString(idcard.size() - head - tail, QLatin1Char('*')) + idcard.right(tail);
 }

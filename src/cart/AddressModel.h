@@ -24,9 +24,9 @@ public:
     QString tel() const { return m_tel; }
     void setTel(const QString &tel) { m_tel = tel; }
     QString idcard() const { return m_idcard; }
-    // The identity number as screens show it: the first 3 and the last 4 characters, the rest
-    // starred; a number of 7 characters or fewer is starred whole.
-    QString maskedIdcard() const;
+    // An identity number as it is shown on screen: the first three and the last four characters,
+    // the rest starred (all starred when it is too short to hide anything otherwise).
+    static QString maskIdcard(const QString &idcard);
     void setIdcard(const QString &idcard) { m_idcard = idcard; }
     // The lowest area chosen: the district, or the street when one was chosen.
     QString areaid() const { return m_areaid; }

@@ -92,7 +92,8 @@ void PickerSheet::build(QWidget *host)
     Background::fill(m_countView, Qt::white);
     auto *bar = new QWidget(m_countView);
     bar->setObjectName(QStringLiteral("bar"));
-    Background::fill(bar, Palette::background);
+    auto *barLine = new QWidget(bar);
+    barLine->setObjectName(QStringLiteral("barLine"));
     m_cancelButton = barButton(QStringLiteral("取消"), bar);
     connect(m_cancelButton, &QPushButton::clicked, this, &PickerSheet::cancel);
     m_ensureButton = barButton(QStringLiteral("确定"), bar);
@@ -137,7 +138,14 @@ void PickerSheet::layout()
     const int H = host->height();
     m_controlView->setGeometry(0, 0, W, H - look.dimmedBottomInset);
     m_countView->setGeometry(0, H - look.panelBottomInset - look.panelHeight, W, look.panelHeight);
-    m_countView->findChild<QWidget *>(QStringLiteral("bar"))->setGeometry(0, 0, W, look.barHeight);
+    auto *bar = m_countView->findChild<QWidget *>(QStringLiteral("bar"));
+    bar->setGeometry(0, 0, W, look.barHeight);
+    Background::fill(bar, look.barColor);
+    auto *barLine = bar->findChild<QWidget *>(QStringLiteral("barLine"));
+    barLine->setGeometry(0, look.barHeight - 1, W, 1);
+    barLine->setVisible(look.barLineColor.isValid());
+    if (look.barLineColor.isValid())
+        Background::fill(barLine, look.barLineColor);
     m_cancelButton->setGeometry(look.cancelLeft, 0, look.buttonWidth, look.barHeight);
     m_ensureButton->setGeometry(W - look.ensureRightInset, 0, look.buttonWidth, look.barHeight);
     const int columns = qMax(1, int(m_pickers.size()));
@@ -145,6 +153,7 @@ void PickerSheet::layout()
         const int left = W * c / columns;
         const int right = W * (c + 1) / columns;
         m_pickers.at(c)->setGeometry(left, look.barHeight, right - left, look.panelHeight - look.barHeight);
+        m_pickers.at(c)->setFont(look.rowFont.value_or(m_countView->font()));
     }
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/Palette.h"
 #include "platform/ui/ShadeView.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+
+#include <optional>
 
 class QListWidget;
 class QPushButton;
@@ -28,6 +33,9 @@ public:
         int buttonWidth = 40;
         int cancelLeft = 10;
         int ensureRightInset = 50;   // "确定" starts this far left of the right edge
+        QColor barColor = Palette::background;
+        QColor barLineColor;         // a line along the bar's bottom edge when valid
+        std::optional<QFont> rowFont; // the rows' font; the list's own when none
     };
 
     explicit PickerSheet(QObject *parent = nullptr);

@@ -58,6 +58,22 @@ private slots:
         QCOMPARE(!cell.defaultImage()->isHidden(), imageShown);
     }
 
+    void identityNumbersAreMasked_data()
+    {
+        QTest::addColumn<QString>("idcard");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("eighteen") << "11010119900307002X" << "110***********002X";
+        QTest::newRow("eight") << "12345678" << "123*5678";
+        QTest::newRow("seven: nothing to keep") << "1234567" << "*******";
+        QTest::newRow("empty") << "" << "";
+    }
+    void identityNumbersAreMasked()
+    {
+        QFETCH(QString, idcard);
+        QFETCH(QString, shown);
+        QCOMPARE(AddressModel::maskIdcard(idcard), shown);
+    }
+
     void longAddressTakesTwoLines()
     {
         AddressCell cell;
@@ -66,6 +82,7 @@ private slots:
                 .toObject());
         cell.setModel(shortAddress);
         QCOMPARE(cell.addressLabel()->text(), QStringLiteral("北京市东城区长安街1号"));
+        // The identity number is never shown in full.
         QCOMPARE(cell.idLabel()->text(), QStringLiteral("身份证号：110***********1234"));
         QCOMPARE(AddressCell::heightForModel(shortAddress), 80.0);
         QCOMPARE(cell.addressLabel()->height(), 15);

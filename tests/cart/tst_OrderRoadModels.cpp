@@ -72,16 +72,14 @@ private slots:
 
     void addressFieldsAsText()
     {
-        AddressModel address = AddressModel::fromJson(
+        const AddressModel address = AddressModel::fromJson(
             json("{'id':12,'name':'王小明','tel':13800138000,'idcard':'44030519900101123X','areaid':440305,"
                  "'detail':null,'fullname':'广东深圳南山'}")
                 .toObject());
         QCOMPARE(address.ID(), QStringLiteral("12"));
         QCOMPARE(address.tel(), QStringLiteral("13800138000"));
         QCOMPARE(address.idcard(), QStringLiteral("44030519900101123X"));
-        QCOMPARE(address.maskedIdcard(), QStringLiteral("440***********123X"));
-        address.setIdcard(QStringLiteral("1234567"));
-        QCOMPARE(address.maskedIdcard(), QStringLiteral("*******"));
+        QCOMPARE(AddressModel::maskIdcard(address.idcard()), QStringLiteral("440***********123X"));
         QCOMPARE(address.areaid(), QStringLiteral("440305"));
         QCOMPARE(address.detail(), QString());
         QVERIFY(!address.isSelected().has_value());

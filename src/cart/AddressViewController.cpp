@@ -1,0 +1,199 @@
+#include "cart/AddressViewController.h"
+
+#include "cart/AddAddressViewController.h"
+#include "cart/AddressCell.h"
+#include "cart/AddressChooser.h"
+#include "core/AppConfig.h"
+#include "core/BarButtonItem.h"
+#include "core/NetWorking.h"
+#include "core/Palette.h"
+#include "core/ReplyEnvelope.h"
+#include "core/StringExtension.h"
+#include "core/XTRefreshGifHeader.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/Background.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <QPushButton>
+
+namespace {
+const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
+constexpr int kAddButtonHeight = 49;
+} // namespace
+
+AddressViewController::AddressViewController(QObject *parent) : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("地址管理"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+AddressViewController::~AddressViewController() = default;
+
+void AddressViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Background::fill(view(), Palette::background);
+    QPushButton *back = BarButtonItem::back();
+    connect(back, &QPushButton::clicked, this, &AddressViewController::backClick);
+    setLeftBarButtonItem(back);
+
+    const int W = Screen::width();
+    const int height = Screen::height() - Screen::navigationBarHeight;
+    m_addButton = new QPushButton(QStringLiteral("添加地址"), view());
+    m_addButton->setObjectName(QStringLiteral("addAddressButton"));
+    m_addButton->setGeometry(0, height - kAddButtonHeight, W, kAddButtonHeight);
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; background: %1; }")
+                                   .arg(Palette::styleSheetColor(Palette::accent)));
+    m_addButton->setFont(Palette::systemFont(Palette::bodyFontSize));
+    connect(m_addButton, &QPushButton::clicked, this, &AddressViewController::addAddress);
+
+    auto *table = new TableView(TableView::Style::Plain, view());
+    table->setGeometry(0, 0, W, height - kAddButtonHeight);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setBackgroundColor(Palette::background);
+    table->setRowHeight(80);
+    table->registerClass(QString::fromLatin1(AddressCell::reuseIdentifier), [](const QString &) { return new AddressCell; });
+    table->setDataSource(this);
+    table->setDelegate(this);
+    QPointer<AddressViewController> self(this);
+    m_header = RefreshHeader::create<XTRefreshGifHeader>([self] {
+        if (self)
+            self->placeOfReceipt();
+    });
+    m_header->attachTo(table);
+    m_tableView = table;
+}
+
+void AddressViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    // Every appearance reloads, so a return from the form lists what the server now holds.
+    placeOfReceipt();
+}
+
+void AddressViewController::placeOfReceipt()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        m_header->endRefreshing();
+        return;
+    }
+    showHUD();
+    // Loads may overlap (an appearance and a pull): a reply older than the one shown is dropped,
+    // so the list never goes back to what the server held before.
+    const quint64 load = ++m_loadsSent;
+    QPointer<AddressViewController> self(this);
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/member/address")), {}, this,
+        [self, load](const QJsonValue &reply) {
+            if (!self)
+                return;
+            const bool current = load > self->m_loadShown;
+            if (current) {
+                self->m_loadShown = load;
+                const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+                if (envelope.ok)
+                    self->applyList(envelope.msg);
+                else
+                    self->showTool(envelope.message());
+            }
+            self->endLoading(load);
+        },
+        [self, load] {
+            if (self)
+                self->endLoading(load);
+        });
+}
+
+void AddressViewController::applyList(const QJsonValue &msg)
+{
+    m_data = Json::models<AddressModel>(msg);
+    if (m_data.isEmpty())
+        showTool(QStringLiteral("您还没有添加收货地址"));
+    if (m_pushType == ChooseType) {
+        const QString chosen = StringExtension::stringUtils(m_selectedAddressID);
+        for (AddressModel &address : m_data) {
+            if (address.ID() == chosen) {
+                address.setIsSelected(true);
+                break;
+            }
+        }
+    }
+    m_tableView->reloadData();
+}
+
+void AddressViewController::endLoading(quint64 load)
+{
+    // The HUD and the pull end with the last load sent.
+    if (load < m_loadsSent)
+        return;
+    hideHUD();
+    m_header->endRefreshing();
+}
+
+int AddressViewController::numberOfRowsInSection(TableView *, int)
+{
+    return int(m_data.size());
+}
+
+TableViewCell *AddressViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<AddressCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(AddressCell::reuseIdentifier), indexPath));
+    if (indexPath.row >= 0 && indexPath.row < m_data.size())
+        cell->setModel(m_data.at(indexPath.row));
+    cell->setCellType(m_pushType);
+    return cell;
+}
+
+qreal AddressViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_data.size())
+        return 80;
+    return AddressCell::heightForModel(m_data.at(indexPath.row));
+}
+
+void AddressViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.row < 0 || indexPath.row >= m_data.size())
+        return;
+    NavigationController *nav = navigationController();
+    const AddressModel address = m_data.at(indexPath.row);
+    if (m_pushType == ChooseType) {
+        auto *chooser = dynamic_cast<AddressChooser *>(m_popViewController.data());
+        if (!chooser)
+            return;
+        chooser->chooseAddress(address);
+        if (nav)
+            nav->popViewControllerAnimated(true);
+    } else if (m_pushType == ManageType) {
+        auto *form = new AddAddressViewController;
+        form->setPushIndex(AddAddressViewController::EditIndex);
+        form->setModel(address);
+        if (nav)
+            nav->pushViewController(form, true);
+        else
+            delete form;
+    }
+}
+
+void AddressViewController::addAddress()
+{
+    auto *form = new AddAddressViewController;
+    form->setPushIndex(AddAddressViewController::AddIndex);
+    form->setPushType(m_pushType);
+    if (m_pushType == ChooseType)
+        form->setPopViewController(m_popViewController);
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(form, true);
+    else
+        delete form;
+}
+
+void AddressViewController::backClick()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}

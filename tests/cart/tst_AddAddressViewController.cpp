@@ -1,0 +1,494 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+#include "cart/ChooserScreen.h"
+
+#include "cart/AddAddressViewController.h"
+#include "cart/AddressChooser.h"
+#include "core/Config.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+using TestSupport::json;
+
+// A small area tree: two provinces with a city each, the first city with two districts, one
+// district with streets; province 13 has no cities.
+QJsonValue areaChildren(const QString &id)
+{
+    static const QMap<QString, QString> tree = {
+        {"1", "[{'id':'11','name':'北京'},{'id':12,'name':'上海'},{'id':'13','name':'空省'}]"},
+        {"11", "[{'id':'1101','name':'北京市'}]"},
+        {"12", "[{'id':'1201','name':'上海市'}]"},
+        {"13", "[]"},
+        {"1101", "[{'id':'110101','name':'东城区'},{'id':'110102','name':'西城区'}]"},
+        {"1201", "[{'id':'120101','name':'黄浦区'}]"},
+        {"110101", "[{'id':'11010101','name':'东华门街道'},{'id':'11010102','name':'景山街道'}]"},
+        {"110102", "[]"},
+        {"120101", "[{'id':'12010101','name':'外滩街道'}]"},
+    };
+    return json(tree.value(id, "[]"));
+}
+
+// Types over what the field holds, as an input method commits Chinese text.
+void type(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    if (text.isEmpty())
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
+
+const char *const kEdited = "{'id':'8','name':'李四','tel':'13900000000','idcard':'11010119900307002X',"
+                            "'areaid':'11010101','detail':'二号','fullname':'北京北京市东城区东华门街道',"
+                            "'full':[{'id':'11','name':'北京'},{'id':'1101','name':'北京市'},"
+                            "{'id':'110101','name':'东城区'},{'id':'11010101','name':'东华门街道'}]}";
+} // namespace
+
+// The address form with its area sheets, driven as a member fills it, against the fake shop.
+class TestAddAddressViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        m_server.setHandler("/area/childs", [](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            FakeReply reply = FakeReply::envelope(areaChildren(id));
+            // Shanghai's cities come late, so a later choice can overtake them.
+            if (id == QLatin1String("12"))
+                reply.withDelay(300);
+            return reply;
+        });
+        m_server.setJson("/member/address/add", QJsonValue("55"));
+        m_server.setJson("/member/address/del", QJsonValue("ok"));
+    }
+    void cleanup() { TestSupport::settle(); }
+
+    void checksComeInOrderAndSendNothing_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // name, identity card, mobile
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("empty form") << QStringList{"", "", ""} << "收货人姓名不能为空";
+        QTest::newRow("name only") << QStringList{"张三", "", ""} << "身份证号码不能为空";
+        QTest::newRow("identity too short") << QStringList{"张三", "11010119900307451", ""} << "身份证号码格式不正确";
+        QTest::newRow("identity check digit wrong") << QStringList{"张三", "110101199003074515", ""} << "身份证号码格式不正确";
+        QTest::newRow("identity with a letter inside") << QStringList{"张三", "11010119900A074514", ""} << "身份证号码格式不正确";
+        QTest::newRow("no mobile") << QStringList{"张三", "110101199003074514", ""} << "手机号码不能为空";
+        QTest::newRow("mobile not the rule") << QStringList{"张三", "110101199003074514", "12800000000"} << "手机号码格式不正确";
+        QTest::newRow("no area yet") << QStringList{"张三", "11010119900307002x", "13800000000"} << "地址不能为空";
+    }
+    void checksComeInOrderAndSendNothing()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, toast);
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *form = fixture.push(new AddAddressViewController);
+        QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
+        type(form->field(AddAddressViewController::NameRow), fields.at(0));
+        type(form->field(AddAddressViewController::IdcardRow), fields.at(1));
+        type(form->field(AddAddressViewController::TelRow), fields.at(2));
+        form->saveButton()->click();
+        QCOMPARE(TestSupport::toastText(form), toast);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/address/add"), 0);
+    }
+
+    void aNameTypedAndErasedIsMissing()
+    {
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *form = fixture.push(new AddAddressViewController);
+        QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
+        type(form->field(AddAddressViewController::NameRow), "张三");
+        type(form->field(AddAddressViewController::NameRow), "");
+        QVERIFY(form->parameters().contains("name"));
+        form->saveAddress();
+        QCOMPARE(TestSupport::toastText(form), QStringLiteral("收货人姓名不能为空"));
+    }
+
+    void theAreaSheetCascadesAndConfirms()
+    {
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = withAreaSheet(fixture);
+        QVERIFY(form);
+        QVERIFY(form->areaSheet()->isOpen());
+        QStringList asked;
+        for (const RecordedRequest &request : m_server.requests("/area/childs"))
+            asked << request.query.value("id");
+        QCOMPARE(asked, (QStringList{"1", "11", "1101"}));
+        QCOMPARE(form->areaSheet()->items(0), (QStringList{"北京", "上海", "空省"}));
+        QCOMPARE(form->areaSheet()->items(1), QStringList{"北京市"});
+
+        // Moving the district column asks nothing; confirming takes the three rows.
+        form->areaSheet()->picker(2)->setCurrentRow(1);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), 3);
+        form->areaSheet()->ensureButton()->click();
+        QVERIFY(!form->areaSheet()->isOpen());
+        QCOMPARE(form->areaStr(), QStringLiteral("北京北京市西城区"));
+        QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("110102"));
+        QCOMPARE(form->lowAreaID(), 110102);
+        QTRY_COMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市西城区"));
+
+        // The street sheet asks for that district's streets; a street chosen becomes the area.
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs", 4));
+        QCOMPARE(m_server.lastRequest("/area/childs").query.value("id"), QStringLiteral("110102"));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QVERIFY(form->streetSheet()->items(0).isEmpty());
+        form->streetSheet()->ensureButton()->click(); // an empty list changes nothing
+        QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("110102"));
+
+        // Back to the first district, then its street.
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs", 7));
+        QTRY_COMPARE(form->areaSheet()->items(2).size(), 2);
+        QCOMPARE(form->areaSheet()->selectedRow(2), 0);
+        form->ensureSelect();
+        QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("110101"));
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs", 8));
+        QTRY_COMPARE(form->streetSheet()->items(0).size(), 2);
+        form->streetSheet()->picker(0)->setCurrentRow(1);
+        form->streetSheet()->ensureButton()->click();
+        QCOMPARE(form->streetStr(), QStringLiteral("景山街道"));
+        QCOMPARE(form->areaStr(), QStringLiteral("北京北京市东城区"));
+        QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("11010102"));
+        QTRY_COMPARE(form->pickerRowText(AddAddressViewController::StreetRow), QStringLiteral("景山街道"));
+
+        // A tap on the dimmed area closes the sheet and changes nothing.
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
+        QTest::mouseClick(form->areaSheet()->controlView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!form->areaSheet()->isOpen());
+        QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("11010102"));
+        QCOMPARE(form->streetStr(), QStringLiteral("景山街道"));
+    }
+
+    void aReplyForAReplacedChoiceIsDropped()
+    {
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = withAreaSheet(fixture);
+        QVERIFY(form);
+
+        // Shanghai (its cities come late), then back to Beijing before they come.
+        form->areaSheet()->picker(0)->setCurrentRow(1);
+        QVERIFY(m_server.waitForRequest("/area/childs", 5000, 4));
+        form->areaSheet()->picker(0)->setCurrentRow(0);
+        QVERIFY(m_server.waitForAnswer("/area/childs", 6)); // Shanghai's cities and Beijing's chain
+        QVERIFY(TestSupport::roundTrip(m_server));
+        // Shanghai's late cities started nothing: its city's districts were never asked for.
+        for (const RecordedRequest &request : m_server.requests("/area/childs"))
+            QVERIFY(request.query.value("id") != QLatin1String("1201"));
+        QCOMPARE(form->areaSheet()->items(1), QStringList{"北京市"});
+        QCOMPARE(form->areaData().column(1).parentID, QStringLiteral("11"));
+        QVERIFY(!form->HUD() || form->HUD()->isHidden());
+        form->ensureSelect();
+        QCOMPARE(form->areaStr(), QStringLiteral("北京北京市东城区"));
+        QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("110101"));
+    }
+
+    void confirmingWhileListsDoNotBelongTogetherIsRefused()
+    {
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = withAreaSheet(fixture);
+        QVERIFY(form);
+
+        // Shanghai chosen, its cities not here yet: the columns still show Beijing's.
+        form->areaSheet()->picker(0)->setCurrentRow(1);
+        QVERIFY(m_server.waitForRequest("/area/childs", 5000, 4));
+        form->areaSheet()->ensureButton()->click();
+        QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
+        QVERIFY(form->areaSheet()->isOpen());
+        QVERIFY(!form->parameters().contains("areaid"));
+
+        // A province without cities ends the chain with empty columns: refused as well.
+        QVERIFY(m_server.waitForAnswer("/area/childs", 5)); // Shanghai's cities, then its city's districts
+        QTRY_COMPARE(form->areaSheet()->items(1), QStringList{"上海市"});
+        form->areaSheet()->picker(0)->setCurrentRow(2);
+        QVERIFY(m_server.waitForAnswer("/area/childs", 6));
+        QTRY_VERIFY(form->areaSheet()->items(1).isEmpty());
+        form->ensureSelect();
+        QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
+        QVERIFY(!form->parameters().contains("areaid"));
+        QVERIFY(!form->HUD() || form->HUD()->isHidden());
+    }
+
+    void theStreetSheetBeforeAnyAreaSendsNothing()
+    {
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *form = fixture.push(new AddAddressViewController);
+        QTRY_VERIFY(form->tableView()->numberOfSections() == 1);
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
+        QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
+        QVERIFY(form->streetSheet()->isOpen());
+        QVERIFY(form->streetSheet()->items(0).isEmpty());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), 0);
+    }
+
+    void aRefusedAreaReplyStopsTheChain()
+    {
+        m_server.setReply("/area/childs", FakeReply::envelope(QStringLiteral("地区暂不可用"), "error"));
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *form = fixture.push(new AddAddressViewController);
+        QTRY_VERIFY(form->tableView()->numberOfSections() == 1);
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs"));
+        QTRY_COMPARE(TestSupport::toastText(form), QStringLiteral("地区暂不可用"));
+        QVERIFY(form->HUD()->isHidden());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), 1);
+    }
+
+    void addingSendsWhatWasEnteredAndReturns()
+    {
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = withAreaSheet(fixture);
+        QVERIFY(form);
+        form->ensureSelect();
+        type(form->field(AddAddressViewController::NameRow), "张三");
+        type(form->field(AddAddressViewController::IdcardRow), "110101199003074514");
+        type(form->field(AddAddressViewController::TelRow), "13800000000");
+        type(form->field(AddAddressViewController::DetailRow), "一号楼");
+
+        // The switch used twice sends "0"; untouched, "def" would not be sent at all.
+        QVERIFY(!form->parameters().contains("def"));
+        form->defaultButton()->click();
+        QVERIFY(form->defaultButton()->isChecked());
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::DefaultRow});
+        QVERIFY(!form->defaultButton()->isChecked());
+
+        // A refusal keeps the form; the second attempt, tapped twice, sends once and returns.
+        m_server.enqueueReply("/member/address/add", FakeReply::envelope(QStringLiteral("身份证与姓名不符"), "error"));
+        form->saveButton()->click();
+        QVERIFY(m_server.waitForAnswer("/member/address/add"));
+        QTRY_COMPARE(TestSupport::toastText(form), QStringLiteral("身份证与姓名不符"));
+        QCOMPARE(fixture.nav()->topViewController(), form);
+
+        m_server.enqueueReply("/member/address/add", FakeReply::envelope(QJsonValue("55")).withDelay(200));
+        form->saveButton()->click();
+        form->saveAddress();
+        QVERIFY(m_server.waitForAnswer("/member/address/add", 2));
+        QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/address/add"), 2);
+        const QMap<QString, QString> sent = m_server.lastRequest("/member/address/add").query;
+        const QMap<QString, QString> expected{{"name", "张三"}, {"idcard", "110101199003074514"}, {"tel", "13800000000"},
+                                              {"detail", "一号楼"}, {"areaid", "110101"}, {"def", "0"}};
+        QCOMPARE(sent, expected);
+    }
+
+    void aLostConnectionKeepsTheFormAndAllowsAnotherTry()
+    {
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = editing(fixture);
+        m_server.setReply("/member/address/add", FakeReply::dropped());
+        form->saveAddress();
+        QVERIFY(m_server.waitForAnswer("/member/address/add"));
+        QTRY_VERIFY(form->HUD()->isHidden());
+        QCOMPARE(TestSupport::toastText(form), QString());
+        form->saveAddress();
+        QVERIFY(m_server.waitForAnswer("/member/address/add", 2));
+    }
+
+    void editingStartsFromTheAddress()
+    {
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = editing(fixture);
+        QCOMPARE(form->title(), QStringLiteral("编辑地址"));
+        QTRY_VERIFY(form->field(AddAddressViewController::IdcardRow));
+        QCOMPARE(form->field(AddAddressViewController::NameRow)->text(), QStringLiteral("李四"));
+        // The identity number is not shown in full while nobody edits it.
+        QCOMPARE(form->field(AddAddressViewController::IdcardRow)->text(), QStringLiteral("110***********002X"));
+        QCOMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市东城区"));
+        QCOMPARE(form->pickerRowText(AddAddressViewController::StreetRow), QStringLiteral("东华门街道"));
+        QCOMPARE(form->lowAreaID(), 110101);
+        QVERIFY(form->deleteButton());
+
+        // The street sheet lists the address's own district at once.
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs"));
+        QCOMPARE(m_server.lastRequest("/area/childs").query.value("id"), QStringLiteral("110101"));
+        form->cancelSelect();
+
+        form->saveAddress();
+        QVERIFY(m_server.waitForAnswer("/member/address/add"));
+        const QMap<QString, QString> expected{{"id", "8"}, {"name", "李四"}, {"idcard", "11010119900307002X"},
+                                              {"tel", "13900000000"}, {"detail", "二号"}, {"areaid", "11010101"},
+                                              {"def", "0"}};
+        QCOMPARE(m_server.lastRequest("/member/address/add").query, expected);
+        QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
+    }
+
+    void threeLevelsShowTheFullName()
+    {
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *form = new AddAddressViewController;
+        form->setPushIndex(AddAddressViewController::EditIndex);
+        form->setModel(AddressModel::fromJson(json("{'id':'3','fullname':'上海上海市黄浦区','def':1,"
+                                                   "'full':[{'id':'12'},{'id':'1201'},{'id':'120101'}]}").toObject()));
+        fixture.push(form);
+        QTRY_VERIFY(form->defaultButton());
+        QCOMPARE(form->areaStr(), QStringLiteral("上海上海市黄浦区"));
+        QCOMPARE(form->streetStr(), QString());
+        QCOMPARE(form->lowAreaID(), 120101);
+        QVERIFY(form->defaultButton()->isChecked());
+        QCOMPARE(form->parameters().value("def").toString(), QStringLiteral("1"));
+    }
+
+    void deletingAsksFirst_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("returns");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("deleted") << FakeReply::envelope(QStringLiteral("ok")) << true << "";
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("地址使用中"), "error") << false << "地址使用中";
+        QTest::newRow("connection lost") << FakeReply::dropped() << false << "";
+    }
+    void deletingAsksFirst()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, returns);
+        QFETCH(QString, toast);
+        m_server.setReply("/member/address/del", reply);
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = editing(fixture);
+
+        // "取消" keeps the address.
+        form->deleteButton()->click();
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView::visibleAlerts().first()->buttonAtIndex(0)->click();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/address/del"), 0);
+
+        form->deleteButton()->click();
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("确定要删除该地址吗？"));
+        AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+        QVERIFY(m_server.waitForAnswer("/member/address/del"));
+        QCOMPARE(m_server.lastRequest("/member/address/del").query.value("id"), QStringLiteral("8"));
+        if (returns) {
+            QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
+            return;
+        }
+        QTRY_VERIFY(form->HUD()->isHidden());
+        QCOMPARE(TestSupport::toastText(form), toast);
+        QCOMPARE(fixture.nav()->topViewController(), form);
+        QCOMPARE(form->parameters().value("name").toString(), QStringLiteral("李四"));
+    }
+
+    void theOrderFlowHandsTheSavedAddressBack_data()
+    {
+        QTest::addColumn<FakeReply>("detail");
+        QTest::addColumn<bool>("handed");
+        QTest::newRow("detail given") << FakeReply::envelope(json(kEdited)) << true;
+        QTest::newRow("detail refused") << FakeReply::envelope(QStringLiteral("不存在"), "error") << false;
+        QTest::newRow("detail lost") << FakeReply::dropped() << false;
+    }
+    void theOrderFlowHandsTheSavedAddressBack()
+    {
+        QFETCH(FakeReply, detail);
+        QFETCH(bool, handed);
+        m_server.setReply("/member/address/detail", detail);
+        TestSupport::ScreenFixture fixture;
+        auto *confirmation = new ChooserScreen;
+        fixture.open(confirmation);
+        fixture.push(new BaseViewController); // the address list, skipped on the way back
+        auto *form = new AddAddressViewController;
+        form->setPushIndex(AddAddressViewController::EditIndex);
+        form->setPushType(2);
+        form->setPopViewController(confirmation);
+        form->setModel(AddressModel::fromJson(json(kEdited).toObject()));
+        fixture.push(form);
+        form->saveAddress();
+        QVERIFY(m_server.waitForAnswer("/member/address/detail"));
+        QCOMPARE(m_server.lastRequest("/member/address/detail").query.value("id"), QStringLiteral("55"));
+        QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
+        QCOMPARE(confirmation->chosen.size(), handed ? 1 : 0);
+        if (handed)
+            QCOMPARE(confirmation->chosen.first().name(), QStringLiteral("李四"));
+    }
+
+    void offlineActsOnNothing()
+    {
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = editing(fixture);
+        QTRY_VERIFY(form->defaultButton());
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::DefaultRow});
+        QVERIFY(!form->defaultButton()->isChecked());
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
+        QVERIFY(!form->areaSheet()->isOpen());
+        form->saveAddress();
+        form->deleteAddress();
+        QCOMPARE(TestSupport::toastText(form), QStringLiteral("当前网络不可用，请检测网络设置"));
+        QCOMPARE(AlertView::visibleAlerts().size(), 0);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath), 0);
+    }
+
+    void identityRule_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("digit check") << "110101199003074514" << true;
+        QTest::newRow("X check") << "11010119900307002X" << true;
+        QTest::newRow("x check") << "11010119900307002x" << true;
+        QTest::newRow("wrong check") << "110101199003074513" << false;
+        QTest::newRow("17 characters") << "11010119900307451" << false;
+        QTest::newRow("19 characters") << "1101011990030745140" << false;
+        QTest::newRow("full-width digit") << "11010119900307451４" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void identityRule()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, valid);
+        QCOMPARE(AddAddressViewController::validateIdcard(number), valid);
+    }
+
+private:
+    // A new add form with the area sheet opened and its first chain drawn; null when it was not.
+    AddAddressViewController *withAreaSheet(TestSupport::ScreenFixture &fixture)
+    {
+        fixture.open();
+        auto *form = fixture.push(new AddAddressViewController);
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
+        const bool drawn = m_server.waitForAnswer("/area/childs", 3)
+            && QTest::qWaitFor([form] { return form->areaSheet()->items(2).size() == 2; });
+        return drawn ? form : nullptr;
+    }
+    // A form editing the address kEdited.
+    static AddAddressViewController *editing(TestSupport::ScreenFixture &fixture)
+    {
+        fixture.open();
+        auto *form = new AddAddressViewController;
+        form->setPushIndex(AddAddressViewController::EditIndex);
+        form->setModel(AddressModel::fromJson(json(kEdited).toObject()));
+        return fixture.push(form);
+    }
+
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestAddAddressViewController)
+#include "tst_AddAddressViewController.moc"
