@@ -118,7 +118,6 @@ void defineAll()
         list->setType(in.value(QStringLiteral("type")).toInt());
         return list;
     });
-    });
 
     // Delivery addresses: "pushType" (1 managing, 2 choosing), "selectedAddressID" and
     // "popViewController" (the screen a chosen address goes to) when choosing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cart/AddressChooser.h"
+
 #include "cart/AddressModel.h"
 #include "cart/BonusModel.h"
 #include "cart/ConfirmInvoiceModel.h"
@@ -26,7 +28,10 @@ class QPushButton;
 // Amounts are exact: the total is the order's balance less the chosen red packet, never below
 // zero. A discounted order is offered no red packet (the chooser says why), and no red packet is
 // chosen for the member whose minimum the goods amount does not reach.
-class InvoiceViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate
+class InvoiceViewController : public BaseViewController,
+                              public TableViewDataSource,
+                              public TableViewDelegate,
+                              public AddressChooser
 {
     Q_OBJECT
 public:
@@ -67,6 +72,8 @@ public:
     // The address list's hand-back in choose mode: the order goes to this address. Only the
     // address row changes; parcels, amounts and red packets stay.
     void setAddress(const AddressModel &address);
+    // The address list and form hand the member's choice back here.
+    void chooseAddress(const AddressModel &address) override { setAddress(address); }
     // The chooser's hand-back: a red packet, or none.
     void selectedRedPacket(const std::optional<BonusModel> &bonus);
     // The pay button: places the order.
