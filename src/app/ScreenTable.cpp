@@ -4,6 +4,7 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "member/OrderViewController.h"
 
 namespace ScreenTable {
 
@@ -42,6 +43,18 @@ void defineAll()
         auto *cart = new CartViewController;
         cart->setHidesBottomBarWhenPushed(true);
         return cart;
+    });
+
+    // Order list: "selectIndex" (1 全部, 2 待付款, 3 待收货, 4 已完成), "backMark" (true: Back goes
+    // one screen back, as from the cashier). Without a tab it opens on 待付款.
+    ScreenRoutes::define(ScreenRoutes::Order, [](const QVariantMap &in) -> ViewController * {
+        auto *orders = new OrderViewController;
+        bool isNumber = false;
+        const int tab = in.value(QStringLiteral("selectIndex")).toInt(&isNumber);
+        if (isNumber)
+            orders->setSelectIndex(tab);
+        orders->setBackMark(in.value(QStringLiteral("backMark")).toBool());
+        return orders;
     });
 }
 
