@@ -16,6 +16,7 @@
 #include "member/SettingViewController.h"
 
 #include <QJsonObject>
+#include "member/OrderViewController.h"
 
 namespace ScreenTable {
 
@@ -141,6 +142,18 @@ void defineAll()
         form->setModel(model);
         form->setPopViewController(qobject_cast<ViewController *>(in.value(QStringLiteral("popViewController")).value<QObject *>()));
         return form;
+    });
+
+    // Order list: "selectIndex" (1 全部, 2 待付款, 3 待收货, 4 已完成), "backMark" (true: Back goes
+    // one screen back, as from the cashier). Without a tab it opens on 待付款.
+    ScreenRoutes::define(ScreenRoutes::Order, [](const QVariantMap &in) -> ViewController * {
+        auto *orders = new OrderViewController;
+        bool isNumber = false;
+        const int tab = in.value(QStringLiteral("selectIndex")).toInt(&isNumber);
+        if (isNumber)
+            orders->setSelectIndex(tab);
+        orders->setBackMark(in.value(QStringLiteral("backMark")).toBool());
+        return orders;
     });
 }
 

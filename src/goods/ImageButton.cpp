@@ -11,6 +11,12 @@ ImageButton::ImageButton(const QString &imageName, const QString &selectedImageN
     setCursor(Qt::PointingHandCursor);
 }
 
+void ImageButton::setImageName(const QString &imageName)
+{
+    m_imageName = imageName;
+    update();
+}
+
 void ImageButton::setImageRect(const QRectF &rect)
 {
     m_imageRect = rect;

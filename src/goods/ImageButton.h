@@ -15,6 +15,8 @@ public:
                          QWidget *parent = nullptr);
 
     QString imageName() const { return m_imageName; }
+    // A row reused for another item shows another picture.
+    void setImageName(const QString &imageName);
     QString selectedImageName() const { return m_selectedImageName; }
     // The picture's place in the button; the whole button unless set.
     void setImageRect(const QRectF &rect);

@@ -1,7 +1,9 @@
 // The order list's and the order detail's replies ("/member/invoice", "/member/invoice/detail"):
 // the orders with their parcels, goods lines, addresses and amounts as the order screens read them.
 #include "FuzzReply.h"
+#include "member/OrderCell.h"
 #include "member/OrderModel.h"
+#include "member/OrderViewController.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Json::Parsed parsed = FuzzReply::parse(data, size);
     for (const QJsonValue &msg : FuzzReply::payloads(parsed)) {
         touch(OrderModel::fromJson(Json::object(msg)));
-        for (const OrderModel &order : Json::models<OrderModel>(Json::object(msg).value(QStringLiteral("list"))))
-            touch(order);
+        // The list's rows, as the order list reads a page, with their payment countdowns.
+        const double now = 1700000000.0;
+        for (const OrderViewController::Row &row : OrderViewController::rowsOf(Json::object(msg), now)) {
+            touch(row.model);
+            (void)OrderCell::secondsLeft(row.payDeadline, now);
+            (void)OrderCell::secondsLeft(row.payDeadline, now - 1e300);
+        }
     }
     return 0;
 }

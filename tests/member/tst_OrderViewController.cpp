@@ -1,0 +1,689 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "app/ScreenTable.h"
+#include "core/Config.h"
+#include "core/PendingScreen.h"
+#include "core/ScreenRoutes.h"
+#include "goods/ImageButton.h"
+#include "member/OrderCell.h"
+#include "member/OrderViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "core/XTRefreshGifHeader.h"
+#include "platform/ui/RefreshFooter.h"
+
+#include <QLabel>
+
+#include <ctime>
+
+namespace {
+using TestSupport::json;
+
+const QString kList = QStringLiteral("/member/invoice");
+const QString kAll = QStringLiteral("unpaid,paid,send,complete,receive,cancel");
+const QString kTransportFailure = QStringLiteral("网络或数据错误！");
+
+// An order in `status` with `parcels` parcels of `lines` goods lines each.
+QJsonObject order(const QString &id, const QString &status, int paytimeleft = 0, int parcels = 1, int lines = 1)
+{
+    QJsonArray packageList;
+    for (int p = 0; p < parcels; ++p) {
+        QJsonArray goodsList;
+        for (int l = 0; l < lines; ++l)
+            goodsList.append(QJsonObject{
+                {"id", QString("L%1%2").arg(p).arg(l)},
+                {"num", "2"},
+                {"sku", QJsonObject{{"productInfo", QJsonObject{{"pic", QString("/p/%1-%2.jpg").arg(p).arg(l)}}}}}});
+        packageList.append(QJsonObject{{"id", QString("%1-P%2").arg(id).arg(p + 1)}, {"goodsList", goodsList}});
+    }
+    return QJsonObject{{"id", id},
+                       {"status", status},
+                       {"statusname", status},
+                       {"balance", "12.5"},
+                       {"created", "1700000000"},
+                       {"paytimeleft", paytimeleft},
+                       {"packageList", packageList}};
+}
+
+QJsonObject page(const QJsonArray &orders, int number = 1, int pages = 1)
+{
+    return QJsonObject{{"list", orders}, {"page", number}, {"pages", pages}};
+}
+
+// The orders of page `number` of a list of `count` orders, `size` a page.
+QJsonArray ordersOfPage(int number, int size = 3)
+{
+    QJsonArray orders;
+    for (int i = 0; i < size; ++i)
+        orders.append(order(QString("O%1").arg((number - 1) * size + i + 1), "complete"));
+    return orders;
+}
+
+AlertView *openAlert()
+{
+    const QList<AlertView *> alerts = AlertView::visibleAlerts();
+    return alerts.isEmpty() ? nullptr : alerts.last();
+}
+
+QStringList ids(const OrderViewController *list)
+{
+    QStringList shown;
+    for (const OrderViewController::Row &row : list->data())
+        shown << row.model.ID();
+    return shown;
+}
+} // namespace
+
+// The order list and its rows driven as a member would, against the fake shop.
+class TestOrderViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::serveShop(m_server));
+        // The list's own route; the screens it opens stay placeholders that show their inputs.
+        ScreenTable::defineAll();
+        for (const QString &name :
+             {ScreenRoutes::Cashier, ScreenRoutes::OrderDetail, ScreenRoutes::Logistics, ScreenRoutes::FacadeOrder})
+            ScreenRoutes::forget(name);
+    }
+    void init()
+    {
+        m_server.removeReply(kList);
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        m_server.setJson(kList, page({order("A", "unpaid", 900), order("B", "send"), order("C", "cancel")}));
+    }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::settle();
+    }
+
+    // ---- Tabs and loading
+
+    void eachTabAsksForItsOrders_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QString>("empty");
+        QTest::newRow("全部") << 1 << kAll << 1 << "您还没有订单";
+        QTest::newRow("待付款") << 2 << "unpaid" << 2 << "您还没有待付款订单";
+        QTest::newRow("待收货") << 3 << "paid,send" << 3 << "您还没有待收货订单";
+        QTest::newRow("已完成") << 4 << "complete,receive" << 4 << "您还没有已完成订单";
+        QTest::newRow("no tab") << 9 << "unpaid" << 2 << "您还没有待付款订单";
+    }
+    void eachTabAsksForItsOrders()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, status);
+        QFETCH(int, marked);
+        QFETCH(QString, empty);
+        m_server.setJson(kList, page({}));
+        TestSupport::ScreenFixture fixture;
+        // Opened through the route, as the member centre and the cashier open it.
+        auto *list = qobject_cast<OrderViewController *>(
+            ScreenRoutes::make(ScreenRoutes::Order, {{"selectIndex", tab}, {"backMark", false}}));
+        QVERIFY(list);
+        fixture.push(list);
+        QVERIFY(m_server.waitForAnswer(kList));
+        const RecordedRequest sent = m_server.lastRequest(kList);
+        QCOMPARE(sent.query.value("status"), status);
+        QCOMPARE(sent.query.value("page"), QStringLiteral("1"));
+        QCOMPARE(list->segmentedControl()->selectedIndex(), marked);
+        QVERIFY(list->segmentedControl()->button(marked - 1)->isChecked());
+        QTRY_VERIFY(list->isHaveOrder()->isVisible());
+        QCOMPARE(list->isHaveOrder()->text(), empty);
+        QVERIFY(list->footer()->isHidden());
+    }
+
+    void aTabTapDropsTheReplyOfTheTabBefore()
+    {
+        // The 全部 page answers late; the member has moved to 已完成 by then.
+        m_server.setHandler(kList, [](const RecordedRequest &request) {
+            if (request.query.value("status") == kAll)
+                return FakeReply::envelope(page({order("OLD", "unpaid", 60)})).withDelay(300);
+            return FakeReply::envelope(page({order("NEW", "complete")}));
+        });
+        TestSupport::ScreenFixture fixture;
+        auto *list = new OrderViewController;
+        list->setSelectIndex(1);
+        fixture.push(list);
+        QVERIFY(m_server.waitForRequest(kList));
+        list->segmentedControl()->button(3)->click();
+        QCOMPARE(list->segmentedControl()->selectedIndex(), 4);
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+        QTRY_COMPARE(ids(list), QStringList{"NEW"});
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(ids(list), QStringList{"NEW"});
+        QCOMPARE(m_server.lastRequest(kList).query.value("status"), QStringLiteral("complete,receive"));
+        // The selected tab tapped again sends nothing.
+        list->segmentedControl()->button(3)->click();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), 2);
+    }
+
+    void pagesAreAppendedUntilTheLast()
+    {
+        m_server.setHandler(kList, [](const RecordedRequest &request) {
+            const int number = request.query.value("page").toInt();
+            return FakeReply::envelope(page(ordersOfPage(number), number, 2));
+        });
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        QVERIFY(!list->footer()->isHidden());
+        list->footer()->beginRefreshing();
+        QTRY_COMPARE(list->data().size(), 6);
+        QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
+        QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3", "O4", "O5", "O6"}));
+        QVERIFY(list->footer()->isHidden());
+        QVERIFY(!list->footer()->isRefreshing());
+    }
+
+    void aPageOvertakenByAPullDownIsDropped()
+    {
+        m_server.setHandler(kList, [](const RecordedRequest &request) {
+            const int number = request.query.value("page").toInt();
+            FakeReply reply = FakeReply::envelope(page(ordersOfPage(number), number, 3));
+            return number == 2 ? reply.withDelay(300) : reply;
+        });
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        list->footer()->beginRefreshing(); // page 2, late
+        QVERIFY(m_server.waitForRequest(kList, 5000, 2));
+        list->header()->beginRefreshing(); // page 1 again
+        // A pull up while the pull down runs sends nothing.
+        list->loadMore();
+        QVERIFY(m_server.waitForAnswer(kList, 3));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), 3);
+        QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3"}));
+        QVERIFY(!list->header()->isRefreshing());
+        QVERIFY(!list->footer()->isHidden());
+    }
+
+    void aFailedPageIsAskedForAgainAndAppendedOnce()
+    {
+        TestSupport::ScreenFixture fixture;
+        m_server.setJson(kList, page(ordersOfPage(1), 1, 2));
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        m_server.setReply(kList, FakeReply::dropped());
+        list->footer()->beginRefreshing();
+        QTRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
+        QVERIFY(!list->footer()->isRefreshing());
+        QVERIFY(!list->footer()->isHidden());
+        QCOMPARE(list->data().size(), 3);
+
+        m_server.setJson(kList, page(ordersOfPage(2), 2, 2));
+        list->footer()->beginRefreshing();
+        QTRY_COMPARE(list->data().size(), 6);
+        QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
+        QCOMPARE(m_server.requestCount(kList), 3);
+    }
+
+    void failedLoadsKeepTheRows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("offline") << "offline" << "当前网络不可用，请检测网络设置";
+        QTest::newRow("refused") << "refused" << "登录已过期";
+        QTest::newRow("transport") << "transport" << kTransportFailure;
+        QTest::newRow("ok without a page") << "garbled" << kTransportFailure;
+    }
+    void failedLoadsKeepTheRows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, toast);
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        if (kind == "offline")
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        else if (kind == "refused")
+            m_server.setJson(kList, QStringLiteral("登录已过期"), QStringLiteral("error"));
+        else if (kind == "transport")
+            m_server.setReply(kList, FakeReply::dropped());
+        else
+            m_server.setJson(kList, QJsonArray{1, 2});
+        list->header()->beginRefreshing();
+        QTRY_COMPARE(TestSupport::toastText(list), toast);
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QVERIFY(!list->HUD() || !list->HUD()->isVisible());
+        QCOMPARE(ids(list), (QStringList{"A", "B", "C"}));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), kind == "offline" ? 1 : 2);
+    }
+
+    void malformedOrdersShowWithoutHarm()
+    {
+        QJsonArray orders{
+            42, "text", QJsonValue(),
+            json("{'id':7,'status':['unpaid'],'balance':{'x':1},'created':'never','paytimeleft':'soon',"
+                 "'packageList':'none'}")
+                .toObject(),
+            json("{'id':'U','status':'unpaid','statusname':null,'balance':'1e400','created':1e300,"
+                 "'paytimeleft':1e30,'packageList':[null,{'goodsList':[7,{'sku':'x'}]}]}")
+                .toObject(),
+            json("{'id':'V','status':'refund','packageList':[]}").toObject()};
+        m_server.setJson(kList, QJsonObject{{"list", orders}, {"page", "x"}, {"pages", QJsonValue()}});
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        QVERIFY(list->footer()->isHidden());
+        auto *first = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(first);
+        QCOMPARE(first->model().ID(), QStringLiteral("7"));
+        QCOMPARE(first->goodsCount()->text(), QStringLiteral("0个包裹（共0件）"));
+        QCOMPARE(first->priceLabel()->text(), QStringLiteral("合计:0.00"));
+        QVERIFY(first->muneBtn1()->isHidden());
+        QVERIFY(first->muneBtn2()->isHidden());
+        auto *second = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));
+        QCOMPARE(second->goodsCount()->text(), QStringLiteral("1个包裹（共1件）"));
+        // A time to pay beyond any whole number is no time: nothing counts down, nothing reloads.
+        QVERIFY(second->countDownView()->isHidden());
+        QVERIFY(!second->countDownTimer());
+        auto *third = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 2}));
+        QVERIFY(third->muneBtn1()->isHidden());
+        QVERIFY(third->countDownView()->isHidden());
+    }
+
+    // ---- The row
+
+    void eachStateHasItsButtons_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("countDown");
+        QTest::newRow("unpaid") << "unpaid" << "order_pay" << "order_cancel" << true;
+        QTest::newRow("paid") << "paid" << "order_goods" << "order_logistics" << false;
+        QTest::newRow("send") << "send" << "order_goods" << "order_logistics" << false;
+        QTest::newRow("receive") << "receive" << "order_delete" << "order_logistics" << false;
+        QTest::newRow("complete") << "complete" << "order_delete" << "order_logistics" << false;
+        QTest::newRow("cancel") << "cancel" << "order_delete" << "" << false;
+        QTest::newRow("another state") << "refund" << "" << "" << false;
+        QTest::newRow("no state") << "" << "" << "" << false;
+    }
+    void eachStateHasItsButtons()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, right);
+        QFETCH(QString, left);
+        QFETCH(bool, countDown);
+        FakeClock clock;
+        OrderCell cell;
+        // A reused row: whatever the unpaid row before showed is gone.
+        cell.setModel(OrderModel::fromJson(order("X", "unpaid", 300)), clock.now() + 300);
+        cell.setModel(OrderModel::fromJson(order("Y", status, 300)), clock.now() + 300);
+        QCOMPARE(!cell.muneBtn1()->isHidden(), !right.isEmpty());
+        if (!right.isEmpty())
+            QCOMPARE(cell.muneBtn1()->imageName(), right);
+        QCOMPARE(!cell.muneBtn2()->isHidden(), !left.isEmpty());
+        if (!left.isEmpty())
+            QCOMPARE(cell.muneBtn2()->imageName(), left);
+        QCOMPARE(!cell.countDownView()->isHidden(), countDown);
+        QCOMPARE(cell.countDownTimer() != nullptr, countDown);
+    }
+
+    void aRowShowsItsOrder()
+    {
+        OrderModel model = OrderModel::fromJson(order("X", "complete", 0, 2, 2));
+        model.setStatusname(QStringLiteral("待评价"));
+        model.setBalance(QStringLiteral("1234.005"));
+        model.setCreated(QStringLiteral("0"));
+        OrderCell cell;
+        cell.setModel(model, 0);
+        QCOMPARE(cell.statusLabel()->text(), QStringLiteral("【已完成】"));
+        QCOMPARE(cell.goodsCount()->text(), QStringLiteral("2个包裹（共4件）"));
+        QCOMPARE(cell.priceLabel()->text(), QStringLiteral("合计:1234.01"));
+        // Both lines of the first parcel, then the first of the second.
+        const QStringList expected{"/p/0-0.jpg", "/p/0-1.jpg", "/p/1-0.jpg"};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(cell.goodsImage(i)->imageURL().path().contains(expected.at(i).mid(1)),
+                     qPrintable(cell.goodsImage(i)->imageURL().toString()));
+        // Fewer lines leave the other pictures empty.
+        cell.setModel(OrderModel::fromJson(order("Y", "paid", 0, 1, 1)), 0);
+        QVERIFY(cell.goodsImage(1)->imageURL().isEmpty());
+        QVERIFY(cell.goodsImage(2)->imageURL().isEmpty());
+    }
+
+    void theTimeIsShownInTheDevicesZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTC") << QByteArray("UTC0") << "2023-11-14 22:13";
+        QTest::newRow("China") << QByteArray("CST-8") << "2023-11-15 06:13";
+    }
+    void theTimeIsShownInTheDevicesZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, shown);
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        OrderCell cell;
+        cell.setModel(OrderModel::fromJson(order("X", "paid")), 0);
+        const QString text = cell.orderTime()->text();
+        if (before.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", before);
+        tzset();
+        QCOMPARE(text, shown);
+    }
+
+    void theCountDownRunsToTheDeadline()
+    {
+        FakeClock clock;
+        Recorder recorder;
+        OrderCell cell;
+        cell.setDelegate(&recorder);
+        cell.setModel(OrderModel::fromJson(order("X", "unpaid", 65)), clock.now() + 65);
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("01:05"));
+        clock.advance(1);
+        cell.countDown();
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("01:04"));
+        // A tick that came late (a busy main thread, a row off screen) shows the time as it is.
+        clock.advance(3.5);
+        cell.countDown();
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("01:01"));
+        // Laid out again (scrolled back into view): no time is gained.
+        cell.setModel(cell.model(), cell.payDeadline());
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("01:01"));
+        QVERIFY(cell.countDownTimer());
+        // Minutes past 99 are shown whole.
+        cell.setModel(OrderModel::fromJson(order("X", "unpaid", 6000)), clock.now() + 6000);
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("100:00"));
+        QCOMPARE(recorder.refreshes, 0);
+    }
+
+    void theCountDownEndsAndAsksForAReloadOnce_data()
+    {
+        QTest::addColumn<int>("paytimeleft");
+        QTest::addColumn<double>("advance");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("2 seconds, one tick") << 2 << 1.0 << 1;
+        QTest::newRow("2 seconds, ticks skipped") << 2 << 30.0 << 1;
+        QTest::newRow("nothing left") << 0 << 0.0 << 0;
+        QTest::newRow("negative") << -5 << 0.0 << 0;
+    }
+    void theCountDownEndsAndAsksForAReloadOnce()
+    {
+        QFETCH(int, paytimeleft);
+        QFETCH(double, advance);
+        QFETCH(int, refreshes);
+        FakeClock clock;
+        Recorder recorder;
+        OrderCell cell;
+        cell.setDelegate(&recorder);
+        cell.setModel(OrderModel::fromJson(order("X", "unpaid", paytimeleft)), clock.now() + qMax(0, paytimeleft));
+        if (advance > 0) {
+            QVERIFY(!cell.countDownView()->isHidden());
+            clock.advance(advance);
+            cell.countDown();
+        }
+        QVERIFY(cell.countDownView()->isHidden());
+        QVERIFY(!cell.countDownTimer());
+        QCOMPARE(recorder.refreshes, refreshes);
+    }
+
+    void aRunOutOrderReloadsTheListOnce()
+    {
+        FakeClock clock;
+        m_server.setJson(kList, page({order("A", "unpaid", 2), order("B", "unpaid", 2)}));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 2);
+        QVERIFY(m_server.waitForAnswer(kList));
+        clock.advance(1);
+        for (int row = 0; row < 2; ++row)
+            qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, row}))->countDown();
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        // The server lists them again with time left: they have reloaded the list once already.
+        clock.advance(1);
+        for (int row = 0; row < 2; ++row)
+            qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, row}))->countDown();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), 2);
+    }
+
+    void onlyRowsOnScreenCountDown()
+    {
+        QJsonArray orders;
+        for (int i = 0; i < 30; ++i)
+            orders.append(order(QString::number(i), "unpaid", 600));
+        m_server.setJson(kList, page(orders));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 30);
+        auto running = [list] {
+            int count = 0;
+            for (OrderCell *cell : list->tableView()->findChildren<OrderCell *>())
+                count += cell->countDownTimer() ? 1 : 0;
+            return count;
+        };
+        const int visible = int(list->tableView()->visibleCells().size());
+        QVERIFY(visible > 0 && visible < 30);
+        QCOMPARE(running(), visible);
+        list->tableView()->scrollToRowAtIndexPath({0, 29}, TableView::ScrollPosition::Bottom, false);
+        QCOMPARE(running(), int(list->tableView()->visibleCells().size()));
+        list->backClick();
+        QCOMPARE(running(), 0);
+    }
+
+    // ---- Actions
+
+    void actionsAskThenSend_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("buttonTag");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("cancel") << "unpaid" << 20 << "您确定要取消订单？" << "/member/invoice/cancel" << "取消成功";
+        QTest::newRow("receive paid") << "paid" << 10 << "请收到货后,再确认收货!(如果您误点我们依然会为您配送商品)"
+                                      << "/member/invoice/receive" << "确认收货成功";
+        QTest::newRow("receive sent") << "send" << 10 << "请收到货后,再确认收货!(如果您误点我们依然会为您配送商品)"
+                                      << "/member/invoice/receive" << "确认收货成功";
+        QTest::newRow("delete complete") << "complete" << 10 << "确认要删除此订单吗？" << "/member/invoice/del" << "已删除";
+        QTest::newRow("delete receive") << "receive" << 10 << "确认要删除此订单吗？" << "/member/invoice/del" << "已删除";
+        // A cancelled order too is deleted only after the question.
+        QTest::newRow("delete cancel") << "cancel" << 10 << "确认要删除此订单吗？" << "/member/invoice/del" << "已删除";
+    }
+    void actionsAskThenSend()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, buttonTag);
+        QFETCH(QString, question);
+        QFETCH(QString, path);
+        QFETCH(QString, done);
+        m_server.setJson(kList, page({order("X9", status, 600)}));
+        m_server.setJson(path, QStringLiteral("成功"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 1);
+        auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        ImageButton *button = buttonTag == OrderCell::rightButtonTag ? cell->muneBtn1() : cell->muneBtn2();
+
+        // "取消" sends nothing.
+        button->click();
+        QVERIFY(openAlert());
+        QCOMPARE(openAlert()->message(), question);
+        openAlert()->buttonAtIndex(0)->click();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(path), 0);
+
+        button->click();
+        QVERIFY(openAlert());
+        openAlert()->buttonAtIndex(1)->click();
+        QVERIFY(m_server.waitForAnswer(path));
+        QCOMPARE(m_server.lastRequest(path).query.value("id"), QStringLiteral("X9"));
+        QTRY_COMPARE(TestSupport::toastText(list), done);
+        // The list is loaded again from its first page.
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+        QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("1"));
+    }
+
+    void aRefusedOrFailedActionSaysSoAndKeepsTheList_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << false << "订单已发货";
+        QTest::newRow("transport") << true << kTransportFailure;
+    }
+    void aRefusedOrFailedActionSaysSoAndKeepsTheList()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, toast);
+        const QString path = QStringLiteral("/member/invoice/cancel");
+        if (dropped)
+            m_server.setReply(path, FakeReply::dropped(200));
+        else
+            m_server.setReply(path, FakeReply::envelope(toast, "error").withDelay(200));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        for (int tap = 0; tap < 2; ++tap) {
+            // Tapped twice while the request is on its way: it goes once.
+            cell->muneBtn2()->click();
+            QVERIFY(openAlert());
+            openAlert()->buttonAtIndex(1)->click();
+        }
+        QVERIFY(m_server.waitForAnswer(path));
+        QTRY_COMPARE(TestSupport::toastText(list), toast);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(path), 1);
+        QCOMPARE(m_server.requestCount(kList), 1);
+        QCOMPARE(ids(list), (QStringList{"A", "B", "C"}));
+    }
+
+    void payOpensTheCashierWithTheTimeLeft()
+    {
+        FakeClock clock;
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        clock.advance(1);
+        cell->countDown();
+        QCOMPARE(cell->countDownLabel()->text(), QStringLiteral("14:59"));
+        cell->muneBtn1()->click();
+        fixture.nav()->finishTransition();
+        auto *cashier = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+        QVERIFY(cashier);
+        QCOMPARE(cashier->screenName(), ScreenRoutes::Cashier);
+        QCOMPARE(cashier->inputs().value("orderID").toString(), QStringLiteral("A"));
+        QCOMPARE(cashier->inputs().value("orderPrice").toString(), QStringLiteral("12.5"));
+        QCOMPARE(cashier->inputs().value("remainingTime").toInt(), 899);
+        QCOMPARE(cashier->inputs().value("backMark").toBool(), false);
+        // Coming back from the cashier loads the list again.
+        fixture.pop();
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+    }
+
+    void lookingAtAnOrderKeepsTheList_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("detail") << ScreenRoutes::OrderDetail;
+        QTest::newRow("logistics") << ScreenRoutes::Logistics;
+        QTest::newRow("store orders") << ScreenRoutes::FacadeOrder;
+    }
+    void lookingAtAnOrderKeepsTheList()
+    {
+        QFETCH(QString, opened);
+        m_server.setJson(kList, page({order("S", "send", 0, 2, 1)}));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 1);
+        if (opened == ScreenRoutes::OrderDetail)
+            list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
+        else if (opened == ScreenRoutes::Logistics)
+            qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}))->muneBtn2()->click();
+        else
+            qobject_cast<QAbstractButton *>(list->rightBarButtonItem())->click();
+        fixture.nav()->finishTransition();
+        auto *top = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+        QVERIFY(top);
+        QCOMPARE(top->screenName(), opened);
+        if (opened == ScreenRoutes::OrderDetail) {
+            QCOMPARE(top->inputs().value("orderId").toString(), QStringLiteral("S"));
+            QCOMPARE(top->inputs().value("order").toJsonObject().value("status").toString(), QStringLiteral("send"));
+        } else if (opened == ScreenRoutes::Logistics) {
+            QCOMPARE(top->inputs().value("ids").toStringList(), (QStringList{"S-P1", "S-P2"}));
+            QCOMPARE(top->inputs().value("selectPackage").toInt(), 0);
+        }
+        fixture.pop();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), 1);
+        // The next appearance loads again.
+        fixture.coverAndUncover();
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+    }
+
+    void backGoesWhereTheOpenerWants_data()
+    {
+        QTest::addColumn<bool>("backMark");
+        QTest::addColumn<int>("left");
+        QTest::newRow("from the member centre") << false << 1;
+        QTest::newRow("from the cashier") << true << 2;
+    }
+    void backGoesWhereTheOpenerWants()
+    {
+        QFETCH(bool, backMark);
+        QFETCH(int, left);
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        fixture.push(new BaseViewController);
+        auto *list = new OrderViewController;
+        list->setBackMark(backMark);
+        fixture.push(list);
+        QTRY_COMPARE(list->data().size(), 3);
+        list->backClick();
+        fixture.nav()->finishTransition();
+        QCOMPARE(fixture.nav()->viewControllers().size(), left);
+    }
+
+    void aRowOutlivedByItsListStaysQuiet()
+    {
+        FakeClock clock;
+        auto *list = new OrderViewController;
+        OrderCell cell;
+        cell.setDelegate(list);
+        cell.setModel(OrderModel::fromJson(order("X", "unpaid", 2)), clock.now() + 2);
+        delete list;
+        QVERIFY(!cell.delegate());
+        clock.advance(5);
+        cell.countDown();
+        QVERIFY(cell.countDownView()->isHidden());
+    }
+
+private:
+    struct Recorder : OrderCellDelegate
+    {
+        int refreshes = 0;
+        void cancelInvoice(const OrderModel &) override {}
+        void receiveInvoice(const OrderModel &) override {}
+        void delInvoice(const OrderModel &) override {}
+        void refreshOrderList() override { ++refreshes; }
+    };
+
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestOrderViewController)
+#include "tst_OrderViewController.moc"
