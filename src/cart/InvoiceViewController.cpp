@@ -340,16 +340,16 @@ void InvoiceViewController::buildBottomBar()
     m_priceLabel->setTextFormat(Qt::RichText);
     m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_payButton = new QPushButton(bar);
+    // The pay picture is a plain accent block; its words are the button's own.
+    m_payButton = new QPushButton(QStringLiteral("去支付"), bar);
     m_payButton->setObjectName(QStringLiteral("order_pay"));
     m_payButton->setGeometry(pixelRect({W - kLeft - kPayButtonWidth, 0, kPayButtonWidth, qreal(bottomBarHeight)}));
     m_payButton->setFlat(true);
     m_payButton->setFocusPolicy(Qt::NoFocus);
-    const QImage pay = ImageView::imageNamed(QStringLiteral("order_pay"), QSize(int(kPayButtonWidth), bottomBarHeight),
-                                             m_payButton->devicePixelRatioF());
-    m_payButton->setIcon(QIcon(QPixmap::fromImage(pay)));
-    m_payButton->setIconSize(m_payButton->size());
-    m_payButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_payButton->setFont(Palette::systemFont(15));
+    m_payButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; background: %1; }"
+                                              "QPushButton:disabled { background: %2; }")
+                                   .arg(Palette::styleSheetColor(Palette::accent), Palette::styleSheetColor(Palette::hintText)));
     connect(m_payButton, &QPushButton::clicked, this, &InvoiceViewController::goPay);
 }
 

@@ -9,6 +9,7 @@
 #include "cart/CartGoodsCell.h"
 #include "cart/InvoiceRedPacketTableCell.h"
 #include "cart/InvoiceRedPacketView.h"
+#include "cart/AddressViewController.h"
 #include "cart/InvoiceViewController.h"
 #include "core/InvoiceConfirmation.h"
 #include "core/PendingScreen.h"
@@ -306,12 +307,11 @@ private slots:
         // The row opens the address list in choose mode; what it hands back changes only the row.
         tap(table, IndexPath(0, 0));
         m_screens.nav()->finishTransition();
-        PendingScreen *list = topPending();
+        auto *list = qobject_cast<AddressViewController *>(m_screens.nav()->topViewController());
         QVERIFY(list);
-        QCOMPARE(list->screenName(), ScreenRoutes::Address);
-        QCOMPARE(list->inputs().value("pushType").toInt(), 2);
-        QCOMPARE(list->inputs().value("selectedAddressID").toString(), selectedID);
-        QCOMPARE(list->inputs().value("popViewController").value<QObject *>(), screen);
+        QCOMPARE(list->pushType(), 2);
+        QCOMPARE(list->selectedAddressID(), selectedID);
+        QCOMPARE(list->popViewController(), screen);
         m_screens.pop();
 
         screen->setAddress(AddressModel::fromJson(::address("a7", QString(40, QChar(0x8def)))));

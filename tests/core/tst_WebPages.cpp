@@ -3,6 +3,8 @@
 
 #include "account/LoginViewController.h"
 #include "app/ScreenTable.h"
+#include "member/MyCollectViewController.h"
+#include "member/OrderViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/Config.h"
 #include "core/PendingScreen.h"
@@ -27,12 +29,6 @@
 using TestSupport::ScreenFixture;
 using TestSupport::settle;
 using TestSupport::toastText;
-
-// The order list as the member centre's stack holds it (its screen is built elsewhere).
-class OrderViewController : public BaseViewController
-{
-    Q_OBJECT
-};
 
 class TestWebPages : public QObject
 {
@@ -207,6 +203,9 @@ private slots:
             seen["goodsID"] = goods->goodsID();
             if (!goods->selectedSkuID().isEmpty())
                 seen["skuID"] = goods->selectedSkuID();
+        } else if (auto *collect = qobject_cast<MyCollectViewController *>(top)) {
+            shown = "MyCollectViewController";
+            seen["type"] = collect->type();
         } else if (auto *login = qobject_cast<LoginViewController *>(top)) {
             shown = "LoginViewController";
             seen["type"] = login->LoginType();
