@@ -1,6 +1,8 @@
 #include "app/ScreenTable.h"
 
 #include "cart/CartViewController.h"
+#include "cart/CashierViewController.h"
+#include "cart/RedPacketViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -42,6 +44,16 @@ void defineAll()
         auto *cart = new CartViewController;
         cart->setHidesBottomBarWhenPushed(true);
         return cart;
+    });
+
+    // Cashier: "orderId" (or "invoiceid"), "orderPrice" (or "balance"), "time" (or "gettime"),
+    // "backMark"; without an order id there is nothing to pay.
+    ScreenRoutes::define(ScreenRoutes::Cashier, [](const QVariantMap &in) -> ViewController * {
+        return CashierViewController::fromInputs(in);
+    });
+    // Red packets: no inputs.
+    ScreenRoutes::define(ScreenRoutes::RedPacket, [](const QVariantMap &) -> ViewController * {
+        return new RedPacketViewController;
     });
 }
 
