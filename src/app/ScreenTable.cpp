@@ -7,6 +7,8 @@
 #include "account/LoginViewController.h"
 #include "cart/ConfirmInvoiceModel.h"
 #include "cart/InvoiceViewController.h"
+#include "cart/CashierViewController.h"
+#include "cart/RedPacketViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchViewController.h"
 #include "catalogue/QRCodeViewController.h"
@@ -154,6 +156,16 @@ void defineAll()
             orders->setSelectIndex(tab);
         orders->setBackMark(in.value(QStringLiteral("backMark")).toBool());
         return orders;
+    });
+
+    // Cashier: "orderId" (or "invoiceid"), "orderPrice" (or "balance"), "time" (or "gettime"),
+    // "backMark"; without an order id there is nothing to pay.
+    ScreenRoutes::define(ScreenRoutes::Cashier, [](const QVariantMap &in) -> ViewController * {
+        return CashierViewController::fromInputs(in);
+    });
+    // Red packets: no inputs.
+    ScreenRoutes::define(ScreenRoutes::RedPacket, [](const QVariantMap &) -> ViewController * {
+        return new RedPacketViewController;
     });
 }
 

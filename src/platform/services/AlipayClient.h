@@ -16,6 +16,9 @@ public:
 
     virtual ~AlipayClient() = default;
 
+    // Whether a payment can be made here at all; the cashier asks before it fetches payment data.
+    virtual bool isAvailable() const { return true; }
+
     // Pays `orderString` (from the API server); `fromScheme` is this application's URL scheme,
     // by which the Alipay application returns. The callback is dropped once `context` is gone.
     virtual void payOrder(const QString &orderString, const QString &fromScheme, ResultCallback callback,

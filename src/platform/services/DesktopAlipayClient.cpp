@@ -3,6 +3,7 @@
 #include "platform/services/BoundCallback.h"
 #include "platform/services/HandBackUrl.h"
 #include "platform/services/ServiceLog.h"
+#include "platform/services/SimulatedPayment.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -18,8 +19,29 @@ const QString kResult = QStringLiteral("result");
 
 DesktopAlipayClient::DesktopAlipayClient(const QString &appScheme) : m_scheme(appScheme) {}
 
+bool DesktopAlipayClient::isAvailable() const
+{
+    return SimulatedPayment::isEnabled();
+}
+
 void DesktopAlipayClient::payOrder(const QString &, const QString &, ResultCallback callback, QObject *context)
 {
+    const auto answer = [bound = BoundCallback<const QVariantMap &>(callback, context)](const char *status,
+                                                                                        const QString &memo) {
+        bound(QVariantMap{{kResultStatus, QString::fromLatin1(status)}, {kMemo, memo}, {kResult, QString()}});
+    };
+    const auto simulated = SimulatedPayment::ask(QStringLiteral("支付宝"), context, [answer](SimulatedPayment::Outcome outcome) {
+        switch (outcome) {
+        case SimulatedPayment::Outcome::Paid:
+            return answer(paidStatus, QStringLiteral("simulated payment"));
+        case SimulatedPayment::Outcome::Failed:
+            return answer(notPaidStatus, QStringLiteral("simulated failure"));
+        case SimulatedPayment::Outcome::Cancelled:
+            return answer(cancelledStatus, QStringLiteral("simulated cancellation"));
+        }
+    });
+    if (simulated)
+        return;
     logUnavailable("Alipay payment");
     const QVariantMap notPaid{{kResultStatus, QString::fromLatin1(notPaidStatus)},
                               {kMemo, QStringLiteral("Alipay is not available on this computer")},

@@ -10,6 +10,8 @@
 class FakeAlipayClient : public DesktopAlipayClient, public ServiceCallLog
 {
 public:
+    bool isAvailable() const override { return m_available; }
+    void setAvailable(bool available) { m_available = available; }
     void payOrder(const QString &orderString, const QString &fromScheme, ResultCallback callback,
                   QObject *context = nullptr) override;
     bool processOrderWithPaymentResult(const QUrl &url, ResultCallback callback) override;
@@ -21,4 +23,5 @@ public:
 
 private:
     BoundCallback<const QVariantMap &> m_pending;
+    bool m_available = true;
 };

@@ -9,6 +9,8 @@
 class FakeUnionPayClient : public UnionPayClient, public ServiceCallLog
 {
 public:
+    bool isAvailable() const override { return m_available; }
+    void setAvailable(bool available) { m_available = available; }
     bool startPay(const QString &tn, const QString &mode, QObject *viewController, UnionPayDelegate *delegate) override;
 
     void setStartResult(bool result) { m_startResult = result; }
@@ -18,6 +20,7 @@ public:
 
 private:
     bool m_startResult = true;
+    bool m_available = true;
     QPointer<QObject> m_viewController;
     DelegateRef<UnionPayDelegate> m_pending;
 };

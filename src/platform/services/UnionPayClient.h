@@ -18,6 +18,9 @@ class UnionPayClient
 public:
     virtual ~UnionPayClient() = default;
 
+    // Whether a payment can be made here at all; the cashier asks before it fetches payment data.
+    virtual bool isAvailable() const { return true; }
+
     // Starts paying the transaction `tn` in `mode` ("00": production) over `viewController`.
     // False when the payment could not start. The delegate is not told once it is destroyed.
     virtual bool startPay(const QString &tn, const QString &mode, QObject *viewController,

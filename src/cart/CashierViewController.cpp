@@ -1,0 +1,632 @@
+#include "cart/CashierViewController.h"
+
+#include "core/AppConfig.h"
+#include "core/BarButtonItem.h"
+#include "core/MyControl.h"
+#include "core/NetWorking.h"
+#include "core/NotificationNames.h"
+#include "core/Palette.h"
+#include "core/PendingScreen.h"
+#include "core/ReplyEnvelope.h"
+#include "core/ScreenRoutes.h"
+#include "core/StringExtension.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/AlipayClient.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Background.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
+const QString kNoWeChat = QStringLiteral("您还未安装微信");
+const QString kNoAlipay = QStringLiteral("本机暂不支持支付宝支付");
+const QString kNoUnionPay = QStringLiteral("本机暂不支持银联支付");
+const QString kExpired = QStringLiteral("订单已超时，无法继续付款");
+const QString kPaidLabel = QStringLiteral("订单已支付");
+const QString kPaid = QStringLiteral("支付成功");
+const QString kCancelled = QStringLiteral("支付已取消");
+const QString kFailed = QStringLiteral("支付失败，请重新支付");
+const QString kAlipayNetwork = QStringLiteral("网络连接出错，支付未完成");
+const QString kPayDataRefused = QStringLiteral("获取支付信息失败，请稍后再试");
+const QString kPayDataMalformed = QStringLiteral("支付信息有误，请稍后再试");
+const QString kPayTimedOut = QStringLiteral("支付请求超时，请稍后再试");
+const QString kWeChatNotSent = QStringLiteral("无法打开微信支付");
+const QString kUnionPayNotStarted = QStringLiteral("无法启动银联支付");
+const QString kUnconfirmed = QStringLiteral("支付结果确认中，请稍后在订单中查看");
+
+constexpr QColor kWarningBackground{255, 215, 149};
+constexpr QColor kWarningText{193, 96, 62};
+constexpr int kPayRowHeight = 50;
+
+// The cashier whose payment a service holds now: "pay_result" carries no order, so only the
+// cashier that handed the latest payment over may take it.
+QPointer<CashierViewController> g_payingCashier;
+
+// Whether `vc` is the screen named `name` of the screen table, built or still pending.
+bool isScreen(const ViewController *vc, const QString &name)
+{
+    if (!vc)
+        return false;
+    if (const auto *pending = qobject_cast<const PendingScreen *>(vc))
+        return pending->screenName() == name;
+    return QLatin1String(vc->metaObject()->className()) == name;
+}
+
+QWidget *hairline(QWidget *parent, int y, int width)
+{
+    auto *line = new QWidget(parent);
+    line->setGeometry(0, y, width, 1);
+    Background::fill(line, Palette::separator);
+    return line;
+}
+
+QWidget *band(QWidget *parent, int y, int width, int height)
+{
+    auto *grey = new QWidget(parent);
+    grey->setGeometry(0, y, width, height);
+    Background::fill(grey, Palette::background);
+    return grey;
+}
+
+// A text that is really a text (not a number, object or null) and not empty.
+std::optional<QString> text(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString();
+}
+
+// A variant input as text, null-safe.
+QString inputText(const QVariantMap &inputs, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const QString value = StringExtension::stringUtils(inputs.value(QString::fromLatin1(key)));
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+} // namespace
+
+CashierViewController::CashierViewController(QObject *parent) : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("收银台"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+CashierViewController::~CashierViewController() = default;
+
+QStringList CashierViewController::titleArray()
+{
+    return {QStringLiteral("微信支付"), QStringLiteral("支付宝支付"), QStringLiteral("银联支付")};
+}
+
+void CashierViewController::setOrderPrice(const Money &orderPrice, int remainingTime, const QString &orderID)
+{
+    m_orderPrice = orderPrice;
+    m_time = qBound(0, remainingTime, maxRemainingTime);
+    m_orderId = orderID;
+    m_lastTick = Clock::now();
+    m_deadline = m_lastTick + m_time;
+}
+
+CashierViewController *CashierViewController::fromInputs(const QVariantMap &inputs)
+{
+    const QString orderId = inputText(inputs, {"orderId", "invoiceid"});
+    if (orderId.isEmpty())
+        return nullptr;
+    const Money price = Money::fromString(inputText(inputs, {"orderPrice", "balance"})).value_or(Money::zero());
+    // Seconds as a whole number, sent as a number or as text; anything else leaves no time.
+    bool isNumber = false;
+    const double seconds = inputText(inputs, {"time", "gettime"}).toDouble(&isNumber);
+    const int time = isNumber && std::isfinite(seconds) ? int(qBound(0.0, std::floor(seconds), double(maxRemainingTime))) : 0;
+    auto *cashier = new CashierViewController;
+    cashier->setOrderPrice(price, time, orderId);
+    const QVariant backMark = inputs.value(QStringLiteral("backMark"));
+    cashier->setBackMark(backMark.typeId() == QMetaType::Bool ? backMark.toBool()
+                                                              : StringExtension::stringUtils(backMark).toInt() == 1);
+    return cashier;
+}
+
+std::optional<CashierViewController::PayData> CashierViewController::readPayData(const QString &type, const QJsonValue &msg)
+{
+    PayData data;
+    if (type == weChatType) {
+        if (!msg.isObject())
+            return std::nullopt;
+        const QJsonObject object = msg.toObject();
+        const auto partnerId = text(object, QStringLiteral("partnerid"));
+        const auto prepayId = text(object, QStringLiteral("prepayid"));
+        const auto nonceStr = text(object, QStringLiteral("noncestr"));
+        const auto package = text(object, QStringLiteral("package"));
+        const auto sign = text(object, QStringLiteral("sign"));
+        // A time stamp in seconds, sent as a number or as text; WeChat takes 32 unsigned bits.
+        const QJsonValue stamp = object.value(QStringLiteral("timestamp"));
+        bool isNumber = false;
+        const qint64 timeStamp = stamp.isString() ? stamp.toString().toLongLong(&isNumber)
+                                                  : (stamp.isDouble() && std::floor(stamp.toDouble()) == stamp.toDouble()
+                                                         ? (isNumber = true, qint64(stamp.toDouble()))
+                                                         : 0);
+        const bool stampFits = isNumber && timeStamp > 0 && timeStamp <= qint64(std::numeric_limits<quint32>::max());
+        if (!partnerId || !prepayId || !nonceStr || !package || !sign || !stampFits)
+            return std::nullopt;
+        data.weChat.appId = Json::string(object, QStringLiteral("appid"));
+        data.weChat.partnerId = *partnerId;
+        data.weChat.prepayId = *prepayId;
+        data.weChat.nonceStr = *nonceStr;
+        data.weChat.timeStamp = quint32(timeStamp);
+        data.weChat.package = *package;
+        data.weChat.sign = *sign;
+        return data;
+    }
+    if (type == alipayType) {
+        if (!msg.isString() || msg.toString().trimmed().isEmpty())
+            return std::nullopt;
+        data.orderString = msg.toString();
+        return data;
+    }
+    if (type == unionPayType) {
+        const auto tn = text(Json::object(msg), QStringLiteral("tn"));
+        if (!tn)
+            return std::nullopt;
+        data.tn = *tn;
+        return data;
+    }
+    return std::nullopt;
+}
+
+bool CashierViewController::isPaidState(const QString &status)
+{
+    static const QStringList paid{QStringLiteral("paid"), QStringLiteral("send"), QStringLiteral("receive"),
+                                  QStringLiteral("complete")};
+    return paid.contains(status);
+}
+
+QString CashierViewController::countDownText(int seconds)
+{
+    return QStringLiteral("请%1:%2内付款，超时未付款订单将被取消")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void CashierViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Background::fill(view(), Palette::background);
+    QPushButton *back = BarButtonItem::back();
+    connect(back, &QPushButton::clicked, this, &CashierViewController::backClick);
+    setLeftBarButtonItem(back);
+
+    auto *table = new TableView(TableView::Style::Plain, view());
+    table->setGeometry(0, 0, Screen::width(), Screen::height() - Screen::navigationBarHeight);
+    table->setBackgroundColor(Palette::background);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setScrollEnabled(false);
+    for (int row = 0; row < RowCount; ++row)
+        table->registerClass(QStringLiteral("CashierRow%1").arg(row), [](const QString &identifier) {
+            auto *cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+            return cell;
+        });
+    table->setDataSource(this);
+    table->setDelegate(this);
+    m_tableView = table;
+
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(NotificationName::PayResult),
+                                                    [this](const Notification &) {
+                                                        if (g_payingCashier == this && m_phase == Phase::Paying)
+                                                            PayComplete();
+                                                    });
+    showCountDown();
+    table->reloadData();
+}
+
+void CashierViewController::showCountDown()
+{
+    stopCountDown();
+    if (m_time <= 0) {
+        expire();
+        return;
+    }
+    m_countDownTimer = new QTimer(this);
+    m_countDownTimer->setInterval(1000);
+    connect(m_countDownTimer, &QTimer::timeout, this, &CashierViewController::tick);
+    m_countDownTimer->start();
+}
+
+void CashierViewController::tick()
+{
+    if (m_expired || m_phase == Phase::Paid)
+        return;
+    const double now = Clock::now();
+    // A clock set back is a change of the clock, not time given back: the deadline moves with it.
+    if (now < m_lastTick)
+        m_deadline -= m_lastTick - now;
+    m_lastTick = now;
+    const double left = m_deadline - now;
+    m_time = left >= maxRemainingTime ? maxRemainingTime : int(std::max(0L, std::lround(left)));
+    if (m_time <= 0) {
+        expire();
+        return;
+    }
+    if (m_countDownLabel)
+        m_countDownLabel->setText(countDownText(m_time));
+}
+
+void CashierViewController::expire()
+{
+    m_time = 0;
+    m_expired = true;
+    stopCountDown();
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void CashierViewController::stopCountDown()
+{
+    if (m_countDownTimer) {
+        m_countDownTimer->stop();
+        m_countDownTimer->deleteLater();
+        m_countDownTimer = nullptr;
+    }
+}
+
+void CashierViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    replaceScreenBelow();
+}
+
+void CashierViewController::replaceScreenBelow()
+{
+    // Once: after an order has been placed, Back from here lands on the unpaid orders, not on the
+    // confirmation of an order that exists already.
+    NavigationController *nav = navigationController();
+    if (!m_backMark || m_replacedBelow || !nav)
+        return;
+    QList<ViewController *> stack = nav->viewControllers();
+    const int here = int(stack.indexOf(this));
+    if (stack.size() < 3 || here < 1)
+        return;
+    m_replacedBelow = true;
+    stack[here - 1] = ScreenRoutes::make(ScreenRoutes::Order, {{QStringLiteral("backMark"), true},
+                                                               {QStringLiteral("selectIndex"), 2}});
+    nav->setViewControllers(stack, false);
+}
+
+int CashierViewController::numberOfRowsInSection(TableView *, int)
+{
+    return RowCount;
+}
+
+qreal CashierViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    switch (indexPath.row) {
+    case CountDownRow:
+        return 60;
+    case OrderRow:
+        return 70;
+    default:
+        return kPayRowHeight;
+    }
+}
+
+TableViewCell *CashierViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    switch (indexPath.row) {
+    case CountDownRow:
+        return countDownCell();
+    case OrderRow:
+        return orderCell();
+    default:
+        Q_UNUSED(tableView)
+        return payCell(indexPath.row);
+    }
+}
+
+TableViewCell *CashierViewController::countDownCell()
+{
+    TableViewCell *cell = m_tableView->dequeueReusableCellWithIdentifier(QStringLiteral("CashierRow0"), {0, CountDownRow});
+    const int W = Screen::width();
+    if (!m_countDownLabel || m_countDownLabel->parentWidget() != cell->contentView()) {
+        QWidget *content = cell->contentView();
+        auto *warning = new QWidget(content);
+        warning->setGeometry(0, 0, W, 50);
+        Background::fill(warning, kWarningBackground);
+        auto *icon = new ImageView(warning);
+        icon->setGeometry(18, 15, 20, 20);
+        icon->setImageNamed(QStringLiteral("cashier_warning"));
+        m_countDownLabel = MyControl::createLabelWithFrame(QRect(48, 0, W - 65, 50), 12, QString(), kWarningText, content);
+        m_countDownLabel->setObjectName(QStringLiteral("countDownLabel"));
+        band(content, 50, W, 10);
+        hairline(content, 59, W);
+    }
+    m_countDownLabel->setText(m_phase == Phase::Paid ? kPaidLabel : m_expired ? kExpired : countDownText(m_time));
+    return cell;
+}
+
+TableViewCell *CashierViewController::orderCell()
+{
+    TableViewCell *cell = m_tableView->dequeueReusableCellWithIdentifier(QStringLiteral("CashierRow1"), {0, OrderRow});
+    QWidget *content = cell->contentView();
+    if (content->findChild<QLabel *>(QStringLiteral("orderIdLabel")))
+        return cell;
+    const int W = Screen::width();
+    Background::fill(content, Qt::white);
+    QLabel *number = MyControl::createLabelWithFrame(QRect(18, 10, 200, 20), 14, QStringLiteral("订单编号: %1").arg(m_orderId),
+                                                     Palette::secondaryText, content);
+    number->setObjectName(QStringLiteral("orderIdLabel"));
+    number->setWordWrap(false);
+    // Shrinks to fit: a long order number keeps its whole text on one line.
+    QFont font = number->font();
+    while (font.pixelSize() > 8 && number->fontMetrics().horizontalAdvance(number->text()) > number->width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+        number->setFont(font);
+    }
+    QLabel *amount = MyControl::createLabelWithFrame(QRect(18, 30, 250, 20), 14, QString(), Palette::secondaryText, content);
+    amount->setObjectName(QStringLiteral("orderPriceLabel"));
+    amount->setTextFormat(Qt::RichText);
+    amount->setText(QStringLiteral("订单金额: <span style=\"color:%1\">￥%2</span>")
+                        .arg(Palette::accent.name(), m_orderPrice.format(2)));
+    hairline(content, 59, W);
+    band(content, 60, W, 10);
+    hairline(content, 69, W);
+    return cell;
+}
+
+TableViewCell *CashierViewController::payCell(int row)
+{
+    TableViewCell *cell =
+        m_tableView->dequeueReusableCellWithIdentifier(QStringLiteral("CashierRow%1").arg(row), {0, row});
+    QWidget *content = cell->contentView();
+    auto *title = content->findChild<QLabel *>(QStringLiteral("payTitle"));
+    if (!title) {
+        const int W = Screen::width();
+        Background::fill(content, Qt::white);
+        auto *icon = new ImageView(content);
+        icon->setGeometry(18, 13, 24, 24);
+        icon->setImageNamed(QStringLiteral("cashier_%1").arg(row - 1));
+        title = MyControl::createLabelWithFrame(QRect(52, 0, W - 65, 49), 14, titleArray().value(row - WeChatRow),
+                                                Qt::black, content);
+        title->setObjectName(QStringLiteral("payTitle"));
+        hairline(content, 49, W);
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    }
+    // An expired order cannot be paid: its rows are greyed and take no payment.
+    title->setEnabled(!m_expired);
+    return cell;
+}
+
+void CashierViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    choosePayment(indexPath.row);
+}
+
+void CashierViewController::choosePayment(int row)
+{
+    if (row < WeChatRow || row > UnionPayRow)
+        return;
+    // One tap, one payment: taps wait while payment data or the payment's outcome are on the way.
+    if (m_phase == Phase::Requesting || m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
+        return;
+    if (m_expired) {
+        showTool(kExpired);
+        return;
+    }
+    switch (row) {
+    case WeChatRow:
+        if (!Services::weChat().isWeChatInstalled())
+            return showTool(kNoWeChat);
+        return requestParameters(weChatType);
+    case AlipayRow:
+        if (!Services::alipay().isAvailable())
+            return showTool(kNoAlipay);
+        return requestParameters(alipayType);
+    default:
+        if (!Services::unionPay().isAvailable())
+            return showTool(kNoUnionPay);
+        return requestParameters(unionPayType);
+    }
+}
+
+void CashierViewController::requestParameters(const QString &type)
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        return;
+    }
+    m_phase = Phase::Requesting;
+    showHUD();
+    const QVariantMap parameters{{QStringLiteral("invoiceid"), m_orderId},
+                                 {QStringLiteral("type"), type},
+                                 {QStringLiteral("platform"), QStringLiteral("app")}};
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/pay")), parameters, this,
+        [this, type](const QJsonValue &reply) {
+            hideHUD();
+            m_phase = Phase::Idle;
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                const QString message = envelope.message();
+                showTool(message.isEmpty() ? kPayDataRefused : message);
+                return;
+            }
+            const std::optional<PayData> data = readPayData(type, envelope.msg);
+            if (!data) {
+                showTool(kPayDataMalformed);
+                return;
+            }
+            handOver(type, *data);
+        },
+        [this] {
+            hideHUD();
+            m_phase = Phase::Idle;
+            showTool(kPayTimedOut);
+        });
+}
+
+void CashierViewController::handOver(const QString &type, const PayData &data)
+{
+    g_payingCashier = this;
+    m_payingType = type;
+    m_phase = Phase::Paying;
+    if (type == weChatType) {
+        // Its outcome comes back by URL as "pay_result" when the payment succeeded.
+        if (!Services::weChat().sendPayRequest(data.weChat))
+            payFailed(kWeChatNotSent);
+    } else if (type == alipayType) {
+        Services::alipay().payOrder(
+            data.orderString, appScheme, [this](const QVariantMap &resultDic) { alipayResult(resultDic); }, this);
+    } else if (!Services::unionPay().startPay(data.tn, unionPayMode, this, this)) {
+        payFailed(kUnionPayNotStarted);
+    }
+}
+
+void CashierViewController::alipayResult(const QVariantMap &resultDic)
+{
+    if (m_phase != Phase::Paying || m_payingType != alipayType)
+        return;
+    const QString status = StringExtension::stringUtils(resultDic.value(QStringLiteral("resultStatus")));
+    // "8000" and "6004": the outcome is not known yet; the order's state on the server tells.
+    if (status == QLatin1String("9000") || status == QLatin1String("8000") || status == QLatin1String("6004"))
+        PayComplete();
+    else if (status == QLatin1String("6001"))
+        payFailed(kCancelled);
+    else if (status == QLatin1String("6002"))
+        payFailed(kAlipayNetwork);
+    else
+        payFailed(kFailed);
+}
+
+void CashierViewController::unionPayResult(const QString &result)
+{
+    if (m_phase != Phase::Paying || m_payingType != unionPayType)
+        return;
+    if (result == QLatin1String("success"))
+        PayComplete();
+    else if (result == QLatin1String("cancel"))
+        payFailed(kCancelled);
+    else
+        payFailed(kFailed);
+}
+
+void CashierViewController::payFailed(const QString &message)
+{
+    if (g_payingCashier == this)
+        g_payingCashier = nullptr;
+    m_phase = Phase::Idle;
+    m_payingType.clear();
+    showTool(message);
+}
+
+void CashierViewController::PayComplete()
+{
+    if (m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
+        return;
+    if (g_payingCashier == this)
+        g_payingCashier = nullptr;
+    m_phase = Phase::Confirming;
+    m_payingType.clear();
+    showHUD();
+    // A client's word is not the shop's: the member is told "paid" once the order says so.
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/member/invoice/detail")), {{QStringLiteral("id"), m_orderId}}, this,
+        [this](const QJsonValue &reply) {
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (envelope.ok && isPaidState(Json::string(Json::object(envelope.msg), QStringLiteral("status")))) {
+                stopCountDown();
+                showTool(kPaid);
+                requestDraw();
+                return;
+            }
+            hideHUD();
+            m_phase = Phase::Paid;
+            showTool(kUnconfirmed);
+            showOrderList();
+        },
+        [this] {
+            hideHUD();
+            m_phase = Phase::Paid;
+            showTool(kUnconfirmed);
+            showOrderList();
+        });
+}
+
+void CashierViewController::requestDraw()
+{
+    m_phase = Phase::Drawing;
+    if (m_countDownLabel)
+        m_countDownLabel->setText(kPaidLabel);
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/activity/draw")), {}, this,
+        [this](const QJsonValue &reply) {
+            hideHUD();
+            m_phase = Phase::Paid;
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            const QString path = envelope.msg.isString() ? envelope.msg.toString().trimmed() : QString();
+            NavigationController *nav = navigationController();
+            if (envelope.ok && !path.isEmpty() && nav) {
+                nav->pushViewController(ScreenRoutes::make(ScreenRoutes::ZOVWebView, {{QStringLiteral("requestUrl"), path},
+                                                                                       {QStringLiteral("webviewType"), 1}}),
+                                        true);
+                return;
+            }
+            // No prize, a refusal or a malformed answer: the order is paid all the same.
+            showOrderList();
+        },
+        [this] {
+            hideHUD();
+            m_phase = Phase::Paid;
+            showOrderList();
+        });
+}
+
+void CashierViewController::showOrderList()
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    const QList<ViewController *> stack = nav->viewControllers();
+    if (!stack.isEmpty() && isScreen(stack.first(), QStringLiteral("MyViewController"))) {
+        for (int i = 1; i < stack.size(); ++i) {
+            if (isScreen(stack.at(i), ScreenRoutes::Order)) {
+                nav->popToViewController(stack.at(i), true);
+                return;
+            }
+        }
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Order, {{QStringLiteral("selectIndex"), 1}}), true);
+}
+
+void CashierViewController::backClick()
+{
+    if (m_backAlert)
+        return;
+    m_backAlert = new AlertView(QString(), QStringLiteral("确定要放弃付款？"), this, QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    m_backAlert->show();
+}
+
+void CashierViewController::alertViewClickedButtonAtIndex(AlertView *, int buttonIndex)
+{
+    m_backAlert = nullptr;
+    if (buttonIndex != 1)
+        return;
+    stopCountDown();
+    if (NavigationController *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}

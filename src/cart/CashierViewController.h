@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+#include "core/Money.h"
+#include "platform/services/UnionPayClient.h"
+#include "platform/services/WeChatClient.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TableView.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class QLabel;
+class QTimer;
+
+// The cashier "收银台": the time left to pay an unpaid order, its number and amount, and the
+// three ways to pay it. A chosen way fetches the order's payment data ("/pay") and hands them to
+// that service's client; a payment reported successful is checked against the order's state on
+// the server before the member is told, then the prize draw ("/activity/draw") decides between
+// the prize page and the order list.
+class CashierViewController : public BaseViewController,
+                              public TableViewDataSource,
+                              public TableViewDelegate,
+                              public AlertViewDelegate,
+                              public UnionPayDelegate
+{
+    Q_OBJECT
+public:
+    // The three rows that pay, in table order after the countdown and order rows.
+    enum Row { CountDownRow = 0, OrderRow = 1, WeChatRow = 2, AlipayRow = 3, UnionPayRow = 4, RowCount = 5 };
+    enum class Phase {
+        Idle,       // nothing under way; the rows take taps
+        Requesting, // "/pay" in flight; the rows ignore taps
+        Paying,     // a payment service has the order; its result is awaited
+        Confirming, // the order's state is asked of the server
+        Drawing,    // "/activity/draw" in flight
+        Paid,       // done: the prize page or the order list has been shown
+    };
+
+    static inline const QString weChatType = QStringLiteral("weixinapp");
+    static inline const QString alipayType = QStringLiteral("alipay");
+    static inline const QString unionPayType = QStringLiteral("unionpay");
+    // The scheme by which the Alipay application returns to this one.
+    static inline const QString appScheme = QStringLiteral("zovmarket");
+    static inline const QString unionPayMode = QStringLiteral("00");
+    // Seconds left to pay beyond this are read as this (a month), so no sum overflows.
+    static constexpr int maxRemainingTime = 30 * 24 * 3600;
+
+    // What "/pay" gives for one way of paying: WeChat's request fields, Alipay's order string or
+    // UnionPay's transaction number.
+    struct PayData {
+        WeChatPayRequest weChat;
+        QString orderString;
+        QString tn;
+    };
+    // The payment data in the "msg" of an accepted "/pay" reply for `type`; none when they are
+    // missing or malformed (WeChat: an object whose prepay id, partner id, nonce, package and
+    // signature are texts and whose time stamp is a whole number of seconds; Alipay: a non-empty
+    // text; UnionPay: an object with a non-empty "tn").
+    static std::optional<PayData> readPayData(const QString &type, const QJsonValue &msg);
+    // Whether an order state names a paid order ("paid", "send", "receive", "complete").
+    static bool isPaidState(const QString &status);
+    // The countdown texts.
+    static QString countDownText(int seconds);
+
+    explicit CashierViewController(QObject *parent = nullptr);
+    ~CashierViewController() override;
+
+    // The amount, the seconds left to pay (from now) and the order's id; before the push.
+    void setOrderPrice(const Money &orderPrice, int remainingTime, const QString &orderID);
+    // True when opened by the order confirmation: the unpaid orders then take its place below.
+    void setBackMark(bool backMark) { m_backMark = backMark; }
+    // The cashier's inputs as the screen table passes them (null-safe): "orderId" (or
+    // "invoiceid"), "orderPrice" (or "balance"), "time" (or "gettime"), "backMark".
+    static CashierViewController *fromInputs(const QVariantMap &inputs);
+
+    Money orderPrice() const { return m_orderPrice; }
+    QString orderId() const { return m_orderId; }
+    bool backMark() const { return m_backMark; }
+    // The seconds left as last shown.
+    int time() const { return m_time; }
+    bool isExpired() const { return m_expired; }
+    Phase phase() const { return m_phase; }
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    // A payment row was chosen (rows 2 to 4; the others do nothing).
+    void choosePayment(int row);
+    // Fetches the payment data for `type` and hands them to its service.
+    void requestParameters(const QString &type);
+    // The step after a payment reported successful.
+    void PayComplete();
+    // The left bar button: asks before leaving.
+    void backClick();
+    // One second of the countdown: the time left is the deadline minus now.
+    void tick();
+
+    void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
+    void unionPayResult(const QString &result) override;
+
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+    // Parts, for tests.
+    TableView *tableView() const { return m_tableView; }
+    QLabel *countDownLabel() const { return m_countDownLabel; }
+    QTimer *countDownTimer() const { return m_countDownTimer; }
+    static QStringList titleArray();
+
+private:
+    void showCountDown();
+    void expire();
+    void stopCountDown();
+    void handOver(const QString &type, const PayData &data);
+    void alipayResult(const QVariantMap &resultDic);
+    void payFailed(const QString &message);
+    void requestDraw();
+    void showOrderList();
+    void replaceScreenBelow();
+    TableViewCell *countDownCell();
+    TableViewCell *orderCell();
+    TableViewCell *payCell(int row);
+
+    Money m_orderPrice;
+    int m_time = 0;
+    QString m_orderId;
+    bool m_backMark = false;
+    bool m_replacedBelow = false;
+    bool m_expired = false;
+    double m_deadline = 0;
+    double m_lastTick = 0;
+    Phase m_phase = Phase::Idle;
+    QString m_payingType;
+
+    QPointer<TableView> m_tableView;
+    QPointer<QLabel> m_countDownLabel;
+    QPointer<QTimer> m_countDownTimer;
+    QPointer<AlertView> m_backAlert;
+};

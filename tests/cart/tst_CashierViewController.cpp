@@ -1,0 +1,496 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "app/ScreenTable.h"
+#include "cart/CashierViewController.h"
+#include "core/Config.h"
+#include "core/NotificationNames.h"
+#include "core/PendingScreen.h"
+#include "core/ScreenRoutes.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/services/FakeAlipayClient.h"
+#include "platform/services/FakeServices.h"
+#include "platform/services/FakeUnionPayClient.h"
+#include "platform/services/FakeWeChatClient.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+using TestSupport::json;
+
+const QString kOrder = QStringLiteral("20170001");
+const QString kExpired = QStringLiteral("订单已超时，无法继续付款");
+const QString kUnconfirmed = QStringLiteral("支付结果确认中，请稍后在订单中查看");
+
+CashierViewController *newCashier(int seconds = 125, bool backMark = false, const QString &price = QStringLiteral("12.5"))
+{
+    auto *cashier = new CashierViewController;
+    cashier->setOrderPrice(*Money::fromString(price), seconds, kOrder);
+    cashier->setBackMark(backMark);
+    return cashier;
+}
+
+void tap(CashierViewController *cashier, int row)
+{
+    cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, row});
+}
+
+QString topName(const TestSupport::ScreenFixture &fixture)
+{
+    ViewController *top = fixture.nav()->topViewController();
+    if (auto *pending = qobject_cast<PendingScreen *>(top))
+        return pending->screenName();
+    return top ? QString::fromLatin1(top->metaObject()->className()) : QString();
+}
+
+QVariantMap topInputs(const TestSupport::ScreenFixture &fixture)
+{
+    auto *pending = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+    return pending ? pending->inputs() : QVariantMap();
+}
+} // namespace
+
+// The cashier driven as a member would: the countdown on a held clock, the three ways to pay
+// against the services' fakes, and the end of a payment against the fake shop.
+class TestCashierViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        m_server.setJson("/pay", QStringLiteral("app_id=1&biz_content=x&sign=y"));
+        m_server.setJson("/member/invoice/detail", json("{'id':'20170001','status':'paid'}"));
+        m_server.setJson("/activity/draw", QStringLiteral(""));
+    }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::settle();
+    }
+
+    void showsTheOrderAndCountsDownOnTheClock()
+    {
+        FakeClock clock;
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier(125));
+        QCOMPARE(cashier->title(), QStringLiteral("收银台"));
+        QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("请02:05内付款，超时未付款订单将被取消"));
+        QVERIFY(cashier->countDownTimer() && cashier->countDownTimer()->isActive());
+        auto *number = cashier->tableView()->findChild<QLabel *>(QStringLiteral("orderIdLabel"));
+        auto *amount = cashier->tableView()->findChild<QLabel *>(QStringLiteral("orderPriceLabel"));
+        QCOMPARE(number->text(), QStringLiteral("订单编号: 20170001"));
+        QVERIFY(amount->text().startsWith(QStringLiteral("订单金额: ")));
+        QVERIFY(amount->text().contains(QStringLiteral("￥12.50")));
+
+        clock.advance(1);
+        cashier->tick();
+        QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("请02:04内付款，超时未付款订单将被取消"));
+        // A tick that came late (the event loop was busy) shows the time actually left.
+        clock.advance(3);
+        cashier->tick();
+        QCOMPARE(cashier->time(), 121);
+        // A tick that comes twice in one second does not count a second twice.
+        cashier->tick();
+        QCOMPARE(cashier->time(), 121);
+        // The clock set back an hour gives no hour to pay; the count goes on from where it was.
+        clock.advance(-3600);
+        cashier->tick();
+        QCOMPARE(cashier->time(), 121);
+        clock.advance(1);
+        cashier->tick();
+        QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("请02:00内付款，超时未付款订单将被取消"));
+    }
+
+    void anExpiredOrderTakesNoPayment_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("runs out") << 2 << 2;
+        QTest::newRow("runs out while asleep") << 2 << 50;
+        QTest::newRow("no time left at the start") << 0 << 0;
+    }
+    void anExpiredOrderTakesNoPayment()
+    {
+        QFETCH(int, seconds);
+        QFETCH(int, wait);
+        FakeServices services;
+        FakeClock clock;
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier(seconds));
+        if (wait > 0) {
+            clock.advance(wait);
+            cashier->tick();
+        }
+        QVERIFY(cashier->isExpired());
+        QCOMPARE(cashier->countDownLabel()->text(), kExpired);
+        QVERIFY(!cashier->countDownTimer());
+        auto *title = qobject_cast<QLabel *>(cashier->tableView()->cellForRowAtIndexPath({0, 3})->findChild<QLabel *>("payTitle"));
+        QVERIFY(!title->isEnabled());
+        tap(cashier, CashierViewController::AlipayRow);
+        QCOMPARE(TestSupport::toastText(cashier), kExpired);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/pay"), 0);
+    }
+
+    void eachWayOfPayingFetchesItsDataAndHandsThemOver_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::newRow("WeChat") << int(CashierViewController::WeChatRow) << "weixinapp"
+                                << json("{'appid':'wx1','partnerid':'p1','prepayid':'pp1','noncestr':'n1',"
+                                        "'timestamp':'1700000000','package':'Sign=WXPay','sign':'s1'}");
+        QTest::newRow("Alipay") << int(CashierViewController::AlipayRow) << "alipay"
+                                << QJsonValue(QStringLiteral("app_id=1&biz_content=x&sign=y"));
+        QTest::newRow("UnionPay") << int(CashierViewController::UnionPayRow) << "unionpay" << json("{'tn':'201701'}");
+    }
+    void eachWayOfPayingFetchesItsDataAndHandsThemOver()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, type);
+        QFETCH(QJsonValue, msg);
+        FakeServices services;
+        m_server.setJson("/pay", msg);
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, row);
+        QVERIFY(m_server.waitForAnswer("/pay"));
+        const RecordedRequest request = m_server.lastRequest("/pay");
+        QCOMPARE(request.query.value("invoiceid"), kOrder);
+        QCOMPARE(request.query.value("type"), type);
+        QCOMPARE(request.query.value("platform"), QStringLiteral("app"));
+        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        if (type == "weixinapp") {
+            const WeChatPayRequest pay = services.weChat().lastPayRequest();
+            QCOMPARE(pay.appId, QStringLiteral("wx1"));
+            QCOMPARE(pay.partnerId, QStringLiteral("p1"));
+            QCOMPARE(pay.prepayId, QStringLiteral("pp1"));
+            QCOMPARE(pay.nonceStr, QStringLiteral("n1"));
+            QCOMPARE(pay.timeStamp, 1700000000u);
+            QCOMPARE(pay.package, QStringLiteral("Sign=WXPay"));
+            QCOMPARE(pay.sign, QStringLiteral("s1"));
+        } else if (type == "alipay") {
+            QCOMPARE(services.alipay().lastArguments("payOrder"),
+                     (QVariantList{msg.toString(), QStringLiteral("zovmarket")}));
+        } else {
+            QCOMPARE(services.unionPay().lastArguments("startPay"), (QVariantList{"201701", "00"}));
+            QCOMPARE(services.unionPay().lastViewController(), cashier);
+        }
+    }
+
+    void aServiceThatCannotPayHereSendsNothing_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("WeChat not installed") << int(CashierViewController::WeChatRow) << "您还未安装微信";
+        QTest::newRow("Alipay not available") << int(CashierViewController::AlipayRow) << "本机暂不支持支付宝支付";
+        QTest::newRow("UnionPay not available") << int(CashierViewController::UnionPayRow) << "本机暂不支持银联支付";
+        QTest::newRow("no network") << int(CashierViewController::AlipayRow) << "当前网络不可用，请检测网络设置";
+    }
+    void aServiceThatCannotPayHereSendsNothing()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, toast);
+        FakeServices services;
+        services.weChat().setInstalled(false);
+        if (toast.contains("网络"))
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        else {
+            services.alipay().setAvailable(false);
+            services.unionPay().setAvailable(false);
+        }
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, row);
+        QCOMPARE(TestSupport::toastText(cashier), toast);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/pay"), 0);
+        QCOMPARE(cashier->phase(), CashierViewController::Phase::Idle);
+    }
+
+    void refusedOrMalformedPaymentDataAreToldAndHandNothingOver_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        const int weChat = CashierViewController::WeChatRow;
+        const int alipay = CashierViewController::AlipayRow;
+        const int unionPay = CashierViewController::UnionPayRow;
+        QTest::newRow("refused") << alipay << FakeReply::envelope(QStringLiteral("订单已取消"), "fail") << "订单已取消";
+        QTest::newRow("refused without text") << alipay << FakeReply::envelope(QJsonValue(), "fail")
+                                              << "获取支付信息失败，请稍后再试";
+        QTest::newRow("Alipay order string empty") << alipay << FakeReply::envelope(QStringLiteral(""))
+                                                   << "支付信息有误，请稍后再试";
+        QTest::newRow("Alipay given an object") << alipay << FakeReply::envelope(json("{'a':1}"))
+                                                << "支付信息有误，请稍后再试";
+        QTest::newRow("UnionPay without tn") << unionPay << FakeReply::envelope(json("{'tn':null}"))
+                                             << "支付信息有误，请稍后再试";
+        QTest::newRow("UnionPay tn a number") << unionPay << FakeReply::envelope(json("{'tn':12}"))
+                                              << "支付信息有误，请稍后再试";
+        QTest::newRow("WeChat stamp not a number")
+            << weChat
+            << FakeReply::envelope(json("{'partnerid':'p','prepayid':'q','noncestr':'n','timestamp':'soon','package':'k','sign':'s'}"))
+            << "支付信息有误，请稍后再试";
+        QTest::newRow("WeChat stamp too large")
+            << weChat
+            << FakeReply::envelope(json("{'partnerid':'p','prepayid':'q','noncestr':'n','timestamp':1e12,'package':'k','sign':'s'}"))
+            << "支付信息有误，请稍后再试";
+        QTest::newRow("WeChat without prepay id")
+            << weChat << FakeReply::envelope(json("{'partnerid':'p','noncestr':'n','timestamp':1,'package':'k','sign':'s'}"))
+            << "支付信息有误，请稍后再试";
+        QTest::newRow("not JSON") << alipay << FakeReply::text("<html>", "text/html") << "支付请求超时，请稍后再试";
+        QTest::newRow("connection dropped") << alipay << FakeReply::dropped() << "支付请求超时，请稍后再试";
+    }
+    void refusedOrMalformedPaymentDataAreToldAndHandNothingOver()
+    {
+        QFETCH(int, row);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        FakeServices services;
+        m_server.setReply("/pay", reply);
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, row);
+        QVERIFY(m_server.waitForAnswer("/pay"));
+        QTRY_COMPARE(TestSupport::toastText(cashier), toast);
+        QCOMPARE(cashier->phase(), CashierViewController::Phase::Idle);
+        QCOMPARE(services.weChat().callCount("sendPayRequest"), 0);
+        QCOMPARE(services.alipay().callCount("payOrder"), 0);
+        QCOMPARE(services.unionPay().callCount("startPay"), 0);
+        QVERIFY(!cashier->HUD() || !cashier->HUD()->isVisible());
+    }
+
+    void oneTapOnePayment()
+    {
+        FakeServices services;
+        m_server.setReply("/pay", FakeReply::envelope(QStringLiteral("order=1")).withDelay(300));
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, CashierViewController::AlipayRow);
+        tap(cashier, CashierViewController::AlipayRow);
+        tap(cashier, CashierViewController::UnionPayRow);
+        QVERIFY(m_server.waitForAnswer("/pay"));
+        QTRY_COMPARE(services.alipay().callCount("payOrder"), 1);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/pay"), 1);
+        QCOMPARE(services.unionPay().callCount("startPay"), 0);
+    }
+
+    void theServicesOutcomeIsToldOrConfirmed_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("toast"); // empty: the payment counts as made
+        const int alipay = CashierViewController::AlipayRow;
+        const int unionPay = CashierViewController::UnionPayRow;
+        QTest::newRow("Alipay paid") << alipay << "9000" << "";
+        QTest::newRow("Alipay pending") << alipay << "8000" << "";
+        QTest::newRow("Alipay cancelled") << alipay << "6001" << "支付已取消";
+        QTest::newRow("Alipay failed") << alipay << "4000" << "支付失败，请重新支付";
+        QTest::newRow("Alipay network") << alipay << "6002" << "网络连接出错，支付未完成";
+        QTest::newRow("Alipay nonsense") << alipay << "" << "支付失败，请重新支付";
+        QTest::newRow("UnionPay paid") << unionPay << "success" << "";
+        QTest::newRow("UnionPay cancelled") << unionPay << "cancel" << "支付已取消";
+        QTest::newRow("UnionPay failed") << unionPay << "fail" << "支付失败，请重新支付";
+    }
+    void theServicesOutcomeIsToldOrConfirmed()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, result);
+        QFETCH(QString, toast);
+        FakeServices services;
+        if (row == CashierViewController::UnionPayRow)
+            m_server.setJson("/pay", json("{'tn':'201701'}"));
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, row);
+        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        if (row == CashierViewController::AlipayRow)
+            QVERIFY(services.alipay().finishPayment(result));
+        else
+            QVERIFY(services.unionPay().finishPayment(result));
+        if (toast.isEmpty()) {
+            QVERIFY(m_server.waitForRequest("/member/invoice/detail"));
+            QCOMPARE(m_server.lastRequest("/member/invoice/detail").query.value("id"), kOrder);
+            QVERIFY(m_server.waitForAnswer("/activity/draw"));
+        } else {
+            QCOMPARE(TestSupport::toastText(cashier), toast);
+            QCOMPARE(cashier->phase(), CashierViewController::Phase::Idle);
+            QVERIFY(TestSupport::roundTrip(m_server));
+            QCOMPARE(m_server.requestCount("/member/invoice/detail"), 0);
+            // The member may choose again.
+            tap(cashier, row);
+            QVERIFY(m_server.waitForRequest("/pay", 5000, 2));
+        }
+    }
+
+    void payResultReachesOnlyTheCashierThatStartedThePayment()
+    {
+        FakeServices services;
+        m_server.setJson("/pay", json("{'partnerid':'p','prepayid':'q','noncestr':'n','timestamp':1,'package':'k','sign':'s'}"));
+        TestSupport::ScreenFixture fixture;
+        auto *idle = fixture.push(newCashier());
+        // "pay_result" with no payment under way: nothing.
+        NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult));
+        auto *payer = fixture.push(newCashier());
+        tap(payer, CashierViewController::WeChatRow);
+        QTRY_COMPARE(payer->phase(), CashierViewController::Phase::Paying);
+        NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult));
+        QVERIFY(m_server.waitForAnswer("/activity/draw"));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/invoice/detail"), 1);
+        QCOMPARE(idle->phase(), CashierViewController::Phase::Idle);
+    }
+
+    void theDrawEndsOnThePrizePageOrTheOrderList_data()
+    {
+        QTest::addColumn<QString>("rootName");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<FakeReply>("draw");
+        QTest::addColumn<QString>("expectedTop");
+        QTest::addColumn<QVariantMap>("expectedInputs");
+        QTest::addColumn<int>("expectedDepth");
+        const QVariantMap allOrders{{"selectIndex", 1}};
+        const QVariantMap prize{{"requestUrl", "/draw/7"}, {"webviewType", 1}};
+        QTest::newRow("prize") << "" << "paid" << FakeReply::envelope(QStringLiteral("/draw/7")) << "ZOVWebViewController"
+                               << prize << 3;
+        QTest::newRow("no prize") << "" << "send" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
+                                  << allOrders << 3;
+        QTest::newRow("draw refused") << "" << "paid" << FakeReply::envelope(QStringLiteral("no"), "fail")
+                                      << "OrderViewController" << allOrders << 3;
+        QTest::newRow("draw malformed") << "" << "paid" << FakeReply::envelope(json("{'a':1}"))
+                                        << "OrderViewController" << allOrders << 3;
+        QTest::newRow("draw dropped") << "" << "paid" << FakeReply::dropped() << "OrderViewController" << allOrders << 3;
+        QTest::newRow("member centre: back to its order list")
+            << "MyViewController" << "paid" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
+            << QVariantMap{{"selectIndex", 2}} << 2;
+        QTest::newRow("order still unpaid") << "" << "unpaid" << FakeReply::envelope(QStringLiteral("/draw/7"))
+                                            << "OrderViewController" << allOrders << 3;
+    }
+    void theDrawEndsOnThePrizePageOrTheOrderList()
+    {
+        QFETCH(QString, rootName);
+        QFETCH(QString, status);
+        QFETCH(FakeReply, draw);
+        QFETCH(QString, expectedTop);
+        QFETCH(QVariantMap, expectedInputs);
+        QFETCH(int, expectedDepth);
+        FakeServices services;
+        m_server.setJson("/member/invoice/detail", json(QStringLiteral("{'status':'%1'}").arg(status)));
+        m_server.setReply("/activity/draw", draw);
+        TestSupport::ScreenFixture fixture;
+        if (!rootName.isEmpty()) {
+            fixture.open(new PendingScreen(rootName, {}));
+            fixture.push(new PendingScreen(ScreenRoutes::Order, {{"selectIndex", 2}}));
+            fixture.push(new PendingScreen(ScreenRoutes::OrderDetail, {}));
+        }
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, CashierViewController::AlipayRow);
+        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        QVERIFY(services.alipay().finishPayment("9000"));
+        QTRY_COMPARE(topName(fixture), expectedTop);
+        fixture.nav()->finishTransition();
+        QCOMPARE(topInputs(fixture), expectedInputs);
+        QCOMPARE(fixture.nav()->viewControllers().size(), expectedDepth);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/activity/draw"), status == "unpaid" ? 0 : 1);
+    }
+
+    void openedAfterAnOrderTheUnpaidOrdersTakeTheConfirmationsPlace_data()
+    {
+        QTest::addColumn<bool>("backMark");
+        QTest::addColumn<QString>("belowAfterBack");
+        QTest::newRow("from the confirmation") << true << "OrderViewController";
+        QTest::newRow("from the order list") << false << "InvoiceViewController";
+    }
+    void openedAfterAnOrderTheUnpaidOrdersTakeTheConfirmationsPlace()
+    {
+        QFETCH(bool, backMark);
+        QFETCH(QString, belowAfterBack);
+        TestSupport::ScreenFixture fixture;
+        fixture.push(new PendingScreen(ScreenRoutes::Invoice, {}));
+        auto *cashier = fixture.push(newCashier(125, backMark));
+        QCOMPARE(fixture.nav()->viewControllers().size(), 3);
+        QCOMPARE(fixture.nav()->topViewController(), cashier);
+        if (backMark) {
+            auto *below = qobject_cast<PendingScreen *>(fixture.nav()->viewControllers().at(1));
+            QVERIFY(below);
+            QCOMPARE(below->inputs(), (QVariantMap{{"backMark", true}, {"selectIndex", 2}}));
+            // Coming into view again replaces nothing more.
+            fixture.coverAndUncover();
+            QCOMPARE(fixture.nav()->viewControllers().at(1), below);
+        }
+
+        // Back asks first; "取消" keeps the cashier and its countdown.
+        cashier->backClick();
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView *alert = AlertView::visibleAlerts().first();
+        QCOMPARE(alert->title(), QString());
+        QCOMPARE(alert->message(), QStringLiteral("确定要放弃付款？"));
+        QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("取消"));
+        alert->buttonAtIndex(0)->click();
+        QCOMPARE(fixture.nav()->topViewController(), cashier);
+        QVERIFY(cashier->countDownTimer()->isActive());
+
+        cashier->backClick();
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+        fixture.nav()->finishTransition();
+        QCOMPARE(topName(fixture), belowAfterBack);
+    }
+
+    void theScreenTableReadsTheInputsNullSafe_data()
+    {
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("time");
+        QTest::addColumn<bool>("backMark");
+        QTest::newRow("from the confirmation's reply")
+            << QVariantMap{{"invoiceid", "9"}, {"balance", "12.5"}, {"gettime", "125"}, {"backMark", true}} << true << "12.50"
+            << 125 << true;
+        QTest::newRow("from an order row") << QVariantMap{{"orderId", 9}, {"orderPrice", 0.1}, {"time", 59}, {"backMark", false}}
+                                           << true << "0.10" << 59 << false;
+        QTest::newRow("garbage") << QVariantMap{{"orderId", "9"}, {"orderPrice", "abc"}, {"time", "soon"}, {"backMark", "x"}}
+                                 << true << "0.00" << 0 << false;
+        QTest::newRow("huge and negative")
+            << QVariantMap{{"orderId", "9"}, {"orderPrice", "-1"}, {"time", 1e15}} << true << "-1.00"
+            << CashierViewController::maxRemainingTime << false;
+        QTest::newRow("no order") << QVariantMap{{"orderPrice", "1"}, {"time", 5}} << false << "" << 0 << false;
+    }
+    void theScreenTableReadsTheInputsNullSafe()
+    {
+        QFETCH(QVariantMap, inputs);
+        QFETCH(bool, made);
+        QFETCH(QString, price);
+        QFETCH(int, time);
+        QFETCH(bool, backMark);
+        ScreenTable::defineAll();
+        std::unique_ptr<ViewController> screen(ScreenRoutes::make(ScreenRoutes::Cashier, inputs));
+        auto *cashier = qobject_cast<CashierViewController *>(screen.get());
+        QCOMPARE(cashier != nullptr, made);
+        if (!cashier)
+            return;
+        QCOMPARE(cashier->orderPrice().format(2), price);
+        QCOMPARE(cashier->time(), time);
+        QCOMPARE(cashier->backMark(), backMark);
+    }
+
+private:
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestCashierViewController)
+#include "tst_CashierViewController.moc"
