@@ -158,7 +158,8 @@ void FacadeOrderViewController::replied(quint64 serial, const QJsonValue &reply)
     hideHUD();
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     if (!envelope.ok) {
-        showTool(envelope.message());
+        const QString message = envelope.message();
+        showTool(message.isEmpty() ? QStringLiteral("数据加载失败") : message);
         return;
     }
     // Without a list the reply says nothing about the member's orders: saying there are none

@@ -3,6 +3,8 @@
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
+#include "DeviceZone.h"
+
 #include "app/ScreenTable.h"
 #include "cart/AddressCell.h"
 #include "cart/CartGoodsCell.h"
@@ -14,8 +16,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-
-#include <ctime>
 
 namespace {
 using TestSupport::json;
@@ -69,12 +69,6 @@ qreal heightOf(DetailViewController *detail, const IndexPath &path)
 {
     return detail->tableView()->rectForRowAtIndexPath(path).height();
 }
-
-void setZone(const char *zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 } // namespace
 
 // The order detail, from the list's order or from an id, against the fake shop.
@@ -84,7 +78,7 @@ class TestDetailViewController : public QObject
 private slots:
     void initTestCase()
     {
-        setZone("Asia/Shanghai");
+        DeviceZone::reset();
         QVERIFY(TestSupport::serveShop(m_server));
         ScreenTable::defineAll();
     }
@@ -92,7 +86,7 @@ private slots:
     void cleanup()
     {
         TestSupport::settle();
-        setZone("Asia/Shanghai");
+        DeviceZone::reset();
     }
 
     void fromTheListItShowsTheOrderWithoutAsking()
@@ -273,18 +267,12 @@ private slots:
         QCOMPARE(m_server.requestCount("/member/invoice/detail"), 2);
     }
 
-    void timesFollowTheDevicesZone_data()
-    {
-        QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("UTC") << QByteArray("UTC") << "创建时间：2023-11-14 22:13";
-        QTest::newRow("UTC+8") << QByteArray("Asia/Shanghai") << "创建时间：2023-11-15 06:13";
-    }
+    void timesFollowTheDevicesZone_data() { DeviceZone::addRows("创建时间：2023-11-14 22:13", "创建时间：2023-11-15 06:13"); }
     void timesFollowTheDevicesZone()
     {
         QFETCH(QByteArray, zone);
         QFETCH(QString, shown);
-        setZone(zone.constData());
+        DeviceZone::set(zone);
         TestSupport::ScreenFixture fixture;
         DetailViewController *detail = fromModel(fixture, order());
         QCOMPARE(labelText(rowAt(detail, {4, 0}), "infoLine1"), shown);
