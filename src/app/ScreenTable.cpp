@@ -19,6 +19,27 @@
 
 #include <QJsonObject>
 #include "member/OrderViewController.h"
+#include "member/DetailViewController.h"
+#include "member/FacadeOrderViewController.h"
+#include "member/LogisticsViewController.h"
+#include "platform/foundation/Json.h"
+
+#include <QJsonObject>
+
+namespace {
+// An order handed over as its JSON object (or as the map of one); empty for anything else.
+QJsonObject orderInput(const QVariantMap &in)
+{
+    const QVariant order = in.value(QStringLiteral("order"));
+    if (order.metaType() == QMetaType::fromType<QJsonObject>())
+        return order.toJsonObject();
+    if (order.metaType() == QMetaType::fromType<QJsonValue>())
+        return Json::object(order.toJsonValue());
+    if (order.metaType() == QMetaType::fromType<QVariantMap>())
+        return QJsonObject::fromVariantMap(order.toMap());
+    return {};
+}
+} // namespace
 
 namespace ScreenTable {
 
@@ -167,6 +188,40 @@ void defineAll()
     ScreenRoutes::define(ScreenRoutes::RedPacket, [](const QVariantMap &) -> ViewController * {
         return new RedPacketViewController;
     });
+
+    // Orders: the detail from "order" (the order's JSON object) or "orderId" (loaded by id).
+    ScreenRoutes::define(ScreenRoutes::OrderDetail, [](const QVariantMap &in) -> ViewController * {
+        const QJsonObject order = orderInput(in);
+        const QString orderId = in.value(QStringLiteral("orderId")).toString().trimmed();
+        if (order.isEmpty() && orderId.isEmpty())
+            return nullptr;
+        auto *detail = new DetailViewController;
+        if (!order.isEmpty())
+            detail->setModel(OrderModel::fromJson(order));
+        detail->setOrderId(orderId);
+        return detail;
+    });
+    // Logistics: the parcels of "order" (its JSON object) or "ids" (the parcel ids), and
+    // "selectPackage", the index of the parcel shown first (0 when not given).
+    ScreenRoutes::define(ScreenRoutes::Logistics, [](const QVariantMap &in) -> ViewController * {
+        QStringList ids;
+        if (in.contains(QStringLiteral("ids"))) {
+            ids = in.value(QStringLiteral("ids")).toStringList();
+        } else {
+            const QJsonObject order = orderInput(in);
+            if (order.isEmpty())
+                return nullptr;
+            for (const PackageModel &parcel : OrderModel::fromJson(order).packageList().value_or(QList<PackageModel>()))
+                ids.append(parcel.ID());
+        }
+        auto *logistics = new LogisticsViewController;
+        logistics->setIds(ids);
+        logistics->setSelectPackage(in.value(QStringLiteral("selectPackage")).toInt());
+        return logistics;
+    });
+    // Store orders: no inputs.
+    ScreenRoutes::define(ScreenRoutes::FacadeOrder,
+                         [](const QVariantMap &) -> ViewController * { return new FacadeOrderViewController; });
 }
 
 } // namespace ScreenTable

@@ -56,10 +56,10 @@ Money OrderModel::amount(const QString &text)
     return Money::fromLeadingText(text);
 }
 
-QString OrderModel::createdText() const
+QString OrderModel::timeText(const QString &text)
 {
     bool ok = false;
-    const double seconds = m_created.trimmed().toDouble(&ok);
+    const double seconds = text.trimmed().toDouble(&ok);
     // Beyond a few thousand years it is no creation time.
     if (!ok || !std::isfinite(seconds) || std::fabs(seconds) > 1e11)
         return {};

@@ -58,7 +58,9 @@ public:
     // An amount field read exactly; a missing or unreadable amount is zero.
     static Money amount(const QString &text);
     // created() in the local time zone as "yyyy-MM-dd HH:mm"; empty when it is not a time.
-    QString createdText() const;
+    QString createdText() const { return timeText(m_created); }
+    // Seconds since 1970 given as text, shown that way; empty when the text is not a time.
+    static QString timeText(const QString &seconds);
 
 private:
     QString m_ID;

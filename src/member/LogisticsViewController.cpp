@@ -1,0 +1,285 @@
+#include "member/LogisticsViewController.h"
+
+#include "cart/CartGoodsCell.h"
+#include "core/BarButtonItem.h"
+#include "core/MyControl.h"
+#include "core/NetWorking.h"
+#include "core/Palette.h"
+#include "core/ReplyEnvelope.h"
+#include "member/LogisticsCell.h"
+#include "platform/ui/Background.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SaneGeometry.h"
+#include "platform/ui/Screen.h"
+
+#include <QPushButton>
+
+namespace {
+constexpr qreal kSectionHeaderHeight = 10;
+constexpr qreal kSummaryHeight = 75;
+const QString kSummaryIdentifier = QStringLiteral("LogisticsStateCell");
+const QString kLoadFailed = QStringLiteral("数据加载失败");
+
+// A hairline of one pixel: a half-point line would round to nothing.
+QWidget *hairline(QWidget *parent, const QRect &frame)
+{
+    auto *line = new QWidget(parent);
+    line->setGeometry(frame);
+    Background::fill(line, Palette::separator);
+    return line;
+}
+
+// A parcel's tab: its look follows the screen's choice, never a tap of its own.
+class TabButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+// The parcel's state, carrier and tracking number above the time line.
+class SummaryCell : public TableViewCell
+{
+public:
+    SummaryCell() : TableViewCell(Style::Default, kSummaryIdentifier)
+    {
+        setSelectionStyle(SelectionStyle::None);
+        QWidget *content = contentView();
+        auto *caption = MyControl::createLabelWithFrame(pixelRect({17.5, 8, 70, 24}), Palette::bodyFontSize,
+                                                        QStringLiteral("物流状态："), Palette::secondaryText, content);
+        caption->setWordWrap(false);
+        state = MyControl::createLabelWithFrame(pixelRect({87.5, 8, 100, 24}), Palette::bodyFontSize, QString(),
+                                                Palette::accent, content);
+        state->setObjectName(QStringLiteral("stateLabel"));
+        state->setWordWrap(false);
+        company = MyControl::createLabelWithFrame(pixelRect({17.5, 32, 250, 18}), Palette::smallFontSize, QString(),
+                                                  Palette::secondaryText, content);
+        company->setObjectName(QStringLiteral("companyLabel"));
+        company->setWordWrap(false);
+        number = MyControl::createLabelWithFrame(pixelRect({17.5, 50, 250, 18}), Palette::smallFontSize, QString(),
+                                                 Palette::secondaryText, content);
+        number->setObjectName(QStringLiteral("numberLabel"));
+        number->setWordWrap(false);
+        hairline(content, QRect(0, 74, Screen::width(), 1));
+    }
+
+    QLabel *state;
+    QLabel *company;
+    QLabel *number;
+};
+} // namespace
+
+LogisticsViewController::LogisticsViewController(QObject *parent) : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("物流信息"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+void LogisticsViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Background::fill(view(), Palette::background);
+    QPushButton *back = BarButtonItem::back();
+    connect(back, &QPushButton::clicked, this, &LogisticsViewController::backClick);
+    setLeftBarButtonItem(back);
+
+    const int W = Screen::width();
+    const int H = Screen::height();
+    if (m_selectPackage < 0 || m_selectPackage >= m_ids.size())
+        m_selectPackage = 0;
+
+    m_switcher = new QWidget(view());
+    m_switcher->setGeometry(0, 0, W, switcherHeight);
+    Background::fill(m_switcher, Qt::white);
+    const int n = int(m_ids.size());
+    for (int i = 0; i < n; ++i) {
+        auto *button = new TabButton(QStringLiteral("包裹%1").arg(i + 1), m_switcher);
+        const int left = i * W / n;
+        button->setGeometry(left, 0, (i + 1) * W / n - left, switcherHeight - 2);
+        button->setCheckable(true);
+        button->setFont(Palette::boldSystemFont(Palette::titleFontSize));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
+                                             "QPushButton:checked { color: %2; }")
+                                  .arg(Palette::styleSheetColor(Palette::secondaryText),
+                                       Palette::styleSheetColor(Palette::accent)));
+        button->setProperty("tag", firstButtonTag + i);
+        connect(button, &QPushButton::clicked, this, [this, i] { selectAction(i); });
+        if (i == m_selectPackage) {
+            button->setChecked(true);
+            m_selectedButton = button;
+        } else {
+            hairline(m_switcher, QRect(left, 0, 1, switcherHeight - 2));
+        }
+        m_buttons.append(button);
+    }
+    hairline(m_switcher, QRect(0, switcherHeight - 1, W, 1));
+
+    m_tableView = new TableView(TableView::Style::Plain, view());
+    m_tableView->setGeometry(0, switcherHeight, W, H - Screen::navigationBarHeight - switcherHeight);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Palette::background);
+    m_tableView->setSectionHeaderHeight(kSectionHeaderHeight);
+    m_tableView->registerClass(QString::fromLatin1(CartGoodsCell::reuseIdentifier), [W](const QString &) {
+        auto *cell = new CartGoodsCell;
+        hairline(cell->contentView(), QRect(0, 79, W, 1))->setProperty("tag", lineTag);
+        return cell;
+    });
+    m_tableView->registerClass(QString::fromLatin1(LogisticsCell::reuseIdentifier),
+                               [](const QString &) { return new LogisticsCell; });
+    m_tableView->registerClass(kSummaryIdentifier, [](const QString &) { return new SummaryCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+
+    if (m_ids.isEmpty()) {
+        // An order without parcels has nothing to track.
+        showNoDataView();
+        return;
+    }
+    loadPackage();
+}
+
+QList<QAbstractButton *> LogisticsViewController::buttons() const
+{
+    QList<QAbstractButton *> list;
+    for (const QPointer<QAbstractButton> &button : m_buttons)
+        if (button)
+            list.append(button);
+    return list;
+}
+
+void LogisticsViewController::setExpressModel(const std::optional<ExpressModel> &model)
+{
+    m_expressModel = model;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void LogisticsViewController::backClick()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void LogisticsViewController::selectAction(int index)
+{
+    if (index < 0 || index >= m_buttons.size() || index == m_selectPackage)
+        return;
+    m_selectPackage = index;
+    for (int i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons.at(i))
+            m_buttons.at(i)->setChecked(i == index);
+    m_selectedButton = m_buttons.at(index);
+    // The previous parcel's tracking must not stand under the new parcel's tab.
+    setExpressModel(std::nullopt);
+    hideRequestFailView();
+    loadPackage();
+}
+
+void LogisticsViewController::failRequestAgain()
+{
+    BaseViewController::failRequestAgain();
+    loadPackage();
+}
+
+void LogisticsViewController::loadPackage()
+{
+    if (m_selectPackage < 0 || m_selectPackage >= m_ids.size())
+        return;
+    showHUD();
+    const quint64 serial = ++m_requestSerial;
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/member/invoice/express")), {{QStringLiteral("id"), m_ids.at(m_selectPackage)}},
+        this, [this, serial](const QJsonValue &reply) { replied(serial, reply); }, [this, serial] { failed(serial); });
+}
+
+void LogisticsViewController::replied(quint64 serial, const QJsonValue &reply)
+{
+    if (serial != m_requestSerial)
+        return;
+    hideHUD();
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (!envelope.ok) {
+        const QString message = envelope.message();
+        showTool(message.isEmpty() ? kLoadFailed : message);
+        return;
+    }
+    // An "ok" without a tracking object is as good as no answer.
+    if (!envelope.msg.isObject()) {
+        showRequestFailView(switcherHeight);
+        return;
+    }
+    setExpressModel(ExpressModel::fromJson(envelope.msg.toObject()));
+}
+
+void LogisticsViewController::failed(quint64 serial)
+{
+    if (serial != m_requestSerial)
+        return;
+    hideHUD();
+    showRequestFailView(switcherHeight);
+}
+
+int LogisticsViewController::numberOfSections(TableView *)
+{
+    return 2;
+}
+
+int LogisticsViewController::numberOfRowsInSection(TableView *, int section)
+{
+    if (!m_expressModel)
+        return 0;
+    if (section == 0)
+        return int(m_expressModel->goodsList().size());
+    return m_expressModel->express() ? 1 + int(m_expressModel->expressinfo().size()) : 0;
+}
+
+TableViewCell *LogisticsViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    if (indexPath.section == 0) {
+        auto *cell = static_cast<CartGoodsCell *>(tableView->dequeueReusableCellWithIdentifier(
+            QString::fromLatin1(CartGoodsCell::reuseIdentifier), indexPath));
+        if (m_expressModel && indexPath.row < m_expressModel->goodsList().size()) {
+            const PackageGoodsModel &line = m_expressModel->goodsList().at(indexPath.row);
+            cell->setPackageModel({line.sku(), line.price(), line.num()});
+        }
+        return cell;
+    }
+    if (indexPath.row == 0)
+        return summaryCell(tableView, indexPath);
+    auto *cell = static_cast<LogisticsCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(LogisticsCell::reuseIdentifier), indexPath));
+    const int k = m_expressModel ? int(m_expressModel->expressinfo().size()) : 0;
+    const int row = indexPath.row;
+    cell->setIndex(row == 1 ? LogisticsCell::First : (row == k ? LogisticsCell::Last : LogisticsCell::Middle));
+    // Newest first: the server lists the events oldest first.
+    if (row >= 1 && row <= k)
+        cell->setModel(m_expressModel->expressinfo().at(k - row));
+    return cell;
+}
+
+TableViewCell *LogisticsViewController::summaryCell(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<SummaryCell *>(tableView->dequeueReusableCellWithIdentifier(kSummaryIdentifier, indexPath));
+    if (m_expressModel) {
+        cell->state->setText(m_expressModel->statusname());
+        cell->company->setText(QStringLiteral("物流公司：%1").arg(m_expressModel->comname()));
+        cell->number->setText(QStringLiteral("运单编号：%1").arg(m_expressModel->trackingno()));
+    }
+    return cell;
+}
+
+qreal LogisticsViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section == 0)
+        return CartGoodsCell::rowHeight;
+    return indexPath.row == 0 ? kSummaryHeight : LogisticsCell::rowHeight;
+}
+
+QWidget *LogisticsViewController::viewForHeaderInSection(TableView *, int)
+{
+    auto *band = new QWidget;
+    Background::fill(band, Palette::background);
+    return band;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+#include "member/ExpressModel.h"
+#include "platform/ui/TableView.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <optional>
+
+class QAbstractButton;
+
+// The tracking of an order's parcels ("物流信息"): a tab per parcel, and for the chosen one its
+// goods, its state, carrier and tracking number and the carrier's events as a time line, newest
+// first. Only the chosen parcel's latest answer is ever shown: choosing another parcel clears the
+// table, and an answer for a parcel no longer chosen is dropped.
+class LogisticsViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int switcherHeight = 44;
+    static constexpr int firstButtonTag = 10;
+    static constexpr int lineTag = 888;
+
+    explicit LogisticsViewController(QObject *parent = nullptr);
+
+    // Set before the screen is shown: the ids of every parcel of the order, in order, and the
+    // index of the parcel shown first (an index outside the list shows the first parcel).
+    QStringList ids() const { return m_ids; }
+    void setIds(const QStringList &ids) { m_ids = ids; }
+    int selectPackage() const { return m_selectPackage; }
+    void setSelectPackage(int index) { m_selectPackage = index; }
+
+    // The tracking on screen; none until the chosen parcel's answer arrives.
+    const std::optional<ExpressModel> &expressModel() const { return m_expressModel; }
+    void setExpressModel(const std::optional<ExpressModel> &model);
+
+    void viewDidLoad() override;
+    void backClick();
+    // A tap on the tab of parcel `index`.
+    void selectAction(int index);
+    void failRequestAgain() override;
+
+    int numberOfSections(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
+
+    TableView *tableView() const { return m_tableView; }
+    QWidget *switcherView() const { return m_switcher; }
+    QList<QAbstractButton *> buttons() const;
+    QAbstractButton *selectedButton() const { return m_selectedButton; }
+
+private:
+    void loadPackage();
+    void replied(quint64 serial, const QJsonValue &reply);
+    void failed(quint64 serial);
+    TableViewCell *summaryCell(TableView *tableView, const IndexPath &indexPath);
+
+    QStringList m_ids;
+    int m_selectPackage = 0;
+    std::optional<ExpressModel> m_expressModel;
+    quint64 m_requestSerial = 0;
+    QWidget *m_switcher = nullptr;
+    TableView *m_tableView = nullptr;
+    QList<QPointer<QAbstractButton>> m_buttons;
+    QPointer<QAbstractButton> m_selectedButton;
+};
