@@ -1,27 +1,25 @@
 #include "app/ScreenTable.h"
 
 #include "account/FindPassWordViewController.h"
+#include "account/LoginViewController.h"
 #include "cart/AddAddressViewController.h"
 #include "cart/AddressViewController.h"
 #include "cart/CartViewController.h"
-#include "account/LoginViewController.h"
+#include "cart/CashierViewController.h"
 #include "cart/ConfirmInvoiceModel.h"
 #include "cart/InvoiceViewController.h"
-#include "cart/CashierViewController.h"
 #include "cart/RedPacketViewController.h"
 #include "catalogue/GoodsListViewController.h"
-#include "catalogue/SearchViewController.h"
 #include "catalogue/QRCodeViewController.h"
+#include "catalogue/SearchViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
-#include "member/MyCollectViewController.h"
-#include "member/SettingViewController.h"
-
-#include <QJsonObject>
-#include "member/OrderViewController.h"
 #include "member/DetailViewController.h"
 #include "member/FacadeOrderViewController.h"
 #include "member/LogisticsViewController.h"
+#include "member/MyCollectViewController.h"
+#include "member/OrderViewController.h"
+#include "member/SettingViewController.h"
 #include "platform/foundation/Json.h"
 
 #include <QJsonObject>
@@ -179,8 +177,9 @@ void defineAll()
         return orders;
     });
 
-    // Cashier: "orderId" (or "invoiceid"), "orderPrice" (or "balance"), "time" (or "gettime"),
-    // "backMark"; without an order id there is nothing to pay.
+    // Cashier: "orderID", "orderPrice" and "remainingTime" as the confirmation and the order rows
+    // pass them ("orderId"/"invoiceid", "balance", "time"/"gettime" read too), "backMark"; without
+    // an order id there is nothing to pay.
     ScreenRoutes::define(ScreenRoutes::Cashier, [](const QVariantMap &in) -> ViewController * {
         return CashierViewController::fromInputs(in);
     });

@@ -123,13 +123,13 @@ void CashierViewController::setOrderPrice(const Money &orderPrice, int remaining
 
 CashierViewController *CashierViewController::fromInputs(const QVariantMap &inputs)
 {
-    const QString orderId = inputText(inputs, {"orderId", "invoiceid"});
+    const QString orderId = inputText(inputs, {"orderID", "orderId", "invoiceid"});
     if (orderId.isEmpty())
         return nullptr;
     const Money price = Money::fromString(inputText(inputs, {"orderPrice", "balance"})).value_or(Money::zero());
     // Seconds as a whole number, sent as a number or as text; anything else leaves no time.
     bool isNumber = false;
-    const double seconds = inputText(inputs, {"time", "gettime"}).toDouble(&isNumber);
+    const double seconds = inputText(inputs, {"remainingTime", "time", "gettime"}).toDouble(&isNumber);
     const int time = isNumber && std::isfinite(seconds) ? int(qBound(0.0, std::floor(seconds), double(maxRemainingTime))) : 0;
     auto *cashier = new CashierViewController;
     cashier->setOrderPrice(price, time, orderId);

@@ -34,7 +34,6 @@ inline const QString Order = QStringLiteral("OrderViewController");
 inline const QString OrderDetail = QStringLiteral("DetailViewController");
 inline const QString FacadeOrder = QStringLiteral("FacadeOrderViewController");
 inline const QString Logistics = QStringLiteral("LogisticsViewController");
-inline const QString FacadeOrder = QStringLiteral("FacadeOrderViewController");
 inline const QString UserInfo = QStringLiteral("UserInfoViewController");
 inline const QString MyCollect = QStringLiteral("MyCollectViewController");
 inline const QString BrowsingHistory = QStringLiteral("BrowsingHistoryViewController");

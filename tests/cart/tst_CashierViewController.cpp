@@ -461,7 +461,7 @@ private slots:
         QTest::newRow("from the confirmation's reply")
             << QVariantMap{{"invoiceid", "9"}, {"balance", "12.5"}, {"gettime", "125"}, {"backMark", true}} << true << "12.50"
             << 125 << true;
-        QTest::newRow("from an order row") << QVariantMap{{"orderId", 9}, {"orderPrice", 0.1}, {"time", 59}, {"backMark", false}}
+        QTest::newRow("from an order row") << QVariantMap{{"orderID", 9}, {"orderPrice", 0.1}, {"remainingTime", 59}, {"backMark", false}}
                                            << true << "0.10" << 59 << false;
         QTest::newRow("garbage") << QVariantMap{{"orderId", "9"}, {"orderPrice", "abc"}, {"time", "soon"}, {"backMark", "x"}}
                                  << true << "0.00" << 0 << false;
