@@ -2,13 +2,14 @@
 
 #include "cart/AddressModel.h"
 #include "core/BaseViewController.h"
+#include "core/XTRefreshGifHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPointer>
 
 class QPushButton;
-class XTRefreshGifHeader;
+
 
 // The member's delivery addresses. Managing (opened from the member centre): the default address
 // stands out, a row opens the address form to edit or delete it. Choosing (opened from the order

@@ -141,7 +141,8 @@ class TestInvoiceViewController : public QObject
         QTest::mouseClick(screen->payButton(), Qt::LeftButton);
         if (!m_server.waitForAnswer(kNewAdd, answers))
             return false;
-        return QTest::qWaitFor([screen] { return !screen->isPlacingOrder(); }, 5000);
+        const QPointer<InvoiceViewController> guard(screen);
+        return QTest::qWaitFor([guard] { return !guard || !guard->isPlacingOrder(); }, 5000);
     }
 
 private slots:
@@ -149,6 +150,9 @@ private slots:
     {
         QVERIFY(TestSupport::serveShop(m_server));
         ScreenTable::defineAll();
+        // The real cashier takes the confirmation off the stack below itself; these tests look at
+        // what the confirmation hands over, so the cashier stays a placeholder here.
+        ScreenRoutes::forget(ScreenRoutes::Cashier);
     }
     void init()
     {

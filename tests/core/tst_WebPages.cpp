@@ -3,6 +3,7 @@
 
 #include "account/LoginViewController.h"
 #include "app/ScreenTable.h"
+#include "member/DetailViewController.h"
 #include "member/MyCollectViewController.h"
 #include "member/OrderViewController.h"
 #include "catalogue/GoodsListViewController.h"
@@ -203,6 +204,9 @@ private slots:
             seen["goodsID"] = goods->goodsID();
             if (!goods->selectedSkuID().isEmpty())
                 seen["skuID"] = goods->selectedSkuID();
+        } else if (auto *detail = qobject_cast<DetailViewController *>(top)) {
+            shown = "DetailViewController";
+            seen["orderId"] = detail->orderId();
         } else if (auto *collect = qobject_cast<MyCollectViewController *>(top)) {
             shown = "MyCollectViewController";
             seen["type"] = collect->type();
