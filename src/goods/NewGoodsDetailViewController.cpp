@@ -715,6 +715,8 @@ void NewGoodsDetailViewController::buildTableFootView()
     m_detailView->setGeometry(0, 0, S, 0);
 
     m_webView = WebView::create(foot);
+    // The server's description is content: none of its script runs, its links open in the browser.
+    m_webView->setContentOnly(true);
     m_webView->setGeometry(0, 0, S, webViewHeight);
     connect(m_webView, &WebView::loadFinished, this, &NewGoodsDetailViewController::webViewDidFinishLoad);
 

@@ -8,6 +8,7 @@
 #include "core/MemberSession.h"
 #include "core/ZOVWebViewController.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "platform/ui/WebView.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -128,6 +129,43 @@ private slots:
         // The foreign page calling the native object directly reaches nothing either.
         QVERIFY(web->webView()->url().toString().startsWith(foreignPage));
         QCOMPARE(m_screens.nav()->viewControllers().size(), before);
+    }
+
+    // The goods description: server HTML whose own script does not run and whose links leave for
+    // the browser, while the application can still measure it.
+    void contentOnlyPageRunsNoScriptAndSendsLinksOut()
+    {
+        QList<QUrl> opened;
+        WebView::setExternalLinkOpener([&opened](const QUrl &url) { opened << url; });
+        QWidget host;
+        host.resize(320, 480);
+        host.show();
+        WebView *view = WebView::create(&host);
+        view->resize(320, 480);
+        view->setContentOnly(true);
+        QSignalSpy finished(view, &WebView::loadFinished);
+        const QString link = m_foreign.url("/elsewhere").toString();
+        view->setHtml("<p style='height:900px'>描述</p><script>document.title = 'ran'; new Image().src = '"
+                          + m_foreign.url("/ran").toString() + "';</script><a id='l' href='" + link + "'>x</a>",
+                      QUrl());
+        QVERIFY(finished.wait(20000));
+        // The page's load waits for its pictures: a script that had run would have asked by now.
+        QCOMPARE(m_foreign.requestCount("/ran"), 0);
+        QVERIFY(view->title() != QLatin1String("ran"));
+
+        QVariant height;
+        bool measured = false;
+        view->runJavaScript(QStringLiteral("document.body.scrollHeight"), [&](const QVariant &value) {
+            height = value;
+            measured = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(measured, 10000);
+        QVERIFY2(height.toInt() >= 900, qPrintable(height.toString()));
+
+        view->runJavaScript(QStringLiteral("document.getElementById('l').click()"), {});
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(link)}, 10000);
+        QCOMPARE(m_foreign.requestCount("/elsewhere"), 0);
+        WebView::setExternalLinkOpener({});
     }
 };
 

@@ -228,6 +228,8 @@ private slots:
         DescriptionWebView::contentHeight = 900.4;
         NewGoodsDetailViewController *page = openLoaded(goods(3, QStringLiteral("<p>好<img src='a.jpg'></p>")));
         QVERIFY(DescriptionWebView::last);
+        // The server's HTML is content: its own script does not run, its links open outside.
+        QVERIFY(DescriptionWebView::last->isContentOnly());
         QCOMPARE(DescriptionWebView::last->htmls,
                  QStringList{"<p>好<img src='a.jpg'></p><style>img{width:100%}</style>"});
         QCOMPARE(DescriptionWebView::last->baseUrls, QList<QUrl>{QUrl()});

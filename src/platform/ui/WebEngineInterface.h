@@ -23,6 +23,8 @@ struct PageEvents {
     std::function<void(bool ok)> finished;
     std::function<void(const QString &title)> titleChanged;
     std::function<void(const QUrl &url)> urlChanged;
+    // A link the member followed in a content-only page, which does not navigate there itself.
+    std::function<void(const QUrl &url)> externalLink;
 };
 
 // One page with its widget. The widget belongs to the parent given at creation; deleting the
@@ -43,6 +45,8 @@ public:
     virtual void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
                            std::function<QString(const QUrl &)> bootstrap) = 0;
     virtual void clearBridge() = 0;
+    // See WebView::setContentOnly.
+    virtual void setContentOnly(bool on) = 0;
 };
 
 class Engine

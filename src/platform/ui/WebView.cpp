@@ -3,6 +3,7 @@
 #include "platform/foundation/CookieStore.h"
 #include "platform/ui/WebEngineInterface.h"
 
+#include <QDesktopServices>
 #include <QLibrary>
 #include <QTimer>
 
@@ -52,6 +53,7 @@ public:
         events.finished = [this](bool ok) { emit loadFinished(ok); };
         events.titleChanged = [this](const QString &title) { emit titleChanged(title); };
         events.urlChanged = [this](const QUrl &url) { emit urlChanged(url); };
+        events.externalLink = [](const QUrl &url) { WebView::openExternally(url); };
         // The page's widget is our child: it and the page go with this view.
         m_page = engine.createPage(this, std::move(events));
     }
@@ -72,6 +74,11 @@ public:
         m_page->setBridge(object, std::move(allowed), std::move(bootstrap));
     }
     void clearBridge() override { m_page->clearBridge(); }
+    void setContentOnly(bool on) override
+    {
+        WebView::setContentOnly(on);
+        m_page->setContentOnly(on);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *) override { m_page->widget()->setGeometry(rect()); }
@@ -113,7 +120,26 @@ WebView::Factory &installedFactory()
 
 } // namespace
 
+static WebView::LinkOpener &installedOpener()
+{
+    static WebView::LinkOpener opener;
+    return opener;
+}
+
 WebView::WebView(QWidget *parent) : QWidget(parent) {}
+
+void WebView::setExternalLinkOpener(LinkOpener opener) { installedOpener() = std::move(opener); }
+
+void WebView::openExternally(const QUrl &url)
+{
+    // Only web addresses leave for the browser: a page's link to a file or another scheme goes nowhere.
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return;
+    if (installedOpener())
+        installedOpener()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
 
 void WebView::setFactory(Factory factory) { installedFactory() = std::move(factory); }
 

@@ -40,6 +40,17 @@ public:
     // Takes the bridge away: later calls from the page reach nothing.
     virtual void clearBridge() = 0;
 
+    // For server HTML shown as content (a goods description): the page runs none of its own
+    // script, and a link the member follows opens in the desktop's browser instead of navigating
+    // inside the view. Scripts the application runs (runJavaScript) still run, apart from the page.
+    virtual void setContentOnly(bool on) { m_contentOnly = on; }
+    bool isContentOnly() const { return m_contentOnly; }
+    // Where followed links of content-only pages go: the desktop's browser unless a test sets
+    // another opener (an empty one restores the browser).
+    using LinkOpener = std::function<void(const QUrl &url)>;
+    static void setExternalLinkOpener(LinkOpener opener);
+    static void openExternally(const QUrl &url);
+
 signals:
     void loadStarted();
     // 0 to 100.
@@ -50,4 +61,7 @@ signals:
 
 protected:
     explicit WebView(QWidget *parent = nullptr);
+
+private:
+    bool m_contentOnly = false;
 };

@@ -63,7 +63,12 @@ void BridgedPage::clearBridge()
 
 bool BridgedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    Q_UNUSED(type)
+    // Content stays what the application loaded: any other main-frame navigation (a link, a form,
+    // a redirect) goes out to the browser instead.
+    if (m_contentOnly && isMainFrame && type != NavigationTypeTyped) {
+        emit externalLinkRequested(url);
+        return false;
+    }
     if (isMainFrame)
         offerTo(url);
     return true;

@@ -20,6 +20,11 @@ public:
     void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
                    std::function<QString(const QUrl &)> bootstrap);
     void clearBridge();
+    // Followed links leave through externalLinkRequested instead of navigating the page.
+    void setContentOnly(bool on) { m_contentOnly = on; }
+
+signals:
+    void externalLinkRequested(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -35,4 +40,5 @@ private:
     QPointer<QObject> m_object;
     std::function<bool(const QUrl &)> m_allowed;
     std::function<QString(const QUrl &)> m_bootstrap;
+    bool m_contentOnly = false;
 };

@@ -11,6 +11,8 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -39,6 +41,8 @@ public:
             connect(m_page, &QWebEnginePage::titleChanged, this, events.titleChanged);
         if (events.urlChanged)
             connect(m_page, &QWebEnginePage::urlChanged, this, events.urlChanged);
+        if (events.externalLink)
+            connect(m_page, &BridgedPage::externalLinkRequested, this, events.externalLink);
     }
 
     QWidget *widget() override { return m_view; }
@@ -50,10 +54,12 @@ public:
     void back() override { m_page->triggerAction(QWebEnginePage::Back); }
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override
     {
+        // With the page's own script off, the application's runs in a world of its own.
+        const quint32 world = m_contentOnly ? QWebEngineScript::ApplicationWorld : QWebEngineScript::MainWorld;
         if (done)
-            m_page->runJavaScript(script, done);
+            m_page->runJavaScript(script, world, done);
         else
-            m_page->runJavaScript(script);
+            m_page->runJavaScript(script, world);
     }
     void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
                    std::function<QString(const QUrl &)> bootstrap) override
@@ -61,10 +67,17 @@ public:
         m_page->setBridge(object, std::move(allowed), std::move(bootstrap));
     }
     void clearBridge() override { m_page->clearBridge(); }
+    void setContentOnly(bool on) override
+    {
+        m_contentOnly = on;
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !on);
+        m_page->setContentOnly(on);
+    }
 
 private:
     QWebEngineView *m_view;
     BridgedPage *m_page;
+    bool m_contentOnly = false;
 };
 
 class QtEngine final : public WebEngine::Engine
