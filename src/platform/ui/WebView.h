@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WebEngineInterface.h"
+
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -40,6 +42,18 @@ public:
     // Takes the bridge away: later calls from the page reach nothing.
     virtual void clearBridge() = 0;
 
+    using Navigation = WebEngine::Navigation;
+    using NavigationFilter = std::function<bool(const QUrl &url, Navigation kind)>;
+    // Asked before each main-frame navigation, load() included; false keeps the page where it is.
+    // Without one every navigation goes ahead.
+    void setNavigationFilter(NavigationFilter filter) { m_navigationFilter = std::move(filter); }
+    // The filter's answer (true without one): what the engine asks, and how a test view plays
+    // the page's part.
+    bool acceptsNavigation(const QUrl &url, Navigation kind) const
+    {
+        return !m_navigationFilter || m_navigationFilter(url, kind);
+    }
+
 signals:
     void loadStarted();
     // 0 to 100.
@@ -50,4 +64,7 @@ signals:
 
 protected:
     explicit WebView(QWidget *parent = nullptr);
+
+private:
+    NavigationFilter m_navigationFilter;
 };

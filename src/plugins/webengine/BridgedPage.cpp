@@ -63,9 +63,17 @@ void BridgedPage::clearBridge()
 
 bool BridgedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    Q_UNUSED(type)
-    if (isMainFrame)
-        offerTo(url);
+    if (!isMainFrame)
+        return true;
+    if (m_navigationFilter) {
+        const WebEngine::Navigation kind = type == NavigationTypeTyped         ? WebEngine::Navigation::Load
+                                           : type == NavigationTypeLinkClicked ? WebEngine::Navigation::LinkClicked
+                                           : type == NavigationTypeRedirect    ? WebEngine::Navigation::Redirect
+                                                                               : WebEngine::Navigation::Other;
+        if (!m_navigationFilter(url, kind))
+            return false;
+    }
+    offerTo(url);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WebEngineInterface.h"
+
 #include <QPointer>
 #include <QWebEnginePage>
 
@@ -20,6 +22,11 @@ public:
     void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
                    std::function<QString(const QUrl &)> bootstrap);
     void clearBridge();
+    // Asked before each main-frame navigation (see WebEngine::PageEvents::navigation).
+    void setNavigationFilter(std::function<bool(const QUrl &, WebEngine::Navigation)> filter)
+    {
+        m_navigationFilter = std::move(filter);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -35,4 +42,5 @@ private:
     QPointer<QObject> m_object;
     std::function<bool(const QUrl &)> m_allowed;
     std::function<QString(const QUrl &)> m_bootstrap;
+    std::function<bool(const QUrl &, WebEngine::Navigation)> m_navigationFilter;
 };

@@ -39,6 +39,7 @@ public:
             connect(m_page, &QWebEnginePage::titleChanged, this, events.titleChanged);
         if (events.urlChanged)
             connect(m_page, &QWebEnginePage::urlChanged, this, events.urlChanged);
+        m_page->setNavigationFilter(std::move(events.navigation));
     }
 
     QWidget *widget() override { return m_view; }
