@@ -25,8 +25,11 @@ public:
         WebView::setFactory([](QWidget *parent) -> WebView * { return new FakeWebView(parent); });
     }
 
+    // As the engine does, a load the navigation filter refuses does not happen.
     void load(const QUrl &url) override
     {
+        if (!acceptsNavigation(url, Navigation::Load))
+            return;
         loads.append(url);
         history.append(url);
         m_url = url;
@@ -73,6 +76,15 @@ public:
     {
         history.append(url);
         m_url = url;
+    }
+    // A navigation of the page's own (a followed link, a redirect, a script): it happens when the
+    // navigation filter lets it; false when refused.
+    bool navigate(const QUrl &url, Navigation kind)
+    {
+        if (!acceptsNavigation(url, kind))
+            return false;
+        navigate(url);
+        return true;
     }
 
     QList<QUrl> loads;

@@ -16,6 +16,14 @@ class QWidget;
 
 namespace WebEngine {
 
+// How a main-frame navigation came about.
+enum class Navigation {
+    Load,        // the view's own load()
+    LinkClicked, // the member followed a link of the page
+    Redirect,    // the server redirected a navigation under way
+    Other,       // a script, a form, history, a reload
+};
+
 // What a page reports; each may be empty.
 struct PageEvents {
     std::function<void()> started;
@@ -25,6 +33,8 @@ struct PageEvents {
     std::function<void(const QUrl &url)> urlChanged;
     // A link the member followed in a content-only page, which does not navigate there itself.
     std::function<void(const QUrl &url)> externalLink;
+    // Asked before each main-frame navigation; false keeps the page where it is.
+    std::function<bool(const QUrl &url, Navigation kind)> navigation;
 };
 
 // One page with its widget. The widget belongs to the parent given at creation; deleting the

@@ -54,6 +54,7 @@ public:
         events.titleChanged = [this](const QString &title) { emit titleChanged(title); };
         events.urlChanged = [this](const QUrl &url) { emit urlChanged(url); };
         events.externalLink = [](const QUrl &url) { WebView::openExternally(url); };
+        events.navigation = [this](const QUrl &url, Navigation kind) { return acceptsNavigation(url, kind); };
         // The page's widget is our child: it and the page go with this view.
         m_page = engine.createPage(this, std::move(events));
     }

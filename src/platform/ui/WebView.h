@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WebEngineInterface.h"
+
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -50,6 +52,17 @@ public:
     using LinkOpener = std::function<void(const QUrl &url)>;
     static void setExternalLinkOpener(LinkOpener opener);
     static void openExternally(const QUrl &url);
+    using Navigation = WebEngine::Navigation;
+    using NavigationFilter = std::function<bool(const QUrl &url, Navigation kind)>;
+    // Asked before each main-frame navigation, load() included; false keeps the page where it is.
+    // Without one every navigation goes ahead.
+    void setNavigationFilter(NavigationFilter filter) { m_navigationFilter = std::move(filter); }
+    // The filter's answer (true without one): what the engine asks, and how a test view plays
+    // the page's part.
+    bool acceptsNavigation(const QUrl &url, Navigation kind) const
+    {
+        return !m_navigationFilter || m_navigationFilter(url, kind);
+    }
 
 signals:
     void loadStarted();
@@ -64,4 +77,5 @@ protected:
 
 private:
     bool m_contentOnly = false;
+    NavigationFilter m_navigationFilter;
 };

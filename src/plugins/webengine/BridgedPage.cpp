@@ -69,8 +69,17 @@ bool BridgedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
         emit externalLinkRequested(url);
         return false;
     }
-    if (isMainFrame)
-        offerTo(url);
+    if (!isMainFrame)
+        return true;
+    if (m_navigationFilter) {
+        const WebEngine::Navigation kind = type == NavigationTypeTyped         ? WebEngine::Navigation::Load
+                                           : type == NavigationTypeLinkClicked ? WebEngine::Navigation::LinkClicked
+                                           : type == NavigationTypeRedirect    ? WebEngine::Navigation::Redirect
+                                                                               : WebEngine::Navigation::Other;
+        if (!m_navigationFilter(url, kind))
+            return false;
+    }
+    offerTo(url);
     return true;
 }
 

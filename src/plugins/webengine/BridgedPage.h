@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WebEngineInterface.h"
+
 #include <QPointer>
 #include <QWebEnginePage>
 
@@ -25,6 +27,11 @@ public:
 
 signals:
     void externalLinkRequested(const QUrl &url);
+    // Asked before each main-frame navigation (see WebEngine::PageEvents::navigation).
+    void setNavigationFilter(std::function<bool(const QUrl &, WebEngine::Navigation)> filter)
+    {
+        m_navigationFilter = std::move(filter);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -41,4 +48,5 @@ private:
     std::function<bool(const QUrl &)> m_allowed;
     std::function<QString(const QUrl &)> m_bootstrap;
     bool m_contentOnly = false;
+    std::function<bool(const QUrl &, WebEngine::Navigation)> m_navigationFilter;
 };

@@ -43,6 +43,7 @@ public:
             connect(m_page, &QWebEnginePage::urlChanged, this, events.urlChanged);
         if (events.externalLink)
             connect(m_page, &BridgedPage::externalLinkRequested, this, events.externalLink);
+        m_page->setNavigationFilter(std::move(events.navigation));
     }
 
     QWidget *widget() override { return m_view; }
