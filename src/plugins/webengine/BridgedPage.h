@@ -24,14 +24,14 @@ public:
     void clearBridge();
     // Followed links leave through externalLinkRequested instead of navigating the page.
     void setContentOnly(bool on) { m_contentOnly = on; }
-
-signals:
-    void externalLinkRequested(const QUrl &url);
     // Asked before each main-frame navigation (see WebEngine::PageEvents::navigation).
     void setNavigationFilter(std::function<bool(const QUrl &, WebEngine::Navigation)> filter)
     {
         m_navigationFilter = std::move(filter);
     }
+
+signals:
+    void externalLinkRequested(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
