@@ -10,6 +10,7 @@
 #include "catalogue/QRCodeViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "member/UserInfoViewController.h"
 
 namespace ScreenTable {
 
@@ -84,6 +85,11 @@ void defineAll()
     // Code scanner: no inputs.
     ScreenRoutes::define(ScreenRoutes::QRCode, [](const QVariantMap &) -> ViewController * {
         return new QRCodeViewController;
+    });
+
+    // Profile editor: no inputs.
+    ScreenRoutes::define(ScreenRoutes::UserInfo, [](const QVariantMap &) -> ViewController * {
+        return new UserInfoViewController;
     });
 
     // Order confirmation: "payload" (the confirmation reply's "msg" object), "skuids", "number",
