@@ -17,7 +17,7 @@ EditInfoViewController::EditInfoViewController(QObject *parent) : BaseViewContro
 
 QString EditInfoViewController::key() const
 {
-    return title() == QLatin1String("修改昵称") ? QStringLiteral("nickname") : QStringLiteral("signature");
+    return title() == QStringLiteral("修改昵称") ? QStringLiteral("nickname") : QStringLiteral("signature");
 }
 
 void EditInfoViewController::viewDidLoad()
