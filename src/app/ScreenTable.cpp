@@ -38,6 +38,7 @@ QJsonObject orderInput(const QVariantMap &in)
     return {};
 }
 } // namespace
+#include "member/UserInfoViewController.h"
 
 namespace ScreenTable {
 
@@ -112,6 +113,11 @@ void defineAll()
     // Code scanner: no inputs.
     ScreenRoutes::define(ScreenRoutes::QRCode, [](const QVariantMap &) -> ViewController * {
         return new QRCodeViewController;
+    });
+
+    // Profile editor: no inputs.
+    ScreenRoutes::define(ScreenRoutes::UserInfo, [](const QVariantMap &) -> ViewController * {
+        return new UserInfoViewController;
     });
 
     // Order confirmation: "payload" (the confirmation reply's "msg" object), "skuids", "number",
