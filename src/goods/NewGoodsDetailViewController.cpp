@@ -3,11 +3,15 @@
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
+#include "core/InvoiceConfirmation.h"
+#include "core/MainTabs.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
+#include "core/ServerConfig.h"
+#include "core/ShareView.h"
 #include "core/StringExtension.h"
 #include "goods/BrowsePicturesView.h"
 #include "goods/ConsultCell.h"
@@ -26,14 +30,18 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Screen.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/WebView.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QColor kDisabledBackground(242, 242, 242);
@@ -117,6 +125,7 @@ NewGoodsDetailViewController::~NewGoodsDetailViewController()
     m_bottomSlide.stop();
     // Both live in the navigation controller's view, which outlives the page.
     dropDetailModelView();
+    dropShareView();
     delete m_browsePicturesView.data();
 }
 
@@ -303,6 +312,7 @@ void NewGoodsDetailViewController::viewWillDisappear(bool animated)
     // The sheet sits over the navigation controller's view, so it would cover the next screen;
     // it is made again, for the rows of that time, on its next opening.
     dropDetailModelView();
+    dropShareView();
 }
 
 void NewGoodsDetailViewController::showCartBadge()
@@ -899,10 +909,229 @@ void NewGoodsDetailViewController::starConsult()
     if (!nav)
         return;
     if (!AppConfig::isLogin()) {
-        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Login, {{QStringLiteral("LoginType"), 0}}), true);
+        pushSignIn();
         return;
     }
     auto *form = new StarConsultViewController;
     form->setGoodsId(m_goodsID);
     nav->pushViewController(form, true);
+}
+
+// ---- Actions
+
+QString NewGoodsDetailViewController::transportFailureText()
+{
+    return QStringLiteral("网络或数据错误！");
+}
+
+void NewGoodsDetailViewController::pushSignIn()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Login, {{QStringLiteral("type"), 0}}), true);
+}
+
+bool NewGoodsDetailViewController::onlineAndSignedIn()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(offlineMessage());
+        return false;
+    }
+    if (!AppConfig::isLogin()) {
+        pushSignIn();
+        return false;
+    }
+    return true;
+}
+
+bool NewGoodsDetailViewController::isPurchasable() const
+{
+    const std::optional<SkuModel> sku = selectedSkuModel();
+    return m_goodsModel && sku && !sku->isSoldOut() && m_goodsModel->isonsale() != QLatin1String("0");
+}
+
+void NewGoodsDetailViewController::joinCatrClick()
+{
+    if (m_detailModelView && m_detailModelView->isShowing()) {
+        hideDetailModelView();
+        joinCart();
+        return;
+    }
+    showDetailModelView();
+}
+
+void NewGoodsDetailViewController::buyNowClick()
+{
+    if (m_detailModelView && m_detailModelView->isShowing()) {
+        buyNow();
+        return;
+    }
+    showDetailModelView();
+}
+
+void NewGoodsDetailViewController::joinCart()
+{
+    if (!onlineAndSignedIn())
+        return;
+    // A goods sold only at once never goes into the cart.
+    if (!isPurchasable() || m_goodsModel->isalone() == QLatin1String("1") || m_cartLoading)
+        return;
+    m_cartLoading = true;
+    showHUD();
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/member/cart/update")), parameters(), this,
+        [this](const QJsonValue &reply) {
+            m_cartLoading = false;
+            hideHUD();
+            cartReplied(reply);
+        },
+        [this] {
+            m_cartLoading = false;
+            hideHUD();
+            showTool(transportFailureText());
+        });
+}
+
+void NewGoodsDetailViewController::cartReplied(const QJsonValue &reply)
+{
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (!envelope.ok) {
+        showTool(envelope.message());
+        return;
+    }
+    showTool(QStringLiteral("加入成功"));
+    // The reply counts the cart's goods in entries of any name; their sum is the badge. Values
+    // that are no whole number count 0, and the sum stays within what the badge can hold.
+    if (envelope.msg.isObject()) {
+        qint64 sum = 0;
+        const QJsonObject counts = envelope.msg.toObject();
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            sum += Json::integer(it.value());
+        const int count = int(std::clamp<qint64>(sum, 0, std::numeric_limits<int>::max()));
+        Config::currentConfig().setCartGoodsCount(count);
+        MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
+    }
+    showCartBadge();
+}
+
+void NewGoodsDetailViewController::buyNow()
+{
+    hideDetailModelView();
+    if (!onlineAndSignedIn())
+        return;
+    const std::optional<SkuModel> sku = selectedSkuModel();
+    if (!sku || !isPurchasable())
+        return;
+    const InvoiceConfirmation::Request request{m_goodsModel->invoicekey(), sku->ID(), QStringLiteral("1"),
+                                               QString::number(selectedGoodsNum())};
+    QPointer<NewGoodsDetailViewController> self(this);
+    InvoiceConfirmation::send(
+        this, request, InvoiceConfirmation::TextStyle::Alert,
+        [self, request](const QJsonValue &payload) {
+            if (!self)
+                return;
+            // An "ok" without an order to confirm is as good as no answer.
+            if (!payload.isObject()) {
+                self->showTool(transportFailureText());
+                return;
+            }
+            if (NavigationController *nav = self->navigationController())
+                nav->pushViewController(InvoiceConfirmation::confirmationScreen(payload, request, self), true);
+        },
+        [self] {
+            if (self)
+                self->showTool(transportFailureText());
+        });
+}
+
+void NewGoodsDetailViewController::collect(QPushButton *button)
+{
+    if (!button || !m_goodsModel)
+        return;
+    if (!AppConfig::isLogin()) {
+        pushSignIn();
+        return;
+    }
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(offlineMessage());
+        return;
+    }
+    if (m_collectLoading)
+        return;
+    const bool cancel = button->isChecked();
+    const QString path = cancel ? QStringLiteral("/member/collect/cancel") : QStringLiteral("/member/collect/add");
+    const QString done = cancel ? QStringLiteral("取消收藏") : QStringLiteral("收藏成功");
+    m_collectLoading = true;
+    showHUD();
+    QPointer<QPushButton> target(button);
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(path), {{QStringLiteral("id"), m_goodsModel->ID()}}, this,
+        [this, target, cancel, done](const QJsonValue &reply) {
+            m_collectLoading = false;
+            hideHUD();
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                showTool(envelope.message());
+                return;
+            }
+            // The state the server has now, whatever the button showed meanwhile.
+            if (target)
+                target->setChecked(!cancel);
+            showTool(done);
+        },
+        [this] {
+            m_collectLoading = false;
+            hideHUD();
+            showTool(transportFailureText());
+        });
+}
+
+ShareView *NewGoodsDetailViewController::shareView() const
+{
+    return m_shareView;
+}
+
+void NewGoodsDetailViewController::dropShareView()
+{
+    // Shown, the sheet lies over the navigation controller's view; hidden, it has no parent.
+    delete m_shareView.data();
+}
+
+void NewGoodsDetailViewController::sharing()
+{
+    QWidget *host = overlayHost();
+    if (!m_goodsModel || !host)
+        return;
+    ShareModel model;
+    model.title = m_goodsModel->name();
+    model.text = StringExtension::stringUtils(m_goodsModel->des());
+    const QStringList photos = topImages();
+    if (!photos.isEmpty())
+        model.image = NetWorking::defaultNetWorking().imageAddress(photos.first(), QStringLiteral("1"));
+    QUrl link = ServerConfig::join(ServerConfig::webSiteUrl(), QStringLiteral("/product"));
+    link.setQuery(QStringLiteral("id=") + QString::fromLatin1(QUrl::toPercentEncoding(m_goodsModel->ID())),
+                  QUrl::StrictMode);
+    model.url = link.toString(QUrl::FullyEncoded);
+    if (!m_shareView)
+        m_shareView = new ShareView(QRect(0, 0, Screen::width(), Screen::height()));
+    m_shareView->showOnView(host, this, model);
+}
+
+void NewGoodsDetailViewController::shoppingCart()
+{
+    hideDetailModelView();
+    if (!AppConfig::isLogin()) {
+        pushSignIn();
+        return;
+    }
+    NavigationController *nav = navigationController();
+    TabBarController *tabs = MainTabs::tabBarController();
+    if (tabs && tabBarController() == tabs) {
+        // The cart tab, and this tab back to its first screen; the page goes with the pop.
+        MainTabs::selectIndex(2);
+        if (nav)
+            nav->popToRootViewControllerAnimated(false);
+        return;
+    }
+    if (nav)
+        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Cart), true);
 }

@@ -27,6 +27,7 @@
 
 class BrowsePicturesView;
 class DetailImagesView;
+class ShareView;
 class DetailModelView;
 class QLabel;
 class QPushButton;
@@ -157,12 +158,29 @@ public:
     void noNetworkRequestAgain() override;
     void failRequestAgain() override;
 
-    // Actions of the bar items and the bottom bar; they come with the cart and order screens.
-    void sharing() {}
-    void collect(QPushButton *button) { Q_UNUSED(button) }
-    void shoppingCart() {}
-    void joinCatrClick() {}
-    void buyNowClick() {}
+    // ---- Actions of the bar items and the bottom bar
+
+    // "加入购物车" and "立即购买" act in two taps: the first opens the variant sheet, the second
+    // closes it and acts on the SKU and quantity it showed.
+    void joinCatrClick();
+    void buyNowClick();
+    // Adds the SKU in force to the cart ("/member/cart/update" with parameters()); the badge
+    // takes the cart's count from the reply.
+    void joinCart();
+    // Asks for the order confirmation of the SKU in force and opens it.
+    void buyNow();
+    // Adds the goods to the favourites, or cancels it while `button` shows it as one; the button
+    // changes only when the server agrees.
+    void collect(QPushButton *button);
+    // Opens the share sheet with the goods' name, description, first photo and web page.
+    void sharing();
+    // The cart: its tab when the page lies in the application's tabs, a cart screen of its own
+    // otherwise; the sign-in screen for a member signed out.
+    void shoppingCart();
+    // The share sheet from its first opening until the page disappears.
+    ShareView *shareView() const;
+    // The text shown when a request of an action got no answer.
+    static QString transportFailureText();
 
     // ---- Table
 
@@ -210,7 +228,16 @@ private:
     void placeBottomView(qreal top);
     void setPurchaseDisabled(const QString &title);
     void dropDetailModelView();
+    void dropShareView();
     QWidget *overlayHost() const;
+    // The sign-in screen pushed over the page.
+    void pushSignIn();
+    // The purchase buttons' checks, network first: false, with the offline toast or the sign-in
+    // screen, when the request cannot go.
+    bool onlineAndSignedIn();
+    // Whether the bottom bar offers the SKU in force for sale.
+    bool isPurchasable() const;
+    void cartReplied(const QJsonValue &reply);
 
     QString m_goodsID;
     QString m_selectedSkuID;
@@ -236,7 +263,11 @@ private:
     QPointer<DetailImagesView> m_tableHeadView;
     QPointer<DetailModelView> m_detailModelView;
     QPointer<BrowsePicturesView> m_browsePicturesView;
+    QPointer<ShareView> m_shareView;
     QVariantAnimation m_bottomSlide;
+    // One add to the cart and one favourite request at a time: a second tap meanwhile is ignored.
+    bool m_cartLoading = false;
+    bool m_collectLoading = false;
 
     // Tabs. Consultation replies carry the ticket of the goods load they were asked for.
     QVariantMap m_detailData;

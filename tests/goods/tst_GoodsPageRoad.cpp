@@ -423,16 +423,22 @@ private slots:
         QVERIFY(quantity && quantity->isVisible());
         QTest::mouseClick(quantity->addButton(), Qt::LeftButton);
         QCOMPARE(page->selectedGoodsNum(), 2);
-        // The bottom bar under the sheet takes its taps.
+
+        // The close strip closes it.
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isVisible());
+
+        // The bottom bar under the sheet takes its taps: "立即购买" opens the sheet, and a second
+        // tap, on the bar beside the open sheet, closes it to act on its choice.
+        QPointer<DetailModelView> shown(sheet);
+        QTest::mouseClick(page->buyNowBt(), Qt::LeftButton);
+        QVERIFY(shown && shown->isShowing());
         QSignalSpy buy(page->buyNowBt(), &QAbstractButton::clicked);
         const QPoint buyCentre = page->buyNowBt()->mapTo(window, page->buyNowBt()->rect().center());
         QCOMPARE(window->childAt(buyCentre), page->buyNowBt());
         QTest::mouseClick(page->buyNowBt(), Qt::LeftButton);
         QCOMPARE(buy.count(), 1);
-
-        // The close strip closes it.
-        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
-        QTRY_VERIFY(!sheet->isVisible());
+        QVERIFY(!shown || !shown->isShowing());
         QCOMPARE(m_server.requestCount("/goods/detail"), 1);
     }
 };
