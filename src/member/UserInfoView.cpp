@@ -1,5 +1,7 @@
 #include "member/UserInfoView.h"
 
+#include "member/HeadPortraitChanger.h"
+
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/MyControl.h"
@@ -119,27 +121,7 @@ void UserInfoView::refreshUI()
 
 QUrl UserInfoView::headAddress(const QString &head)
 {
-    const QString text = head.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QUrl absolute(text, QUrl::StrictMode);
-    const QString scheme = absolute.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return absolute.isValid() && !absolute.host().isEmpty() ? absolute : QUrl();
-    if (!absolute.scheme().isEmpty() && text.contains(QLatin1String("://")))
-        return {};
-    // A path on the image host: its segments are kept as names, never as a way out of the folder.
-    QString path = text;
-    while (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    const QStringList segments = path.split(QLatin1Char('/'));
-    for (const QString &segment : segments)
-        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")
-            || segment.contains(QLatin1Char('\\')))
-            return {};
-    QUrl url = ServerConfig::imageBaseUrl();
-    url.setPath(url.path() + QLatin1Char('/') + path, QUrl::DecodedMode);
-    return url.isValid() ? url : QUrl();
+    return HeadPortraitChanger::headAddress(head);
 }
 
 QString UserInfoView::birthdayText(const QString &babybirthday)
@@ -167,9 +149,11 @@ void UserInfoView::userInfomation()
 
 void UserInfoView::selectedHead()
 {
-    // The portrait is changed in the profile, which offers the camera and the picture files.
-    if (AppConfig::isLogin())
-        push(ScreenRoutes::UserInfo);
+    // The portrait is replaced on the spot: photo or picture file, cropped, uploaded, saved.
+    if (!AppConfig::isLogin())
+        return;
+    if (auto *owner = qobject_cast<BaseViewController *>(ViewExtension::viewController(this)))
+        HeadPortraitChanger::start(owner, HeadPortraitChanger::Saving::Profile);
 }
 
 void UserInfoView::login()

@@ -15,6 +15,7 @@
 #include "member/MyTableViewCell.h"
 #include "member/MyViewController.h"
 #include "member/UserInfoView.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
@@ -95,14 +96,17 @@ private slots:
         expectPending(fixture, ScreenRoutes::Login, {{"type", 1}});
     }
 
-    void portraitOpensTheProfile()
+    void portraitOffersANewPicture()
     {
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         QTRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
         QVERIFY(my->headView()->headPortrait()->isUserInteractionEnabled());
         emit my->headView()->headPortrait()->clicked();
-        expectPending(fixture, ScreenRoutes::UserInfo, {});
+        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        QCOMPARE(ActionSheet::visibleSheets().first()->buttonAtIndex(0)->text(), QStringLiteral("拍照"));
+        ActionSheet::visibleSheets().first()->cancelButton()->click();
+        QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
     }
 
     void badgeReadsOnlyPositiveWholeCounts_data()
