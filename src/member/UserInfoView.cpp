@@ -3,6 +3,7 @@
 #include "member/HeadPortraitChanger.h"
 
 #include "core/AppConfig.h"
+#include "core/BaseViewController.h"
 #include "core/Config.h"
 #include "core/MyControl.h"
 #include "core/NotificationNames.h"
