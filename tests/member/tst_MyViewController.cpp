@@ -332,7 +332,7 @@ private slots:
         QTest::newRow("http") << "http://cdn.example/h/a.jpg" << "http://cdn.example/h/a.jpg";
         QTest::newRow("https") << "https://cdn.example/a.jpg?x=1" << "https://cdn.example/a.jpg?x=1";
         QTest::newRow("http inside a path") << "upload/http/a.jpg" << "@/upload/http/a.jpg";
-        QTest::newRow("query stays in the name") << "a.jpg?b=1" << "@/a.jpg%3Fb=1";
+        QTest::newRow("a query on a path is refused") << "a.jpg?b=1" << "";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("out of the folder") << "../secret/a.jpg" << "";
         QTest::newRow("other scheme") << "ftp://host/a.jpg" << "";
