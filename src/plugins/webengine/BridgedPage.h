@@ -27,6 +27,8 @@ public:
 
 signals:
     void externalLinkRequested(const QUrl &url);
+
+public:
     // Asked before each main-frame navigation (see WebEngine::PageEvents::navigation).
     void setNavigationFilter(std::function<bool(const QUrl &, WebEngine::Navigation)> filter)
     {
