@@ -1,13 +1,521 @@
 #include "home/NewHomeViewController.h"
 
-#include "core/StandInLabel.h"
+#include "catalogue/GoodsListViewController.h"
+#include "core/AppConfig.h"
+#include "core/NetWorking.h"
+#include "core/NotificationNames.h"
+#include "core/Palette.h"
+#include "core/ReplyEnvelope.h"
+#include "core/ScreenRoutes.h"
+#include "home/HomeIndexActivityViewController.h"
+#include "home/RecommendModuleModel.h"
+#include "home/RecommendViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
+constexpr int kStripHeight = 35;
+constexpr QColor kGrey{89, 89, 89};
+
+void fill(QWidget *w, const QColor &color)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+}
+
+bool isMainChannel(const QJsonObject &entry)
+{
+    const QString type = entry.value(QStringLiteral("toptype")).toString();
+    return type == QLatin1String("推荐") || type == QLatin1String("活动");
+}
+} // namespace
+
+// ---- NavTitleView
+
+NavTitleView::NavTitleView(const QRect &frame, const QString &title, QWidget *parent) : QWidget(parent)
+{
+    setGeometry(frame);
+    m_titleLabel = new QLabel(title, this);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setGeometry(rect());
+    setScale(0);
+}
+
+qreal NavTitleView::textWidth(const QString &title)
+{
+    return QFontMetricsF(Palette::systemFont(18)).horizontalAdvance(title);
+}
+
+void NavTitleView::setScale(qreal scale)
+{
+    m_scale = std::clamp(scale, 0.0, 1.0);
+    const QColor color = m_scale == 0 ? kGrey : QColor::fromRgbF(float(m_scale), 0, 0);
+    // A label has no transform: the font size carries the emphasis from 0.83 to 1 of 18.
+    QFont font = Palette::systemFont(18);
+    font.setPixelSize(std::max(1, int(std::lround(18 * (0.83 + 0.17 * m_scale)))));
+    m_titleLabel->setFont(font);
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
+// ---- NewHomeViewController
 
 NewHomeViewController::NewHomeViewController(QObject *parent) : BaseViewController(parent)
 {
 }
 
+NewHomeViewController::~NewHomeViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+SearchViewController *NewHomeViewController::searchViewController()
+{
+    if (!m_searchViewController) {
+        auto *search = new SearchViewController(this);
+        search->setDelegate(this);
+        m_searchViewController = search;
+    }
+    return m_searchViewController;
+}
+
 void NewHomeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    StandInLabel::install(view(), QStringLiteral("首页"));
+    const int W = Screen::width(), H = Screen::height();
+    fill(view(), Palette::background);
+
+    m_navigationView = new QWidget(view());
+    m_navigationView->setGeometry(0, 0, W, 64);
+    fill(m_navigationView, Palette::accent);
+    m_leftLogo = new ImageView(m_navigationView);
+    m_leftLogo->setGeometry(16, 28, 50, 27);
+    m_leftLogo->setImageNamed(QStringLiteral("nav_log"));
+
+    // The search bar is a plain field until the member taps it; the search overlay and its
+    // collection are built then, not at start.
+    auto *bar = new QLineEdit(m_navigationView);
+    bar->setObjectName(QStringLiteral("searchBar"));
+    bar->setPlaceholderText(QStringLiteral("搜索商品"));
+    bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 13px; padding: 0 10px; }"));
+    bar->setGeometry(m_leftLogo->geometry().right() + 1 - 2, 28 - 1, W - 55 - (m_leftLogo->geometry().right() + 1), 30);
+    bar->installEventFilter(this);
+    m_searchBar = bar;
+
+    const QRect right(W - 60, int(28 - 3.5), 56, 33);
+    m_navRightBtn1 = new QPushButton(m_navigationView);
+    m_navRightBtn1->setObjectName(QStringLiteral("scan"));
+    m_navRightBtn1->setGeometry(right);
+    m_navRightBtn1->setFlat(true);
+    m_navRightBtn1->setStyleSheet(QStringLiteral("border: none;"));
+    m_navRightBtn2 = new QPushButton(QStringLiteral("取消"), m_navigationView);
+    m_navRightBtn2->setGeometry(right);
+    m_navRightBtn2->setStyleSheet(QStringLiteral("border: none; color: white;"));
+    m_navRightBtn2->hide();
+    m_navRightBtn3 = new QPushButton(QStringLiteral("筛选"), m_navigationView);
+    m_navRightBtn3->setGeometry(right);
+    m_navRightBtn3->setCheckable(true);
+    m_navRightBtn3->setStyleSheet(QStringLiteral("border: none; color: white;"));
+    m_navRightBtn3->hide();
+    auto *scanIcon = new ImageView(m_navRightBtn1);
+    scanIcon->setGeometry(QRect(QPoint(0, 0), right.size()));
+    scanIcon->setImageNamed(QStringLiteral("nav_saoyisao"));
+    scanIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_navRightBtn1, &QPushButton::clicked, this, &NewHomeViewController::saoyisao);
+    connect(m_navRightBtn2, &QPushButton::clicked, this, &NewHomeViewController::searchBarCancel);
+    connect(m_navRightBtn3, &QPushButton::clicked, this, &NewHomeViewController::shaixuan);
+
+    m_smallScrollView = new ScrollView(view());
+    m_smallScrollView->setGeometry(0, 64, W, kStripHeight);
+    m_smallScrollView->setBackgroundColor(Qt::white);
+    m_smallScrollView->setShowsHorizontalScrollIndicator(false);
+    m_smallScrollView->setShowsVerticalScrollIndicator(false);
+    auto *line = new QWidget(view());
+    line->setGeometry(0, 64 + kStripHeight, W, 1);
+    fill(line, Palette::separator);
+
+    m_bigScrollView = new ScrollView(view());
+    m_bigScrollView->setGeometry(0, 64 + kStripHeight + 1, W, int(H - 64 - 49 - kStripHeight - 0.5));
+    m_bigScrollView->setPagingEnabled(true);
+    m_bigScrollView->setBounces(false);
+    m_bigScrollView->setShowsHorizontalScrollIndicator(false);
+    m_bigScrollView->setShowsVerticalScrollIndicator(false);
+    m_bigScrollView->setScrollDelegate(this);
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QString::fromLatin1(NotificationName::SeletedFirstTab),
+                       [this](const Notification &) { seletedFirstTabbar(); });
+    // The list closed its panel by itself: the button shows the panel's real state.
+    center.addObserver(this, QString::fromLatin1(NotificationName::HomeRightBtn),
+                       [this](const Notification &) { updateRightButtons(); });
+
+    if (AppConfig::connectedToNetwork()) {
+        showHUD();
+        requestTopCategory();
+    } else {
+        showTool(kNoNetwork);
+        showNoNetworkView(64);
+    }
+}
+
+void NewHomeViewController::requestTopCategory()
+{
+    const quint64 generation = ++m_listGeneration;
+    QPointer<NewHomeViewController> self(this);
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/attr/category")), {}, this,
+        [self, generation](const QJsonValue &reply) {
+            if (!self || generation != self->m_listGeneration)
+                return;
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                self->hideHUD();
+                // A refusal leaves nothing to show: the member gets the retry placeholder.
+                if (!envelope.message().isEmpty())
+                    self->showTool(envelope.message());
+                self->showRequestFailView(64);
+                return;
+            }
+            if (envelope.msg.isNull()) {
+                self->hideHUD();
+                return;
+            }
+            QList<QJsonObject> list{QJsonObject{{"name", QStringLiteral("推荐")}, {"toptype", QStringLiteral("推荐")}}};
+            for (const QJsonValue &v : envelope.msg.toArray())
+                if (v.isObject())
+                    list << v.toObject();
+            self->m_topCategory = list;
+            self->requestIndexActivity();
+        },
+        [self, generation] {
+            if (!self || generation != self->m_listGeneration)
+                return;
+            self->hideHUD();
+            self->showRequestFailView(64);
+        });
+}
+
+void NewHomeViewController::requestIndexActivity()
+{
+    m_activityPath.clear();
+    const quint64 generation = m_listGeneration;
+    QPointer<NewHomeViewController> self(this);
+    const auto build = [self] {
+        self->hideHUD();
+        self->buildChannels();
+    };
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/mobile/indexactivity")), {}, this,
+        [self, generation, build](const QJsonValue &reply) {
+            if (!self || generation != self->m_listGeneration)
+                return;
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            const QJsonArray list = envelope.msg.toArray();
+            if (envelope.ok && !list.isEmpty() && list.first().isObject()) {
+                const auto model = RecommendModuleModel::fromJson(list.first().toObject());
+                QString title = model->params_value();
+                if (title.isEmpty())
+                    title = QStringLiteral("活动");
+                self->m_activityPath = model->pic();
+                self->m_topCategory.prepend(QJsonObject{{"name", title}, {"toptype", QStringLiteral("活动")}});
+            }
+            build();
+        },
+        [self, generation, build] {
+            if (self && generation == self->m_listGeneration)
+                build();
+        });
+}
+
+QList<NavTitleView *> NewHomeViewController::titleViews() const
+{
+    QList<NavTitleView *> list;
+    for (const auto &t : m_titles)
+        list << t.data();
+    return list;
+}
+
+QList<ViewController *> NewHomeViewController::channels() const
+{
+    QList<ViewController *> list;
+    for (const auto &c : m_channels)
+        list << c.data();
+    return list;
+}
+
+void NewHomeViewController::buildChannels()
+{
+    for (const auto &t : std::as_const(m_titles))
+        delete t.data();
+    for (const auto &c : std::as_const(m_channels)) {
+        if (c && c->isViewLoaded())
+            delete c->view();
+        delete c.data();
+    }
+    m_titles.clear();
+    m_channels.clear();
+    if (m_topCategory.isEmpty())
+        return;
+    const int W = Screen::width();
+    qreal x = 7;
+    for (int i = 0; i < m_topCategory.size(); ++i) {
+        const QJsonObject &entry = m_topCategory.at(i);
+        const QString name = entry.value(QStringLiteral("name")).toString();
+        const int width = int(std::ceil(NavTitleView::textWidth(name) + 5));
+        auto *title = new NavTitleView(QRect(int(x), 0, width, kStripHeight), name);
+        m_smallScrollView->addSubview(title);
+        title->installEventFilter(this);
+        title->show();
+        m_titles << title;
+        x += width;
+
+        const QString type = entry.value(QStringLiteral("toptype")).toString();
+        ViewController *child = nullptr;
+        if (type == QLatin1String("推荐")) {
+            auto *recommend = new RecommendViewController(this);
+            recommend->setNewHomeVC(this);
+            child = recommend;
+        } else if (type == QLatin1String("活动")) {
+            child = new HomeIndexActivityViewController(m_activityPath, this);
+        } else {
+            auto *list = new GoodsListViewController(this);
+            list->setSourceType(GoodsListQuery::SourceType::Channel);
+            child = list;
+        }
+        m_channels << child;
+    }
+    m_smallScrollView->setContentSize(QSizeF(x + 10, kStripHeight));
+    m_bigScrollView->setContentSize(QSizeF(qreal(m_topCategory.size()) * W, m_bigScrollView->height()));
+    m_bigScrollView->setContentOffset(QPointF(0, 0));
+    showPage(0);
+    m_titles.first()->setScale(1);
+    updateRightButtons();
+}
+
+void NewHomeViewController::showPage(int index)
+{
+    ViewController *child = m_channels.value(index);
+    if (!child || child->isViewLoaded())
+        return;
+    const QJsonObject &entry = m_topCategory.at(index);
+    const QRect page(index * m_bigScrollView->width(), 0, m_bigScrollView->width(), m_bigScrollView->height());
+    if (auto *list = qobject_cast<GoodsListViewController *>(child))
+        list->setCategoryID(entry.value(QStringLiteral("id")).toVariant().toString());
+    // Building the view is what makes the channel load.
+    QWidget *v = child->view();
+    v->setGeometry(page);
+    m_bigScrollView->addSubview(v);
+    if (auto *recommend = qobject_cast<RecommendViewController *>(child))
+        recommend->tableView()->setGeometry(v->rect());
+    else if (auto *activity = qobject_cast<HomeIndexActivityViewController *>(child))
+        activity->webView()->setGeometry(v->rect());
+    else if (auto *list = qobject_cast<GoodsListViewController *>(child))
+        list->collectionView()->setGeometry(0, 0, Screen::width(), Screen::height() - 30 - 64 - 49);
+    v->show();
+    child->beginAppearanceTransition(true, false);
+    child->endAppearanceTransition();
+}
+
+int NewHomeViewController::currentIndex() const
+{
+    const int width = m_bigScrollView ? m_bigScrollView->width() : 0;
+    return width > 0 ? int(m_bigScrollView->contentOffset().x() / width) : 0;
+}
+
+void NewHomeViewController::scrollViewDidScroll(ScrollView *scrollView)
+{
+    if (scrollView != m_bigScrollView || m_titles.isEmpty() || scrollView->width() <= 0)
+        return;
+    m_isScrolling = true;
+    const qreal p = std::fabs(scrollView->contentOffset().x() / scrollView->width());
+    const int i = int(p);
+    if (NavTitleView *t = m_titles.value(i))
+        t->setScale(1 - (p - i));
+    if (NavTitleView *t = m_titles.value(i + 1))
+        t->setScale(p - i);
+}
+
+void NewHomeViewController::scrollViewDidEndDecelerating(ScrollView *scrollView)
+{
+    if (scrollView == m_bigScrollView)
+        settle();
+}
+
+void NewHomeViewController::scrollViewDidEndScrollingAnimation(ScrollView *scrollView)
+{
+    if (scrollView == m_bigScrollView)
+        settle();
+}
+
+void NewHomeViewController::settle()
+{
+    m_isScrolling = false;
+    const int k = currentIndex();
+    if (k < 0 || k >= m_topCategory.size())
+        return;
+    updateRightButtons();
+    if (NavTitleView *label = m_titles.value(k)) {
+        const qreal stripWidth = m_smallScrollView->width();
+        const qreal maxX = std::max<qreal>(0, m_smallScrollView->contentSize().width() - stripWidth);
+        const qreal x = std::clamp(label->geometry().center().x() - stripWidth / 2, 0.0, maxX);
+        m_smallScrollView->setContentOffset(QPointF(x, m_smallScrollView->contentOffset().y()), true);
+    }
+    for (int i = 0; i < m_titles.size(); ++i)
+        if (i != k && m_titles.at(i))
+            m_titles.at(i)->setScale(0);
+    if (m_titles.value(k))
+        m_titles.at(k)->setScale(1);
+    showPage(k);
+}
+
+void NewHomeViewController::updateRightButtons()
+{
+    if (m_searching)
+        return;
+    const int k = currentIndex();
+    const bool main = m_topCategory.isEmpty() || isMainChannel(m_topCategory.value(k));
+    m_navRightBtn1->setVisible(main);
+    m_navRightBtn3->setVisible(!main);
+    m_navRightBtn2->hide();
+    auto *list = qobject_cast<GoodsListViewController *>(m_channels.value(k).data());
+    const bool open = list && list->isFilterOpen();
+    m_navRightBtn3->setChecked(open);
+    m_navRightBtn3->setText(open ? QStringLiteral("取消") : QStringLiteral("筛选"));
+}
+
+void NewHomeViewController::lblClick(int index)
+{
+    if (m_isScrolling || index < 0 || index >= m_titles.size() || index == currentIndex())
+        return;
+    m_bigScrollView->setContentOffset(QPointF(qreal(index) * m_bigScrollView->width(), m_bigScrollView->contentOffset().y()),
+                                      true);
+}
+
+void NewHomeViewController::seletedFirstTabbar()
+{
+    if (m_topCategory.isEmpty() || !m_bigScrollView)
+        return;
+    m_bigScrollView->setContentOffset(QPointF(0, 0));
+    settle();
+}
+
+void NewHomeViewController::saoyisao()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::QRCode), true);
+}
+
+void NewHomeViewController::shaixuan()
+{
+    if (auto *list = qobject_cast<GoodsListViewController *>(m_channels.value(currentIndex()).data()))
+        list->shaixuan();
+    updateRightButtons();
+}
+
+bool NewHomeViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchBar && event->type() == QEvent::FocusIn && !m_searching) {
+        SearchViewController *search = searchViewController();
+        QWidget *overlay = search->view();
+        overlay->setParent(view());
+        overlay->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+        if (search->searchCollentionView())
+            search->searchCollentionView()->setGeometry(overlay->rect());
+        overlay->show();
+        overlay->raise();
+        // The overlay's own bar carries what the member types into the shared search.
+        search->searchBar()->setText(m_searchBar->text());
+        search->searchBarShouldBeginEditing();
+    }
+    if (watched == m_searchBar && event->type() == QEvent::KeyRelease && m_searchViewController) {
+        m_searchViewController->searchBar()->setText(m_searchBar->text());
+        m_searchViewController->searchBarTextDidChange(m_searchBar->text());
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+            || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)
+            m_searchViewController->searchBarSearchButtonClicked();
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < m_titles.size(); ++i)
+            if (watched == m_titles.at(i).data())
+                lblClick(i);
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void NewHomeViewController::searchViewControllerShouldBeginEditing(QLineEdit *)
+{
+    m_searching = true;
+    const QRect frame = m_searchBar->geometry();
+    m_searchBar->setGeometry(10, frame.y(), Screen::width() - 60, frame.height());
+    m_leftLogo->hide();
+    m_navRightBtn1->hide();
+    m_navRightBtn3->hide();
+    m_navRightBtn2->show();
+}
+
+void NewHomeViewController::starSearchKeyword(const QString &keyword)
+{
+    auto *list = new GoodsListViewController;
+    list->setSourceType(GoodsListQuery::SourceType::Keyword);
+    list->setKeyword(keyword);
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(list, true);
+    else
+        delete list;
+}
+
+void NewHomeViewController::searchBarCancel()
+{
+    if (m_searchViewController && m_searchViewController->isViewLoaded())
+        m_searchViewController->view()->hide();
+    if (!m_searchBar)
+        return;
+    m_searchBar->setText(QString());
+    m_searchBar->clearFocus();
+    const int logoRight = m_leftLogo->geometry().right() + 1;
+    m_searchBar->setGeometry(logoRight - 2, 27, Screen::width() - 55 - logoRight, 30);
+    m_leftLogo->show();
+    m_searching = false;
+    updateRightButtons();
+}
+
+void NewHomeViewController::viewDidDisappear(bool animated)
+{
+    BaseViewController::viewDidDisappear(animated);
+    searchBarCancel();
+}
+
+void NewHomeViewController::noNetworkRequestAgain()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        return;
+    }
+    BaseViewController::noNetworkRequestAgain();
+    showHUD();
+    requestTopCategory();
+}
+
+void NewHomeViewController::failRequestAgain()
+{
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(kNoNetwork);
+        return;
+    }
+    BaseViewController::failRequestAgain();
+    showHUD();
+    requestTopCategory();
 }

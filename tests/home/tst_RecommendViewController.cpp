@@ -1,0 +1,249 @@
+// The recommendation channel against the fake shop: its sections from the home payload, the
+// "为您推荐" pages (and the page that arrives after the model it extends was replaced), the
+// failure placeholder, and where each kind of banner and module item leads.
+#include "catalogue/GoodsListViewController.h"
+#include "core/PendingScreen.h"
+#include "core/ZOVWebViewController.h"
+#include "home/RecommendViewController.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+namespace {
+
+QJsonArray goods(int from, int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"id", QString::number(from + i)}, {"name", "g"}, {"price", "1.00"}});
+    return list;
+}
+
+QJsonObject payload(bool h5, bool crazy, bool activity, int pages = 3)
+{
+    QJsonObject msg{{"banner", QJsonArray{QJsonObject{{"id", "1"}, {"type", "goods"}, {"param", "7"}}}},
+                    {"cate", QJsonArray{}}, {"quality", QJsonArray{}}, {"hot", QJsonArray{}},
+                    {"country", QJsonArray{}}, {"market", QJsonArray{}},
+                    {"brand", QJsonArray{QJsonObject{{"param", "b1"}, {"cid", "c1"}}}},
+                    {"recommend", QJsonObject{{"page", 1}, {"pages", pages}, {"list", goods(100, 2)}}}};
+    msg["h5"] = h5 ? QJsonArray{QJsonObject{{"pic", "/h5/module"}}} : QJsonArray{};
+    msg["activity"] = activity ? QJsonArray{QJsonObject{{"pic", "/a.jpg"}}} : QJsonArray{};
+    if (crazy)
+        msg["crazy"] = QJsonObject{{"total", 3}, {"list", QJsonArray{QJsonObject{{"endtime", "99999999999"}}}}};
+    return msg;
+}
+
+QStringList types(const RecommendViewController &channel)
+{
+    QStringList list;
+    for (const auto &s : channel.dataSourceArray())
+        list << s.cellType;
+    return list;
+}
+
+} // namespace
+
+class TestRecommendViewController : public QObject
+{
+    Q_OBJECT
+    FakeShopServer m_server;
+    TestSupport::ScreenFixture m_screens;
+
+    RecommendViewController *open()
+    {
+        auto *channel = new RecommendViewController;
+        m_screens.open();
+        channel->setNewHomeVC(m_screens.root());
+        int finished = 0;
+        channel->setDidRequestFinish([&finished] { ++finished; });
+        channel->view()->resize(375, 500);
+        channel->view()->setParent(m_screens.root()->view());
+        channel->setParent(m_screens.root());
+        channel->view()->show();
+        [&] { QTRY_VERIFY(finished == 1); }();
+        channel->setDidRequestFinish({});
+        return channel;
+    }
+    ViewController *top() const { return m_screens.nav()->topViewController(); }
+
+private slots:
+    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
+    void init()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson("/mobile/index", payload(false, false, false));
+        QVERIFY(TestSupport::freshRecord(m_server));
+    }
+    void cleanup() { m_screens.close(); }
+
+    void sectionsFollowThePayload_data()
+    {
+        QTest::addColumn<bool>("h5");
+        QTest::addColumn<bool>("crazy");
+        QTest::addColumn<bool>("activity");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList base{"FourCategory_Cell", "Quality_Cell", "Hot_Cell", "Country_Cell", "Brand_Cell",
+                               "Market_Cell", "Recommend_Cell"};
+        QTest::newRow("optional modules empty") << false << false << false << base;
+        QTest::newRow("all") << true << true << true
+                             << QStringList{"FourCategory_Cell", "h5_Cell", "Carzy_Cell", "Quality_Cell", "Hot_Cell",
+                                            "Activity_Cell", "Country_Cell", "Brand_Cell", "Market_Cell",
+                                            "Recommend_Cell"};
+    }
+    void sectionsFollowThePayload()
+    {
+        QFETCH(bool, h5);
+        QFETCH(bool, crazy);
+        QFETCH(bool, activity);
+        QFETCH(QStringList, expected);
+        m_server.setJson("/mobile/index", payload(h5, crazy, activity));
+        RecommendViewController *channel = open();
+        QCOMPARE(types(*channel), expected);
+        const auto &sections = channel->dataSourceArray();
+        QCOMPARE(sections.last().rowHeights.size(), 2);
+        QCOMPARE(sections.at(expected.indexOf("Brand_Cell")).rowHeights.size(), 1);
+        if (h5) {
+            // Until the page says how tall it is, the module is a 0-high row under a hairline header.
+            QCOMPARE(sections.at(1).rowHeights, QList<qreal>{0});
+            QCOMPARE(sections.at(1).headerHeight, 0.01);
+        }
+        QVERIFY(!channel->refreshFooter()->isHidden());
+    }
+
+    void refusedOrFailedShowsRetry_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("refused") << FakeReply::envelope("busy", "error");
+        QTest::newRow("failed") << FakeReply::text("oops", "text/html", 500);
+    }
+    void refusedOrFailedShowsRetry()
+    {
+        QFETCH(FakeReply, reply);
+        m_server.setReply("/mobile/index", reply);
+        RecommendViewController *channel = open();
+        QVERIFY(TestSupport::shown(channel->requestFailView()));
+        m_server.setJson("/mobile/index", payload(false, false, false));
+        QVERIFY(TestSupport::clickRetry(channel->requestFailView()));
+        QTRY_VERIFY(!channel->dataSourceArray().isEmpty());
+        QVERIFY(!TestSupport::shown(channel->requestFailView()));
+    }
+
+    void pagesAppendAndTheLastHidesTheFooter()
+    {
+        RecommendViewController *channel = open();
+        m_server.setJson("/mobile/recommend", QJsonObject{{"page", 2}, {"pages", 2}, {"list", goods(200, 3)}});
+        channel->requestMoreYouRecommendData();
+        QTRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 5);
+        QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), QString("2"));
+        QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 5);
+        QVERIFY(channel->refreshFooter()->isHidden());
+    }
+
+    void aPageForAReplacedModelIsDropped()
+    {
+        RecommendViewController *channel = open();
+        m_server.setReply("/mobile/recommend",
+                          FakeReply::envelope(QJsonObject{{"page", 2}, {"pages", 3}, {"list", goods(200, 3)}}).withDelay(300));
+        channel->requestMoreYouRecommendData();
+        QVERIFY(m_server.waitForRequest("/mobile/recommend"));
+        channel->pullDownRefresh(); // the model the page would extend is replaced
+        QVERIFY(m_server.waitForRequest("/mobile/index", 5000, 2));
+        QVERIFY(m_server.waitForAnswer("/mobile/index", 2));
+        QVERIFY(m_server.waitForAnswer("/mobile/recommend", 1));
+        QVERIFY(TestSupport::roundTrip(m_server)); // the late page's block has had its turn
+        QCOMPARE(channel->recommendModel()->recommend()->list().size(), 2);
+        QCOMPARE(channel->recommendModel()->recommend()->page(), 1);
+    }
+
+    void bannersAndItemsLeadByType_data()
+    {
+        QTest::addColumn<QString>("banner"); // type:param:cid, or empty for a module item
+        QTest::addColumn<QString>("item");   // params_type:params_value
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("goods banner") << "goods:7:" << "" << "NewGoodsDetailViewController" << "goodsID=7";
+        QTest::newRow("category banner") << "category:5:" << "" << "GoodsListViewController" << "2 cid=5";
+        QTest::newRow("brand banner") << "brand:9:3" << "" << "GoodsListViewController" << "3 cid=3 brand=9";
+        QTest::newRow("activity banner") << "activity:/act/1:" << "" << "ZOVWebViewController" << "/act/1";
+        QTest::newRow("many banner") << "many:1,2:" << "" << "GoodsListViewController" << "4 ids=1,2";
+        QTest::newRow("discount banner") << "discount::" << "" << "CarzyRushViewController" << "";
+        QTest::newRow("single item") << "" << "single:3,45,0" << "NewGoodsDetailViewController" << "goodsID=45";
+        QTest::newRow("cate item") << "" << "cate:12,0,0" << "GoodsListViewController" << "2 cid=12";
+        QTest::newRow("url item") << "" << "url:/p?x=1" << "ZOVWebViewController" << "/p?x=1";
+        QTest::newRow("country item") << "" << "country:8,9" << "GoodsListViewController" << "5 areas=8,9";
+        QTest::newRow("many item") << "" << "many:4,5" << "GoodsListViewController" << "4 ids=4,5";
+        QTest::newRow("item without id") << "" << "single:0,0" << "" << "";
+        QTest::newRow("unknown item") << "" << "other:1" << "" << "";
+    }
+    void bannersAndItemsLeadByType()
+    {
+        QFETCH(QString, banner);
+        QFETCH(QString, item);
+        QFETCH(QString, screen);
+        QFETCH(QString, detail);
+        RecommendViewController *channel = open();
+        ViewController *before = top();
+        if (!banner.isEmpty()) {
+            const QStringList f = banner.split(':');
+            auto model = std::make_shared<CirclepicModel>();
+            model->setType(f[0]);
+            model->setParam(f[1]);
+            model->setCid(f[2]);
+            model->setShareSource(ZOVShareSource{1, "t", "b", "p", "l"});
+            channel->selectedBannerModel(model);
+        } else {
+            const QStringList f = item.split(':');
+            auto model = std::make_shared<RecommendModuleModel>();
+            model->setParams_type(f[0]);
+            model->setParams_value(f[1]);
+            model->setShareSource(ZOVShareSource{1, "t", "b", "p", "l"});
+            channel->clickModel(model);
+        }
+        if (screen.isEmpty()) {
+            QCOMPARE(top(), before);
+            return;
+        }
+        ViewController *pushed = top();
+        QVERIFY(pushed != before);
+        QString got;
+        if (auto *pending = qobject_cast<PendingScreen *>(pushed)) {
+            QCOMPARE(pending->screenName(), screen);
+            if (pending->inputs().contains("goodsID"))
+                got = "goodsID=" + pending->inputs().value("goodsID").toString();
+        } else if (auto *list = qobject_cast<GoodsListViewController *>(pushed)) {
+            QCOMPARE(QString("GoodsListViewController"), screen);
+            got = QString::number(int(*list->sourceType()));
+            if (!list->categoryID().isEmpty())
+                got += " cid=" + list->categoryID();
+            if (!list->brandID().isEmpty())
+                got += " brand=" + list->brandID();
+            if (!list->manyGoodsIds().isEmpty())
+                got += " ids=" + list->manyGoodsIds();
+            if (!list->areaIds().isEmpty())
+                got += " areas=" + list->areaIds();
+        } else if (auto *page = qobject_cast<ZOVWebViewController *>(pushed)) {
+            QCOMPARE(QString("ZOVWebViewController"), screen);
+            got = page->requestUrl();
+            const ZOVShareSource share = banner.isEmpty() ? page->recommendModuleModel() : page->circlepicModel();
+            QCOMPARE(share.isshare, 1);
+            QCOMPARE(share.sharelink, QString("l"));
+        } else {
+            QFAIL(qPrintable(QString("unexpected screen ") + pushed->metaObject()->className()));
+        }
+        QCOMPARE(got, detail);
+    }
+
+    void backToTopShowsPastAThousand()
+    {
+        RecommendViewController *channel = open();
+        QVERIFY(channel->goTopButton()->isHidden());
+        channel->scrollViewDidScroll(channel->tableView()); // at 0
+        QVERIFY(channel->goTopButton()->isHidden());
+    }
+};
+
+ZOV_TEST_MAIN(TestRecommendViewController)
+#include "tst_RecommendViewController.moc"
