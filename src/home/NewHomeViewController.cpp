@@ -114,6 +114,7 @@ void NewHomeViewController::viewDidLoad()
     bar->setGeometry(m_leftLogo->geometry().right() + 1 - 2, 28 - 1, W - 55 - (m_leftLogo->geometry().right() + 1), 30);
     bar->installEventFilter(this);
     m_searchBar = bar;
+    m_searchBarObject = bar;
 
     const QRect right(W - 60, int(28 - 3.5), 56, 33);
     m_navRightBtn1 = new QPushButton(m_navigationView);
@@ -427,7 +428,9 @@ void NewHomeViewController::shaixuan()
 
 bool NewHomeViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::FocusIn && !m_searching) {
+    // Compared as a plain object: the bar may be halfway through its destruction here.
+    const bool fromBar = watched == static_cast<const QObject *>(m_searchBarObject);
+    if (fromBar && event->type() == QEvent::FocusIn && !m_searching) {
         SearchViewController *search = searchViewController();
         QWidget *overlay = search->view();
         overlay->setParent(view());
@@ -440,7 +443,7 @@ bool NewHomeViewController::eventFilter(QObject *watched, QEvent *event)
         search->searchBar()->setText(m_searchBar->text());
         search->searchBarShouldBeginEditing();
     }
-    if (watched == m_searchBar && event->type() == QEvent::KeyRelease && m_searchViewController) {
+    if (fromBar && event->type() == QEvent::KeyRelease && m_searchViewController) {
         m_searchViewController->searchBar()->setText(m_searchBar->text());
         m_searchViewController->searchBarTextDidChange(m_searchBar->text());
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return

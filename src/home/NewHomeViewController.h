@@ -6,12 +6,13 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
 
 class ImageView;
-class QLineEdit;
+
 
 // One title of the home's channel strip: grey at rest, red and full size when its channel shows.
 class NavTitleView : public QWidget
@@ -86,6 +87,8 @@ private:
     QWidget *m_navigationView = nullptr;
     ImageView *m_leftLogo = nullptr;
     QPointer<QLineEdit> m_searchBar;
+    QPointer<QObject> m_searchBarObject; // the same bar, for the event filter
+
     QPointer<SearchViewController> m_searchViewController;
     QPushButton *m_navRightBtn1 = nullptr;
     QPushButton *m_navRightBtn2 = nullptr;

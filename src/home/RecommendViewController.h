@@ -5,6 +5,8 @@
 #include "home/RecommendBaseCell.h"
 #include "home/RecommendH5Cell.h"
 #include "home/RecommendModel.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <QPointer>
@@ -13,8 +15,8 @@
 #include <functional>
 #include <optional>
 
-class RefreshFooter;
-class RefreshHeader;
+
+
 
 // The home's "推荐" channel: one grouped table with the banner carousel as its header, the
 // module sections of "/mobile/index" and the "为您推荐" goods that grow page by page from
