@@ -40,7 +40,7 @@ void fill(QWidget *w, const QColor &color)
 bool isMainChannel(const QJsonObject &entry)
 {
     const QString type = entry.value(QStringLiteral("toptype")).toString();
-    return type == QLatin1String("推荐") || type == QLatin1String("活动");
+    return type == QStringLiteral("推荐") || type == QStringLiteral("活动");
 }
 } // namespace
 
@@ -285,11 +285,11 @@ void NewHomeViewController::buildChannels()
 
         const QString type = entry.value(QStringLiteral("toptype")).toString();
         ViewController *child = nullptr;
-        if (type == QLatin1String("推荐")) {
+        if (type == QStringLiteral("推荐")) {
             auto *recommend = new RecommendViewController(this);
             recommend->setNewHomeVC(this);
             child = recommend;
-        } else if (type == QLatin1String("活动")) {
+        } else if (type == QStringLiteral("活动")) {
             child = new HomeIndexActivityViewController(m_activityPath, this);
         } else {
             auto *list = new GoodsListViewController(this);

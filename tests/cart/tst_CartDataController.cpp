@@ -284,7 +284,7 @@ private slots:
         const QList<AlertView *> alerts = AlertView::visibleAlerts();
         QCOMPARE(alerts.isEmpty() ? QString() : alerts.first()->message(), alert);
         QCOMPARE(TestSupport::toastText(screen), toast);
-        if (alert == QLatin1String("您还没有填写收货地址！")) {
+        if (alert == QStringLiteral("您还没有填写收货地址！")) {
             // "去填写" opens the address form in add mode.
             alerts.first()->buttonAtIndex(1)->click();
             auto *form = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());

@@ -1,0 +1,119 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "app/ScreenTable.h"
+#include "catalogue/GoodsListViewController.h"
+#include "core/PendingScreen.h"
+#include "home/HomeIndexActivityViewController.h"
+#include "home/NewHomeViewController.h"
+#include "home/RecommendViewController.h"
+#include "platform/foundation/Reachability.h"
+
+#include <QPushButton>
+
+namespace {
+using TestSupport::json;
+}
+
+// The home tab: the channel strip built from the categories and the activity, the channels made
+// when first shown, and the top bar's buttons.
+class TestNewHomeViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::serveShop(m_server));
+        ScreenTable::defineAll();
+    }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson("/attr/category", json("[{'id':'1','name':'母婴'},{'id':'2','name':'美妆'},null]"));
+        m_server.setJson("/mobile/index", json("{}"));
+    }
+    void cleanup() { TestSupport::settle(); }
+
+    void strip_data()
+    {
+        QTest::addColumn<FakeReply>("activity");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("with an activity") << FakeReply::envelope(json("[{'params_value':'双十二','pic':'/act/12'}]"))
+                                          << QStringList{"双十二", "推荐", "母婴", "美妆"};
+        QTest::newRow("activity without a title") << FakeReply::envelope(json("[{'pic':'/act/12'}]"))
+                                                  << QStringList{"活动", "推荐", "母婴", "美妆"};
+        QTest::newRow("no activity") << FakeReply::envelope(QJsonArray()) << QStringList{"推荐", "母婴", "美妆"};
+        QTest::newRow("activity request failed") << FakeReply::dropped() << QStringList{"推荐", "母婴", "美妆"};
+    }
+    void strip()
+    {
+        QFETCH(FakeReply, activity);
+        QFETCH(QStringList, titles);
+        m_server.setReply("/mobile/indexactivity", activity);
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), titles.size());
+        QStringList shown;
+        for (NavTitleView *title : home->titleViews())
+            shown << title->titleLabel()->text();
+        QCOMPARE(shown, titles);
+        // Channels are the activity page, the recommendation and one goods list per category.
+        const QList<ViewController *> channels = home->channels();
+        QCOMPARE(channels.size(), titles.size());
+        const int first = titles.first() == QStringLiteral("推荐") ? 0 : 1;
+        if (first == 1)
+            QVERIFY(qobject_cast<HomeIndexActivityViewController *>(channels.at(0)));
+        QVERIFY(qobject_cast<RecommendViewController *>(channels.at(first)));
+        QVERIFY(qobject_cast<GoodsListViewController *>(channels.at(first + 1)));
+    }
+
+    void refusedCategoriesShowTheRetry()
+    {
+        m_server.setReply("/attr/category", FakeReply::envelope(QStringLiteral("维护中"), "error"));
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_VERIFY(TestSupport::shown(home->requestFailView()));
+        QCOMPARE(TestSupport::toastText(home), QStringLiteral("维护中"));
+        m_server.setJson("/attr/category", json("[{'id':'1','name':'母婴'}]"));
+        QVERIFY(TestSupport::clickRetry(home->requestFailView()));
+        QTRY_COMPARE(home->titleViews().size(), 2);
+    }
+
+    void scanOpensTheScanner()
+    {
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        home->scanButton()->click();
+        fixture.nav()->finishTransition();
+        QCOMPARE(QString(fixture.nav()->topViewController()->metaObject()->className()),
+                 QStringLiteral("QRCodeViewController"));
+    }
+
+    void firstTabReturnsToTheFirstChannel()
+    {
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        home->lblClick(2);
+        QTRY_COMPARE(home->currentIndex(), 2);
+        home->seletedFirstTabbar();
+        QTRY_COMPARE(home->currentIndex(), 0);
+    }
+
+private:
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestNewHomeViewController)
+#include "tst_NewHomeViewController.moc"
