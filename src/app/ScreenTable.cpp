@@ -10,6 +10,7 @@
 #include "catalogue/QRCodeViewController.h"
 #include "core/ScreenRoutes.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "home/CarzyRushViewController.h"
 #include "member/MyCollectViewController.h"
 #include "member/SettingViewController.h"
 
@@ -113,6 +114,11 @@ void defineAll()
         auto *list = new MyCollectViewController;
         list->setType(in.value(QStringLiteral("type")).toInt());
         return list;
+    });
+
+    // Flash sales: no inputs (a banner of type "discount", the home module's look-more).
+    ScreenRoutes::define(ScreenRoutes::CarzyRush, [](const QVariantMap &) -> ViewController * {
+        return new CarzyRushViewController;
     });
 }
 
