@@ -244,9 +244,8 @@ void CarzyRushViewController::buyNow(const CarzyRushDetailModel &item)
     // A second tap while the first is on its way would confirm the order twice.
     if (m_buying)
         return;
-    NavigationController *nav = navigationController();
     if (!AppConfig::isLogin()) {
-        if (nav)
+        if (NavigationController *nav = navigationController())
             nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Login, {{QStringLiteral("type"), 0}}), true);
         return;
     }
