@@ -13,6 +13,7 @@
 #include "core/ZOVJsObjCModel.h"
 #include "core/ZOVWebViewController.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "member/MyCollectViewController.h"
 #include "member/MyViewController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/Screen.h"
@@ -207,6 +208,9 @@ private slots:
             seen["goodsID"] = goods->goodsID();
             if (!goods->selectedSkuID().isEmpty())
                 seen["skuID"] = goods->selectedSkuID();
+        } else if (auto *collect = qobject_cast<MyCollectViewController *>(top)) {
+            shown = "MyCollectViewController";
+            seen["type"] = collect->type();
         } else if (auto *login = qobject_cast<LoginViewController *>(top)) {
             shown = "LoginViewController";
             seen["type"] = login->LoginType();
