@@ -17,6 +17,7 @@
 #include "member/DetailViewController.h"
 #include "member/FacadeOrderViewController.h"
 #include "member/LogisticsViewController.h"
+#include "home/CarzyRushViewController.h"
 #include "member/MyCollectViewController.h"
 #include "member/OrderViewController.h"
 #include "member/SettingViewController.h"
@@ -227,6 +228,11 @@ void defineAll()
     // Store orders: no inputs.
     ScreenRoutes::define(ScreenRoutes::FacadeOrder,
                          [](const QVariantMap &) -> ViewController * { return new FacadeOrderViewController; });
+
+    // Flash sales: no inputs (a banner of type "discount", the home module's look-more).
+    ScreenRoutes::define(ScreenRoutes::CarzyRush, [](const QVariantMap &) -> ViewController * {
+        return new CarzyRushViewController;
+    });
 }
 
 } // namespace ScreenTable

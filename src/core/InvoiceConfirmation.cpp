@@ -50,7 +50,7 @@ QVariantMap InvoiceConfirmation::Request::parameters() const
 
 void InvoiceConfirmation::send(BaseViewController *screen, const Request &request, TextStyle style,
                                std::function<void(const QJsonValue &)> onPayload,
-                               std::function<void()> onTransportFailure)
+                               std::function<void()> onTransportFailure, std::function<void()> onRefusal)
 {
     if (!screen)
         return;
@@ -58,7 +58,7 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
     QPointer<BaseViewController> guard(screen);
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/member/invoice/newconfirm")), request.parameters(), screen,
-        [guard, style, onPayload](const QJsonValue &reply) {
+        [guard, style, onPayload, onRefusal](const QJsonValue &reply) {
             if (!guard)
                 return;
             guard->hideHUD();
@@ -69,6 +69,8 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
                 return;
             }
             handleRefusal(guard, envelope.code(), envelope.message(), style);
+            if (guard && onRefusal)
+                onRefusal();
         },
         [guard, onTransportFailure] {
             if (!guard)

@@ -34,11 +34,12 @@ public:
     static constexpr int noAddressCode = 102;
 
     // Shows the screen's HUD and sends the request for `screen`. On success the payload ("msg")
-    // goes to `onPayload`; a refusal is handled by handleRefusal; a transport failure only hides
-    // the HUD and then calls `onTransportFailure` (optional).
+    // goes to `onPayload`; a refusal is handled by handleRefusal, then `onRefusal` (optional) is
+    // called; a transport failure only hides the HUD and then calls `onTransportFailure`
+    // (optional). So exactly one of the three follows each request the screen outlives.
     static void send(BaseViewController *screen, const Request &request, TextStyle style,
                      std::function<void(const QJsonValue &payload)> onPayload,
-                     std::function<void()> onTransportFailure = {});
+                     std::function<void()> onTransportFailure = {}, std::function<void()> onRefusal = {});
 
     // A refusal: code 101 opens the sign-in screen to bind a telephone number; 102 asks
     // "您还没有填写收货地址！" and "去填写" opens the address form in add mode; any other text is

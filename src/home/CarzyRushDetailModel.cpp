@@ -1,0 +1,30 @@
+#include "home/CarzyRushDetailModel.h"
+
+#include "core/StringExtension.h"
+#include "platform/foundation/Json.h"
+
+CarzyRushDetailModel CarzyRushDetailModel::fromJson(const QJsonObject &object)
+{
+    const auto text = [&object](const char *key) { return StringExtension::stringUtils(object.value(QLatin1String(key))); };
+    CarzyRushDetailModel model;
+    model.m_ID = text("id");
+    model.m_pic = text("pic");
+    model.m_name = text("name");
+    model.m_price = text("price");
+    model.m_marketprice = text("marketprice");
+    model.m_sellprogress = Json::number(object, QStringLiteral("sellprogress"));
+    model.m_isdiscount = text("isdiscount");
+    model.m_defautsku_id = text("defautsku_id");
+    model.m_invoicekey = text("invoicekey");
+    return model;
+}
+
+QString CarzyRushDetailModel::priceText() const
+{
+    return Money::fromLeadingText(m_price).yuan(1);
+}
+
+QString CarzyRushDetailModel::marketpriceText() const
+{
+    return Money::fromLeadingText(m_marketprice).yuan(1);
+}

@@ -1,0 +1,132 @@
+#include "home/CarzyRushModel.h"
+
+#include "core/StringExtension.h"
+#include "platform/foundation/Json.h"
+
+#include <cmath>
+
+namespace {
+
+std::optional<double> seconds(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    const double none = std::nan("");
+    const double read = Json::number(value, none);
+    if (std::isnan(read))
+        return std::nullopt;
+    return read;
+}
+
+const QString kEnded = QStringLiteral("活动已结束");
+
+} // namespace
+
+CarzyRushModel CarzyRushModel::fromJson(const QJsonObject &object)
+{
+    CarzyRushModel model;
+    model.m_actname = StringExtension::stringUtils(object.value(QStringLiteral("actname")));
+    model.m_actdate = StringExtension::stringUtils(object.value(QStringLiteral("actdate")));
+    model.m_status = StringExtension::stringUtils(object.value(QStringLiteral("status")));
+    model.m_label = StringExtension::stringUtils(object.value(QStringLiteral("label")));
+    const QJsonValue list = object.value(QStringLiteral("productlist"));
+    if (list.isArray())
+        model.m_productlist = Json::models<CarzyRushDetailModel>(list);
+    model.m_starttime = seconds(object, QStringLiteral("starttime"));
+    model.m_endtime = seconds(object, QStringLiteral("endtime"));
+    return model;
+}
+
+CarzyRushModel::Phase CarzyRushModel::phase(double now) const
+{
+    Phase served = Phase::Unknown;
+    if (m_status == QLatin1String("old"))
+        served = Phase::Ended;
+    else if (m_status == QLatin1String("now"))
+        served = Phase::Running;
+    else if (m_status == QLatin1String("new"))
+        served = Phase::Upcoming;
+    if (served == Phase::Unknown || served == Phase::Ended)
+        return served;
+    if (m_endtime && now >= *m_endtime)
+        return Phase::Ended;
+    if (served == Phase::Upcoming && m_starttime && now >= *m_starttime)
+        return Phase::Running;
+    return served;
+}
+
+QString CarzyRushModel::statusAt(double now) const
+{
+    switch (phase(now)) {
+    case Phase::Ended:
+        return QStringLiteral("old");
+    case Phase::Running:
+        return QStringLiteral("now");
+    case Phase::Upcoming:
+        return QStringLiteral("new");
+    case Phase::Unknown:
+        break;
+    }
+    return m_status;
+}
+
+QString CarzyRushModel::countdownText(double now) const
+{
+    switch (phase(now)) {
+    case Phase::Running:
+        return m_endtime ? QStringLiteral("距离本场结束:") + durationText(*m_endtime - now) : QString();
+    case Phase::Upcoming:
+        return m_starttime ? QStringLiteral("距离本场开始:") + durationText(*m_starttime - now) : QString();
+    case Phase::Ended:
+        return m_endtime ? kEnded : QString();
+    case Phase::Unknown:
+        break;
+    }
+    return QString();
+}
+
+QString CarzyRushModel::durationText(double seconds)
+{
+    // Whole seconds still to go, rounded up, so 0:00:00 shows only once the time is reached; a
+    // time absurdly far off is held to what a count of days can print.
+    constexpr double limit = 1e12;
+    const qint64 s = qint64(std::ceil(qBound(0.0, std::isnan(seconds) ? 0.0 : seconds, limit)));
+    const qint64 days = s / 86400;
+    const qint64 hours = (s % 86400) / 3600;
+    const qint64 minutes = (s % 3600) / 60;
+    const qint64 rest = s % 60;
+    const QString clock = QStringLiteral("%1:%2:%3")
+                              .arg(hours)
+                              .arg(minutes, 2, 10, QLatin1Char('0'))
+                              .arg(rest, 2, 10, QLatin1Char('0'));
+    return days > 0 ? QStringLiteral("%1天 ").arg(days) + clock : clock;
+}
+
+std::optional<CarzyRushSessions> CarzyRushSessions::fromPayload(const QJsonValue &msg)
+{
+    if (!msg.isObject())
+        return std::nullopt;
+    const QJsonObject payload = msg.toObject();
+    CarzyRushSessions read;
+    const auto append = [&read, &payload](const char *key) {
+        const QJsonValue list = Json::value(payload, QLatin1String(key) + QStringLiteral(".list"));
+        int count = 0;
+        for (const CarzyRushModel &session : Json::models<CarzyRushModel>(list)) {
+            read.sessions.append(std::make_shared<const CarzyRushModel>(session));
+            ++count;
+        }
+        return count;
+    };
+    read.endedCount = append("old");
+    read.runningCount = append("now");
+    append("new");
+    return read;
+}
+
+int CarzyRushSessions::focusIndex() const
+{
+    if (sessions.isEmpty())
+        return -1;
+    if (endedCount < sessions.size())
+        return endedCount; // the first running one, or the first to come when none runs
+    return int(sessions.size()) - 1;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "home/CarzyRushDetailModel.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class CarzyRushModel;
+// Sessions are shared between the screen and its pages and compared by identity: a page handed
+// the session it already shows does nothing.
+using CarzyRushModelPtr = std::shared_ptr<const CarzyRushModel>;
+
+// One flash-sale session: its name and time as the axis shows them, its state and its goods.
+// A missing or null key leaves text empty; a session without "productlist" has no list at all.
+class CarzyRushModel
+{
+public:
+    // Where the session stands. The server's "status" says it at the time of the reply; the
+    // session's own start and end times, when it carries them, move it on from there.
+    enum class Phase { Ended, Running, Upcoming, Unknown };
+
+    static CarzyRushModel fromJson(const QJsonObject &object);
+
+    QString actname() const { return m_actname; }
+    void setActname(const QString &actname) { m_actname = actname; }
+    QString actdate() const { return m_actdate; }
+    void setActdate(const QString &actdate) { m_actdate = actdate; }
+    QString status() const { return m_status; } // "old", "now" or "new"
+    void setStatus(const QString &status) { m_status = status; }
+    QString label() const { return m_label; }
+    void setLabel(const QString &label) { m_label = label; }
+    // The goods in server order; none when the reply had no list. Entries that are not objects
+    // are left out.
+    const std::optional<QList<CarzyRushDetailModel>> &productlist() const { return m_productlist; }
+    void setProductlist(const std::optional<QList<CarzyRushDetailModel>> &list) { m_productlist = list; }
+    // Start and end in seconds since 1970 ("starttime", "endtime", as the home's sessions send
+    // them); none when not sent or not a number.
+    std::optional<double> starttime() const { return m_starttime; }
+    void setStarttime(std::optional<double> seconds) { m_starttime = seconds; }
+    std::optional<double> endtime() const { return m_endtime; }
+    void setEndtime(std::optional<double> seconds) { m_endtime = seconds; }
+
+    int productCount() const { return m_productlist ? int(m_productlist->size()) : 0; }
+
+    // The phase at `now` (seconds since 1970): the server's status, except that a session whose
+    // end has passed has ended and one to come whose start has passed is running. A missing time
+    // never ends or starts anything; a status outside old / now / new stays Unknown.
+    Phase phase(double now) const;
+    // The status text of that phase ("old", "now", "new"), or the server's own text when Unknown.
+    QString statusAt(double now) const;
+    // What the countdown shows at `now`, from the session's times and the clock alone: the time
+    // to the end of a running session, to the start of one to come, "活动已结束" once ended;
+    // empty when the session carries no time to count to.
+    QString countdownText(double now) const;
+    // "1天 1:01:01" from one day up, else "1:01:01"; negative counts as 0.
+    static QString durationText(double seconds);
+
+private:
+    QString m_actname;
+    QString m_actdate;
+    QString m_status;
+    QString m_label;
+    std::optional<QList<CarzyRushDetailModel>> m_productlist;
+    std::optional<double> m_starttime;
+    std::optional<double> m_endtime;
+};
+
+// The sessions of the flash-sale reply, in axis order: the ended ones, then the running ones,
+// then those to come, each list in server order.
+struct CarzyRushSessions
+{
+    QList<CarzyRushModelPtr> sessions;
+    int endedCount = 0;
+    int runningCount = 0;
+
+    // Reads the reply's "msg": {"old":{"list":[…]}, "now":{"list":[…]}, "new":{"list":[…]}}; a
+    // missing or malformed list adds nothing. False when msg is not an object at all.
+    static std::optional<CarzyRushSessions> fromPayload(const QJsonValue &msg);
+
+    // The session a shopper comes for: the first running one, else the first to come, else the
+    // last that ended; -1 when there is none.
+    int focusIndex() const;
+};

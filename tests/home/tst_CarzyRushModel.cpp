@@ -1,0 +1,256 @@
+#include "support/JsonFixture.h"
+#include "support/TestMain.h"
+
+#include "home/CarzyRushCell.h"
+#include "home/CarzyRushModel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+using TestSupport::json;
+
+constexpr double kNow = 1700000000.0;
+
+CarzyRushModel session(const QString &status, std::optional<double> start, std::optional<double> end)
+{
+    CarzyRushModel model;
+    model.setStatus(status);
+    model.setStarttime(start);
+    model.setEndtime(end);
+    return model;
+}
+} // namespace
+
+// The session models as the flash-sale reply fills them, the session's state and countdown from
+// the clock, and one goods row drawn for each state.
+class TestCarzyRushModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsLooseRepliesNullSafe()
+    {
+        const QJsonObject object = json("{'actname':'午场','actdate':12,'status':'now','label':null,"
+                                        "'starttime':'1699999000','endtime':1700003600.5,"
+                                        "'productlist':[{'id':7,'pic':'/a/b/c.jpg','name':'奶粉','price':59.9,"
+                                        "'marketprice':'99','sellprogress':'40','isdiscount':1,'defautsku_id':70,"
+                                        "'invoicekey':'k'},'junk',null,{}]}")
+                                       .toObject();
+        const CarzyRushModel model = CarzyRushModel::fromJson(object);
+        QCOMPARE(model.actname(), QStringLiteral("午场"));
+        QCOMPARE(model.actdate(), QStringLiteral("12"));
+        QCOMPARE(model.label(), QString());
+        QCOMPARE(model.starttime(), std::optional<double>(1699999000.0));
+        QCOMPARE(model.endtime(), std::optional<double>(1700003600.5));
+        QVERIFY(model.productlist());
+        QCOMPARE(model.productCount(), 2);
+        const CarzyRushDetailModel &item = model.productlist()->at(0);
+        QCOMPARE(item.ID(), QStringLiteral("7"));
+        QCOMPARE(item.defautsku_id(), QStringLiteral("70"));
+        QCOMPARE(item.invoicekey(), QStringLiteral("k"));
+        QCOMPARE(item.sellprogress(), 40.0);
+        QCOMPARE(item.isdiscount(), QStringLiteral("1"));
+        const CarzyRushDetailModel &empty = model.productlist()->at(1);
+        QCOMPARE(empty.sellprogress(), 0.0);
+        QCOMPARE(empty.priceText(), QStringLiteral("￥0.0"));
+
+        // No list is no list at all (an empty table), and a list of the wrong type is none too.
+        QVERIFY(!CarzyRushModel::fromJson(json("{'status':'now'}").toObject()).productlist());
+        QVERIFY(!CarzyRushModel::fromJson(json("{'productlist':{'a':1}}").toObject()).productlist());
+        const CarzyRushModel noTimes = CarzyRushModel::fromJson(json("{'starttime':'soon','endtime':null}").toObject());
+        QVERIFY(!noTimes.starttime());
+        QVERIFY(!noTimes.endtime());
+    }
+
+    void pricesHaveOneExactDecimal_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("59.9") << "59.9" << "￥59.9";
+        QTest::newRow("whole") << "99" << "￥99.0";
+        QTest::newRow("half up, not float's 0.45") << "0.45" << "￥0.5";
+        QTest::newRow("unreadable") << "abc" << "￥0.0";
+        QTest::newRow("missing") << "" << "￥0.0";
+    }
+    void pricesHaveOneExactDecimal()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, shown);
+        CarzyRushDetailModel item;
+        item.setPrice(price);
+        item.setMarketprice(price);
+        QCOMPARE(item.priceText(), shown);
+        QCOMPARE(item.marketpriceText(), shown);
+    }
+
+    void payloadJoinsTheListsAndFindsTheRunningSession_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("2 old, 1 now, 2 new")
+            << "{'old':{'list':[{'actname':'o1'},{'actname':'o2'}]},'now':{'list':[{'actname':'n'}]},"
+               "'new':{'list':[{'actname':'w1'},{'actname':'w2'}]}}"
+            << QStringList{"o1", "o2", "n", "w1", "w2"} << 2;
+        QTest::newRow("1 old, 1 now, 3 new")
+            << "{'old':{'list':[{'actname':'o1'}]},'now':{'list':[{'actname':'n'}]},"
+               "'new':{'list':[{'actname':'w1'},{'actname':'w2'},{'actname':'w3'}]}}"
+            << QStringList{"o1", "n", "w1", "w2", "w3"} << 1;
+        QTest::newRow("nothing running: the next one")
+            << "{'old':{'list':[{'actname':'o1'}]},'new':{'list':[{'actname':'w1'}]}}" << QStringList{"o1", "w1"} << 1;
+        QTest::newRow("all ended: the last one")
+            << "{'old':{'list':[{'actname':'o1'},{'actname':'o2'}]}}" << QStringList{"o1", "o2"} << 1;
+        QTest::newRow("no lists") << "{}" << QStringList{} << -1;
+        QTest::newRow("malformed lists")
+            << "{'old':null,'now':{'list':'x'},'new':{'list':[1,null,{'actname':'w'}]}}" << QStringList{"w"} << 0;
+    }
+    void payloadJoinsTheListsAndFindsTheRunningSession()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QStringList, names);
+        QFETCH(int, focus);
+        const std::optional<CarzyRushSessions> read = CarzyRushSessions::fromPayload(json(payload));
+        QVERIFY(read);
+        QStringList got;
+        for (const CarzyRushModelPtr &session : read->sessions)
+            got << session->actname();
+        QCOMPARE(got, names);
+        QCOMPARE(read->focusIndex(), focus);
+    }
+
+    void payloadThatIsNoObjectIsRefused()
+    {
+        QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue(QStringLiteral("ok"))));
+        QVERIFY(!CarzyRushSessions::fromPayload(json("[1,2]")));
+        QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue()));
+    }
+
+    // The state and the countdown from the session's times and the clock alone.
+    void phaseAndCountdownFollowTheClock_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<double>("now");
+        QTest::addColumn<QString>("shownStatus");
+        QTest::addColumn<QString>("countdown");
+        const double none = qQNaN();
+        QTest::newRow("running") << "now" << kNow - 60 << kNow + 3661 << kNow << "now" << "距离本场结束:1:01:01";
+        QTest::newRow("running, a day and more")
+            << "now" << none << kNow + 86400 + 3661 << kNow << "now" << "距离本场结束:1天 1:01:01";
+        QTest::newRow("a second less than a day") << "now" << none << kNow + 86399 << kNow << "now" << "距离本场结束:23:59:59";
+        QTest::newRow("part of a second left counts as one") << "now" << none << kNow + 0.4 << kNow << "now"
+                                                             << "距离本场结束:0:00:01";
+        QTest::newRow("end reached") << "now" << none << kNow << kNow << "old" << "活动已结束";
+        QTest::newRow("to come") << "new" << kNow + 59 << kNow + 3600 << kNow << "new" << "距离本场开始:0:00:59";
+        QTest::newRow("start reached") << "new" << kNow << kNow + 3600 << kNow << "now" << "距离本场结束:1:00:00";
+        QTest::newRow("to come, already over") << "new" << kNow - 20 << kNow - 10 << kNow << "old" << "活动已结束";
+        QTest::newRow("to come without a start") << "new" << none << kNow + 10 << kNow << "new" << "";
+        QTest::newRow("no end never ends") << "now" << none << none << kNow + 1e9 << "now" << "";
+        QTest::newRow("ended by the server") << "old" << none << kNow + 100 << kNow << "old" << "活动已结束";
+        QTest::newRow("ended, no times") << "old" << none << none << kNow << "old" << "";
+        QTest::newRow("unknown state") << "soon" << kNow - 5 << kNow + 5 << kNow << "soon" << "";
+        QTest::newRow("end absurdly far") << "now" << none << 1e300 << kNow << "now" << "距离本场结束:11574074天 1:46:40";
+    }
+    void phaseAndCountdownFollowTheClock()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(double, now);
+        QFETCH(QString, shownStatus);
+        QFETCH(QString, countdown);
+        const auto time = [](double t) { return qIsNaN(t) ? std::nullopt : std::optional<double>(t); };
+        const CarzyRushModel model = session(status, time(start), time(end));
+        QCOMPARE(model.statusAt(now), shownStatus);
+        QCOMPARE(model.countdownText(now), countdown);
+    }
+
+    // One row per state: the button, its colours, whether a tap reaches the page, and the bar.
+    void rowFollowsTheSessionState_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("title"); // empty: no button
+        QTest::addColumn<bool>("buyable");
+        QTest::addColumn<double>("share");
+        QTest::newRow("running, none sold") << "now" << 0.0 << "立即购买" << true << 10.0 / 110;
+        QTest::newRow("running, sold out") << "now" << 100.0 << "已售罄" << false << 1.0;
+        QTest::newRow("running, oversold") << "now" << 120.0 << "已售罄" << false << 1.0;
+        QTest::newRow("running, below zero") << "now" << -5.0 << "立即购买" << true << 10.0 / 110;
+        QTest::newRow("to come") << "new" << 0.0 << "还未开始" << false << 0.0;
+        QTest::newRow("to come, half sold") << "new" << 50.0 << "还未开始" << false << 0.5;
+        QTest::newRow("ended") << "old" << 40.0 << "已结束" << false << 50.0 / 110;
+        QTest::newRow("unknown state") << "soon" << 40.0 << "" << false << 50.0 / 110;
+        QTest::newRow("no state") << "" << 40.0 << "" << false << 50.0 / 110;
+    }
+    void rowFollowsTheSessionState()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, progress);
+        QFETCH(QString, title);
+        QFETCH(bool, buyable);
+        QFETCH(double, share);
+        // A reused row first showed a buyable item: nothing of it may stay.
+        CarzyRushCell cell;
+        CarzyRushDetailModel first;
+        first.setID(QStringLiteral("first"));
+        cell.setModel(first);
+        cell.setStatus(QStringLiteral("now"));
+        cell.layoutSubviews();
+        QCOMPARE(cell.button()->text(), QStringLiteral("立即购买"));
+
+        CarzyRushDetailModel item;
+        item.setID(QStringLiteral("9"));
+        item.setSellprogress(progress);
+        cell.setModel(item);
+        cell.setStatus(status);
+        QStringList tapped;
+        cell.setClickButton([&tapped](const CarzyRushDetailModel &model) { tapped << model.ID(); });
+        cell.layoutSubviews();
+
+        QCOMPARE(cell.button()->isHidden(), title.isEmpty());
+        if (!title.isEmpty())
+            QCOMPARE(cell.button()->text(), title);
+        if (buyable) {
+            QCOMPARE(cell.buttonBackground(), QColor(255, 51, 102));
+            QCOMPARE(cell.buttonTitleColor(), QColor(Qt::white));
+        } else if (!title.isEmpty()) {
+            QCOMPARE(cell.buttonBackground(), CarzyRushCell::greyBackground);
+            QCOMPARE(cell.buttonTitleColor(), CarzyRushCell::greyTitle);
+        }
+        cell.click();
+        QCOMPARE(tapped, buyable ? QStringList{"9"} : QStringList{});
+        QCOMPARE(cell.salesTargetWidth(), share * cell.gross()->width());
+        QCOMPARE(cell.sales()->width(), qRound(share * cell.gross()->width())); // animations are off in tests
+    }
+
+    void tagIndentsTheName()
+    {
+        CarzyRushCell cell;
+        CarzyRushDetailModel item;
+        item.setName(QStringLiteral("<b>奶粉</b>"));
+        item.setPrice(QStringLiteral("59.9"));
+        item.setMarketprice(QStringLiteral("99"));
+        cell.setModel(item);
+        cell.setLabelName(QStringLiteral("限时"));
+        cell.layoutSubviews();
+        QVERIFY(cell.labelLabel()->isVisibleTo(&cell));
+        QCOMPARE(cell.labelLabel()->text(), QStringLiteral("限时"));
+        QVERIFY(cell.labelLabel()->width() > 6);
+        QCOMPARE(cell.titleIndent(), cell.labelLabel()->width() + 2.0);
+        // The name is the server's text, never markup.
+        QVERIFY(cell.titleLabel()->text().contains(QStringLiteral("&lt;b&gt;奶粉&lt;/b&gt;")));
+        QCOMPARE(cell.priceLabel()->text(), QStringLiteral("￥59.9"));
+        QCOMPARE(cell.marketpriceLabel()->text(), QStringLiteral("￥99.0"));
+        QVERIFY(cell.marketpriceLabel()->font().strikeOut());
+
+        cell.setLabelName(QString());
+        cell.layoutSubviews();
+        QVERIFY(!cell.labelLabel()->isVisibleTo(&cell));
+        QCOMPARE(cell.titleIndent(), 0.0);
+    }
+};
+
+ZOV_TEST_MAIN(TestCarzyRushModel)
+#include "tst_CarzyRushModel.moc"
