@@ -322,11 +322,38 @@ void CartViewController::checkAllGoods(bool selected)
 
 void CartViewController::updateCartGoodsNum(const QString &num, CartTableViewCell *cell)
 {
+    const CartListModel &line = cell->model();
+    // The row shows the count asked for at once, so a second quick "+" counts on from it.
+    if (num != QLatin1String("0"))
+        cell->countLabel()->setText(num);
+    // One change of a line at a time: a count asked for meanwhile goes when the first is answered.
+    if (m_countsInFlight.contains(line.ID())) {
+        m_pendingCounts.insert(line.ID(), num);
+        return;
+    }
+    sendCount(num, line);
+}
+
+void CartViewController::sendCount(const QString &num, const CartListModel &line)
+{
+    m_countsInFlight.insert(line.ID());
     showHUD();
     QPointer<CartViewController> self(this);
-    m_dataController->updateShoppingCartProductNum(num, cell->model(), [self](const CartDataController::Outcome &outcome) {
-        if (self)
-            self->loadAfterChange(outcome);
+    m_dataController->updateShoppingCartProductNum(num, line, [self, line](const CartDataController::Outcome &outcome) {
+        if (!self)
+            return;
+        self->m_countsInFlight.remove(line.ID());
+        const std::optional<QString> next = self->m_pendingCounts.contains(line.ID())
+                                                ? std::optional<QString>(self->m_pendingCounts.take(line.ID()))
+                                                : std::nullopt;
+        if (outcome.ok() && next) {
+            self->sendCount(*next, line);
+            return;
+        }
+        // A refused change: the rows show the counts of the cart as last loaded again.
+        if (!outcome.ok())
+            self->m_tableView->reloadData();
+        self->loadAfterChange(outcome);
     });
 }
 

@@ -9,7 +9,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 
 class QLabel;
@@ -83,6 +85,7 @@ private:
     CartSettleView *cartSettleViewOnce();
     void showEmptyCart();
     void loadAfterChange(const CartDataController::Outcome &outcome);
+    void sendCount(const QString &num, const CartListModel &line);
 
     QPointer<CartDataController> m_dataController;
     QPointer<TableView> m_tableView;
@@ -94,4 +97,7 @@ private:
     QPointer<CartSettleView> m_cartSettleView;
     QPointer<XTRefreshGifHeader> m_header;
     bool m_pushed = false;
+    // Lines (by SKU id) whose count change is on its way, and the count asked for meanwhile.
+    QSet<QString> m_countsInFlight;
+    QHash<QString, QString> m_pendingCounts;
 };

@@ -200,9 +200,13 @@ private slots:
         m_server.setReply("/member/cart/update", FakeReply::envelope(QStringLiteral("库存不足"), "error"));
         auto *row = qobject_cast<CartTableViewCell *>(cart->tableView()->cellForRowAtIndexPath({0, 1}));
         row->addButton()->click();
+        QCOMPARE(row->countLabel()->text(), QStringLiteral("4")); // the count asked for shows at once
         QTRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("库存不足"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/cart/indexnew"), 1);
+        // Refused, the row shows the cart's count again.
+        row = qobject_cast<CartTableViewCell *>(cart->tableView()->cellForRowAtIndexPath({0, 1}));
+        QCOMPARE(row->countLabel()->text(), QStringLiteral("3"));
     }
 
     void settleOneGroupOpensTheConfirmation()
