@@ -7,6 +7,7 @@
 #include "core/AppConfig.h"
 #include "goods/ImageButton.h"
 #include "member/MyViewController.h"
+#include "platform/ui/ActionSheet.h"
 #include "member/SettingViewController.h"
 #include "member/UserInfoView.h"
 #include "platform/foundation/ImageLoader.h"
@@ -113,9 +114,13 @@ private slots:
         QTRY_COMPARE(badgeOf(my, 1), QStringLiteral("2"));
         QCOMPARE(badgeOf(my, 2), QStringLiteral("1"));
 
-        // The head portrait opens the profile (its editor is not built yet: a placeholder).
+        // The head portrait offers a new picture on the spot; the header's background opens the profile.
         QVERIFY(my->headView()->headPortrait()->isUserInteractionEnabled());
         emit my->headView()->headPortrait()->clicked();
+        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        ActionSheet::visibleSheets().first()->cancelButton()->click();
+        QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+        emit my->headView()->background()->clicked();
         QTRY_COMPARE(app.topName(), QStringLiteral("UserInfoViewController"));
         app.nav(3)->popViewControllerAnimated(false);
         QCOMPARE(app.waitFor<MyViewController>(), my);
