@@ -58,6 +58,23 @@ inline QStringList searchWords(SearchCollectionView *grid, int section)
     return words;
 }
 
+// A tap on the tile of a word in a section of the search grid; false when it is not shown.
+inline bool tapSearchWord(SearchCollectionView *grid, int section, const QString &word)
+{
+    for (int i = 0; i < grid->CollectionView::numberOfItemsInSection(section); ++i) {
+        const IndexPath at = IndexPath::forItem(i, section);
+        if (grid->wordAt(at) != word)
+            continue;
+        grid->scrollToItemAtIndexPath(at, CollectionView::ScrollPosition::Top, false);
+        QWidget *tile = grid->CollectionView::cellForItemAtIndexPath(at);
+        if (!tile)
+            return false;
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        return true;
+    }
+    return false;
+}
+
 class AppRoot
 {
 public:

@@ -287,6 +287,21 @@ private slots:
         QCOMPARE(server.requestCount("/goods/search"), sent);
         QCOMPARE(list->goods().value(0)->ID(), QString("奶粉-0"));
 
+        // A hot word tapped on the search screen is searched in the list too, and kept first in the history.
+        QTest::mouseClick(list->searchBar(), Qt::LeftButton);
+        QTRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), QStringList{"奶粉 1段"});
+        list->searchBar()->selectAll();
+        QTest::keyClick(list->searchBar(), Qt::Key_Backspace); // the bar emptied: hot words and history again
+        QTRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), kHotWords);
+        QCOMPARE(Road::searchWords(search->searchCollentionView(), 1), QStringList{"奶粉"});
+        QVERIFY(Road::tapSearchWord(search->searchCollentionView(), 0, QStringLiteral("面膜")));
+        QVERIFY(server.waitForAnswer("/goods/search", sent + 1));
+        QCOMPARE(server.lastRequest("/goods/search").query.value("keyword"), QString("面膜"));
+        QVERIFY(!search->view()->isVisible());
+        QCOMPARE(list->searchBar()->text(), QString("面膜"));
+        QCOMPARE(app.top(), static_cast<ViewController *>(list)); // searched here, not in a list pushed on top
+        QCOMPARE(SearchHistoryDAO().getLastestTwentyKeywords(), std::optional<QStringList>(QStringList{"面膜", "奶粉"}));
+
         // Back on the category tab, the category is as it was left.
         app.back();
         QCOMPARE(app.top(), static_cast<ViewController *>(tab));

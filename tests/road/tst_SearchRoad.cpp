@@ -53,22 +53,6 @@ FakeReply barcodeLookup(const RecordedRequest &request)
 }
 
 
-// A tap on the word's tile in the grid.
-bool tapWord(SearchCollectionView *grid, int section, const QString &word)
-{
-    for (int i = 0; i < grid->CollectionView::numberOfItemsInSection(section); ++i) {
-        const IndexPath at = IndexPath::forItem(i, section);
-        if (grid->wordAt(at) != word)
-            continue;
-        grid->scrollToItemAtIndexPath(at, CollectionView::ScrollPosition::Top, false);
-        QWidget *tile = grid->CollectionView::cellForItemAtIndexPath(at);
-        if (!tile)
-            return false;
-        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-        return true;
-    }
-    return false;
-}
 
 QStringList storedHistory()
 {
@@ -163,7 +147,7 @@ private slots:
         QCOMPARE(Road::searchWords(grid, 0), (QStringList{"slower 1段", "slower 2段"}));
 
         // The member taps a suggestion: its list opens over the search screen.
-        QVERIFY(tapWord(grid, 0, QStringLiteral("slower 2段")));
+        QVERIFY(Road::tapSearchWord(grid, 0, QStringLiteral("slower 2段")));
         auto *list = app.topAs<GoodsListViewController>();
         QVERIFY(list);
         QCOMPARE(list->sourceType(), GoodsListQuery::SourceType::Keyword);
