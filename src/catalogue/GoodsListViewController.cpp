@@ -558,9 +558,22 @@ void GoodsListViewController::buildNavigationItems()
     bar->setFocusPolicy(Qt::ClickFocus);
     bar->setText(m_inputs.keyword);
     bar->installEventFilter(this);
+    // The search screen over the list follows the bar: its suggestions are the bar's text's, and a
+    // keyword goes through it, which keeps it in the history.
+    connect(bar, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (SearchViewController *screen = searchScreen()) {
+            screen->setKeyword(text);
+            screen->searchBarTextDidChange(text);
+        }
+    });
     connect(bar, &QLineEdit::returnPressed, this, [this] {
-        if (m_searchBar)
-            starSearchKeyword(m_searchBar->text());
+        if (!m_searchBar)
+            return;
+        const QString text = m_searchBar->text();
+        if (SearchViewController *screen = searchScreen(); screen && !text.trimmed().isEmpty())
+            screen->starSearchKeyword(text);
+        else
+            starSearchKeyword(text);
     });
     m_searchBar = bar;
     m_searchBarObject = bar;
@@ -756,6 +769,8 @@ ViewController *GoodsListViewController::searchViewController()
                                    {QStringLiteral("delegate"), QVariant::fromValue<QObject *>(this)},
                                    {QStringLiteral("keyword"), m_inputs.keyword}});
         search->setParent(this);
+        if (auto *screen = qobject_cast<SearchViewController *>(search))
+            screen->setDelegate(this);
         QWidget *overlay = search->view();
         overlay->setParent(view());
         overlay->setGeometry(view()->rect());
@@ -779,6 +794,23 @@ void GoodsListViewController::beginSearch()
     overlay->setGeometry(view()->rect());
     overlay->show();
     overlay->raise();
+    // Shown over the list rather than pushed, the search screen is told it comes up: it reads the
+    // history and asks for the hot words and the bar's suggestions.
+    if (SearchViewController *screen = searchScreen()) {
+        screen->setKeyword(m_searchBar ? m_searchBar->text() : QString());
+        screen->searchBarShouldBeginEditing();
+    }
+    searchViewControllerShouldBeginEditing();
+}
+
+SearchViewController *GoodsListViewController::searchScreen() const
+{
+    return qobject_cast<SearchViewController *>(m_searchViewController.data());
+}
+
+void GoodsListViewController::searchViewControllerShouldBeginEditing(QLineEdit *searchBar)
+{
+    Q_UNUSED(searchBar)
     searchViewControllerShouldBeginEditing();
 }
 

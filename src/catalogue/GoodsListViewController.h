@@ -7,6 +7,7 @@
 #include "catalogue/GoodsListQuery.h"
 #include "catalogue/NewGoodsDetailModel.h"
 #include "catalogue/NewGoodsModel.h"
+#include "catalogue/SearchViewController.h"
 #include "core/BaseViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
@@ -40,7 +41,8 @@
 class GoodsListViewController : public BaseViewController,
                                 public CollectionViewDataSource,
                                 public CollectionViewDelegate,
-                                public FilterViewDelegate
+                                public FilterViewDelegate,
+                                public SearchViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -140,8 +142,9 @@ public:
 
     // The bar began editing: the right item becomes "取消".
     Q_INVOKABLE void searchViewControllerShouldBeginEditing();
+    void searchViewControllerShouldBeginEditing(QLineEdit *searchBar) override;
     // The member searched for a keyword (trimmed; a blank one closes the search and sends nothing).
-    Q_INVOKABLE void starSearchKeyword(const QString &keyword);
+    Q_INVOKABLE void starSearchKeyword(const QString &keyword) override;
     // "取消": closes the search screen, the bar shows the list's keyword again.
     Q_INVOKABLE void searchBarCancel();
 
@@ -181,6 +184,8 @@ private:
     void animatePanel(qreal progress);
     void discardOverlays();
     void beginSearch();
+    // The search screen over the list when it is the shop's own (not a stand-in), else null.
+    SearchViewController *searchScreen() const;
     enum class RightItem { None, Filter, Cancel };
     void setRightItem(RightItem item);
     // The right item when the search screen is closed.

@@ -69,8 +69,6 @@ void SearchViewController::viewDidLoad()
 void SearchViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (m_searchCollentionView)
-        m_searchCollentionView->setGeometry(view()->rect());
     searchBarShouldBeginEditing();
     searchBar()->setFocus();
 }
@@ -86,6 +84,8 @@ void SearchViewController::searchBarShouldBeginEditing()
     SearchCollectionViewModel *model = searchViewModel();
     if (!model)
         return;
+    // Pushed or shown over a goods list, the grid fills the view as it is now.
+    m_searchCollentionView->setGeometry(view()->rect());
     QPointer<SearchViewController> self(this);
     const auto reloadGrid = [self] {
         if (self)

@@ -208,6 +208,37 @@ private slots:
         QVERIFY(!panel->delegate());
     }
 
+    // A brand list of thousands (a large category) builds the tiles in view only, wherever the
+    // panel is scrolled, and a choice far down survives its tile being reused.
+    void onlyTheTilesInViewAreBuilt()
+    {
+        CategoryList brands;
+        for (int i = 0; i < 3000; ++i)
+            brands.append({QStringLiteral("b%1").arg(i), QStringLiteral("品牌%1").arg(i)});
+        auto panel = openPanel({{FilterView::titleType(), optionsOf({{"12", "奶粉"}})}, {FilterView::titleBrand(), brands}});
+        CollectionView *grid = panel->collectionView();
+        QCOMPARE(grid->numberOfItemsInSection(1), 3000);
+        const auto fewTiles = [grid] {
+            return grid->visibleCells().size() > 0 && grid->visibleCells().size() < 60
+                   && grid->findChildren<FilterCell *>().size() < 80;
+        };
+        QVERIFY2(fewTiles(), qPrintable(QString::number(grid->findChildren<FilterCell *>().size())));
+        grid->scrollToItemAtIndexPath(IndexPath(1, 2999), CollectionView::ScrollPosition::Top, false);
+        QCoreApplication::processEvents();
+        auto *last = qobject_cast<FilterCell *>(grid->cellForItemAtIndexPath(IndexPath(1, 2999)));
+        QVERIFY(last);
+        QCOMPARE(last->label()->text(), QString("品牌2999"));
+        QVERIFY(fewTiles());
+        panel->tapOption(IndexPath(1, 2999));
+        QVERIFY(last->isChosen());
+        grid->scrollToItemAtIndexPath(IndexPath(0, 0), CollectionView::ScrollPosition::Top, false);
+        QCoreApplication::processEvents();
+        QVERIFY(fewTiles());
+        QCOMPARE(panel->brandID(), QString("b2999"));
+        grid->scrollToItemAtIndexPath(IndexPath(1, 2999), CollectionView::ScrollPosition::Top, false);
+        QVERIFY(qobject_cast<FilterCell *>(grid->cellForItemAtIndexPath(IndexPath(1, 2999)))->isChosen());
+    }
+
     void theScrollBarStaysWhileOptionsDoNotFit()
     {
         CategoryList many;

@@ -1,0 +1,391 @@
+// The roads into a member session, each driven from the application's root as a person would,
+// against the fake shop: the start screen's telephone sign-in, a registration with its code
+// countdown, a password reset followed by a sign-in, a telephone binding asked for by the
+// checkout, and WeChat from the first-launch guide through a hand-back URL.
+#include "road/AppRoot.h"
+#include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "account/FindPassWordViewController.h"
+#include "account/FirstComeAPPViewController.h"
+#include "account/LoginViewController.h"
+#include "app/AppDelegate.h"
+#include "app/HandBackSource.h"
+#include "cart/CartFootView.h"
+#include "cart/CartViewController.h"
+#include "catalogue/ClassViewController.h"
+#include "core/AppConfig.h"
+#include "core/Config.h"
+#include "core/MemberSession.h"
+#include "core/UserCenter.h"
+#include "goods/ImageButton.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/CookieStore.h"
+#include "platform/foundation/InMemoryKeychain.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/services/DesktopWeChatClient.h"
+#include "platform/services/FakeServices.h"
+#include "platform/services/FakeWeChatClient.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QNetworkCookie>
+#include <QPushButton>
+#include <QSettings>
+
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+const QString kPhone = QStringLiteral("13800138000");
+const QString kPassword = QStringLiteral("secret-pw1");
+const QString kWeChatAppId = QStringLiteral("wx1234567890abcdef");
+
+QString stored(const QString &account)
+{
+    const Keychain::PasswordResult r = Keychain::shared().password(MemberSession::keychainService, account);
+    return r.ok() ? r.password : QString();
+}
+
+void tap(QAbstractButton *button)
+{
+    QVERIFY(button);
+    QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->text()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void type(QLineEdit *field, const QString &text)
+{
+    QVERIFY(field && field->isVisible());
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+// The "token" cookie a request carried.
+QString sessionCookie(const RecordedRequest &request)
+{
+    return request.cookies.value(QStringLiteral("token"));
+}
+
+// The password went nowhere but the keychain: not into the settings file.
+void verifyPasswordOnlyInKeychain(const QString &password)
+{
+    QSettings settings;
+    for (const QString &key : settings.allKeys())
+        QVERIFY2(!settings.value(key).toString().contains(password), qPrintable(key));
+}
+} // namespace
+
+class TestSignInRoad : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer server;
+    Road::AppRoot app;
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<FakeServices> fakes;
+
+    // Signed out, this version's guide seen: the start screen with its ways in.
+    FirstComeAPPViewController *startScreen()
+    {
+        Road::storeSession(QString());
+        app.launch();
+        return app.topAs<FirstComeAPPViewController>();
+    }
+
+    // From the start screen's "手机登录" to the sign-in screen.
+    LoginViewController *openSignIn()
+    {
+        FirstComeAPPViewController *start = startScreen();
+        if (!start || !start->phoneButton())
+            return nullptr;
+        QTest::mouseClick(start->phoneButton(), Qt::LeftButton);
+        return app.topAs<LoginViewController>();
+    }
+
+    // The tabs are built once the session stands and the sign-in screen has gone.
+    bool waitForTabs() { return QTest::qWaitFor([this] { return app.hasTabs(); }, 5000); }
+
+    // Opens the category tab; its first request shows whether the session's cookie rides along.
+    void verifyNextRequestCarries(const QString &token)
+    {
+        QVERIFY(app.tapTab(2));
+        QVERIFY(app.topAs<ClassViewController>());
+        QVERIFY(server.waitForRequest("/attr/category"));
+        QCOMPARE(sessionCookie(server.lastRequest("/attr/category")), token);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(serveShop(server)); }
+
+    void init()
+    {
+        Screen::setMainSize(QSize(375, 667));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        clock = std::make_unique<FakeClock>(1700000000.0);
+        fakes = std::make_unique<FakeServices>();
+        fakes->weChat().setInstalled(true);
+        fakes->weChat().registerApp(kWeChatAppId, QString());
+        Keychain::setShared(std::make_unique<InMemoryKeychain>());
+        AppConfig::logout();
+        Config::currentConfig().setDeviceToken(QStringLiteral("dev-0123"));
+        Config::currentConfig().setCartGoodsCount(0);
+        CookieStore::shared().deleteAllCookies();
+        QVERIFY(freshRecord(server));
+        server.setJson("/verify", "ok");
+        server.setJson("/user/login", QJsonObject{{"token", "tok-1"}, {"nickname", "小明"}, {"expire", 86400}});
+        server.setJson("/user/reg", "ok");
+        server.setJson("/user/reset", "重置成功");
+        server.setJson("/member/bind/tel", "ok");
+        server.setJson("/member/user", QJsonObject{{"id", "20091"}, {"userprofile", QJsonObject{{"nickname", "小明"}}}});
+        server.setJson("/third/weixin/callback", QJsonObject{{"token", "wx-tok"}, {"nickname", "小王"}, {"expire", 7200}});
+        server.setJson("/devicetoken/add", "ok");
+        server.setJson("/attr/category", QJsonArray{});
+    }
+
+    void cleanup()
+    {
+        app.close();
+        fakes.reset();
+        clock.reset();
+        Keychain::setShared(nullptr);
+    }
+
+    // Start screen → "手机登录" → telephone and password → signed in: the session values, the
+    // keychain pair, the device token, the tabs, and the cookie on the next request.
+    void telephoneSignIn()
+    {
+        LoginViewController *login = openSignIn();
+        QVERIFY(login);
+        QCOMPARE(login->LoginType(), int(LoginViewController::SignIn));
+        QVERIFY(login->loginView()->isVisible());
+        type(login->userField(), kPhone);
+        type(login->passwordField(), kPassword);
+        QCOMPARE(login->passwordField()->echoMode(), QLineEdit::Password);
+        tap(login->loginButton());
+        QVERIFY(server.waitForAnswer("/member/user"));
+        QVERIFY(waitForTabs());
+
+        const RecordedRequest signIn = server.lastRequest("/user/login");
+        QCOMPARE(signIn.query.value("username"), kPhone);
+        QCOMPARE(signIn.query.value("password"), kPassword);
+        QCOMPARE(server.lastRequest("/member/user").query.value("token"), QString("tok-1"));
+        const Config &config = Config::currentConfig();
+        QVERIFY(config.isLogin());
+        QCOMPARE(config.token(), QString("tok-1"));
+        QCOMPARE(config.loginType(), int(MemberSession::PasswordSession));
+        QCOMPARE(config.userName(), QString("小明"));
+        QCOMPARE(config.tokenValidity(), 1700000000.0 + 86400);
+        QVERIFY(UserCenter::defaultCenter().userInfoDTO());
+        QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
+        QCOMPARE(stored(MemberSession::passwordAccount), kPassword);
+        verifyPasswordOnlyInKeychain(kPassword);
+        QVERIFY(server.waitForRequest("/devicetoken/add"));
+        QCOMPARE(server.lastRequest("/devicetoken/add").query.value("device_token"), QString("dev-0123"));
+
+        // The member lands on the home tab; the next request carries the new session.
+        QCOMPARE(app.main()->selectedIndex(), 0);
+        verifyNextRequestCarries("tok-1");
+    }
+
+    // Start screen → sign-in → "注册" → a code with its countdown → registered and signed in.
+    void registerWithTheCountdown()
+    {
+        LoginViewController *login = openSignIn();
+        QVERIFY(login);
+        tap(qobject_cast<QPushButton *>(login->segmentedControl()->button(LoginViewController::Register)));
+        QCOMPARE(login->LoginType(), int(LoginViewController::Register));
+        QVERIFY(login->registerView()->isVisible());
+        QVERIFY(!login->loginView()->isVisible());
+
+        type(login->phoneField(), kPhone);
+        tap(login->checkCodeButton());
+        QVERIFY(server.waitForAnswer("/verify"));
+        QTRY_COMPARE(login->checkCodeButton()->text(), QString("90秒后获取"));
+        QCOMPARE(server.lastRequest("/verify").query.value("tel"), kPhone);
+        QCOMPARE(server.lastRequest("/verify").query.value("type"), QString("reg"));
+        QVERIFY(!login->checkCodeButton()->isEnabled());
+        QVERIFY(login->timer());
+        // The seconds go by on the clock; each tick shows what is left.
+        clock->advance(31);
+        login->daojishi();
+        QCOMPARE(login->checkCodeButton()->text(), QString("59秒后获取"));
+        QVERIFY(!login->checkCodeButton()->isEnabled());
+
+        // The code arrives while the count still runs; the member registers.
+        type(login->checkCodeField(), "123456");
+        type(login->registerPassWordFeild(), kPassword);
+        tap(login->registerButton());
+        QVERIFY(server.waitForAnswer("/member/user"));
+        QVERIFY(waitForTabs());
+        QCOMPARE(server.requestCount("/verify"), 1);
+        const RecordedRequest reg = server.lastRequest("/user/reg");
+        QCOMPARE(reg.query.value("tel"), kPhone);
+        QCOMPARE(reg.query.value("verify"), QString("123456"));
+        QCOMPARE(reg.query.value("password"), kPassword);
+        QCOMPARE(server.lastRequest("/user/login").query.value("username"), kPhone);
+        QCOMPARE(Config::currentConfig().token(), QString("tok-1"));
+        QCOMPARE(Config::currentConfig().loginType(), int(MemberSession::PasswordSession));
+        QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
+        QCOMPARE(stored(MemberSession::passwordAccount), kPassword);
+        verifyNextRequestCarries("tok-1");
+    }
+
+    // A member who signed in on this device before forgot the password: sign-in → "忘记密码" →
+    // code → new password → back on the sign-in screen, which signs in with the new one; the
+    // keychain holds the new password from the reset on.
+    void resetThePasswordThenSignIn()
+    {
+        auto *keychain = static_cast<InMemoryKeychain *>(&Keychain::shared());
+        keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kPhone);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
+        LoginViewController *login = openSignIn();
+        QVERIFY(login);
+        QCOMPARE(login->userField()->text(), kPhone); // the kept telephone
+
+        tap(login->forgetButton());
+        auto *reset = app.topAs<FindPassWordViewController>();
+        QVERIFY(reset);
+        QCOMPARE(reset->passWordType(), int(FindPassWordViewController::ResetPassword));
+        QCOMPARE(reset->title(), QString("找回密码"));
+        type(reset->phoneField(), kPhone);
+        tap(reset->codeButton());
+        QVERIFY(server.waitForAnswer("/verify"));
+        QTRY_COMPARE(reset->codeButton()->text(), QString("90秒后获取"));
+        QCOMPARE(server.lastRequest("/verify").query.value("type"), QString("reset"));
+        type(reset->checkCodeField(), "123456");
+        type(reset->newPassWordField(), "new-pass9");
+        tap(reset->saveButton());
+        QVERIFY(server.waitForAnswer("/user/reset"));
+        QTRY_COMPARE(app.top(), static_cast<ViewController *>(login));
+        QCOMPARE(server.lastRequest("/user/reset").query,
+                 (QMap<QString, QString>{{"tel", kPhone}, {"verify", "123456"}, {"password", "new-pass9"}}));
+        QCOMPARE(stored(MemberSession::passwordAccount), QString("new-pass9"));
+        QVERIFY(!AppConfig::isLogin()); // a reset signs no one in
+
+        type(login->passwordField(), "new-pass9");
+        tap(login->loginButton());
+        QVERIFY(server.waitForAnswer("/member/user"));
+        QVERIFY(waitForTabs());
+        QCOMPARE(server.lastRequest("/user/login").query.value("password"), QString("new-pass9"));
+        QCOMPARE(Config::currentConfig().token(), QString("tok-1"));
+        QCOMPARE(stored(MemberSession::passwordAccount), QString("new-pass9"));
+        verifyPasswordOnlyInKeychain("new-pass9");
+    }
+
+    // A WeChat member settles the cart; the server asks for a telephone first: the sign-in screen
+    // in its binding mode → code → bound, back on the cart, the session kind kept.
+    void bindTheTelephoneAtCheckout()
+    {
+        Road::storeSession(QStringLiteral("wx-session"), MemberSession::WeChatSession);
+        server.setJson("/activity/cartmsg", QJsonObject{});
+        server.setJson("/member/cart/indexnew",
+                       QJsonArray{QJsonObject{{"key", "bonded"}, {"name", "保税仓"},
+                                              {"list", QJsonArray{QJsonObject{{"id", "A"}, {"price", "10.00"}, {"num", "1"}}}}}});
+        server.setReply("/member/invoice/newconfirm", FakeReply::envelope(101, "error"));
+        app.launch();
+        QVERIFY(app.hasTabs());
+        QVERIFY(app.tapTab(3));
+        auto *cart = app.topAs<CartViewController>();
+        QVERIFY(cart);
+        QVERIFY(server.waitForAnswer("/member/cart/indexnew"));
+        QTRY_VERIFY(cart->footView()->isVisible());
+        QCOMPARE(sessionCookie(server.lastRequest("/member/cart/indexnew")), QString("wx-session"));
+
+        tap(cart->footView()->settleButton());
+        QVERIFY(server.waitForAnswer("/member/invoice/newconfirm"));
+        QTRY_VERIFY(app.topAs<LoginViewController>());
+        auto *bind = app.topAs<LoginViewController>();
+        QCOMPARE(bind->LoginType(), int(LoginViewController::BindTelephone));
+        QCOMPARE(bind->title(), QString("绑定手机号"));
+        QCOMPARE(bind->registerButton()->text(), QString("绑定"));
+        QVERIFY(!bind->segmentedControl());
+
+        type(bind->phoneField(), kPhone);
+        tap(bind->checkCodeButton());
+        QVERIFY(server.waitForAnswer("/verify"));
+        QTRY_COMPARE(bind->checkCodeButton()->text(), QString("90秒后获取"));
+        QCOMPARE(server.lastRequest("/verify").query.value("type"), QString("bind"));
+        type(bind->checkCodeField(), "123456");
+        type(bind->registerPassWordFeild(), kPassword);
+        tap(bind->registerButton());
+        QVERIFY(server.waitForAnswer("/member/bind/tel"));
+        QTRY_COMPARE(app.top(), static_cast<ViewController *>(cart));
+        const RecordedRequest bound = server.lastRequest("/member/bind/tel");
+        QCOMPARE(bound.query.value("tel"), kPhone);
+        QCOMPARE(bound.query.value("verify"), QString("123456"));
+        QCOMPARE(sessionCookie(bound), QString("wx-session"));
+        QCOMPARE(Config::currentConfig().token(), QString("wx-session"));
+        QCOMPARE(Config::currentConfig().loginType(), int(MemberSession::WeChatSession));
+        QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
+        QCOMPARE(stored(MemberSession::passwordAccount), kPassword);
+        QVERIFY(roundTrip(server));
+        QCOMPARE(server.requestCount("/user/login"), 0);
+    }
+
+    // A first launch of this version: the four-page guide swiped through to its last page, WeChat
+    // asked, a forged answer handed back refused, the real one signing in; the tabs follow and
+    // carry the session.
+    void weChatFromTheGuide()
+    {
+        Road::storeSession(QString(), -1, false);
+        AppDelegate delegate;
+        ServiceKeys keys;
+        keys.weChatAppId = kWeChatAppId; // a configured build's
+        delegate.setServiceKeys(keys);
+        QVERIFY(delegate.applicationDidFinishLaunchingWithOptions());
+        auto *nav = qobject_cast<NavigationController *>(delegate.tabBarController()->viewControllers().value(0));
+        QVERIFY(nav);
+        auto *guide = qobject_cast<FirstComeAPPViewController *>(nav->topViewController());
+        QVERIFY(guide && guide->isFirst());
+        ScrollView *pager = guide->scrollView();
+        const int w = Screen::width();
+        for (int page = 1; page < FirstComeAPPViewController::pageCount; ++page) {
+            const int y = pager->height() / 2;
+            QTest::mousePress(pager, Qt::LeftButton, {}, {w - 20, y});
+            QTest::mouseMove(pager, {w / 2, y}, 200);
+            QTest::mouseMove(pager, {20, y}, 200);
+            QTest::mouseRelease(pager, Qt::LeftButton, {}, {20, y}, 300);
+            QCOMPARE(pager->contentOffset().x(), qreal(w * page));
+        }
+        QVERIFY(!guide->pageCtrl()->isVisible());
+        QVERIFY(guide->mainButton()->isVisible());
+        QCOMPARE(guide->mainButton()->text(), QString("使用微信登录"));
+        tap(guide->mainButton());
+        const QString state = fakes->weChat().lastAuthRequest().state;
+        QVERIFY(!state.isEmpty());
+
+        WeChatResponse forged;
+        forged.kind = WeChatResponse::Kind::Authorisation;
+        forged.code = "forged-code";
+        forged.state = state.left(state.size() - 1) + (state.endsWith('0') ? "1" : "0");
+        QVERIFY(delegate.openURLFromOutside(DesktopWeChatClient::responseURL(kWeChatAppId, forged)));
+        QVERIFY(roundTrip(server));
+        QCOMPARE(server.requestCount("/third/weixin/callback"), 0);
+        QVERIFY(!AppConfig::isLogin());
+
+        WeChatResponse answer = forged;
+        answer.code = "auth-code";
+        answer.state = state;
+        QVERIFY(delegate.openURLFromOutside(DesktopWeChatClient::responseURL(kWeChatAppId, answer)));
+        QVERIFY(server.waitForAnswer("/member/user"));
+        QTRY_COMPARE(delegate.tabBarController()->viewControllers().size(), 4);
+        QCOMPARE(server.lastRequest("/third/weixin/callback").query.value("code"), QString("auth-code"));
+        QCOMPARE(Config::currentConfig().token(), QString("wx-tok"));
+        QCOMPARE(Config::currentConfig().loginType(), int(MemberSession::WeChatSession));
+        QCOMPARE(stored(MemberSession::passwordAccount), QString());
+
+        // The category tab's first request carries the WeChat session.
+        TabBarButton *categories = delegate.tabBarController()->buttonWithTag(2);
+        QVERIFY(categories);
+        QTest::mouseClick(categories, Qt::LeftButton);
+        QVERIFY(server.waitForRequest("/attr/category"));
+        QCOMPARE(sessionCookie(server.lastRequest("/attr/category")), QString("wx-tok"));
+    }
+};
+
+ZOV_TEST_MAIN(TestSignInRoad)
+#include "tst_SignInRoad.moc"
