@@ -93,6 +93,26 @@ class TestSandboxShop : public QObject
         return {};
     }
 
+    // One request as the application sends it (GET, the session cookie when there is a token);
+    // the reply's envelope, or an object with "http" set to the status when it is no JSON.
+    static QJsonObject call(int port, const QByteArray &target, const QByteArray &token = {})
+    {
+        QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+        if (!token.isEmpty())
+            request += "Cookie: token=" + token + "\r\n";
+        const QByteArray answer = RawHttp::exchange(port, request + "\r\n");
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(bodyOf(answer), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            return {{"http", RawHttp::status(answer)}};
+        return document.object();
+    }
+
+    static QString status(const QJsonObject &reply) { return Json::string(reply, "status"); }
+
+    // A query value percent-encoded, for the Chinese texts of the forms.
+    static QByteArray enc(const QString &text) { return QUrl::toPercentEncoding(text); }
+
     // The goods list requests and the sample files that answer them: DIR/api/P.json and every
     // JSON file in DIR/api/P/.
     static QStringList goodsListFiles(const QString &data, const QString &endpoint)
@@ -209,9 +229,10 @@ private slots:
             [&] { QVERIFY(QTest::qWaitFor([&] { return done; }, 5000)); }();
             return ReplyEnvelope::read(reply);
         };
-        const ReplyEnvelope login = fetch("/user/login", {{"username", "13800138000"}, {"password", "pw-secret"},
+        const ReplyEnvelope login = fetch("/user/login", {{"username", "13800138000"}, {"password", "123456"},
                                                           {"source", "iosapp"}, {"channel", "appstore"}});
-        const ReplyEnvelope member = fetch("/member/user", {});
+        // The session step sends the token in the query: the cookie is set only after it.
+        const ReplyEnvelope member = fetch("/member/user", {{"token", Json::string(login.msg.toObject(), "token")}});
         net.reset();
         QVERIFY(login.ok);
         QVERIFY(member.ok);
@@ -226,8 +247,8 @@ private slots:
         QVERIFY(UserCenter::defaultCenter().isBoundTel());
 
         const QByteArray log = shop.stopAndReadLog();
-        QVERIFY2(log.contains("GET /user/login [channel,password,source,username] 200 api/user/login.json"), log);
-        QVERIFY2(!log.contains("pw-secret"), log);
+        QVERIFY2(log.contains("GET /user/login [channel,password,source,username] 200 memory"), log);
+        QVERIFY2(!log.contains("123456"), log);
     }
 
     void servesTheImagesNamedByImageAddresses()
@@ -757,6 +778,336 @@ private slots:
         const QJsonObject reply = QJsonDocument::fromJson(bodyOf(RawHttp::get(shop.port, target))).object();
         QCOMPARE(Json::string(reply, "status"), status);
         QVERIFY(!Json::string(reply, "msg").isEmpty());
+    }
+
+    // What the screens ask of the members' endpoints, signed in as the sample member and signed
+    // out. "expect" is the value at "path" of the reply (dotted keys from the envelope), or "#N"
+    // for an array of N entries.
+    void answersTheMembersEndpoints_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expect");
+        const auto row = [](const char *name, const QByteArray &target, bool signedIn, const QString &path,
+                            const QString &expect) { QTest::newRow(name) << target << signedIn << path << expect; };
+        // Signed out, a member's endpoint refuses; the sign-in and the shop's lists answer.
+        for (const char *target : {"/member/user", "/member/cart/indexnew", "/member/invoice?status=unpaid&page=1",
+                                   "/member/address", "/member/bonus", "/member/collect/get", "/member/browse/get",
+                                   "/member/invoice/status", "/member/dutiableinvoice", "/pay?invoiceid=1&type=alipay",
+                                   "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201"})
+            row(qPrintable(QStringLiteral("signed out %1").arg(QLatin1String(target))), target, false, "msg", QStringLiteral("请先登录"));
+        row("sign-in", "/user/login?username=13800138000&password=123456", false, "msg.token", "sandbox-token");
+        row("sign-in wrong password", "/user/login?username=13800138000&password=654321", false, "status", "fail");
+        row("sign-in unknown", "/user/login?username=13700000000&password=123456", false, "msg", QStringLiteral("账号不存在"));
+        row("code for a bad telephone", "/verify?tel=12345&type=reg", false, "status", "fail");
+        row("code to register a known telephone", "/verify?tel=13800138000&type=reg", false, "status", "fail");
+        row("code to register a new telephone", "/verify?tel=13700000000&type=reg", false, "status", "ok");
+        row("code to reset an unknown telephone", "/verify?tel=13700000000&type=reset", false, "status", "fail");
+        row("register a known telephone", "/user/reg?tel=13800138000&verify=123456&password=abcdef", false, "status", "fail");
+        row("register with a wrong code", "/user/reg?tel=13700000000&verify=000000&password=abcdef", false, "msg", QStringLiteral("验证码错误"));
+        row("register with a short password", "/user/reg?tel=13700000000&verify=123456&password=abc", false, "status", "fail");
+        row("WeChat sign-in", "/third/weixin/callback?code=c1", false, "msg.token", "sandbox-token-weixin");
+        row("WeChat without code", "/third/weixin/callback?code=", false, "status", "fail");
+        row("hot words", "/hotwords/index", false, "msg", "#8");
+        row("suggestions", "/goods/search/fuzzy?keyword=" + enc(QStringLiteral("奶粉")), false, "msg.list", "#6");
+        row("suggestions of nothing", "/goods/search/fuzzy?keyword=zzz", false, "msg.list", "#0");
+        row("barcode found", "/goods/barcode?number=6901234567892", false, "msg", "1002");
+        row("second barcode found", "/goods/barcode?number=9312345678907", false, "msg", "1029");
+        row("barcode not found", "/goods/barcode?number=4900000000009", false, "status", "fail");
+        row("types of a sub-category", "/category/type?cid=1", false, "msg", "#4");
+        row("types of a level-one category", "/category/type?cid=200", false, "msg", "#3");
+        row("brands of a sub-category", "/category/brand?cid=3", false, "msg", "#4");
+        row("places of a sub-category", "/category/place?cid=3", false, "msg", "#5");
+        row("warehouses", "/attr/repertory", false, "msg.list", "#5");
+        row("cart banner", "/activity/cartmsg", false, "msg.activity_url", "/act/618");
+        // Signed in as the sample member.
+        row("member", "/member/user", true, "msg.usertel.tel", "13800138000");
+        row("cart groups", "/member/cart/indexnew", true, "msg", "#2");
+        row("bonded group", "/member/cart/indexnew", true, "msg.0.key", "bonded");
+        row("duty-paid lines", "/member/cart/indexnew", true, "msg.1.list", "#2");
+        row("order badges unpaid", "/member/invoice/status", true, "msg.unpaid", "1");
+        row("order badges to receive", "/member/invoice/status", true, "msg.paid", "2");
+        row("all orders page 1", "/member/invoice?status=unpaid,paid,send,complete,receive,cancel&page=1", true, "msg.list", "#10");
+        row("all orders pages", "/member/invoice?status=unpaid,paid,send,complete,receive,cancel&page=1", true, "msg.pages", "2");
+        row("all orders page 2", "/member/invoice?status=unpaid,paid,send,complete,receive,cancel&page=2", true, "msg.list", "#4");
+        row("to receive", "/member/invoice?status=paid,send&page=1", true, "msg.list", "#2");
+        row("shipped in two parcels", "/member/invoice?status=send&page=1", true, "msg.list.0.packageList", "#2");
+        row("unpaid counts down", "/member/invoice?status=unpaid&page=1", true, "msg.list.0.statusname", QStringLiteral("待付款"));
+        row("unknown order", "/member/invoice/detail?id=1", true, "msg", QStringLiteral("订单不存在"));
+        row("unknown parcel", "/member/invoice/express?id=1", true, "status", "fail");
+        row("store orders", "/member/dutiableinvoice", true, "msg.list", "#2");
+        row("addresses", "/member/address", true, "msg", "#2");
+        row("default address first", "/member/address", true, "msg.0.def", "1");
+        row("address detail", "/member/address/detail?id=502", true, "msg.fullname", QStringLiteral("上海上海市浦东新区"));
+        row("red packets unused", "/member/bonus", true, "msg.unused", "#2");
+        row("red packets expired", "/member/bonus", true, "msg.overdue", "#1");
+        row("favourites", "/member/collect/get", true, "msg", "#4");
+        row("history", "/member/browse/get", true, "msg", "#3");
+        row("confirm the bonded group", "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201,103001", true,
+            "msg.price", "509.2");
+        row("bonded tax", "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201,103001", true, "msg.tax", "60.59");
+        row("customs note", "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201", true,
+            "msg.userinfocheckswitch", "1");
+        row("duty-paid without tax", "/member/invoice/newconfirm?invoicekey=dutypaid&mobilecheck=102901", true, "msg.tax", "0");
+        row("two warehouses, two parcels", "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201,103001", true,
+            "msg.packageList", "#2");
+        row("freight under 99", "/member/invoice/newconfirm?invoicekey=dutypaid&mobilecheck=100101&purchase=1&number=1",
+            true, "msg.freight", "10");
+        row("no freight from 99", "/member/invoice/newconfirm?invoicekey=dutypaid&mobilecheck=100101&purchase=1&number=2",
+            true, "msg.freight", "0");
+        row("groups not mixed", "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201,102901", true, "status", "fail");
+        row("a line not in the cart", "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=104001", true, "status", "fail");
+        row("customs limit", "/member/invoice/newconfirm?invoicekey=sandbox-1067&mobilecheck=106701&purchase=1&number=3",
+            true, "status", "fail");
+        row("buy at once", "/member/invoice/newconfirm?invoicekey=sandbox-1036&mobilecheck=103601&purchase=1&number=1",
+            true, "msg.balance", "266.32");
+        row("sold out", "/member/invoice/newconfirm?invoicekey=sandbox-1005&mobilecheck=100501&purchase=1&number=1",
+            true, "status", "fail");
+        row("count past 50", "/member/cart/update?skuid=100201&num=51&isdiscount=0", true, "status", "fail");
+        row("off-sale goods", "/member/cart/update?skuid=101001&num=1&isdiscount=1", true, "status", "fail");
+        row("unknown payment", "/pay?invoiceid=1&type=cash", true, "status", "fail");
+    }
+
+    void answersTheMembersEndpoints()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, path);
+        QFETCH(QString, expect);
+        Shop shop;
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
+        const QJsonObject reply = call(shop.port, target, signedIn ? QByteArray("sandbox-token") : QByteArray());
+        QVERIFY2(!reply.contains("http"), qPrintable(QString::fromUtf8(QJsonDocument(reply).toJson())));
+        const QJsonValue value = Json::value(reply, path);
+        const QString shown = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)).left(600);
+        if (expect.startsWith('#'))
+            QVERIFY2(value.isArray() && value.toArray().size() == expect.mid(1).toInt(), qPrintable(shown));
+        else
+            QVERIFY2(Json::string(value) == expect, qPrintable(shown));
+    }
+
+    // A new member's road: register, sign in, fill the cart, meet 102, add an address, place an
+    // order, pay, and find the state the screens read at every step.
+    void keepsEachMembersState()
+    {
+        Shop shop;
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
+        const int port = shop.port;
+        QCOMPARE(status(call(port, "/user/reg?tel=13700000000&verify=123456&password=abcdef&source=iosapp&channel=x")), "ok");
+        QCOMPARE(status(call(port, "/user/reg?tel=13700000000&verify=123456&password=abcdef")), "fail");
+        const QJsonObject login = call(port, "/user/login?username=13700000000&password=abcdef");
+        const QByteArray token = Json::string(Json::value(login, "msg.token")).toUtf8();
+        QVERIFY(!token.isEmpty() && token != "sandbox-token");
+        // The session step asks for the member with the token in the query, before the cookie.
+        QCOMPARE(Json::string(Json::value(call(port, "/member/user?token=" + token), "msg.usertel.tel")), "13700000000");
+
+        // The cart is the member's own: empty, then the lines added.
+        QCOMPARE(Json::array(call(port, "/member/cart/indexnew", token), "msg").size(), 0);
+        QCOMPARE(status(call(port, "/member/cart/update?skuid=100201&num=2&isdiscount=0", token)), "ok");
+        QCOMPARE(status(call(port, "/member/cart/update?skuid=102901&num=1&isdiscount=0", token)), "ok");
+        QCOMPARE(status(call(port, "/member/cart/update?skuid=100201&num=3&isdiscount=0", token)), "ok");
+        QCOMPARE(status(call(port, "/member/cart/update?skuid=999901&num=1&isdiscount=0", token)), "fail");
+        QJsonObject cart = call(port, "/member/cart/indexnew", token);
+        QCOMPARE(Json::array(cart, "msg").size(), 2);
+        QCOMPARE(Json::string(Json::value(cart, "msg.0.list.0.num")), "3");
+        QCOMPARE(Json::string(Json::value(cart, "msg.0.list.0.productInfo.name")), QStringLiteral("新西兰进口 婴儿配方奶粉 1段 900g"));
+        QCOMPARE(Json::array(call(port, "/member/cart/indexnew", "sandbox-token"), "msg").size(), 2); // the sample's own
+        QCOMPARE(Json::array(Json::value(call(port, "/member/cart/indexnew", "sandbox-token"), "msg.0.list")).size(), 2);
+
+        // No address yet: 102, as a number.
+        const QByteArray confirm = "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201";
+        QCOMPARE(Json::value(call(port, confirm, token), "msg"), QJsonValue(102));
+        const QByteArray form = "/member/address/add?name=" + enc(QStringLiteral("李四")) + "&tel=13700000000&idcard=11010119900307451X"
+                                + "&areaid=110101001&detail=" + enc(QStringLiteral("东华门大街2号")) + "&def=0";
+        QCOMPARE(status(call(port, "/member/address/add?name=&tel=13700000000&areaid=110101001&detail=x", token)), "fail");
+        QCOMPARE(status(call(port, "/member/address/add?name=a&tel=13700000000&areaid=999&detail=x", token)), "fail");
+        QCOMPARE(status(call(port, "/member/address/add?name=a&tel=13700000000&idcard=123&areaid=110101001&detail=x", token)), "fail");
+        const QJsonObject saved = call(port, form, token);
+        const QString addressId = Json::string(saved, "msg");
+        QVERIFY2(!addressId.isEmpty(), qPrintable(Json::string(saved, "msg")));
+        QJsonObject addresses = call(port, "/member/address", token);
+        QCOMPARE(Json::array(addresses, "msg").size(), 1);
+        QCOMPARE(Json::integer(Json::value(addresses, "msg.0.def")), 1); // the first one is the default
+        QCOMPARE(Json::string(Json::value(addresses, "msg.0.fullname")), QStringLiteral("北京北京市东城区东华门街道"));
+        QCOMPARE(Json::array(Json::value(addresses, "msg.0.full")).size(), 4);
+        // A second address made the default moves the first one down.
+        const QJsonObject second = call(port, "/member/address/add?name=" + enc(QStringLiteral("王五")) + "&tel=13700000001&areaid=310115&detail="
+                                                  + enc(QStringLiteral("世纪大道1号")) + "&def=1", token);
+        addresses = call(port, "/member/address", token);
+        QCOMPARE(Json::array(addresses, "msg").size(), 2);
+        QCOMPARE(Json::string(Json::value(addresses, "msg.0.id")), Json::string(second, "msg"));
+        QCOMPARE(Json::integer(Json::value(addresses, "msg.1.def")), 0);
+        // Deleting the default one makes the other the default.
+        QCOMPARE(status(call(port, "/member/address/del?id=" + Json::string(second, "msg").toUtf8(), token)), "ok");
+        QCOMPARE(Json::integer(Json::value(call(port, "/member/address", token), "msg.0.def")), 1);
+        QCOMPARE(Json::array(call(port, "/member/address", "sandbox-token"), "msg").size(), 2);
+
+        // The confirmation offers the welcome packet; the order placed uses it and empties the line.
+        const QJsonObject confirmation = call(port, confirm, token);
+        QCOMPARE(Json::string(confirmation, "status"), "ok");
+        QCOMPARE(Json::string(Json::value(confirmation, "msg.addressinfo.id")), addressId);
+        const QString packet = Json::string(Json::value(confirmation, "msg.redpacket.0.id"));
+        QVERIFY(!packet.isEmpty());
+        const QByteArray place = "/member/invoice/newadd?addressid=" + addressId.toUtf8()
+                                 + "&mobilecheck=100201&source=iosapp&channel=x&purchase=&number=&invoicekey=bonded&rporderid="
+                                 + packet.toUtf8() + "&redpacket=20";
+        const QJsonObject placed = call(port, place, token);
+        QCOMPARE(Json::string(placed, "status"), "ok");
+        const QByteArray orderId = Json::string(Json::value(placed, "msg.invoiceid")).toUtf8();
+        QVERIFY(!orderId.isEmpty());
+        // 3 × 191.2 + tax 3 × 22.75 - 20
+        QCOMPARE(Json::string(Json::value(placed, "msg.balance")), "621.85");
+        QCOMPARE(Json::integer(Json::value(placed, "msg.gettime")), 1800);
+        QCOMPARE(status(call(port, place, token)), "fail"); // the line has left the cart
+        cart = call(port, "/member/cart/indexnew", token);
+        QCOMPARE(Json::array(cart, "msg").size(), 1);
+        QCOMPARE(Json::string(Json::value(cart, "msg.0.key")), "dutypaid");
+        QCOMPARE(Json::array(Json::value(call(port, "/member/bonus", token), "msg.used")).size(), 1);
+
+        QJsonObject unpaid = call(port, "/member/invoice?status=unpaid&page=1", token);
+        QCOMPARE(Json::array(Json::value(unpaid, "msg.list")).size(), 1);
+        QCOMPARE(Json::string(Json::value(unpaid, "msg.list.0.id")), QString::fromUtf8(orderId));
+        QVERIFY(Json::integer(Json::value(unpaid, "msg.list.0.paytimeleft")) > 1700);
+        QCOMPARE(Json::integer(Json::value(call(port, "/member/invoice/status", token), "msg.unpaid")), 1);
+
+        // Paying: the cashier's look at the order after the client's success finds it paid.
+        QCOMPARE(status(call(port, "/pay?invoiceid=" + orderId + "&type=alipay&platform=app", token)), "ok");
+        QCOMPARE(Json::string(Json::value(call(port, "/member/invoice/detail?id=" + orderId, token), "msg.status")), "paid");
+        QCOMPARE(status(call(port, "/pay?invoiceid=" + orderId + "&type=unionpay&platform=app", token)), "fail");
+        QCOMPARE(status(call(port, "/member/invoice/cancel?id=" + orderId, token)), "fail");
+        QCOMPARE(status(call(port, "/member/invoice/del?id=" + orderId, token)), "fail");
+        QCOMPARE(Json::integer(Json::value(call(port, "/member/invoice/status", token), "msg.paid")), 1);
+        QCOMPARE(Json::array(Json::value(call(port, "/member/invoice?status=paid,send&page=1", token), "msg.list")).size(), 1);
+        QCOMPARE(Json::string(Json::value(call(port, "/member/invoice/detail?id=" + orderId, "sandbox-token"), "status")), "fail");
+
+        // Cancelling an unpaid order gives its packet back; then it may be deleted.
+        QCOMPARE(status(call(port, "/member/invoice/newadd?addressid=" + addressId.toUtf8()
+                                       + "&mobilecheck=102901&purchase=&number=&invoicekey=dutypaid", token)), "ok");
+        const QByteArray second_order = Json::string(Json::value(call(port, "/member/invoice?status=unpaid&page=1", token), "msg.list.0.id")).toUtf8();
+        QCOMPARE(status(call(port, "/member/invoice/cancel?id=" + second_order, token)), "ok");
+        QCOMPARE(Json::string(Json::value(call(port, "/member/invoice/detail?id=" + second_order, token), "msg.status")), "cancel");
+        QCOMPARE(status(call(port, "/member/invoice/del?id=" + second_order, token)), "ok");
+        QCOMPARE(Json::array(Json::value(call(port, "/member/invoice?status=&page=1", token), "msg.list")).size(), 1);
+
+        // The sample's shipped order: receipt confirmed once, its parcels tracked.
+        const QJsonObject shipped = call(port, "/member/invoice?status=send&page=1", "sandbox-token");
+        const QByteArray shippedId = Json::string(Json::value(shipped, "msg.list.0.id")).toUtf8();
+        const QByteArray parcel2 = Json::string(Json::value(shipped, "msg.list.0.packageList.1.id")).toUtf8();
+        const QJsonObject tracking = call(port, "/member/invoice/express?id=" + parcel2, "sandbox-token");
+        QVERIFY(!Json::string(Json::value(tracking, "msg.express.trackingno")).isEmpty());
+        QVERIFY(Json::array(Json::value(tracking, "msg.expressinfo")).size() >= 2);
+        QCOMPARE(status(call(port, "/member/invoice/receive?id=" + shippedId, "sandbox-token")), "ok");
+        QCOMPARE(status(call(port, "/member/invoice/receive?id=" + shippedId, "sandbox-token")), "fail");
+
+        // A goods page seen while signed in leads the history; favourites and history delete by id.
+        QCOMPARE(RawHttp::status(RawHttp::exchange(port, "GET /goods/detail?id=1003 HTTP/1.1\r\nHost: x\r\nConnection: close\r\nCookie: token="
+                                                            + token + "\r\n\r\n")), 200);
+        QCOMPARE(Json::string(Json::value(call(port, "/member/browse/get", token), "msg.0.id")), "1003");
+        QCOMPARE(status(call(port, "/member/collect/cancel?id=1012", "sandbox-token")), "ok");
+        QCOMPARE(status(call(port, "/member/collect/cancel?id=1012", "sandbox-token")), "fail");
+        QCOMPARE(Json::array(call(port, "/member/collect/get", "sandbox-token"), "msg").size(), 3);
+        QCOMPARE(status(call(port, "/member/browse/clean", "sandbox-token")), "ok");
+        QCOMPARE(Json::array(call(port, "/member/browse/get", "sandbox-token"), "msg").size(), 0);
+
+        // Password reset, then the old password no longer signs in.
+        QCOMPARE(status(call(port, "/user/reset?tel=13700000000&verify=123456&password=newpass1")), "ok");
+        QCOMPARE(status(call(port, "/user/login?username=13700000000&password=abcdef")), "fail");
+        QCOMPARE(status(call(port, "/user/login?username=13700000000&password=newpass1")), "ok");
+    }
+
+    // A member without a telephone (signed in through WeChat) is sent to bind one (101); once
+    // bound, the telephone signs in too.
+    void bindsTheTelephoneOfAThirdPartyMember()
+    {
+        Shop shop;
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
+        const QByteArray token = Json::string(Json::value(call(shop.port, "/third/weixin/callback?code=abc"), "msg.token")).toUtf8();
+        QVERIFY(!token.isEmpty());
+        QVERIFY(!Json::object(Json::value(call(shop.port, "/member/user", token), "msg")).contains("usertel"));
+        QCOMPARE(status(call(shop.port, "/member/cart/update?skuid=100201&num=1&isdiscount=0", token)), "ok");
+        QCOMPARE(Json::value(call(shop.port, "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201", token), "msg"),
+                 QJsonValue(101));
+        QCOMPARE(status(call(shop.port, "/member/bind/tel?tel=13800138000&verify=123456&password=abcdef", token)), "fail");
+        QCOMPARE(status(call(shop.port, "/member/bind/tel?tel=13600000000&verify=123456&password=abcdef", token)), "ok");
+        QCOMPARE(Json::string(Json::value(call(shop.port, "/member/user", token), "msg.usertel.tel")), "13600000000");
+        QCOMPARE(Json::value(call(shop.port, "/member/invoice/newconfirm?invoicekey=bonded&mobilecheck=100201", token), "msg"),
+                 QJsonValue(102));
+        QCOMPARE(Json::string(Json::value(call(shop.port, "/user/login?username=13600000000&password=abcdef"), "msg.token")),
+                 QString::fromUtf8(token));
+    }
+
+    // The head portrait: a JPEG uploaded by a member is stored and served back under the path
+    // the reply names; anything else is refused with a message.
+    void storesTheUploadedHeadPortrait_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<int>("error");
+        QTest::newRow("a JPEG") << QByteArray("sandbox-token") << QByteArray("\xff\xd8\xff\xe0 jpeg data", 15) << 0;
+        QTest::newRow("not a picture") << QByteArray("sandbox-token") << QByteArray("GIF89a") << 1;
+        QTest::newRow("signed out") << QByteArray() << QByteArray("\xff\xd8\xff\xe0 jpeg data", 15) << 1;
+    }
+
+    void storesTheUploadedHeadPortrait()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(QByteArray, picture);
+        QFETCH(int, error);
+        Shop shop;
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
+        const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"APP\"\r\n\r\n1\r\n"
+                                "--b\r\nContent-Disposition: form-data; name=\"imgFile\"; filename=\"head.jpeg\"\r\n"
+                                "Content-Type: image/jpeg\r\n\r\n" + picture + "\r\n--b--\r\n";
+        QByteArray request = "POST /upload/headpic HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                             "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\n";
+        if (!token.isEmpty())
+            request += "Cookie: token=" + token + "\r\n";
+        const QJsonObject reply = QJsonDocument::fromJson(bodyOf(RawHttp::exchange(shop.port, request + "\r\n" + body))).object();
+        QCOMPARE(Json::integer(reply, "error", -1), error);
+        if (error != 0) {
+            QVERIFY(!Json::string(reply, "message").isEmpty());
+            return;
+        }
+        const QString path = Json::string(reply, "path");
+        QVERIFY(path.startsWith("head/upload/"));
+        QCOMPARE(bodyOf(RawHttp::get(shop.port, "/images/" + path.toUtf8())), picture);
+    }
+
+    // The mobile web site's pages; the activity page calls every bridge call from its buttons.
+    void servesTheMobileWebPages_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QStringList>("contains");
+        QStringList calls;
+        for (const char *name : {"goToHome(", "goToCategory(", "goToProductDetail(", "goToProductDetailGoodsIdSkuid(",
+                                 "goToProductList(", "goToShoppingCart(", "goToOrderDetail(", "myBonusList(", "myCollect(",
+                                 "browsingHistory(", "changeInfor(", "getToken("})
+            calls << QStringLiteral("mobile.") + QLatin1String(name);
+        QTest::newRow("activity") << QByteArray("/m/act/618?token=t&source=iosapp") << calls;
+        QTest::newRow("prize of the draw") << QByteArray("/m/activity/prize?APP=1") << QStringList{"mobile.myBonusList("};
+        QTest::newRow("about") << QByteArray("/m/aboutus?APP=1") << QStringList{QStringLiteral("关于悦选坊")};
+        QTest::newRow("help") << QByteArray("/m/hlep?APP=1") << QStringList{QStringLiteral("帮助中心")};
+        QTest::newRow("guarantee") << QByteArray("/m/quality?APP=1") << QStringList{QStringLiteral("正品保证")};
+        QTest::newRow("franchise") << QByteArray("/m/joinus?APP=1") << QStringList{QStringLiteral("加盟")};
+    }
+
+    void servesTheMobileWebPages()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QStringList, contains);
+        Shop shop;
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
+        const QByteArray answer = RawHttp::get(shop.port, target);
+        QCOMPARE(RawHttp::status(answer), 200);
+        QVERIFY(headerOf(answer, "Content-Type").startsWith("text/html"));
+        const QString page = QString::fromUtf8(bodyOf(answer));
+        for (const QString &text : contains)
+            QVERIFY2(page.contains(text), qPrintable(text));
+        QCOMPARE(RawHttp::status(RawHttp::get(shop.port, "/m/missing")), 404);
+        QVERIFY(headerOf(RawHttp::get(shop.port, "/m/site.css"), "Content-Type").startsWith("text/css"));
+        QCOMPARE(RawHttp::status(RawHttp::get(shop.port, "/m/../api/version/check")), 400);
     }
 
     void badArgumentsStopTheShop()

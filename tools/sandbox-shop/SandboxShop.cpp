@@ -1,5 +1,8 @@
 #include "SandboxShop.h"
 
+#include "SandboxMembers.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +59,10 @@ std::string contentTypeOf(const QString &fileName)
         return "image/svg+xml";
     if (suffix == QLatin1String("json"))
         return "application/json; charset=utf-8";
+    if (suffix == QLatin1String("html"))
+        return "text/html; charset=utf-8";
+    if (suffix == QLatin1String("css"))
+        return "text/css; charset=utf-8";
     return "application/octet-stream";
 }
 
@@ -104,10 +111,18 @@ QMap<QString, QString> queryOf(const httplib::Request &req)
     return query;
 }
 
+void answerJson(httplib::Response &res, const QJsonObject &body)
+{
+    res.status = 200;
+    res.set_header(sourceHeader, "memory");
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json; charset=utf-8");
+}
+
 } // namespace
 
 SandboxShop::SandboxShop(const QString &dataFolder)
-    : m_data(QFileInfo(dataFolder).canonicalFilePath()), m_server(std::make_unique<httplib::Server>())
+    : m_data(QFileInfo(dataFolder).canonicalFilePath()), m_members(std::make_unique<SandboxMembers>(m_data)),
+      m_server(std::make_unique<httplib::Server>())
 {
     const auto api = [this](const httplib::Request &req, httplib::Response &res) {
         const QString path = QString::fromStdString(req.path);
@@ -115,7 +130,19 @@ SandboxShop::SandboxShop(const QString &dataFolder)
             answerText(res, 400, QStringLiteral("refused path"));
             return;
         }
-        answerFile(res, apiFile(path, queryOf(req)), m_data);
+        const QMap<QString, QString> query = queryOf(req);
+        const QString token =
+            SandboxMembers::tokenOf(QByteArray::fromStdString(req.get_header_value("Cookie")), query);
+        if (path == QLatin1String("/upload/headpic") && req.is_multipart_form_data()) {
+            answerJson(res, m_members->upload(token, QByteArray::fromStdString(req.get_file_value("imgFile").content)));
+            return;
+        }
+        if (const std::optional<QJsonObject> reply =
+                m_members->answer(path, query, token, QDateTime::currentSecsSinceEpoch())) {
+            answerJson(res, *reply);
+            return;
+        }
+        answerFile(res, apiFile(path, query), m_data);
     };
     const auto images = [this](const httplib::Request &req, httplib::Response &res) {
         const QString relative = relativePath(QString::fromStdString(req.path).mid(int(sizeof "/images") - 1));
@@ -123,11 +150,27 @@ SandboxShop::SandboxShop(const QString &dataFolder)
             answerText(res, 400, QStringLiteral("refused path"));
             return;
         }
+        const QByteArray uploaded = m_members->uploaded(relative);
+        if (!uploaded.isEmpty()) {
+            res.set_header(sourceHeader, "memory");
+            res.set_content(uploaded.toStdString(), contentTypeOf(relative));
+            return;
+        }
         answerFile(res, imageFile(relative), m_data);
+    };
+    // The mobile web site: "/m/a/b" is DIR/web/a/b.html, "/m/site.css" DIR/web/site.css.
+    const auto web = [this](const httplib::Request &req, httplib::Response &res) {
+        const QString relative = relativePath(QString::fromStdString(req.path).mid(int(sizeof "/m") - 1));
+        if (relative.isEmpty()) {
+            answerText(res, 400, QStringLiteral("refused path"));
+            return;
+        }
+        answerFile(res, webFile(relative), m_data);
     };
     // Idle connections of the application would otherwise hold up a stop for seconds.
     m_server->set_keep_alive_timeout(1);
     m_server->Get("/images/.*", images);
+    m_server->Get("/m/.*", web);
     m_server->Get(".*", api);
     m_server->Post(".*", api);
     m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
@@ -190,6 +233,16 @@ QString SandboxShop::apiFile(const QString &path, const QMap<QString, QString> &
             return variant;
     }
     return fileInside(QStringLiteral("api/%1.json").arg(relative));
+}
+
+QString SandboxShop::webFile(const QString &relativePathOfPage) const
+{
+    const QString relative = relativePath(relativePathOfPage);
+    if (relative.isEmpty())
+        return QString();
+    // Pages are named without their suffix; their stylesheet with it.
+    return fileInside(relative.endsWith(QLatin1String(".css")) ? QStringLiteral("web/") + relative
+                                                                : QStringLiteral("web/%1.html").arg(relative));
 }
 
 QString SandboxShop::imageFile(const QString &relativePathOfImage) const

@@ -13,7 +13,11 @@ class Server;
 //   <data>/api/<path>.json             the reply to a request for <path> (any method)
 //   <data>/api/<path>/<key>-<value>.json  wins when the request's query has key=value
 //   <data>/images/...                  the static image host, under "/images/"
-// Request paths are data: nothing outside the data folder is ever read.
+//   <data>/web/<path>.html             the mobile web site's pages, under "/m/"
+// Request paths are data: nothing outside the data folder is ever read. What members do (sign-in,
+// cart, addresses, orders, ...) is answered from memory by SandboxMembers before the files.
+class SandboxMembers;
+
 class SandboxShop
 {
 public:
@@ -31,10 +35,12 @@ public:
     // The file answering a request path and query, empty when none may or does answer it.
     QString apiFile(const QString &path, const QMap<QString, QString> &query) const;
     QString imageFile(const QString &relativePath) const;
+    QString webFile(const QString &relativePath) const;
 
 private:
     QString fileInside(const QString &relative) const;
 
     QString m_data; // canonical
+    std::unique_ptr<SandboxMembers> m_members;
     std::unique_ptr<httplib::Server> m_server;
 };
