@@ -33,9 +33,8 @@ struct ZOVShareContent {
     QString url;
 };
 
-// Where a web page hands its share content to the share sheet. The sheet lives in a folder of its
-// own: it defines the presenter (shows the sheet over `over`, with `screen` showing the result
-// toasts). Until it does, a share only says so in the log.
+// Where a web page hands its share content to the share sheet: the page's own ShareView over
+// `over`, with `screen` showing the result toasts, unless a presenter is defined (tests).
 namespace ZOVWebShare {
 using Presenter = std::function<void(QWidget *over, BaseViewController *screen, const ZOVShareContent &content)>;
 void definePresenter(Presenter presenter);

@@ -3,6 +3,7 @@
 
 #include "account/LoginViewController.h"
 #include "app/ScreenTable.h"
+#include "core/ShareView.h"
 #include "member/DetailViewController.h"
 #include "member/MyCollectViewController.h"
 #include "member/OrderViewController.h"
@@ -375,6 +376,23 @@ private slots:
         QCOMPARE(second->shareContent().text, QString("正文"));
         QCOMPARE(second->shareContent().url, source.sharelink);
         QCOMPARE(openPage()->shareContent().title, QString());
+    }
+
+    void shareButtonOpensTheShareSheet()
+    {
+        ZOVWebViewController *page = openPage();
+        ZOVShareSource source;
+        source.isshare = 1;
+        source.sharetitle = "标题";
+        source.sharelink = "http://127.0.0.1:8123/act";
+        page->setCirclepicModel(source);
+        page->sharing();
+        ShareView *sheet = m_screens.nav()->view()->findChild<ShareView *>();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isShown());
+        QCOMPARE(sheet->shareModel().title, QString("标题"));
+        QCOMPARE(sheet->shareModel().url, source.sharelink);
+        QCOMPARE(sheet->baseVC(), page);
     }
 
     void plainPage_data()
