@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using TestSupport::FakePictures;
 using TestSupport::json;
@@ -185,9 +187,17 @@ private slots:
         auto *browser = qobject_cast<BrowsePhotoViewController *>(m_screens.nav()->topViewController());
         QVERIFY(browser);
         QCOMPARE(browser->selectImage(), 2);
+        // The page shown is the photo the delete button takes.
+        QScrollBar *pages = browser->collectionView()->horizontalScrollBar();
+        QCOMPARE(pages->value(), 2 * Screen::width());
         browser->deleteClick();
         QCOMPARE(browser->images().size(), 2);
         QCOMPARE(browser->selectImage(), 1);
+        QCOMPARE(pages->value(), Screen::width());
+        // Paging to the first photo makes it the one to delete.
+        pages->setValue(0);
+        QCOMPARE(browser->selectImage(), 0);
+        pages->setValue(Screen::width());
         QCOMPARE(browser->images().at(1).pixelColor(0, 0), QColor(Qt::green));
         // The form is told only when the browser closes.
         QCOMPARE(screen->photos(2).size(), 3);
