@@ -45,11 +45,11 @@ private slots:
         svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'>"
                   "<rect width='24' height='12' fill='#00ff00'/></svg>");
         svg.close();
-        QVERIFY(QImage::fromData(LoopbackImageServer::png(6, 4)).save(m_resources.filePath("images/photo.png")));
+        QVERIFY(QImage::fromData(LoopbackImageServer::png(6, 4)).save(m_resources.filePath("images/png_only.png")));
         QFile qrc(m_resources.filePath("test.qrc"));
         QVERIFY(qrc.open(QIODevice::WriteOnly));
         qrc.write("<RCC><qresource prefix='/'><file>images/test-back.svg</file>"
-                  "<file>images/photo.png</file></qresource></RCC>");
+                  "<file>images/png_only.png</file></qresource></RCC>");
         qrc.close();
         const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc";
         if (!QFile::exists(rcc))
@@ -69,7 +69,7 @@ private slots:
         view.setImageNamed("test-back");
         QCOMPARE(view.image().size(), QSize(24, 12));
         QCOMPARE(view.image().pixelColor(3, 3), QColor(0, 255, 0));
-        view.setImageNamed("photo"); // no SVG of that name: the PNG
+        view.setImageNamed("png_only"); // no SVG of that name: the PNG
         QCOMPARE(view.image().size(), QSize(6, 4));
         view.setImageNamed("no-such-picture");
         QVERIFY(view.image().isNull());
@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("svg, tile size") << "test-back" << QSize(100, 100) << 1.0 << QSize(100, 100);
         QTest::newRow("svg, other size") << "test-back" << QSize(50, 30) << 1.0 << QSize(50, 30);
         QTest::newRow("svg, tile size, dense screen") << "test-back" << QSize(100, 100) << 2.0 << QSize(200, 200);
-        QTest::newRow("png, stretched") << "photo" << QSize(12, 12) << 1.0 << QSize(12, 12);
+        QTest::newRow("png, stretched") << "png_only" << QSize(12, 12) << 1.0 << QSize(12, 12);
     }
     void namedPicturesAreDrawnOncePerSize()
     {
@@ -108,7 +108,7 @@ private slots:
             if (otherSize != size || otherRatio != ratio)
                 QVERIFY(ImageView::imageNamed(name, otherSize, otherRatio).cacheKey() != first.cacheKey());
         QCOMPARE(first.pixelColor(first.width() / 2, first.height() / 2),
-                 name == "photo" ? QColor(Qt::red) : QColor(0, 255, 0));
+                 name == "png_only" ? QColor(Qt::red) : QColor(0, 255, 0));
         QVERIFY(ImageView::imageNamed("no-such-picture", size, ratio).isNull());
     }
 
@@ -156,7 +156,7 @@ private slots:
         // A named picture set directly wins too.
         m_server.setReply("/third.png", heldPng(33, 33));
         view.setImageWithURL(m_server.url("/third.png"));
-        view.setImageNamed("photo");
+        view.setImageNamed("png_only");
         QTRY_COMPARE(m_server.hits("/third.png"), 1);
         m_server.release("/third.png");
         QVERIFY(TestSupport::waitForImage(m_server.url("/third.png")));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+
+#include <QImage>
+#include <QList>
+
+class QScrollArea;
+
+// The review's photos full-screen, one page per photo on black, opened at one of them; the bar's
+// delete button removes the photo shown. Back hands the remaining photos to whoever opened it
+// (imagesChanged), only when something was deleted.
+class BrowsePhotoViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    BrowsePhotoViewController(const QList<QImage> &images, int selectImage, QObject *parent = nullptr);
+
+    QList<QImage> images() const { return m_images; }
+    int selectImage() const { return m_selectImage; }
+    // Shows that page (kept within the photos there are).
+    void setSelectImage(int index);
+    bool needUpdate() const { return m_needUpdate; }
+
+    void viewDidLoad() override;
+    void deleteClick();
+    void backClick();
+
+    QScrollArea *collectionView() const { return m_collectionView; }
+
+signals:
+    void imagesChanged(const QList<QImage> &images);
+
+private:
+    void reloadPages();
+
+    QList<QImage> m_images;
+    int m_selectImage = 0;
+    bool m_needUpdate = false;
+    QScrollArea *m_collectionView = nullptr;
+    bool m_reloading = false;
+};
