@@ -53,10 +53,8 @@ QList<RecommendViewController::Section> RecommendViewController::sectionsFor(con
     sections << one(QStringLiteral("FourCategory_Cell"), scaled(60), 5, kFiveLine);
     if (!model.h5().isEmpty())
         sections << one(QStringLiteral("h5_Cell"), h5Height.value_or(0), h5Height ? 5 : 0.01, kFiveLine);
-    // The flash-sale module: its section stands where the module goes and stays without rows
-    // until the flash-sale cell is built into the channel.
     if (model.crazy() && !model.crazy()->list().isEmpty())
-        sections << Section{QStringLiteral("Carzy_Cell"), {}, 5, kFiveLine, {}};
+        sections << one(QStringLiteral("Carzy_Cell"), RecommendCarzyCell::cellHeight(), 5, kFiveLine);
     sections << one(QStringLiteral("Quality_Cell"), scaled(180), scaled(22.5), kTitled, QStringLiteral("精品推荐"));
     sections << one(QStringLiteral("Hot_Cell"), scaled(175), scaled(22.5), kTitled, QStringLiteral("热销商品"));
     if (!model.activity().isEmpty())
@@ -397,6 +395,12 @@ void RecommendViewController::clickLookMoreProduct()
     push(ScreenRoutes::make(ScreenRoutes::CarzyRush));
 }
 
+void RecommendViewController::clickLookMoreProduct(const QString &)
+{
+    // The flash-sale screen opens on the running session by itself.
+    clickLookMoreProduct();
+}
+
 // ---- Table
 
 int RecommendViewController::numberOfSections(TableView *) { return int(m_dataSourceArray.size()); }
@@ -463,6 +467,26 @@ TableViewCell *RecommendViewController::cellForRowAtIndexPath(TableView *tableVi
         auto *cell = dequeue(type, [] { return new RecommendCateCell; });
         cell->setData(model.cate());
         cell->setDelegate(this);
+        return cell;
+    }
+    if (type == QLatin1String("Carzy_Cell")) {
+        auto *cell = dequeue(type, [] { return new RecommendCarzyCell; });
+        // Removes the module that ended, not whatever module the channel shows by then: a late
+        // end of an earlier payload's session leaves a new payload's module alone.
+        const CrazyRecommendModelPtr crazy = model.crazy();
+        QPointer<RecommendViewController> self(this);
+        cell->setCarzyDidEnd([self, crazy] {
+            // Later, not inside the table's request for the row that found the end.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, crazy] {
+                    if (self && self->m_recommendModel && self->m_recommendModel->crazy() == crazy)
+                        self->carzyDidEnd();
+                },
+                Qt::QueuedConnection);
+        });
+        cell->setModel(crazy);
+        cell->setCarzyDelegate(this);
         return cell;
     }
     if (type == QLatin1String("h5_Cell")) {

@@ -3,6 +3,7 @@
 #include "core/BaseViewController.h"
 #include "home/RecommendBannerView.h"
 #include "home/RecommendBaseCell.h"
+#include "home/RecommendCarzyCell.h"
 #include "home/RecommendH5Cell.h"
 #include "home/RecommendModel.h"
 #include "platform/ui/RefreshFooter.h"
@@ -26,6 +27,7 @@ class RecommendViewController : public BaseViewController,
                                 public TableViewDelegate,
                                 public RecommendBannerViewDelegate,
                                 public RecommendBaseCellDelegate,
+                                public RecommendCarzyCellDelegate,
                                 public RecommendH5CellDelegate
 {
     Q_OBJECT
@@ -74,8 +76,9 @@ public:
     void clickModel(const RecommendModuleModelPtr &model) override;
     void goToWebViewUrl(const QString &url, const RecommendModuleModelPtr &model) override;
     // The flash-sale module's hooks (its cell calls them): a goods, its "more", its countdown's end.
-    void clickProductToDetail(const std::shared_ptr<const NewGoodsDetailModel> &goods);
+    void clickProductToDetail(const std::shared_ptr<const NewGoodsDetailModel> &goods) override;
     void clickLookMoreProduct();
+    void clickLookMoreProduct(const QString &productid) override;
     void carzyDidEnd();
 
     // Table.
