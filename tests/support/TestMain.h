@@ -3,6 +3,7 @@
 // Runs a QtTest class the way every test of this project runs: offscreen, with animations off
 // and with its own settings, data and cache folders, so no test reads another's state.
 
+#include "platform/foundation/ImageLoader.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeWebView.h"
 
@@ -44,5 +45,8 @@ inline QTemporaryDir &prepareEnvironment()
         FakeWebView::install();                                                                    \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        const int result = QTest::qExec(&tc, argc, argv);                                          \
+        /* Picture loads still on their way would be reported as leaks at exit. */                 \
+        (void)QTest::qWaitFor([] { return ImageLoader::shared().loadsInFlight() == 0; }, 5000);    \
+        return result;                                                                             \
     }

@@ -56,6 +56,8 @@ public:
     void clearDisk(const std::function<void()> &completion = {});
     // Removes the disk entries older than the maximum age; returns how many went.
     int cleanExpired();
+    // Pictures asked for whose answer has not come yet (a test waits for none before it ends).
+    int loadsInFlight() const { return int(m_pending.size()); }
 
 private:
     struct Waiter {
