@@ -19,7 +19,7 @@ constexpr qreal kTextTop = 10;
 constexpr qreal kPriceWidth = 60;
 constexpr qreal kPriceHeight = 18;
 constexpr int kNameFontSize = 12;
-constexpr int kSpecificationFontSize = 11;
+constexpr int kVariantFontSize = 11;
 
 qreal screenWidth() { return Screen::mainBounds().width(); }
 } // namespace
@@ -46,8 +46,8 @@ CartGoodsCell::CartGoodsCell(QWidget *parent) : TableViewCell(Style::Default, QS
 
     m_name = MyControl::createLabelWithFrame(pixelRect({kNameLeft, kTextTop, W - 185, 35}), kNameFontSize, QString(),
                                              Palette::secondaryText, content);
-    m_specification = MyControl::createLabelWithFrame(QRect(), kSpecificationFontSize, QString(), Palette::hintText, content);
-    m_specification->setWordWrap(false);
+    m_variantLabel = MyControl::createLabelWithFrame(QRect(), kVariantFontSize, QString(), Palette::hintText, content);
+    m_variantLabel->setWordWrap(false);
 
     m_price = MyControl::createLabelWithFrame(pixelRect({W - 77.5, kTextTop, kPriceWidth, kPriceHeight}), kNameFontSize,
                                               QString(), Palette::secondaryText, content);
@@ -83,7 +83,7 @@ void CartGoodsCell::prepareForReuse()
     m_picture->setImageNamed(QStringLiteral("empty140-140"));
     m_discount->hide();
     m_name->clear();
-    m_specification->clear();
+    m_variantLabel->clear();
     m_price->clear();
     m_num->clear();
 }
@@ -109,8 +109,8 @@ void CartGoodsCell::fill()
     name.setHeight(nameHeight(sku.productInfo().name(), name.width()));
     m_name->setGeometry(name);
     m_name->setText(sku.productInfo().name());
-    m_specification->setGeometry(name.left(), name.bottom() + 1, name.width(), 20);
-    m_specification->setText(sku.attributesText());
+    m_variantLabel->setGeometry(name.left(), name.bottom() + 1, name.width(), 20);
+    m_variantLabel->setText(sku.attributesText());
 
     m_price->setText(priceText(shown->price, fromPackage));
     m_num->setText(QStringLiteral("×%1").arg(shown->num));

@@ -45,7 +45,7 @@ public:
     ImageView *pictureView() const { return m_picture; }
     ImageView *discountBadge() const { return m_discount; }
     QLabel *nameLabel() const { return m_name; }
-    QLabel *specificationLabel() const { return m_specification; }
+    QLabel *variantLabel() const { return m_variantLabel; }
     QLabel *priceLabel() const { return m_price; }
     QLabel *numLabel() const { return m_num; }
 
@@ -57,7 +57,7 @@ private:
     ImageView *m_picture = nullptr;
     ImageView *m_discount = nullptr;
     QLabel *m_name = nullptr;
-    QLabel *m_specification = nullptr;
+    QLabel *m_variantLabel = nullptr;
     QLabel *m_price = nullptr;
     QLabel *m_num = nullptr;
 };

@@ -66,8 +66,8 @@ CartTableViewCell::CartTableViewCell(QWidget *parent)
     m_isDiscountImageView->hide();
 
     m_describeLabel = MyControl::createLabelWithFrame(QRect(), kNameFontSize, QString(), Palette::secondaryText, m_bgView);
-    m_specification = MyControl::createLabelWithFrame(QRect(), 11, QString(), Palette::hintText, m_bgView);
-    m_specification->setWordWrap(false);
+    m_variantLabel = MyControl::createLabelWithFrame(QRect(), 11, QString(), Palette::hintText, m_bgView);
+    m_variantLabel->setWordWrap(false);
     m_moneyLabel = MyControl::createLabelWithFrame(QRect(), 17, QString(), kPriceRed, m_bgView);
     m_moneyLabel->setWordWrap(false);
 
@@ -141,18 +141,18 @@ void CartTableViewCell::layoutSubviews()
     const qreal minusLeft = m_minusButton->x() - kCardLeft;
     if (textWidth < nameWidth) {
         m_describeLabel->setGeometry(pixelRect({nameLeft, 10, nameWidth, 18}));
-        m_specification->setGeometry(pixelRect({nameLeft, 30, minusLeft - nameLeft, 15}));
+        m_variantLabel->setGeometry(pixelRect({nameLeft, 30, minusLeft - nameLeft, 15}));
         m_moneyLabel->setGeometry(pixelRect({nameLeft, 50, 100, 25}));
     } else {
         m_describeLabel->setGeometry(pixelRect({nameLeft, 5 + 5, nameWidth, 30}));
-        m_specification->setGeometry(pixelRect({nameLeft, 40, nameWidth, 15}));
+        m_variantLabel->setGeometry(pixelRect({nameLeft, 40, nameWidth, 15}));
         m_moneyLabel->setGeometry(pixelRect({nameLeft, 55, 92, 25}));
     }
     m_moneyLabel->setText(m_model.unitPrice().yuan(2));
     m_countLabel->setText(m_model.num());
     // The minus button looks spent only at a count of "0".
     m_minusButton->setChecked(m_model.num() == QLatin1String("0"));
-    m_specification->setText(m_model.attributesText());
+    m_variantLabel->setText(m_model.attributesText());
 }
 
 void CartTableViewCell::prepareForReuse()

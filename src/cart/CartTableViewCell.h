@@ -61,7 +61,7 @@ public:
     ImageView *imgView() const { return m_imgView; }
     ImageView *isDiscountImageView() const { return m_isDiscountImageView; }
     QLabel *describeLabel() const { return m_describeLabel; }
-    QLabel *specification() const { return m_specification; }
+    QLabel *variantLabel() const { return m_variantLabel; }
     QLabel *moneyLabel() const { return m_moneyLabel; }
     QLabel *countLabel() const { return m_countLabel; }
     ImageButton *addButton() const { return m_addButton; }
@@ -86,7 +86,7 @@ private:
     ImageView *m_isDiscountImageView = nullptr;
     QLabel *m_describeLabel = nullptr;
     QAbstractButton *m_deletButton = nullptr;
-    QLabel *m_specification = nullptr;
+    QLabel *m_variantLabel = nullptr;
     QLabel *m_moneyLabel = nullptr;
     ImageButton *m_addButton = nullptr;
     ImageButton *m_minusButton = nullptr;

@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(!cell.discountBadge()->isHidden(), shown);
     }
 
-    void specification_data()
+    void variantText_data()
     {
         QTest::addColumn<QString>("sku");
         QTest::addColumn<QString>("text");
@@ -48,13 +48,13 @@ private slots:
         QTest::newRow("neither") << "{'attr1Info':null}" << "";
         QTest::newRow("not objects") << "{'attr1Info':'红','attr2Info':[1]}" << "";
     }
-    void specification()
+    void variantText()
     {
         QFETCH(QString, sku);
         QFETCH(QString, text);
         CartGoodsCell cell;
         cell.setModel(lineFrom(QStringLiteral("{'sku':%1}").arg(sku)));
-        QCOMPARE(cell.specificationLabel()->text(), text);
+        QCOMPARE(cell.variantLabel()->text(), text);
     }
 
     void price_data()
@@ -89,7 +89,7 @@ private slots:
         CartGoodsCell cell;
         cell.setModel(lineFrom("{'sku':{'productInfo':{'name':'奶粉'}}}"));
         QCOMPARE(cell.nameLabel()->height(), 20);
-        QCOMPARE(cell.specificationLabel()->y(), cell.nameLabel()->geometry().bottom() + 1);
+        QCOMPARE(cell.variantLabel()->y(), cell.nameLabel()->geometry().bottom() + 1);
         cell.setModel(lineFrom(QStringLiteral("{'sku':{'productInfo':{'name':'%1'}}}").arg(QString(60, QChar(0x5976)))));
         QCOMPARE(cell.nameLabel()->height(), 50);
         cell.prepareForReuse();
