@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapRecognizer.h"
 #include "platform/ui/TabBarController.h"
 
 #include <QFontMetricsF>
@@ -85,7 +86,7 @@ CartTableViewCell::CartTableViewCell(QWidget *parent)
     m_countLabel->setGeometry(pixelRect({countLeft, countTop, kCountWidth, kCountHeight}));
     m_countLabel->setStyleSheet(
         QStringLiteral("QLabel { border: 1px solid %1; }").arg(Palette::styleSheetColor(Palette::separator)));
-    m_countLabel->installEventFilter(this);
+    new TapRecognizer(m_countLabel, [this] { goodsCount(); });
     m_countLabel->setCursor(Qt::PointingHandCursor);
     m_minusButton = new ImageButton(QStringLiteral("cart_count_minus1"), QStringLiteral("cart_count_minus"), contentView());
     m_minusButton->setGeometry(pixelRect({countLeft - kButtonSide + 0.5, countTop, kButtonSide, kButtonSide}));
@@ -243,18 +244,3 @@ void CartTableViewCell::cancelCount()
     m_picker->close();
 }
 
-bool CartTableViewCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_countLabel) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_countPressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool tapped = m_countPressed && m_countLabel->rect().contains(mouse->position().toPoint());
-            m_countPressed = false;
-            if (tapped)
-                goodsCount();
-        }
-    }
-    return TableViewCell::eventFilter(watched, event);
-}

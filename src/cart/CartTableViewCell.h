@@ -69,9 +69,6 @@ public:
     QAbstractButton *deletButton() const { return m_deletButton; }
     PickerSheet *countPicker() const { return m_picker; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showRemovalAlert();
     void askFor(const QString &num);
@@ -93,5 +90,4 @@ private:
     QLabel *m_countLabel = nullptr;
     ImageView *m_dottedLine = nullptr;
     PickerSheet *m_picker = nullptr;
-    bool m_countPressed = false;
 };

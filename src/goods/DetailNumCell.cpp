@@ -6,6 +6,7 @@
 #include "core/ViewExtension.h"
 #include "goods/ImageButton.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapRecognizer.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 
@@ -51,7 +52,7 @@ DetailNumCell::DetailNumCell(Style style, const QString &reuseIdentifier, QWidge
     font.setPixelSize(countPixelSize);
     m_countLabel->setFont(font);
     m_countLabel->setGeometry(QRectF(minusX + buttonSide, buttonY, countWidth, buttonSide).toRect());
-    m_countLabel->installEventFilter(this);
+    new TapRecognizer(m_countLabel, [this] { goodsCount(); });
 
     m_addButton = new ImageButton(QStringLiteral("cart_count_add"), QStringLiteral("cart_count_add1"), contentView());
     m_addButton->setObjectName(QStringLiteral("addButton"));
@@ -184,21 +185,6 @@ void DetailNumCell::ensureCount()
     report();
 }
 
-bool DetailNumCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_countLabel) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_countPressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool tapped = m_countPressed && m_countLabel->rect().contains(mouse->position().toPoint());
-            m_countPressed = false;
-            if (tapped)
-                goodsCount();
-        }
-    }
-    return TableViewCell::eventFilter(watched, event);
-}
 
 void DetailNumCell::paintEvent(QPaintEvent *event)
 {

@@ -66,7 +66,6 @@ public:
     bool isWheelOpen() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -81,7 +80,6 @@ private:
     QString m_isalone;
     GoodsNumBlock m_goodsNum;
     bool m_tappable = true;
-    bool m_countPressed = false;
 
     // The wheel lives in the screen's top view, not in the row; the row deletes it when it goes.
     PickerSheet *m_wheel = nullptr;
