@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -27,13 +28,15 @@ constexpr int kLabelHeight = 45;
 class FrameLoop : public QObject
 {
 public:
-    FrameLoop(ImageView *imageView, const QList<QImage> &frames, int cycleMs)
+    // Frames are drawn from their pictures when first shown (and kept by ImageView's cache), so a
+    // loading picture that is taken down at once costs one frame, not the whole cycle.
+    FrameLoop(ImageView *imageView, const QStringList &frames, int cycleMs)
         : QObject(imageView), m_view(imageView), m_frames(frames)
     {
         m_timer->setInterval(frames.isEmpty() ? cycleMs : std::max(1, cycleMs / int(frames.size())));
         connect(m_timer, &QTimer::timeout, this, [this] { step(); });
         if (!m_frames.isEmpty())
-            m_view->setImage(m_frames.first());
+            showFrame();
         imageView->installEventFilter(this);
         if (imageView->isVisible())
             m_timer->start();
@@ -55,11 +58,13 @@ private:
     void step()
     {
         m_index = (m_index + 1) % int(m_frames.size());
-        m_view->setImage(m_frames.at(m_index));
+        showFrame();
     }
 
+    void showFrame() { m_view->setImage(ImageView::imageNamed(m_frames.at(m_index), m_view->devicePixelRatioF())); }
+
     ImageView *m_view;
-    QList<QImage> m_frames;
+    QStringList m_frames;
     QTimer *m_timer = new QTimer(this);
     int m_index = 0;
 };
@@ -87,10 +92,9 @@ ProgressHUD *BaseViewController::createHUD(QWidget *view)
     auto *picture = new ImageView;
     picture->resize(kLoadingSide, kLoadingSide);
     picture->setAttribute(Qt::WA_TranslucentBackground);
-    QList<QImage> frames;
-    const qreal dpr = picture->devicePixelRatioF();
+    QStringList frames;
     for (int i = 1; i <= loadingFrameCount; ++i)
-        frames.append(ImageView::imageNamed(QStringLiteral("loading-%1").arg(i), dpr));
+        frames.append(QStringLiteral("loading-%1").arg(i));
     new FrameLoop(picture, frames, loadingCycleMs);
 
     hud->setCustomView(picture);

@@ -11,6 +11,7 @@
 #include "home/RecommendModuleModel.h"
 #include "home/RecommendViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -163,13 +164,21 @@ void NewHomeViewController::viewDidLoad()
     center.addObserver(this, QString::fromLatin1(NotificationName::HomeRightBtn),
                        [this](const Notification &) { updateRightButtons(); });
 
-    if (AppConfig::connectedToNetwork()) {
-        showHUD();
-        requestTopCategory();
-    } else {
-        showTool(kNoNetwork);
-        showNoNetworkView(64);
-    }
+    // The network's first answer comes after the first frame: the home waits for it behind its
+    // loading picture rather than loading the backend before it has painted.
+    showHUD();
+    QPointer<NewHomeViewController> self(this);
+    Reachability::shared().whenAnswered(this, [self](Reachability::Status status) {
+        if (!self)
+            return;
+        if (status != Reachability::NotReachable) {
+            self->requestTopCategory();
+            return;
+        }
+        self->hideHUD();
+        self->showTool(kNoNetwork);
+        self->showNoNetworkView(64);
+    });
 }
 
 void NewHomeViewController::requestTopCategory()

@@ -71,6 +71,41 @@ private slots:
         QVERIFY(qobject_cast<GoodsListViewController *>(channels.at(first + 1)));
     }
 
+    // The home is built before the first frame, when the network's first answer is not known yet:
+    // it waits for that answer behind its loading picture instead of loading the backend to ask.
+    void firstLoadWaitsForTheNetworkAnswer_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("reachable") << int(Reachability::ReachableViaWiFi);
+        QTest::newRow("not reachable") << int(Reachability::NotReachable);
+    }
+    void firstLoadWaitsForTheNetworkAnswer()
+    {
+        QFETCH(int, answer);
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        Reachability::shared().awaitAnswerForTesting();
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QVERIFY(home->HUD() && home->HUD()->isVisible());
+        QVERIFY(!Reachability::shared().hasAnswer());
+
+        Reachability::shared().setStatusForTesting(Reachability::Status(answer));
+        if (answer != Reachability::NotReachable) {
+            QTRY_COMPARE(home->titleViews().size(), 3);
+            QCOMPARE(m_server.requestCount("/attr/category"), 1);
+            return;
+        }
+        QVERIFY(TestSupport::shown(home->noNetworkView()));
+        QVERIFY(!home->HUD()->isVisible());
+        QCOMPARE(TestSupport::toastText(home), QStringLiteral("当前网络不可用，请检测网络设置"));
+        // Nothing was asked while offline: the retry's request is the first.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QVERIFY(TestSupport::clickRetry(home->noNetworkView()));
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        QCOMPARE(m_server.requestCount("/attr/category"), 1);
+    }
+
     void refusedCategoriesShowTheRetry()
     {
         m_server.setReply("/attr/category", FakeReply::envelope(QStringLiteral("维护中"), "error"));

@@ -5,6 +5,8 @@
 #include <QNetworkInformation>
 #include <QSignalSpy>
 
+#include <memory>
+
 using Statuses = QList<Reachability::Status>;
 
 class TestReachability : public QObject
@@ -121,6 +123,30 @@ private slots:
         QCOMPARE(answered.first().first().value<Reachability::Status>(), set.first());
         QCOMPARE(seen, changes);
         QCOMPARE(reachability.status(), set.last());
+    }
+
+    // A screen waiting for the first answer: told once, at once when it is known, never after its
+    // context has gone, and never again for a later change.
+    void whenAnsweredTellsOnce()
+    {
+        Reachability reachability;
+        reachability.awaitAnswerForTesting();
+        Statuses told;
+        auto context = std::make_unique<QObject>();
+        auto goneContext = std::make_unique<QObject>();
+        bool toldGone = false;
+        reachability.whenAnswered(context.get(), [&told](Reachability::Status status) { told << status; });
+        reachability.whenAnswered(goneContext.get(), [&toldGone](Reachability::Status) { toldGone = true; });
+        goneContext.reset();
+        QVERIFY(told.isEmpty());
+
+        reachability.setStatusForTesting(Reachability::NotReachable);
+        reachability.setStatusForTesting(Reachability::ReachableViaWiFi);
+        QCOMPARE(told, Statuses{Reachability::NotReachable});
+        QVERIFY(!toldGone);
+
+        reachability.whenAnswered(context.get(), [&told](Reachability::Status status) { told << status; });
+        QCOMPARE(told, (Statuses{Reachability::NotReachable, Reachability::ReachableViaWiFi}));
     }
 
     void reachableMeansAnythingButNotReachable_data()

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QNetworkInformation>
 
+#include <memory>
+
 namespace {
 // The default backend does not load on the machines this runs on; "glib" does. Any other backend
 // is better than none.
@@ -68,6 +70,22 @@ Reachability::Status Reachability::status()
     loadBackendOnce();
     // Until monitoring starts nothing updates m_status: ask the backend each time.
     return m_monitoring || m_testing ? m_status : statusFromBackend();
+}
+
+void Reachability::whenAnswered(QObject *context, std::function<void(Reachability::Status)> done)
+{
+    if (m_answered) {
+        done(status());
+        return;
+    }
+    // One call only: the connection goes with its first answer.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &Reachability::answered, context,
+                          [connection, done = std::move(done)](Reachability::Status status) {
+                              const auto call = done; // the slot goes with the disconnection
+                              QObject::disconnect(*connection);
+                              call(status);
+                          });
 }
 
 void Reachability::startMonitoring()

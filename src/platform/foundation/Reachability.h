@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 // The network state as the screens ask for it, and its changes. Built on QNetworkInformation;
 // where no backend loads, the network is taken as reachable (Unknown) so the application still
 // tries its requests and shows their own errors.
@@ -28,6 +30,11 @@ public:
     bool isMonitoring() const { return m_monitoring; }
     // The backend in use ("glib", ...), empty when none loaded (yet).
     QString backendName() const { return m_backend; }
+
+    // Calls done with the first status: at once when it is known, else when answered() comes (the
+    // backend loads after the first frame), unless context has gone by then. Lets a screen built
+    // before the first frame wait for the answer instead of loading the backend to get it.
+    void whenAnswered(QObject *context, std::function<void(Reachability::Status)> done);
 
     // Loads the backend if no answer was given yet, and starts following its changes; calling it
     // again does nothing.
