@@ -2,7 +2,6 @@
 
 #include "SandboxMembers.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +10,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <httplib.h>
-
-#include <cstdio>
-
 namespace {
-
-const char sourceHeader[] = "X-Sandbox-Source";
 
 // One path segment as the data folder may name it: no "." or "..", no hidden files, no
 // separators or control characters smuggled in through percent escapes.
@@ -46,7 +39,7 @@ QString relativePath(const QString &path)
     return segments.join(QLatin1Char('/'));
 }
 
-std::string contentTypeOf(const QString &fileName)
+QByteArray contentTypeOf(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("png"))
@@ -66,145 +59,94 @@ std::string contentTypeOf(const QString &fileName)
     return "application/octet-stream";
 }
 
-void answerText(httplib::Response &res, int status, const QString &message)
+const QByteArray jsonType = "application/json; charset=utf-8";
+
+SandboxReply textReply(int status, const QString &message)
 {
-    res.status = status;
     const QJsonObject envelope{{QStringLiteral("status"), QStringLiteral("fail")}, {QStringLiteral("msg"), message}};
-    res.set_content(QJsonDocument(envelope).toJson(QJsonDocument::Compact).toStdString(),
-                    "application/json; charset=utf-8");
+    return {status, QJsonDocument(envelope).toJson(QJsonDocument::Compact), jsonType, {}};
 }
 
-// Answers with the file, or 404 when there is none. JSON files are checked first, so a typo in
-// the sample data shows up as a server error instead of a puzzling failure in the application.
-void answerFile(httplib::Response &res, const QString &file, const QString &data)
+SandboxReply jsonReply(const QJsonObject &body)
 {
-    if (file.isEmpty()) {
-        answerText(res, 404, QStringLiteral("no sandbox data for this path"));
-        return;
-    }
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        answerText(res, 404, QStringLiteral("unreadable sandbox data"));
-        return;
-    }
-    const QByteArray body = input.readAll();
-    const std::string type = contentTypeOf(file);
-    if (type.rfind("application/json", 0) == 0) {
-        QJsonParseError error;
-        QJsonDocument::fromJson(body, &error);
-        if (error.error != QJsonParseError::NoError) {
-            answerText(res, 500, QStringLiteral("sandbox data is not JSON: %1").arg(error.errorString()));
-            res.set_header(sourceHeader, QDir(data).relativeFilePath(file).toStdString());
-            return;
-        }
-    }
-    res.status = 200;
-    res.set_header(sourceHeader, QDir(data).relativeFilePath(file).toStdString());
-    res.set_content(body.toStdString(), type);
+    return {200, QJsonDocument(body).toJson(QJsonDocument::Compact), jsonType, "memory"};
 }
 
-QMap<QString, QString> queryOf(const httplib::Request &req)
+// The part of path after prefix ("/images/a/b" -> "/a/b"); null when path is not under it.
+QString under(const QString &path, QLatin1String prefix)
 {
-    QMap<QString, QString> query;
-    for (const auto &[key, value] : req.params)
-        query.insert(QString::fromStdString(key), QString::fromStdString(value));
-    return query;
-}
-
-void answerJson(httplib::Response &res, const QJsonObject &body)
-{
-    res.status = 200;
-    res.set_header(sourceHeader, "memory");
-    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json; charset=utf-8");
+    if (!path.startsWith(prefix) || path.size() <= prefix.size() || path.at(prefix.size()) != QLatin1Char('/'))
+        return QString();
+    return path.mid(prefix.size());
 }
 
 } // namespace
 
 SandboxShop::SandboxShop(const QString &dataFolder)
-    : m_data(QFileInfo(dataFolder).canonicalFilePath()), m_members(std::make_unique<SandboxMembers>(m_data)),
-      m_server(std::make_unique<httplib::Server>())
+    : m_data(QFileInfo(dataFolder).canonicalFilePath()), m_members(std::make_unique<SandboxMembers>(m_data))
 {
-    const auto api = [this](const httplib::Request &req, httplib::Response &res) {
-        const QString path = QString::fromStdString(req.path);
-        if (relativePath(path).isEmpty()) {
-            answerText(res, 400, QStringLiteral("refused path"));
-            return;
-        }
-        const QMap<QString, QString> query = queryOf(req);
-        const QString token =
-            SandboxMembers::tokenOf(QByteArray::fromStdString(req.get_header_value("Cookie")), query);
-        if (path == QLatin1String("/upload/headpic") && req.is_multipart_form_data()) {
-            answerJson(res, m_members->upload(token, QByteArray::fromStdString(req.get_file_value("imgFile").content)));
-            return;
-        }
-        if (const std::optional<QJsonObject> reply =
-                m_members->answer(path, query, token, QDateTime::currentSecsSinceEpoch())) {
-            answerJson(res, *reply);
-            return;
-        }
-        answerFile(res, apiFile(path, query), m_data);
-    };
-    const auto images = [this](const httplib::Request &req, httplib::Response &res) {
-        const QString relative = relativePath(QString::fromStdString(req.path).mid(int(sizeof "/images") - 1));
-        if (relative.isEmpty()) {
-            answerText(res, 400, QStringLiteral("refused path"));
-            return;
-        }
-        const QByteArray uploaded = m_members->uploaded(relative);
-        if (!uploaded.isEmpty()) {
-            res.set_header(sourceHeader, "memory");
-            res.set_content(uploaded.toStdString(), contentTypeOf(relative));
-            return;
-        }
-        answerFile(res, imageFile(relative), m_data);
-    };
+}
+
+// Every request comes through here: the image host, the mobile web site, then the API.
+SandboxReply SandboxShop::answer(const SandboxRequest &request, qint64 now)
+{
+    if (const QString image = under(request.path, QLatin1String("/images")); !image.isNull()) {
+        const QString relative = relativePath(image);
+        return relative.isEmpty() ? textReply(400, QStringLiteral("refused path")) : answerImage(relative);
+    }
     // The mobile web site: "/m/a/b" is DIR/web/a/b.html, "/m/site.css" DIR/web/site.css.
-    const auto web = [this](const httplib::Request &req, httplib::Response &res) {
-        const QString relative = relativePath(QString::fromStdString(req.path).mid(int(sizeof "/m") - 1));
-        if (relative.isEmpty()) {
-            answerText(res, 400, QStringLiteral("refused path"));
-            return;
+    if (const QString page = under(request.path, QLatin1String("/m")); !page.isNull()) {
+        const QString relative = relativePath(page);
+        return relative.isEmpty() ? textReply(400, QStringLiteral("refused path")) : answerFile(webFile(relative));
+    }
+    if (relativePath(request.path).isEmpty())
+        return textReply(400, QStringLiteral("refused path"));
+    return answerApi(request, now);
+}
+
+SandboxReply SandboxShop::answerApi(const SandboxRequest &request, qint64 now)
+{
+    const QString token = SandboxMembers::tokenOf(request.cookieHeader, request.query);
+    if (request.path == QLatin1String("/upload/headpic") && request.uploadedPicture)
+        return jsonReply(m_members->upload(token, *request.uploadedPicture));
+    if (const std::optional<QJsonObject> reply = m_members->answer(request.path, request.query, token, now))
+        return jsonReply(*reply);
+    return answerFile(apiFile(request.path, request.query));
+}
+
+SandboxReply SandboxShop::answerImage(const QString &relative) const
+{
+    const QByteArray uploaded = m_members->uploaded(relative);
+    if (!uploaded.isEmpty())
+        return {200, uploaded, contentTypeOf(relative), "memory"};
+    return answerFile(imageFile(relative));
+}
+
+// The file, or 404 when there is none. JSON files are checked first, so a typo in the sample
+// data shows up as a server error instead of a puzzling failure in the application.
+SandboxReply SandboxShop::answerFile(const QString &file) const
+{
+    if (file.isEmpty())
+        return textReply(404, QStringLiteral("no sandbox data for this path"));
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return textReply(404, QStringLiteral("unreadable sandbox data"));
+    const QByteArray body = input.readAll();
+    const QByteArray type = contentTypeOf(file);
+    const QByteArray source = QDir(m_data).relativeFilePath(file).toUtf8();
+    if (type.startsWith("application/json")) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError) {
+            SandboxReply refusal = textReply(500, QStringLiteral("sandbox data is not JSON: %1").arg(error.errorString()));
+            refusal.source = source;
+            return refusal;
         }
-        answerFile(res, webFile(relative), m_data);
-    };
-    // Idle connections of the application would otherwise hold up a stop for seconds.
-    m_server->set_keep_alive_timeout(1);
-    m_server->Get("/images/.*", images);
-    m_server->Get("/m/.*", web);
-    m_server->Get(".*", api);
-    m_server->Post(".*", api);
-    m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        // Parameter names only: values may carry a member's token.
-        QStringList keys;
-        for (const auto &param : req.params)
-            keys << QString::fromStdString(param.first);
-        keys.removeDuplicates();
-        const std::string source = res.get_header_value(sourceHeader);
-        std::fprintf(stderr, "%s %s%s %d %s\n", req.method.c_str(), req.path.c_str(),
-                     keys.isEmpty() ? "" : qPrintable(QLatin1String(" [") + keys.join(QLatin1Char(',')) + QLatin1Char(']')),
-                     res.status, source.empty() ? "-" : source.c_str());
-        std::fflush(stderr);
-    });
+    }
+    return {200, body, type, source};
 }
 
 SandboxShop::~SandboxShop() = default;
-
-int SandboxShop::bind(int port)
-{
-    if (port == 0)
-        return m_server->bind_to_any_port("127.0.0.1");
-    return m_server->bind_to_port("127.0.0.1", port) ? port : -1;
-}
-
-bool SandboxShop::listen()
-{
-    return m_server->listen_after_bind();
-}
-
-void SandboxShop::stop()
-{
-    m_server->stop();
-}
 
 QString SandboxShop::fileInside(const QString &relative) const
 {

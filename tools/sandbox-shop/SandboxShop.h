@@ -1,13 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
 #include <memory>
-
-namespace httplib {
-class Server;
-}
+#include <optional>
 
 // Answers the application's requests from a data folder:
 //   <data>/api/<path>.json             the reply to a request for <path> (any method)
@@ -16,7 +14,26 @@ class Server;
 //   <data>/web/<path>.html             the mobile web site's pages, under "/m/"
 // Request paths are data: nothing outside the data folder is ever read. What members do (sign-in,
 // cart, addresses, orders, ...) is answered from memory by SandboxMembers before the files.
+// Plain Qt, without a server of its own: SandboxServer puts it on HTTP, and tests may answer
+// through it from their own server. answer() may be called from several threads at once.
 class SandboxMembers;
+
+struct SandboxRequest
+{
+    QString path;                 // decoded, without the query
+    QMap<QString, QString> query; // decoded
+    QByteArray cookieHeader;      // the "Cookie" header as sent
+    // The "imgFile" part of a multipart body (a head portrait upload); nullopt without one.
+    std::optional<QByteArray> uploadedPicture;
+};
+
+struct SandboxReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType;
+    QByteArray source; // the data file that answered, relative to the folder; "memory"; or empty
+};
 
 class SandboxShop
 {
@@ -26,11 +43,8 @@ public:
     SandboxShop(const SandboxShop &) = delete;
     SandboxShop &operator=(const SandboxShop &) = delete;
 
-    // Binds 127.0.0.1:port (0: any free port); returns the bound port, or -1.
-    int bind(int port);
-    // Answers requests until stop(); false when the server could not run.
-    bool listen();
-    void stop();
+    // The answer to a request; now is the time in seconds since the epoch.
+    SandboxReply answer(const SandboxRequest &request, qint64 now);
 
     // The file answering a request path and query, empty when none may or does answer it.
     QString apiFile(const QString &path, const QMap<QString, QString> &query) const;
@@ -38,9 +52,11 @@ public:
     QString webFile(const QString &relativePath) const;
 
 private:
+    SandboxReply answerApi(const SandboxRequest &request, qint64 now);
+    SandboxReply answerImage(const QString &relative) const;
+    SandboxReply answerFile(const QString &file) const;
     QString fileInside(const QString &relative) const;
 
     QString m_data; // canonical
     std::unique_ptr<SandboxMembers> m_members;
-    std::unique_ptr<httplib::Server> m_server;
 };

@@ -1,6 +1,7 @@
 // sandbox-shop: serves the sample shop on 127.0.0.1 for running the application by hand.
 //   sandbox-shop [--port N] [--port-file FILE] [--data DIR]
 
+#include "SandboxServer.h"
 #include "SandboxShop.h"
 
 #include <QCommandLineParser>
@@ -13,7 +14,7 @@
 
 namespace {
 
-SandboxShop *running = nullptr;
+SandboxServer *running = nullptr;
 
 void stopOnSignal(int)
 {
@@ -54,7 +55,8 @@ int main(int argc, char *argv[])
     }
 
     SandboxShop shop(data);
-    const int port = shop.bind(requestedPort);
+    SandboxServer server(shop);
+    const int port = server.bind(requestedPort);
     if (port <= 0) {
         std::fprintf(stderr, "sandbox-shop: cannot listen on 127.0.0.1:%d\n", requestedPort);
         return 1;
@@ -71,11 +73,11 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "sandbox-shop: http://127.0.0.1:%d (data %s)\n", port, qPrintable(QFileInfo(data).absoluteFilePath()));
     std::fflush(stderr);
 
-    running = &shop;
+    running = &server;
     std::signal(SIGINT, stopOnSignal);
     std::signal(SIGTERM, stopOnSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    const bool ok = shop.listen();
+    const bool ok = server.listen();
     running = nullptr;
     return ok ? 0 : 1;
 }
