@@ -46,6 +46,12 @@ class TestFakeShopServer : public QObject
         return finish(manager.get(request));
     }
 
+    [[nodiscard]] static bool writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
 private slots:
     void init()
     {
@@ -237,10 +243,7 @@ private slots:
     void servesFilesOfADirectoryOnly()
     {
         QTemporaryDir folder;
-        QFile file(folder.filePath("a.png"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("PNGDATA");
-        file.close();
+        QVERIFY(writeFile(folder.filePath("a.png"), "PNGDATA"));
         server->serveDirectory("/images/", folder.path());
         const Fetched fetched = get(server->url("/images/a.png"));
         QCOMPARE(fetched.body, QByteArray("PNGDATA"));
@@ -248,6 +251,36 @@ private slots:
         QCOMPARE(get(server->url("/images/b.png")).status, 404);
         const QByteArray answer = RawHttp::get(server->port(), "/images/../a.png");
         QVERIFY2(RawHttp::status(answer) == 400, answer);
+    }
+
+    // The fallback takes only what nothing the test set answers, and every request is still
+    // recorded, so a test can serve a whole shop from it and yet hold back or check one path.
+    void fallbackAnswersOnlyWhatNothingElseDoes()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath("a.png"), "PNGDATA"));
+        server->serveDirectory("/images", folder.path());
+        server->setJson("/set", QStringLiteral("set"));
+        server->enqueueReply("/queued", FakeReply::text("queued", "text/plain"));
+        server->setFallback([](const RecordedRequest &r) {
+            return FakeReply::text("fallback " + r.path.toUtf8() + " " + r.query.value("k").toUtf8(), "text/plain", 201);
+        });
+
+        QCOMPARE(get(server->url("/set")).body, QByteArray(R"({"msg":"set","status":"ok"})"));
+        QCOMPARE(get(server->url("/queued")).body, QByteArray("queued"));
+        QCOMPARE(get(server->url("/images/a.png")).body, QByteArray("PNGDATA"));
+        QCOMPARE(get(server->url("/images/b.png")).status, 404); // the folder's, not the fallback's
+        QUrl other = server->url("/other");
+        other.setQuery("k=v");
+        const Fetched fetched = get(other);
+        QCOMPARE(fetched.status, 201);
+        QCOMPARE(fetched.body, QByteArray("fallback /other v"));
+        QCOMPARE(get(server->url("/queued")).body, QByteArray("fallback /queued ")); // the queue ran out
+        QCOMPARE(server->requestCount("/other"), 1);
+        QCOMPARE(server->requestCount("/queued"), 2);
+
+        server->setFallback(nullptr);
+        QCOMPARE(get(server->url("/other")).status, 404);
     }
 
     void stopsPromptlyWhileAReplyIsDelayed()

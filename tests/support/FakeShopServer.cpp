@@ -187,6 +187,7 @@ struct FakeShopServer::Private
     bool stopping = false;
     QList<RecordedRequest> recorded;
     QMap<QString, Handler> handlers;
+    Handler fallback;
     QMap<QString, std::deque<FakeReply>> queues;
     QList<QPair<QString, QString>> directories; // url prefix, folder
 
@@ -212,6 +213,7 @@ struct FakeShopServer::Private
                     if (request.path.startsWith(prefix + '/'))
                         return fileReply(folder, request.path.mid(prefix.size() + 1));
                 }
+                handler = fallback;
             }
         }
         if (handler)
@@ -356,6 +358,12 @@ void FakeShopServer::setHandler(const QString &path, Handler handler)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->handlers.insert(path, std::move(handler));
+}
+
+void FakeShopServer::setFallback(Handler handler)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->fallback = std::move(handler);
 }
 
 void FakeShopServer::enqueueReply(const QString &path, const FakeReply &reply)

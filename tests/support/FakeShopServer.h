@@ -89,7 +89,8 @@ public:
     QUrl url(const QString &path) const;
 
     // Replies by path (without query). The handler runs on the server's thread. Queued replies
-    // are used first, in order, then the path's reply or handler; unknown paths answer 404.
+    // are used first, in order, then the path's reply or handler; unknown paths answer 404, or
+    // go to the fallback when one is set.
     void setReply(const QString &path, const FakeReply &reply);
     void setJson(const QString &path, const QJsonValue &msg, const QString &status = QStringLiteral("ok"));
     void setHandler(const QString &path, Handler handler);
@@ -98,6 +99,9 @@ public:
 
     // Files of folder answered under urlPrefix ("/images" serves folder/a.png at /images/a.png).
     void serveDirectory(const QString &urlPrefix, const QString &folder);
+    // Answers every request that no queued reply, path reply or folder answers (instead of 404),
+    // on the server's thread; a null handler takes it away again.
+    void setFallback(Handler handler);
 
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requests(const QString &path) const;
