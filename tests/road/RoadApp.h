@@ -64,6 +64,14 @@ inline void end()
     TestSupport::settle();
 }
 
+// A screen's class, or the name a placeholder stands for; empty for none.
+inline QString screenName(ViewController *screen)
+{
+    if (auto *pending = qobject_cast<PendingScreen *>(screen))
+        return pending->screenName();
+    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+}
+
 class App
 {
 public:
@@ -103,13 +111,7 @@ public:
         return qobject_cast<Screen *>(top());
     }
     // The top screen's class, or the name a placeholder stands for.
-    QString topName() const
-    {
-        ViewController *screen = top();
-        if (auto *pending = qobject_cast<PendingScreen *>(screen))
-            return pending->screenName();
-        return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
-    }
+    QString topName() const { return screenName(top()); }
     // Waits until the shown tab's top screen is a Screen and has finished its transition.
     template <typename Screen>
     Screen *waitFor(int timeoutMs = 5000) const
