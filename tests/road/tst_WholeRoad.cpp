@@ -250,12 +250,16 @@ private slots:
         QCOMPARE(waitFor<InvoiceViewController>(), invoice);
         QCOMPARE(invoice->addressModel()->ID(), QStringLiteral("502"));
 
-        // Pay: the order is placed to that address, and the cashier opens on it.
+        // Pay: the order is placed to that address, with the red packet the confirmation chose,
+        // and the cashier opens on it.
+        const QString packet = invoice->selectedBounsModel() ? invoice->selectedBounsModel()->ID() : QString();
+        QVERIFY(!packet.isEmpty()); // the sample member's unused packets both suit an order this size
         QVERIFY(TestSupport::freshRecord(m_server));
         QTest::mouseClick(invoice->payButton(), Qt::LeftButton);
         auto *cashier = waitFor<CashierViewController>();
         QVERIFY(cashier);
         QCOMPARE(m_server.lastRequest(Road::placeOrderPath).query.value("addressid"), QStringLiteral("502"));
+        QCOMPARE(m_server.lastRequest(Road::placeOrderPath).query.value("rporderid"), packet);
         const QString orderId = cashier->orderId();
         QVERIFY(!orderId.isEmpty());
 
@@ -318,11 +322,16 @@ private slots:
         QTRY_VERIFY(my->headView()->loginButton()->isVisible());
         QVERIFY(m_server.waitForAnswer("/user/logout"));
 
-        // The server's side: the paid order holds the chosen variant, which left the cart.
+        // The server's side: the paid order holds the chosen variant, which left the cart, and
+        // the red packet is used.
         const QJsonObject order = askSandbox(*m_shop, "/member/invoice/detail", {{"id", orderId}}).toObject();
         QCOMPARE(Json::string(order, "status"), QStringLiteral("paid"));
         QVERIFY(skusOf(order).contains("100203"));
         QCOMPARE(Json::string(Json::object(order, "address"), "id"), QStringLiteral("502"));
+        QStringList used;
+        for (const QJsonValue &bonus : Json::array(askSandbox(*m_shop, "/member/bonus", {}).toObject(), "used"))
+            used << Json::string(bonus.toObject(), "id");
+        QVERIFY2(used.contains(packet), qPrintable(used.join(',')));
         const QJsonArray groups = askSandbox(*m_shop, "/member/cart/indexnew", {}).toArray();
         for (const QJsonValue &group : groups)
             QVERIFY2(Json::string(group.toObject(), "key") != QLatin1String("bonded"), "the settled lines stayed in the cart");
