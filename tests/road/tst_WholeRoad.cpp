@@ -14,18 +14,16 @@
 #include "cart/AddressViewController.h"
 #include "cart/CartFootView.h"
 #include "cart/CartTableHeadView.h"
-#include "cart/CartTableViewCell.h"
 #include "cart/CartViewController.h"
 #include "cart/CashierViewController.h"
 #include "cart/InvoiceViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchCell.h"
-#include "catalogue/SearchViewController.h"
+#include "catalogue/SearchCollectionView.h"
 #include "core/AppConfig.h"
 #include "core/DAO.h"
 #include "core/MemberSession.h"
 #include "goods/DetailAttrbuteCell.h"
-#include "goods/DetailModelCell.h"
 #include "goods/DetailModelView.h"
 #include "goods/ImageButton.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -183,6 +181,8 @@ private slots:
         // Home: the search bar opens the search over the channels; "milk" and Return searches it.
         QTest::mouseClick(home->searchBar(), Qt::LeftButton);
         QTRY_VERIFY(home->searchBar()->hasFocus());
+        QVERIFY(m_server.waitForAnswer("/hotwords/index"));
+        QTRY_COMPARE(Road::searchWords(home->searchViewController()->searchCollentionView(), 0).value(0), QStringLiteral("奶粉"));
         QTest::keyClicks(home->searchBar(), QStringLiteral("milk"));
         QTest::keyClick(home->searchBar(), Qt::Key_Return);
         auto *list = waitFor<GoodsListViewController>();
