@@ -1,5 +1,6 @@
 #include "SandboxShop.h"
 
+#include "SandboxHome.h"
 #include "SandboxMembers.h"
 
 #include <QDateTime>
@@ -111,10 +112,10 @@ QMap<QString, QString> queryOf(const httplib::Request &req)
     return query;
 }
 
-void answerJson(httplib::Response &res, const QJsonObject &body)
+void answerJson(httplib::Response &res, const QJsonObject &body, const char *source = "memory")
 {
     res.status = 200;
-    res.set_header(sourceHeader, "memory");
+    res.set_header(sourceHeader, source);
     res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json; charset=utf-8");
 }
 
@@ -122,6 +123,7 @@ void answerJson(httplib::Response &res, const QJsonObject &body)
 
 SandboxShop::SandboxShop(const QString &dataFolder)
     : m_data(QFileInfo(dataFolder).canonicalFilePath()), m_members(std::make_unique<SandboxMembers>(m_data)),
+      m_home(std::make_unique<SandboxHome>(m_data, QDateTime::currentSecsSinceEpoch())),
       m_server(std::make_unique<httplib::Server>())
 {
     const auto api = [this](const httplib::Request &req, httplib::Response &res) {
@@ -140,6 +142,10 @@ SandboxShop::SandboxShop(const QString &dataFolder)
         if (const std::optional<QJsonObject> reply =
                 m_members->answer(path, query, token, QDateTime::currentSecsSinceEpoch())) {
             answerJson(res, *reply);
+            return;
+        }
+        if (const std::optional<QJsonObject> reply = m_home->answer(path, query, QDateTime::currentSecsSinceEpoch())) {
+            answerJson(res, *reply, "clock");
             return;
         }
         answerFile(res, apiFile(path, query), m_data);

@@ -15,7 +15,9 @@ class Server;
 //   <data>/images/...                  the static image host, under "/images/"
 //   <data>/web/<path>.html             the mobile web site's pages, under "/m/"
 // Request paths are data: nothing outside the data folder is ever read. What members do (sign-in,
-// cart, addresses, orders, ...) is answered from memory by SandboxMembers before the files.
+// cart, addresses, orders, ...) is answered from memory by SandboxMembers before the files, the
+// front page and the flash sales by SandboxHome on the server's clock.
+class SandboxHome;
 class SandboxMembers;
 
 class SandboxShop
@@ -42,5 +44,6 @@ private:
 
     QString m_data; // canonical
     std::unique_ptr<SandboxMembers> m_members;
+    std::unique_ptr<SandboxHome> m_home;
     std::unique_ptr<httplib::Server> m_server;
 };
