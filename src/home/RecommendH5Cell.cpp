@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/NotificationNames.h"
+#include "core/ServerConfig.h"
 #include "core/ViewExtension.h"
 #include "core/ZOVJsObjCModel.h"
 #include "core/ZOVWebViewController.h"
@@ -91,6 +92,10 @@ QString RecommendH5Cell::linkPath(const QUrl &url)
     query.removeAllQueryItems(QStringLiteral("token"));
     query.removeAllQueryItems(QStringLiteral("source"));
     QString path = url.path(QUrl::FullyEncoded);
+    // The site may live in a folder of its host; opening the path puts the folder in again.
+    const QString folder = ServerConfig::mobileWebBaseUrl().path(QUrl::FullyEncoded);
+    if (!folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/'))))
+        path = path.mid(folder.size());
     if (path.isEmpty())
         path = QStringLiteral("/");
     if (!query.isEmpty())

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/NotificationNames.h"
 #include "core/ZOVJsObjCModel.h"
+#include "core/ZOVWebViewController.h"
 #include "home/RecommendCateCell.h"
 #include "home/RecommendH5Cell.h"
 #include "home/RecommendHotCell.h"
@@ -514,6 +515,42 @@ private slots:
         QVERIFY(!cell.isLoad());
         cell.setData({});
         QVERIFY(FakeWebView::last()->loads.isEmpty());
+    }
+
+    // A link followed on a site that lives in a folder of its host is handed on relative to the
+    // site, so opening that path again lands on the page the link named, not one folder deeper.
+    void linkPathIsRelativeToTheSite_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("reopensTheLink");
+        QTest::newRow("site at the root") << "http://127.0.0.1:9" << "/m/act/618?x=1" << "/m/act/618?x=1" << true;
+        QTest::newRow("site in a folder") << "http://127.0.0.1:9/m" << "/m/act/618?x=1" << "/act/618?x=1" << true;
+        QTest::newRow("folder with a slash") << "http://127.0.0.1:9/m/" << "/m/act/618" << "/act/618" << true;
+        QTest::newRow("the folder itself") << "http://127.0.0.1:9/m" << "/m" << "/" << false;
+        QTest::newRow("a name that starts alike") << "http://127.0.0.1:9/m" << "/mall/x" << "/mall/x" << false;
+    }
+    void linkPathIsRelativeToTheSite()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, link);
+        QFETCH(QString, path);
+        QFETCH(bool, reopensTheLink);
+        const QByteArray before = qgetenv("ZOV_MOBILE_WEB_BASE_URL");
+        qputenv("ZOV_MOBILE_WEB_BASE_URL", site.toUtf8());
+        QUrl followed(QStringLiteral("http://127.0.0.1:9") + link);
+        QUrlQuery query(followed);
+        query.addQueryItem(QStringLiteral("token"), QStringLiteral("t"));
+        query.addQueryItem(QStringLiteral("source"), QStringLiteral("iosapp"));
+        followed.setQuery(query);
+        const QString got = RecommendH5Cell::linkPath(followed);
+        const std::optional<QUrl> reopened = ZOVWebViewController::pageAddress(got, QString());
+        qputenv("ZOV_MOBILE_WEB_BASE_URL", before);
+        QCOMPARE(got, path);
+        QVERIFY(reopened);
+        if (reopensTheLink)
+            QCOMPARE(reopened->path(), followed.path());
     }
 
     // Signing in or out loads the page again, so it never keeps the token of before.

@@ -1,10 +1,15 @@
 #include "support/TestMain.h"
 
+#include "SandboxHome.h"
+
 #include "core/MemberSession.h"
+#include "core/Money.h"
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
 #include "core/UserCenter.h"
 #include "core/UserInfoDTO.h"
+#include "home/CarzyRushModel.h"
+#include "home/RecommendModel.h"
 #include "platform/foundation/Json.h"
 #include "support/RawHttp.h"
 
@@ -1108,6 +1113,194 @@ private slots:
         QCOMPARE(RawHttp::status(RawHttp::get(shop.port, "/m/missing")), 404);
         QVERIFY(headerOf(RawHttp::get(shop.port, "/m/site.css"), "Content-Type").startsWith("text/css"));
         QCOMPARE(RawHttp::status(RawHttp::get(shop.port, "/m/../api/version/check")), 400);
+    }
+
+    // The flash-sale sessions start and end so many minutes from the server's start; their state,
+    // the screen's axis and the home's module follow the time a request is answered at, and the
+    // application's own readers see the same state.
+    void flashSalesFollowTheClock_data()
+    {
+        QTest::addColumn<qint64>("seconds"); // from the server's start
+        QTest::addColumn<QStringList>("states"); // of 早场, 午场 and 晚场
+        QTest::addColumn<QString>("module");     // the session of the home's module; empty: none
+        QTest::newRow("before any session") << qint64(-4 * 3600) << QStringList{"new", "new", "new"} << "";
+        QTest::newRow("the first one running") << qint64(-150 * 60) << QStringList{"now", "new", "new"}
+                                               << QStringLiteral("早场");
+        QTest::newRow("at the start") << qint64(0) << QStringList{"old", "now", "new"} << QStringLiteral("午场");
+        QTest::newRow("a second before its end") << qint64(299) << QStringList{"old", "now", "new"}
+                                                 << QStringLiteral("午场");
+        QTest::newRow("at its end") << qint64(300) << QStringList{"old", "old", "now"} << QStringLiteral("晚场");
+        QTest::newRow("all over") << qint64(180 * 60) << QStringList{"old", "old", "old"} << "";
+    }
+    void flashSalesFollowTheClock()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QStringList, states);
+        QFETCH(QString, module);
+        constexpr qint64 startedAt = 1800000000;
+        const qint64 now = startedAt + seconds;
+        const SandboxHome home(sampleData, startedAt);
+
+        const std::optional<QJsonObject> list = home.answer("/activity/getlist", {}, now);
+        QVERIFY(list);
+        QCOMPARE(status(*list), QStringLiteral("ok"));
+        const std::optional<CarzyRushSessions> read = CarzyRushSessions::fromPayload(list->value("msg"));
+        QVERIFY(read);
+        QStringList names, served, seen;
+        QList<QPair<qint64, qint64>> times;
+        for (const CarzyRushModelPtr &session : read->sessions) {
+            names << session->actname();
+            served << session->status();
+            seen << session->statusAt(double(now));
+            times << qMakePair(qint64(session->starttime().value_or(0)) - startedAt,
+                               qint64(session->endtime().value_or(0)) - startedAt);
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("早场"), QStringLiteral("午场"), QStringLiteral("晚场")}));
+        QCOMPARE(times, (QList<QPair<qint64, qint64>>{{-3 * 3600, -3600}, {-3600, 300}, {300, 3 * 3600}}));
+        QCOMPARE(served, states);
+        QCOMPARE(seen, states);
+        if (!module.isEmpty())
+            QCOMPARE(names.at(read->focusIndex()), module);
+
+        const std::optional<QJsonObject> index = home.answer("/mobile/index", {}, now);
+        QVERIFY(index);
+        const RecommendModelPtr page = RecommendModel::fromJson(index->value("msg"));
+        QVERIFY(page->recommend());
+        QCOMPARE(page->recommend()->page(), 1);
+        if (module.isEmpty()) {
+            QVERIFY(!page->crazy());
+            return;
+        }
+        QVERIFY(page->crazy());
+        QCOMPARE(page->crazy()->list().size(), 1);
+        const CrazyDetailRecommendModelPtr shown = page->crazy()->list().first();
+        const CarzyRushModelPtr running = read->sessions.at(read->focusIndex());
+        QCOMPARE(shown->endtime().toDouble(), *running->endtime());
+        QVERIFY(shown->endtime().toLongLong() > now);
+        QCOMPARE(int(shown->product().size()), running->productCount());
+        QCOMPARE(page->crazy()->total(), running->productCount());
+        QVERIFY(!home.answer("/goods/detail", {}, now));
+    }
+
+    // Every tap of the front page, the activity channel and the pop-up lands on something the
+    // sandbox serves; the flash sale shows goods in every state, and buying one reaches the
+    // confirmation.
+    void frontPageTapsLandOnServedPages()
+    {
+        Shop shop;
+        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
+        const int port = shop.port;
+        const auto served = [port](const QString &target) { return RawHttp::status(RawHttp::get(port, target.toUtf8())) == 200; };
+        const auto ok = [port](const QString &target) { return status(call(port, target.toUtf8())) == QLatin1String("ok"); };
+        // A list request answered by its own variant file, not the default list.
+        const auto variant = [port](const QString &endpoint, const QString &key, const QString &value) {
+            const QByteArray answer = RawHttp::get(port, QStringLiteral("%1?%2=%3").arg(endpoint, key, value).toUtf8());
+            return headerOf(answer, "X-Sandbox-Source") == QStringLiteral("api%1/%2-%3.json").arg(endpoint, key, value).toUtf8();
+        };
+
+        const QJsonObject index = call(port, "/mobile/index");
+        QCOMPARE(status(index), QStringLiteral("ok"));
+        const RecommendModelPtr home = RecommendModel::fromJson(index.value("msg"));
+        QSet<QString> bannerTypes;
+        for (const CirclepicModelPtr &banner : home->banner()) {
+            bannerTypes << banner->type();
+            QVERIFY2(served("/images/" + banner->pic()), qPrintable(banner->pic()));
+            const QString type = banner->type();
+            if (type == "goods")
+                QVERIFY(ok("/goods/detail?id=" + banner->param()));
+            else if (type == "category")
+                QVERIFY(variant("/goods/category", "cid", banner->param()));
+            else if (type == "brand")
+                QVERIFY(variant("/goods/brand", "brandid", banner->param()) && !banner->cid().isEmpty());
+            else if (type == "activity")
+                QVERIFY(served("/m" + banner->param()));
+            else if (type == "many")
+                QVERIFY(ok("/goods/mobile/lists?ids=" + banner->param()));
+        }
+        QCOMPARE(bannerTypes, (QSet<QString>{"goods", "category", "brand", "activity", "many", "discount"}));
+
+        QSet<QString> moduleTypes;
+        for (const auto &modules : {home->cate(), home->quality(), home->hot(), home->activity(), home->country(), home->market()}) {
+            QVERIFY(!modules.isEmpty());
+            for (const RecommendModuleModelPtr &item : modules) {
+                const QString type = item->params_type();
+                moduleTypes << type;
+                QVERIFY2(served("/images/" + item->pic()), qPrintable(item->pic()));
+                if (type == "single")
+                    QVERIFY2(ok("/goods/detail?id=" + item->paramsId()), qPrintable(item->params_value()));
+                else if (type == "cate")
+                    QVERIFY2(variant("/goods/category", "cid", item->paramsId()), qPrintable(item->params_value()));
+                else if (type == "url")
+                    QVERIFY2(served("/m" + item->params_value()), qPrintable(item->params_value()));
+                else if (type == "country")
+                    QVERIFY(ok("/goods/mobile/areas?placeids=" + item->params_value()));
+                else
+                    QVERIFY2(type == "many" && ok("/goods/mobile/lists?ids=" + item->params_value()), qPrintable(type));
+            }
+        }
+        QCOMPARE(moduleTypes, (QSet<QString>{"single", "cate", "url", "country", "many"}));
+        QVERIFY(!home->brand().isEmpty());
+        for (const BandRedModelPtr &brand : home->brand())
+            QVERIFY(served("/images/" + brand->pic()) && variant("/goods/brand", "brandid", brand->param()));
+        QCOMPARE(home->h5().size(), 1);
+        QVERIFY(served("/m" + home->h5().first()->pic()));
+
+        // "为您推荐" pages on to its last page, each goods with its goods page.
+        const QMap<QString, QJsonObject> catalogue = listedGoods(sampleData);
+        QVERIFY(home->recommend() && home->recommend()->pages() >= 3);
+        for (int n = 2; n <= home->recommend()->pages(); ++n) {
+            const QJsonObject next = call(port, "/mobile/recommend?page=" + QByteArray::number(n));
+            QCOMPARE(Json::integer(Json::value(next, "msg.page")), n);
+            QCOMPARE(Json::integer(Json::value(next, "msg.pages")), home->recommend()->pages());
+            const QJsonArray goods = Json::array(Json::value(next, "msg.list"));
+            QVERIFY(!goods.isEmpty());
+            for (const QJsonValue &entry : goods)
+                QVERIFY(!goodsPage(Json::string(entry.toObject(), "id")).isEmpty());
+        }
+
+        // The activity channel and the pop-up: a page of the mobile web site, a closable card.
+        const QJsonObject channel = Json::array(call(port, "/mobile/indexactivity"), "msg").first().toObject();
+        QVERIFY(!Json::string(channel, "params_value").isEmpty());
+        QVERIFY(served("/m" + Json::string(channel, "pic") + "?token=t&source=iosapp"));
+        const QJsonObject popup = Json::array(call(port, "/activity"), "msg").first().toObject();
+        QVERIFY(served("/images/" + Json::string(popup, "pic_url")));
+        QVERIFY(served("/m" + Json::string(popup, "activity_url")));
+        QVERIFY(Json::integer(popup, "forceopen") != 1);
+
+        // The sessions at the server's start, and their goods: every one a catalogue goods with its
+        // picture, SKU and key; on sale, low stock, sold out and oversold in the running one.
+        const std::optional<CarzyRushSessions> sessions =
+            CarzyRushSessions::fromPayload(call(port, "/activity/getlist").value("msg"));
+        QVERIFY(sessions);
+        QCOMPARE(int(sessions->sessions.size()), 3);
+        QCOMPARE(sessions->endedCount, 1);
+        QCOMPARE(sessions->runningCount, 1);
+        QVERIFY(home->crazy() && !home->crazy()->list().isEmpty());
+        QCOMPARE(home->crazy()->list().first()->endtime().toDouble(), *sessions->sessions.at(1)->endtime());
+        QVERIFY(home->crazy()->total() > 9); // the strip's look-more gesture needs more than nine
+        QSet<QString> progress;
+        for (const CarzyRushModelPtr &session : sessions->sessions) {
+            QVERIFY(session->productCount() > 0);
+            for (const CarzyRushDetailModel &item : *session->productlist()) {
+                const QJsonObject page = goodsPage(item.ID());
+                QCOMPARE(item.defautsku_id(), Json::string(page, "defautsku_id"));
+                QCOMPARE(item.invoicekey(), Json::string(page, "invoicekey"));
+                QCOMPARE(item.pic(), Json::string(catalogue.value(item.ID()), "pic"));
+                QVERIFY(Money::fromLeadingText(item.price()) < Money::fromLeadingText(item.marketprice()));
+                if (session->status() == "now") {
+                    const double p = item.sellprogress();
+                    progress << (p > 100 ? "oversold" : p == 100 ? "sold out" : p >= 85 ? "low stock" : "on sale");
+                }
+            }
+        }
+        QCOMPARE(progress, (QSet<QString>{"on sale", "low stock", "sold out", "oversold"}));
+        const CarzyRushDetailModel buyable = sessions->sessions.at(1)->productlist()->first();
+        QVERIFY(!buyable.isSoldOut());
+        const QJsonObject confirmation =
+            call(port, ("/member/invoice/newconfirm?purchase=1&number=1&invoicekey=" + buyable.invoicekey()
+                        + "&mobilecheck=" + buyable.defautsku_id()).toUtf8(),
+                 QByteArray("sandbox-token"));
+        QCOMPARE(status(confirmation), QStringLiteral("ok"));
     }
 
     void badArgumentsStopTheShop()

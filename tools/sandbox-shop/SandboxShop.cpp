@@ -1,7 +1,9 @@
 #include "SandboxShop.h"
 
+#include "SandboxHome.h"
 #include "SandboxMembers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,9 +69,9 @@ SandboxReply textReply(int status, const QString &message)
     return {status, QJsonDocument(envelope).toJson(QJsonDocument::Compact), jsonType, {}};
 }
 
-SandboxReply jsonReply(const QJsonObject &body)
+SandboxReply jsonReply(const QJsonObject &body, const QByteArray &source = "memory")
 {
-    return {200, QJsonDocument(body).toJson(QJsonDocument::Compact), jsonType, "memory"};
+    return {200, QJsonDocument(body).toJson(QJsonDocument::Compact), jsonType, source};
 }
 
 // The part of path after prefix ("/images/a/b" -> "/a/b"); null when path is not under it.
@@ -83,7 +85,8 @@ QString under(const QString &path, QLatin1String prefix)
 } // namespace
 
 SandboxShop::SandboxShop(const QString &dataFolder)
-    : m_data(QFileInfo(dataFolder).canonicalFilePath()), m_members(std::make_unique<SandboxMembers>(m_data))
+    : m_data(QFileInfo(dataFolder).canonicalFilePath()), m_members(std::make_unique<SandboxMembers>(m_data)),
+      m_home(std::make_unique<SandboxHome>(m_data, QDateTime::currentSecsSinceEpoch()))
 {
 }
 
@@ -111,6 +114,8 @@ SandboxReply SandboxShop::answerApi(const SandboxRequest &request, qint64 now)
         return jsonReply(m_members->upload(token, *request.uploadedPicture));
     if (const std::optional<QJsonObject> reply = m_members->answer(request.path, request.query, token, now))
         return jsonReply(*reply);
+    if (const std::optional<QJsonObject> reply = m_home->answer(request.path, request.query, now))
+        return jsonReply(*reply, "clock");
     return answerFile(apiFile(request.path, request.query));
 }
 

@@ -13,9 +13,11 @@
 //   <data>/images/...                  the static image host, under "/images/"
 //   <data>/web/<path>.html             the mobile web site's pages, under "/m/"
 // Request paths are data: nothing outside the data folder is ever read. What members do (sign-in,
-// cart, addresses, orders, ...) is answered from memory by SandboxMembers before the files.
+// cart, addresses, orders, ...) is answered from memory by SandboxMembers before the files, the
+// front page and the flash sales by SandboxHome on the clock (sessions placed around start-up).
 // Plain Qt, without a server of its own: SandboxServer puts it on HTTP, and tests may answer
 // through it from their own server. answer() may be called from several threads at once.
+class SandboxHome;
 class SandboxMembers;
 
 struct SandboxRequest
@@ -59,4 +61,5 @@ private:
 
     QString m_data; // canonical
     std::unique_ptr<SandboxMembers> m_members;
+    std::unique_ptr<SandboxHome> m_home;
 };

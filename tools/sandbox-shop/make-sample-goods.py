@@ -3,8 +3,9 @@
 
     python3 tools/sandbox-shop/make-sample-goods.py [--data DIR] [--no-pictures]
 
-The replies go under DIR/api/goods/ (the five goods list requests and their query variants), the
-pictures under DIR/images/goods/2026/ (original 800x800, thumbnails 640 and 378 under thumb/).
+The replies go under DIR/api/goods/ (the five goods list requests and their query variants) and
+DIR/api/mobile/recommend (the pages of the home's recommended goods), the pictures under
+DIR/images/goods/2026/ (original 800x800, thumbnails 640 and 378 under thumb/).
 Everything is made here: invented goods without brands and pictures drawn with ImageMagick's
 `convert`. Running it again gives the same files; files it made before and no longer makes are
 removed, files of other requests are left alone.
@@ -196,6 +197,8 @@ def lists(goods):
                                {f"placeids-{p}": e for p, e in by_place.items()}),
         # Any set of ids: twelve goods spread over the catalogue.
         "goods/mobile/lists": ([g for g in goods if g["n"] % 6 == 1], {}),
+        # The home's "为您推荐": the whole catalogue, newest first (page 1 also feeds "/mobile/index").
+        "mobile/recommend": (list(reversed(goods)), {}),
     }
 
 
