@@ -7,10 +7,21 @@
 #include "cart/CashierViewController.h"
 #include "cart/InvoiceRedPacketView.h"
 #include "cart/InvoiceViewController.h"
+#include "account/FirstComeAPPViewController.h"
+#include "account/LoginViewController.h"
+#include "core/AppConfig.h"
+#include "goods/DetailAttrbuteCell.h"
+#include "goods/DetailModelView.h"
+#include "goods/DetailNumCell.h"
 #include "goods/ImageButton.h"
+#include "goods/NewGoodsDetailViewController.h"
+#include "platform/foundation/InMemoryKeychain.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/services/FakeServices.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
 #include <QTextDocument>
@@ -24,31 +35,64 @@ const QString kCart = QStringLiteral("/member/cart/indexnew");
 const QString kUpdate = QStringLiteral("/member/cart/update");
 
 // The member's cart as the server keeps it: a bonded group (milk 10.00 x1, biscuits 2.50 x3) and
-// a duty-paid group (tea 9.9 x1); "/member/cart/update" sets a line's count.
+// a duty-paid group (tea 9.9 x1). "/member/cart/update" sets a line's count; a SKU not in the cart
+// yet (the vacuum flask of the goods page) joins the duty-paid group with the count sent. Its
+// reply counts the pieces of each group, as the goods page sums them for its badge.
 class ServerCart
 {
 public:
     QJsonValue groups() const
     {
         QMutexLocker lock(&m_mutex);
-        auto line = [this](const QString &id, const QString &price, const QString &name) {
-            return QJsonObject{{"id", id}, {"price", price}, {"num", QString::number(m_counts.value(id))},
-                               {"productInfo", QJsonObject{{"id", "p" + id}, {"name", name}}}};
+        auto lines = [this](const QString &group) {
+            QJsonArray list;
+            for (const Line &line : m_lines)
+                if (line.group == group)
+                    list.append(QJsonObject{{"id", line.id}, {"price", line.price}, {"num", QString::number(line.count)},
+                                            {"productInfo", QJsonObject{{"id", "p" + line.id}, {"name", line.name}}}});
+            return list;
         };
-        return QJsonArray{QJsonObject{{"key", "bonded"}, {"name", "保税仓"},
-                                      {"list", QJsonArray{line("A", "10.00", "奶粉"), line("B", "2.50", "饼干")}}},
-                          QJsonObject{{"key", "paid"}, {"name", "完税"}, {"list", QJsonArray{line("C", "9.9", "茶叶")}}}};
+        return QJsonArray{QJsonObject{{"key", "bonded"}, {"name", "保税仓"}, {"list", lines("bonded")}},
+                          QJsonObject{{"key", "paid"}, {"name", "完税"}, {"list", lines("paid")}}};
     }
-    void setCount(const QString &id, int count)
+    QJsonObject setCount(const QString &id, int count)
     {
         QMutexLocker lock(&m_mutex);
-        m_counts.insert(id, count);
+        auto line = std::find_if(m_lines.begin(), m_lines.end(), [&id](const Line &l) { return l.id == id; });
+        if (line == m_lines.end())
+            m_lines.append({id, "paid", "12.00", "保温杯", count});
+        else
+            line->count = count;
+        QJsonObject counts;
+        for (const Line &l : m_lines)
+            counts.insert(l.group, counts.value(l.group).toInt() + l.count);
+        return counts;
     }
 
 private:
+    struct Line
+    {
+        QString id, group, price, name;
+        int count;
+    };
     mutable QMutex m_mutex;
-    QMap<QString, int> m_counts{{"A", 1}, {"B", 3}, {"C", 1}};
+    QList<Line> m_lines{{"A", "bonded", "10.00", "奶粉", 1}, {"B", "bonded", "2.50", "饼干", 3}, {"C", "paid", "9.9", "茶叶", 1}};
 };
+
+// The goods page's vacuum flask: red (SKU D-red) or blue (SKU D), both 12.00; red is the default.
+QJsonObject flask()
+{
+    return json("{'id':'g9','name':'保温杯','des':{'des':'一杯到底'},'isonsale':'1','isalone':'0','invoicekey':'paid',"
+                "'attrlist':["
+                "{'id':'a1','attr_id':'c','attr_name':'颜色','attr_val_id':'v1','attr_val_name':'红色','is_mul_sel':'1'},"
+                "{'id':'a2','attr_id':'c','attr_name':'颜色','attr_val_id':'v2','attr_val_name':'蓝色','is_mul_sel':'1'}],"
+                "'skulist':["
+                "{'id':'D-red','attr_id1':'v1','stocknum':5,'price':'12.00'},"
+                "{'id':'D','attr_id1':'v2','stocknum':9,'price':'12.00'}],"
+                "'defaultsku':{'id':'D-red','attr_id1':'v1','stocknum':5,'price':'12.00'},"
+                "'piclist':[]}")
+        .toObject();
+}
 
 // The confirmation of the bonded group: goods 22.50, freight 10, balance 32.50; two usable red
 // packets (5 without a minimum, 10 from 20) and one used up; the default address.
@@ -90,9 +134,11 @@ CartTableHeadView *groupHeader(CartViewController *cart, int section)
 }
 } // namespace
 
-// From the cart tab to a placed order, as a member takes it, against the fake shop: the badge,
-// "+" tapped twice, one group chosen, settle, the confirmation with a red packet chosen, and the
-// order placed once for a double tap, which opens the cashier.
+// From a goods page to a placed order, as a member takes it, against the fake shop: signed out,
+// the flask chosen in the variant sheet, the sign-in screen on the way and back to the page, the
+// flask added, the badge, the cart tab with "+" tapped twice, one group chosen, settle, the
+// confirmation with a red packet chosen, and the order placed once for a double tap, which opens
+// the cashier.
 class TestCheckoutRoad : public QObject
 {
     Q_OBJECT
@@ -100,46 +146,144 @@ class TestCheckoutRoad : public QObject
     FakeShopServer m_server;
     std::shared_ptr<ServerCart> m_cart;
 
+    // The open variant sheet's cells of a type, in row order.
+    template <typename Cell>
+    static QList<Cell *> sheetCells(NewGoodsDetailViewController *page)
+    {
+        QList<Cell *> cells;
+        DetailModelView *sheet = page->detailModelView();
+        for (int i = 0; sheet && i < sheet->dataSource().size(); ++i)
+            if (auto *cell = Road::rowCellAs<Cell>(sheet->tableView(), {0, i}))
+                cells << cell;
+        return cells;
+    }
+    static bool sheetShowing(NewGoodsDetailViewController *page)
+    {
+        return page->detailModelView() && page->detailModelView()->isShowing();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
     void init()
     {
-        QVERIFY(Road::begin(m_server, true));
+        QVERIFY(Road::begin(m_server, false));
+        Keychain::setShared(std::make_unique<InMemoryKeychain>());
+        Config::currentConfig().setCartGoodsCount(0);
         m_cart = std::make_shared<ServerCart>();
         std::shared_ptr<ServerCart> cart = m_cart;
         m_server.setHandler(kCart, [cart](const RecordedRequest &) { return FakeReply::envelope(cart->groups()); });
         m_server.setHandler(kUpdate, [cart](const RecordedRequest &request) {
-            cart->setCount(request.query.value("skuid"), request.query.value("num").toInt());
+            const QJsonObject counts =
+                cart->setCount(request.query.value("skuid"), request.query.value("num").toInt());
             // Slow enough that a second tap comes while the first is out.
-            return FakeReply::envelope(QStringLiteral("ok")).withDelay(100);
+            return FakeReply::envelope(counts).withDelay(100);
         });
+        m_server.setJson("/goods/detail", flask());
+        m_server.setJson("/user/login", json("{'token':'tok-1','nickname':'小明','expire':86400}"));
+        m_server.setJson("/member/user", json("{'id':'20091','userprofile':{'nickname':'小明'}}"));
         m_server.setJson("/activity/cartmsg", json("{'name':'满99包邮','activity_url':'/act/9'}"));
         m_server.setJson(Road::confirmPath, bondedConfirmation());
         m_server.setReply(Road::placeOrderPath, FakeReply::envelope(json("{'balance':'22.50','gettime':1800,'invoiceid':'INV-7'}"))
                                        .withDelay(200));
     }
-    void cleanup() { Road::end(); }
+    void cleanup()
+    {
+        Road::end();
+        Keychain::setShared(nullptr);
+    }
 
-    void fromTheCartTabToAPlacedOrder()
+    void fromASignedOutGoodsPageToAPlacedOrder()
     {
         FakeServices services; // the cashier's payment services, none of them called here
         Road::App app;
+        // Signed out, the application starts on its guide; "逛一逛" leads into the tabs.
+        auto *guide = app.topAs<FirstComeAPPViewController>();
+        QVERIFY(guide);
+        QTest::mouseClick(guide->strollButton(), Qt::LeftButton);
+        QTRY_VERIFY(app.main()->buttonWithTag(Road::CartTab));
         QCOMPARE(app.main()->selectedIndex(), 0);
 
-        // The cart tab loads the cart; the badge counts every piece.
-        app.tapTab(Road::CartTab);
+        // A tapped notification about the flask opens its page on the home tab.
+        app.main()->APNSpushToViewControllerType(QStringLiteral("goods"), QStringLiteral("g9"));
+        QPointer<NewGoodsDetailViewController> page = app.waitFor<NewGoodsDetailViewController>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->goodsModel().has_value());
+        QTRY_VERIFY(page->joinCartBt()->isVisible());
+        QVERIFY(!page->cartGoodsCount()->isVisible());
+
+        // The first tap opens the sheet; blue and one more piece are chosen in it.
+        QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
+        QVERIFY(sheetShowing(page));
+        const QList<DetailAttrbuteCell *> colours = sheetCells<DetailAttrbuteCell>(page);
+        QCOMPARE(colours.size(), 1);
+        QAbstractButton *blue = nullptr;
+        for (QAbstractButton *button : colours.first()->buttons())
+            if (button->text() == QStringLiteral("蓝色"))
+                blue = button;
+        QVERIFY(blue);
+        QTest::mouseClick(blue, Qt::LeftButton);
+        QCOMPARE(page->selectedSkuModel()->ID(), QStringLiteral("D"));
+        const QList<DetailNumCell *> counts = sheetCells<DetailNumCell>(page);
+        QCOMPARE(counts.size(), 1);
+        QTest::mouseClick(counts.first()->addButton(), Qt::LeftButton);
+        QCOMPARE(sheetCells<DetailNumCell>(page).first()->countLabel()->text(), QStringLiteral("2"));
+
+        // The second tap meets the sign-in screen: nothing goes into a cart without a member.
+        QVERIFY(TestSupport::freshRecord(m_server));
+        QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
+        auto *login = app.waitFor<LoginViewController>();
+        QVERIFY(login);
+        QCOMPARE(login->LoginType(), int(LoginViewController::SignIn));
+        QTest::keyClicks(login->userField(), QStringLiteral("13800138000"));
+        QTest::keyClicks(login->passwordField(), QStringLiteral("secret-pw1"));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QVERIFY(m_server.waitForAnswer("/member/user"));
+
+        // Signed in, the member is back on the same page, the choice as it was.
+        QCOMPARE(app.waitFor<NewGoodsDetailViewController>(), page.data());
+        QVERIFY(AppConfig::isLogin());
+        QCOMPARE(m_server.requestCount(kUpdate), 0);
+        QCOMPARE(page->selectedSkuModel()->ID(), QStringLiteral("D"));
+        QCOMPARE(page->selectedGoodsNum(), 2);
+
+        // Two taps again: the sheet shows the choice, the second adds it.
+        QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
+        QVERIFY(sheetShowing(page));
+        QCOMPARE(sheetCells<DetailNumCell>(page).first()->countLabel()->text(), QStringLiteral("2"));
+        QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
+        QVERIFY(!sheetShowing(page));
+        QVERIFY(m_server.waitForAnswer(kUpdate));
+        const RecordedRequest added = m_server.lastRequest(kUpdate);
+        QCOMPARE(added.query.value("skuid"), QStringLiteral("D"));
+        QCOMPARE(added.query.value("num"), QStringLiteral("2"));
+        QCOMPARE(added.cookies.value("token"), QStringLiteral("tok-1"));
+        QTRY_COMPARE(TestSupport::toastText(page), QStringLiteral("加入成功"));
+
+        // The page's badge and the tab's count every piece in the cart: 5 before, 2 added.
+        QCOMPARE(page->cartGoodsCount()->text(), QStringLiteral("7"));
+        QVERIFY(page->cartGoodsCount()->isVisible());
+        QCOMPARE(app.main()->badgeValue()->text(), QStringLiteral("7"));
+
+        // The page's cart button leads to the cart tab, the page gone from the home tab; the
+        // cart loads with the flask in the duty-paid group, every line selected.
+        QTest::mouseClick(page->cartButton(), Qt::LeftButton);
         auto *cart = app.waitFor<CartViewController>();
         QVERIFY(cart);
-        QTRY_VERIFY(cart->footView()->isVisible());
-        QTRY_COMPARE(app.main()->badgeValue()->text(), QStringLiteral("5"));
+        QCOMPARE(app.main()->selectedIndex(), 2);
+        QTRY_VERIFY(!page);
+        QCOMPARE(app.nav(0)->viewControllers().size(), 1);
         QVERIFY(app.main()->badgeValue()->isVisible());
-        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 5);
-        QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥27.4")));
+        QTRY_VERIFY(cart->footView()->isVisible());
+        QTRY_COMPARE(cart->tableView()->numberOfRowsInSection(1), 2);
+        QCOMPARE(app.main()->badgeValue()->text(), QStringLiteral("7"));
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 7);
+        QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥51.4")));
 
         // "+" on the biscuits twice, quickly: 3 becomes 5, not 4.
         auto *biscuits = Road::rowCellAs<CartTableViewCell>(cart->tableView(), {0, 1});
         QVERIFY(biscuits);
         QCOMPARE(biscuits->countLabel()->text(), QStringLiteral("3"));
+        QVERIFY(TestSupport::freshRecord(m_server));
         Road::doubleTap(biscuits->addButton());
         QVERIFY(m_server.waitForAnswer(kUpdate, 2));
         QVERIFY(TestSupport::networkQuiet());
@@ -150,11 +294,11 @@ private slots:
         QCOMPARE(asked, (QStringList{"B=4", "B=5"}));
         QTRY_COMPARE(Road::rowCellAs<CartTableViewCell>(cart->tableView(), {0, 1})->countLabel()->text(),
                      QStringLiteral("5"));
-        QTRY_COMPARE(app.main()->badgeValue()->text(), QStringLiteral("7"));
-        QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥32.4")));
+        QTRY_COMPARE(app.main()->badgeValue()->text(), QStringLiteral("9"));
+        QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥56.4")));
 
         // Select-all off, then the bonded group's box: only that group is settled.
-        cart->footView()->checkallBtn()->click();
+        QTest::mouseClick(cart->footView()->checkallBtn(), Qt::LeftButton);
         QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥0.0")));
         CartTableHeadView *bonded = groupHeader(cart, 0);
         QVERIFY(bonded && bonded->isVisible());
