@@ -163,7 +163,9 @@ private:
 };
 
 // Warm-ups, then the two lists' frames in turn; the one done first goes on with its turns until
-// the other is done too.
+// the other is done too. The two swap places every round: a frame's turn of the event loop also
+// takes what the other list's frame before it left behind (its pictures' failed loads, its
+// countdowns' ticks), which would otherwise always fall on the same list.
 std::pair<FrameFigures, FrameFigures> scrollInTurn(Scroller &small, Scroller &large)
 {
     const int warmups = 30;
@@ -171,9 +173,11 @@ std::pair<FrameFigures, FrameFigures> scrollInTurn(Scroller &small, Scroller &la
         small.frame(false);
         large.frame(false);
     }
-    while (!small.complete() || !large.complete()) {
-        small.frame(true);
-        large.frame(true);
+    for (bool smallFirst = true; !small.complete() || !large.complete(); smallFirst = !smallFirst) {
+        Scroller &first = smallFirst ? small : large;
+        Scroller &second = smallFirst ? large : small;
+        first.frame(true);
+        second.frame(true);
     }
     return {small.figures(), large.figures()};
 }
