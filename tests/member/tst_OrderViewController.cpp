@@ -524,6 +524,8 @@ private slots:
         };
 
         checkRowsInView();
+        if (QTest::currentTestFailed())
+            return;
         note();
         // Down the whole list a screen at a time, the clock going on meanwhile, and back to the top.
         const qreal bottom = table->maximumContentOffset().y();
@@ -531,11 +533,15 @@ private slots:
             clock.advance(1);
             table->setContentOffset(QPointF(0, qMin(bottom, y + table->height())));
             checkRowsInView();
+            if (QTest::currentTestFailed())
+                return;
             note();
         }
         QCOMPARE(table->indexPathsForVisibleRows().last().row, count - 1);
         table->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
         checkRowsInView();
+        if (QTest::currentTestFailed())
+            return;
         note();
         // Rows are made as they come into view and reused: a list of 200 never had 200 of them.
         QVERIFY2(made.size() <= 2 * table->visibleCells().size(), qPrintable(QString::number(made.size())));
