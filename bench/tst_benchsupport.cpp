@@ -5,8 +5,12 @@
 #include "BuildConfig.h"
 #include "catalogue/NewGoodsModel.h"
 #include "core/AppConfig.h"
+#include "member/OrderCell.h"
+#include "member/OrderViewController.h"
+#include "platform/ui/TableView.h"
 #include "support/BenchSupport.h"
 #include "support/Launch.h"
+#include "support/OrderList.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -28,6 +32,7 @@ private slots:
     void generatedItemsCoverEveryTileState();
 
     void gridShowsOnlyTheTilesInView();
+    void orderListLoadsUnpaidOrdersAndCountsDownInView();
 
     void parseFirstFrame_data();
     void parseFirstFrame();
@@ -129,6 +134,33 @@ void TestBenchSupport::gridShowsOnlyTheTilesInView()
     QCoreApplication::processEvents();
     QVERIFY(view->indexPathsForVisibleItems().contains(IndexPath::forItem(999, 0)));
     QVERIFY(grid.liveCellWidgets() <= 12);
+}
+
+void TestBenchSupport::orderListLoadsUnpaidOrdersAndCountsDownInView()
+{
+    // The scroll figures of the order list stand for rows that count down: every order is unpaid
+    // with time to pay, and the list shows the generated page in full.
+    const QJsonDocument doc = QJsonDocument::fromJson(bench::ordersReply(50));
+    const QList<OrderViewController::Row> rows =
+        OrderViewController::rowsOf(doc.object().value(QStringLiteral("msg")).toObject(), 0);
+    QCOMPARE(rows.size(), 50);
+    int twoParcels = 0;
+    for (const OrderViewController::Row &row : rows) {
+        QCOMPARE(row.model.state(), OrderModel::State::Unpaid);
+        QVERIFY(row.model.paytimeleft() > 3600);
+        QVERIFY(row.model.packageList().has_value());
+        QVERIFY(row.model.goodsLineCount() >= 1);
+        twoParcels += row.model.packageList()->size() == 2;
+    }
+    QVERIFY(twoParcels > 0);
+
+    bench::OrderList list(50);
+    QCOMPARE(list.rows(), 50);
+    QCOMPARE(list.requests(), 1);
+    const int shown = int(list.table()->visibleCells().size());
+    QVERIFY(shown > 0 && shown < 50);
+    QCOMPARE(list.runningTimers(), shown);
+    QCOMPARE(list.liveCells(), shown);
 }
 
 void TestBenchSupport::parseFirstFrame_data()

@@ -17,8 +17,13 @@
 #include "platform/ui/NavigationController.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/TableView.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
 
 #include <ctime>
 
@@ -461,28 +466,98 @@ private slots:
         QCOMPARE(m_server.requestCount(kList), 2);
     }
 
+    // How the list goes: Back, or its window closing under it (the application quits).
+    void onlyRowsOnScreenCountDown_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("back") << true;
+        QTest::newRow("window closed") << false;
+    }
     void onlyRowsOnScreenCountDown()
     {
+        QFETCH(bool, back);
+        FakeClock clock;
+        const int count = 200;
         QJsonArray orders;
-        for (int i = 0; i < 30; ++i)
-            orders.append(order(QString::number(i), "unpaid", 600));
+        for (int i = 0; i < count; ++i)
+            orders.append(order(QString::number(i), "unpaid", 600 + i));
         m_server.setJson(kList, page(orders));
         TestSupport::ScreenFixture fixture;
-        auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 30);
-        auto running = [list] {
-            int count = 0;
-            for (OrderCell *cell : list->tableView()->findChildren<OrderCell *>())
-                count += cell->countDownTimer() ? 1 : 0;
-            return count;
+        auto *list = new OrderViewController;
+        list->setSelectIndex(2);
+        fixture.push(list);
+        QTRY_COMPARE(list->data().size(), count);
+        TableView *table = list->tableView();
+        // Every row widget the list ever made, to see what becomes of its countdown.
+        QList<QPointer<OrderCell>> made;
+        auto note = [&made, table] {
+            for (OrderCell *cell : table->findChildren<OrderCell *>())
+                if (!made.contains(cell))
+                    made.append(cell);
         };
-        const int visible = int(list->tableView()->visibleCells().size());
-        QVERIFY(visible > 0 && visible < 30);
-        QCOMPARE(running(), visible);
-        list->tableView()->scrollToRowAtIndexPath({0, 29}, TableView::ScrollPosition::Bottom, false);
-        QCOMPARE(running(), int(list->tableView()->visibleCells().size()));
-        list->backClick();
-        QCOMPARE(running(), 0);
+        auto running = [table] {
+            int timers = 0;
+            for (OrderCell *cell : table->findChildren<OrderCell *>())
+                timers += cell->countDownTimer() ? 1 : 0;
+            return timers;
+        };
+        const double loaded = clock.now();
+        QSet<QString> inView;
+        auto checkRowsInView = [&] {
+            const QList<TableViewCell *> visible = table->visibleCells();
+            QVERIFY(!visible.isEmpty() && visible.size() < count);
+            QSet<QString> nowInView;
+            for (TableViewCell *cell : visible) {
+                auto *row = qobject_cast<OrderCell *>(cell);
+                QVERIFY(row);
+                const QString id = row->model().ID();
+                nowInView.insert(id);
+                QVERIFY2(row->countDownTimer(), qPrintable(id));
+                // A row that has just come into view shows its order's time left from the load on.
+                if (!inView.contains(id)) {
+                    const int left = 600 + id.toInt() - int(clock.now() - loaded);
+                    QCOMPARE(row->countDownLabel()->text(), QString::asprintf("%.2d:%.2d", left / 60, left % 60));
+                }
+            }
+            inView = nowInView;
+            QCOMPARE(running(), int(visible.size()));
+        };
+
+        checkRowsInView();
+        if (QTest::currentTestFailed())
+            return;
+        note();
+        // Down the whole list a screen at a time, the clock going on meanwhile, and back to the top.
+        const qreal bottom = table->maximumContentOffset().y();
+        for (qreal y = 0; y < bottom; y = qMin(bottom, y + table->height())) {
+            clock.advance(1);
+            table->setContentOffset(QPointF(0, qMin(bottom, y + table->height())));
+            checkRowsInView();
+            if (QTest::currentTestFailed())
+                return;
+            note();
+        }
+        QCOMPARE(table->indexPathsForVisibleRows().last().row, count - 1);
+        table->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
+        checkRowsInView();
+        if (QTest::currentTestFailed())
+            return;
+        note();
+        // Rows are made as they come into view and reused: a list of 200 never had 200 of them.
+        QVERIFY2(made.size() <= 2 * table->visibleCells().size(), qPrintable(QString::number(made.size())));
+
+        if (back) {
+            list->backClick();
+            QCOMPARE(running(), 0);
+            fixture.nav()->finishTransition();
+        } else {
+            fixture.close();
+        }
+        TestSupport::settle();
+        for (const QPointer<OrderCell> &cell : std::as_const(made))
+            QVERIFY(!cell || !cell->countDownTimer());
+        if (!back)
+            QVERIFY(std::all_of(made.cbegin(), made.cend(), [](const QPointer<OrderCell> &cell) { return !cell; }));
     }
 
     // ---- Actions
