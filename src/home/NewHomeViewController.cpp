@@ -113,6 +113,9 @@ void NewHomeViewController::viewDidLoad()
     bar->setPlaceholderText(QStringLiteral("搜索商品"));
     bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 13px; padding: 0 10px; }"));
     bar->setGeometry(m_leftLogo->geometry().right() + 1 - 2, 28 - 1, W - 55 - (m_leftLogo->geometry().right() + 1), 30);
+    // Focus comes from a tap only: as the window's first field it would otherwise take the focus
+    // when the window comes up, and the search would open by itself at every launch.
+    bar->setFocusPolicy(Qt::ClickFocus);
     bar->installEventFilter(this);
     m_searchBar = bar;
     m_searchBarObject = bar;
