@@ -2,7 +2,8 @@
 // shop: the banner carousel advances by itself → its goods banner tapped → the goods page and
 // back → a category channel from the strip → one of its goods and back → "推荐" again, scrolled
 // with the wheel down to "为您推荐" → more goods at its end → a pull down while the next page is
-// still on its way, whose late answer must not reach the refreshed list.
+// still on its way, whose late answer must not reach the refreshed list → the shop's pop-up on a
+// later pull down, closed, and not asked for again.
 #include "road/AppRoot.h"
 #include "road/RoadApp.h"
 #include "support/FakeShopServer.h"
@@ -14,10 +15,12 @@
 #include "core/DAO.h"
 #include "core/MemberSession.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "home/HomeActivityCardView.h"
 #include "home/NewHomeViewController.h"
 #include "home/RecommendBannerView.h"
 #include "home/RecommendViewController.h"
 #include "home/RecommendYouCell.h"
+#include "core/NetWorking.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RefreshFooter.h"
@@ -71,6 +74,13 @@ FakeReply channelPage(const RecordedRequest &r)
     for (int i = 0; i < 2; ++i)
         list.append(QJsonObject{{"id", QString("%1-%2").arg(cid).arg(i)}, {"name", cid}, {"price", "9.90"}});
     return FakeReply::envelope(QJsonObject{{"page", 1}, {"pages", 1}, {"list", list}});
+}
+
+// The pop-up's picture as the image host sends it: a one-pixel PNG.
+FakeReply cardPicture()
+{
+    return FakeReply::text(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="),
+                           "image/png");
 }
 
 // A reply the server holds back until the test opens the gate. The server answers each request
@@ -184,7 +194,7 @@ class TestHomeRoad : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(serveShop(server));
+        QVERIFY(serveShop(server, true)); // pictures too: the pop-up shows once its picture came
         QVERIFY(DAO::createTablesNeeded()); // as the launch does
     }
 
@@ -197,6 +207,8 @@ private slots:
         indexGate = std::make_shared<Gate>();
         server.setJson("/attr/category", json("[{'id':'10','name':'美妆'},{'id':'20','name':'母婴'}]"));
         server.setJson("/mobile/indexactivity", QJsonArray());
+        server.setJson("/activity", QJsonArray()); // no pop-up offered until the road's end
+        server.setReply(NetWorking::defaultNetWorking().originalImageAddress("pop/card.png").path(), cardPicture());
         std::shared_ptr<Gate> firstIndex = indexGate;
         server.setHandler("/mobile/index", [firstIndex](const RecordedRequest &) {
             firstIndex->wait();
@@ -256,8 +268,8 @@ private slots:
         QCOMPARE(banner->pageCtrl()->currentPage(), 1);
         QCOMPARE(banner->bannerCollectionView()->contentOffset().x(), qreal(2 * banner->width()));
 
-        // The banner shown now is the goods one: a tap opens its goods page.
-        QVERIFY(freshRecord(server));
+        // The banner shown now is the goods one: a tap opens its goods page. (Nothing may spin
+        // the event loop before the tap: the carousel still turns quickly.)
         QTest::mouseClick(banner->bannerCollectionView(), Qt::LeftButton, {}, banner->rect().center());
         auto *goodsPage = app.topAs<NewGoodsDetailViewController>();
         QVERIFY(goodsPage);
@@ -267,6 +279,10 @@ private slots:
         app.back();
         QCOMPARE(app.top(), static_cast<ViewController *>(home));
         QVERIFY(banner->isTimerRunning()); // it turns on, at its own pace again
+        // The loaded channel asked for a pop-up; none is offered yet.
+        QVERIFY(server.waitForAnswer("/activity"));
+        QVERIFY(roundTrip(server));
+        QVERIFY(!home->activityDic() && !home->activityView());
 
         // A category channel from the strip: the right-hand button becomes the filter, and the
         // channel loads its category's goods the first time it shows.
@@ -382,6 +398,43 @@ private slots:
         QCOMPARE(server.lastRequest("/mobile/recommend").query.value("page"), QString("2"));
         QTRY_COMPARE(goodsIds(channel).size(), 7);
         QCOMPARE(goodsIds(channel).mid(3, 2), (QStringList{"fresh-3", "page2-0"}));
+
+        // The shop now offers a pop-up. Back at the top, a pull down loads the channel again,
+        // which asks for it; its card comes up over the home once its picture has arrived.
+        server.setJson("/activity", json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]"));
+        QTRY_VERIFY(goTop->isVisible());
+        QTest::mouseClick(goTop, Qt::LeftButton);
+        QTRY_COMPARE(table->contentOffset().y(), qreal(0));
+        drag(table, scrollPoint(table) - QPoint(0, 150), QPoint(0, 200));
+        QVERIFY(server.waitForAnswer("/activity"));
+        QTRY_VERIFY(home->activityView() && home->activityView()->isVisible());
+        HomeActivityCardView *card = home->activityView();
+        QCOMPARE(card->parentWidget(), home->view()); // over the home only: the tab bar stays usable
+        QVERIFY(home->blackBgView() && home->blackBgView()->isVisible());
+        QCOMPARE(card->geometry(), QRect((375 - 250) / 2, (667 - 300) / 2, 250, 300));
+        QVERIFY(!card->imageView()->image().isNull());
+        QPushButton *close = card->closeButton();
+        QVERIFY(close && close->isVisible());
+
+        // Closed: the card and its dimming go, no page opens, and the home works as before.
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!home->activityView() && !home->blackBgView());
+        settle();
+        QVERIFY(home->view()->findChildren<HomeActivityCardView *>().isEmpty());
+        QCOMPARE(app.top(), static_cast<ViewController *>(home));
+        QVERIFY(roundTrip(server));
+        const int asked = server.requestCount("/activity");
+        QCOMPARE(asked, 1);
+
+        // Once an entry came, the pop-up is not asked for again: another pull down loads the
+        // channel alone.
+        QTRY_VERIFY(!channel->refreshHeader()->isRefreshing());
+        const int loads = server.answerCount("/mobile/index");
+        drag(table, scrollPoint(table) - QPoint(0, 150), QPoint(0, 200));
+        QVERIFY(server.waitForAnswer("/mobile/index", loads + 1));
+        QVERIFY(roundTrip(server));
+        QCOMPARE(server.requestCount("/activity"), asked);
+        QVERIFY(!home->activityView());
     }
 };
 
