@@ -1,20 +1,25 @@
 #include "home/HomeIndexActivityViewController.h"
 
 #include "core/Config.h"
+#include "core/NotificationNames.h"
 #include "core/ZOVJsObjCModel.h"
 #include "core/ZOVWebViewController.h"
 #include "home/RecommendH5Cell.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 HomeIndexActivityViewController::HomeIndexActivityViewController(const QString &requestUrl, QObject *parent)
-    : BaseViewController(parent)
+    : BaseViewController(parent), m_requestUrl(requestUrl), m_token(Config::currentConfig().token())
 {
-    m_request = ZOVWebViewController::pageAddress(requestUrl, Config::currentConfig().token()).value_or(QUrl());
+    m_request = ZOVWebViewController::pageAddress(requestUrl, m_token).value_or(QUrl());
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(NotificationName::RefreshMyViewControlHead),
+                                                    [this](const Notification &) { sessionChanged(); });
 }
 
 HomeIndexActivityViewController::~HomeIndexActivityViewController()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
     if (m_webView)
         m_webView->clearBridge();
 }
@@ -32,12 +37,28 @@ void HomeIndexActivityViewController::viewDidLoad()
                          [](const QUrl &) { return ZOVJsObjCModel::bootstrapScript(Config::currentConfig().token()); });
     m_webView->setNavigationFilter([this](const QUrl &url, WebView::Navigation kind) { return acceptNavigation(url, kind); });
     m_webView->show();
-    if (m_request.isValid() && !m_request.isEmpty()) {
-        m_isLoad = true;
-        m_webView->load(m_request);
-    } else {
+    if (m_request.isValid() && !m_request.isEmpty())
+        load();
+    else
         qWarning("activity channel: the page is not on the mobile web site; nothing is loaded");
-    }
+}
+
+void HomeIndexActivityViewController::load()
+{
+    m_isLoad = true;
+    m_webView->load(m_request);
+}
+
+void HomeIndexActivityViewController::sessionChanged()
+{
+    // The same notification follows a new head portrait: only a new token reloads.
+    const QString token = Config::currentConfig().token();
+    if (token == m_token)
+        return;
+    m_token = token;
+    m_request = ZOVWebViewController::pageAddress(m_requestUrl, m_token).value_or(QUrl());
+    if (m_webView && m_request.isValid() && !m_request.isEmpty())
+        load();
 }
 
 bool HomeIndexActivityViewController::acceptNavigation(const QUrl &url, WebView::Navigation kind)

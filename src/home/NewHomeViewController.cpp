@@ -7,14 +7,19 @@
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
+#include "core/ZOVWebViewController.h"
+#include "home/HomeActivityCardView.h"
 #include "home/HomeIndexActivityViewController.h"
 #include "home/RecommendModuleModel.h"
 #include "home/RecommendViewController.h"
+#include "platform/foundation/ImageLoader.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -81,6 +86,9 @@ NewHomeViewController::NewHomeViewController(QObject *parent) : BaseViewControll
 NewHomeViewController::~NewHomeViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // A forced card lives on the tab bar controller's view, which may outlive this screen.
+    delete m_activityView.data();
+    delete m_blackBgView.data();
 }
 
 SearchViewController *NewHomeViewController::searchViewController()
@@ -113,6 +121,9 @@ void NewHomeViewController::viewDidLoad()
     bar->setPlaceholderText(QStringLiteral("搜索商品"));
     bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 13px; padding: 0 10px; }"));
     bar->setGeometry(m_leftLogo->geometry().right() + 1 - 2, 28 - 1, W - 55 - (m_leftLogo->geometry().right() + 1), 30);
+    // Focus comes from a tap only: as the window's first field it would otherwise take the focus
+    // when the window comes up, and the search would open by itself at every launch.
+    bar->setFocusPolicy(Qt::ClickFocus);
     bar->installEventFilter(this);
     m_searchBar = bar;
     m_searchBarObject = bar;
@@ -297,6 +308,11 @@ void NewHomeViewController::buildChannels()
         if (type == QStringLiteral("推荐")) {
             auto *recommend = new RecommendViewController(this);
             recommend->setNewHomeVC(this);
+            // Every load of the channel, successful or not, asks for the pop-up until one came.
+            recommend->setDidRequestFinish([this] {
+                if (!m_activityDic)
+                    isActivity();
+            });
             child = recommend;
         } else if (type == QStringLiteral("活动")) {
             child = new HomeIndexActivityViewController(m_activityPath, this);
@@ -313,6 +329,9 @@ void NewHomeViewController::buildChannels()
     showPage(0);
     m_titles.first()->setScale(1);
     updateRightButtons();
+    // The activity page loads no recommendation first: the pop-up is asked for at once.
+    if (qobject_cast<HomeIndexActivityViewController *>(m_channels.first().data()) && !m_activityDic)
+        isActivity();
 }
 
 void NewHomeViewController::showPage(int index)
@@ -437,6 +456,11 @@ void NewHomeViewController::shaixuan()
 
 bool NewHomeViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_coveredTabBar.data() && (event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show)
+        && m_blackBgView && m_activityView) {
+        m_blackBgView->raise();
+        m_activityView->raise();
+    }
     // Compared as a plain object: the bar may be halfway through its destruction here.
     const bool fromBar = watched == static_cast<const QObject *>(m_searchBarObject);
     if (fromBar && event->type() == QEvent::FocusIn && !m_searching) {
@@ -530,4 +554,142 @@ void NewHomeViewController::failRequestAgain()
     BaseViewController::failRequestAgain();
     showHUD();
     requestTopCategory();
+}
+
+// ---- The activity pop-up
+
+void NewHomeViewController::isActivity()
+{
+    if (m_activityDic)
+        return;
+    QPointer<NewHomeViewController> self(this);
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/activity")), {}, this,
+        [self](const QJsonValue &reply) {
+            if (self)
+                self->activityReplied(reply);
+        },
+        [] {});
+}
+
+void NewHomeViewController::activityReplied(const QJsonValue &reply)
+{
+    // Two loads may have asked before either answer came: the first entry is the only one.
+    if (m_activityDic)
+        return;
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    const QJsonArray list = envelope.msg.toArray();
+    if (!envelope.ok || list.isEmpty() || !list.first().isObject())
+        return;
+    const QJsonObject entry = list.first().toObject();
+    m_activityDic = entry;
+    auto share = std::make_shared<RecommendModuleModel>();
+    share->setShareSource(RecommendModuleModel::readShareSource(entry));
+    m_flipActivityModel = share;
+    // Without a picture there is nothing to show; the page is not pushed unasked.
+    if (Json::string(entry, QStringLiteral("pic_url")).isEmpty())
+        return;
+    initAcitivityUI();
+}
+
+bool NewHomeViewController::isHomeTabSelected(TabBarController *tabs) const
+{
+    ViewController *selected = tabs->selectedViewController();
+    for (const QObject *p = this; p; p = p->parent())
+        if (p == selected)
+            return true;
+    return false;
+}
+
+void NewHomeViewController::initAcitivityUI()
+{
+    if (!m_activityDic || m_activityBuilt || !isViewLoaded())
+        return;
+    const QJsonObject &entry = *m_activityDic;
+    const bool forced = Json::integer(entry, QStringLiteral("forceopen")) == 1;
+    TabBarController *tabs = tabBarController();
+    m_activityBuilt = true;
+    if (tabs && !isHomeTabSelected(tabs) && !forced)
+        return;
+
+    // A forced card covers every tab and the tab bar; another one only the home.
+    QWidget *host = forced && tabs ? tabs->view() : view();
+    const QSize cover = tabs ? tabs->view()->size() : host->size();
+    auto *dim = new QWidget(host);
+    dim->setObjectName(QStringLiteral("activityDimming"));
+    dim->setGeometry(QRect(QPoint(0, 0), cover));
+    fill(dim, QColor(0, 0, 0, 64));
+    dim->hide();
+    const QRect frame((Screen::width() - 250) / 2, (Screen::height() - 300) / 2, 250, 300);
+    auto *card = new HomeActivityCardView(frame, !forced, host);
+    card->hide();
+    card->setScale(0.4);
+    m_blackBgView = dim;
+    m_activityView = card;
+
+    // A forced card has no close button, but its picture still opens the page, which closes it:
+    // the member is never shut out of the application.
+    card->imageView()->setUserInteractionEnabled(true);
+    connect(card->imageView(), &ImageView::clicked, this, &NewHomeViewController::goAcitivity);
+    if (QPushButton *close = card->closeButton())
+        connect(close, &QPushButton::clicked, this, &NewHomeViewController::delAcitivityWindow);
+    if (forced && tabs) {
+        // The tab bar raises itself when tabs change or screens are pushed; the card stays over it.
+        m_coveredTabBar = tabs->tabBar();
+        m_coveredTabBar->installEventFilter(this);
+    }
+
+    const QUrl address = NetWorking::defaultNetWorking().originalImageAddress(Json::string(entry, QStringLiteral("pic_url")));
+    ImageLoader::shared().load(address, card, [this](const QImage &picture, bool) { showActivityCard(picture); });
+}
+
+void NewHomeViewController::showActivityCard(const QImage &picture)
+{
+    if (!m_activityView || !m_blackBgView)
+        return;
+    // A picture that does not load shows nothing rather than opening the page unasked.
+    if (picture.isNull()) {
+        delAcitivityWindow();
+        return;
+    }
+    m_activityView->imageView()->setImage(picture);
+    m_blackBgView->show();
+    m_blackBgView->raise();
+    m_activityView->popIn();
+}
+
+void NewHomeViewController::goAcitivity()
+{
+    if (!m_activityDic)
+        return;
+    const QString path = Json::string(*m_activityDic, QStringLiteral("activity_url"));
+    NavigationController *nav = navigationController();
+    if (!path.isEmpty() && nav) {
+        // A forced card may have been tapped over another tab: the page opens on the home tab.
+        if (TabBarController *tabs = tabBarController(); tabs && !isHomeTabSelected(tabs))
+            tabs->setSelectedIndex(tabs->viewControllers().indexOf(nav));
+        auto *page = new ZOVWebViewController(path, 0);
+        if (m_flipActivityModel)
+            page->setRecommendModuleModel(m_flipActivityModel->shareSource());
+        nav->pushViewController(page, true);
+    }
+    delAcitivityWindow();
+}
+
+void NewHomeViewController::delAcitivityWindow()
+{
+    if (!m_blackBgView)
+        return;
+    if (m_coveredTabBar)
+        m_coveredTabBar->removeEventFilter(this);
+    m_coveredTabBar.clear();
+    // Later: the tap that closes the card is still being delivered to it.
+    m_blackBgView->hide();
+    m_blackBgView->deleteLater();
+    m_blackBgView.clear();
+    if (m_activityView) {
+        m_activityView->hide();
+        m_activityView->deleteLater();
+        m_activityView.clear();
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "app/ScreenTable.h"
 #include "catalogue/GoodsListViewController.h"
+#include "core/DAO.h"
 #include "core/PendingScreen.h"
 #include "home/HomeIndexActivityViewController.h"
 #include "home/NewHomeViewController.h"
@@ -26,6 +27,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(TestSupport::serveShop(m_server));
+        QVERIFY(DAO::createTablesNeeded()); // the search reads its history, as after the launch
         ScreenTable::defineAll();
     }
     void init()
@@ -144,6 +146,35 @@ private slots:
         QTRY_COMPARE(home->currentIndex(), 2);
         home->seletedFirstTabbar();
         QTRY_COMPARE(home->currentIndex(), 0);
+    }
+
+    // The search starts when the member taps the bar, not because the window came up with the
+    // bar as its first field; the cancel button ends it.
+    void searchStartsOnlyWhenTheBarIsTapped()
+    {
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        fixture.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window()));
+        QVERIFY(!home->searchBar()->hasFocus());
+        QVERIFY(home->scanButton()->isVisible());
+        QVERIFY(!home->cancelButton()->isVisible());
+        QVERIFY(home->leftLogo()->isVisible());
+
+        QTest::mouseClick(home->searchBar(), Qt::LeftButton);
+        QVERIFY(home->searchBar()->hasFocus());
+        QVERIFY(home->cancelButton()->isVisible());
+        QVERIFY(!home->scanButton()->isVisible());
+        QVERIFY(!home->leftLogo()->isVisible());
+        QVERIFY(home->searchViewController()->view()->isVisible());
+
+        QTest::mouseClick(home->cancelButton(), Qt::LeftButton);
+        QVERIFY(!home->searchViewController()->view()->isVisible());
+        QVERIFY(home->scanButton()->isVisible());
+        QVERIFY(home->leftLogo()->isVisible());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 // Records the delegate calls in order, and can hold the content open like a refresh header.
@@ -125,6 +126,47 @@ private slots:
         wheel(&sv, {0, -120});
         QCOMPARE(sv.contentOffset(), QPointF(320, 0));
         QCOMPARE(d.calls, QStringList({"didEndDecelerating@320,0"}));
+    }
+
+    // A pager holding a list on its upper half: the wheel over the list scrolls the list, and at
+    // the list's end it stops there instead of turning the page; beside the list it turns pages.
+    void wheelOverAListInsideAPager_data()
+    {
+        QTest::addColumn<qreal>("listOffset");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<qreal>("listAfter");
+        QTest::addColumn<qreal>("pagerAfter");
+        QTest::newRow("list scrolls") << 0.0 << QPoint(160, 100) << 48.0 << 0.0;
+        QTest::newRow("list at its end") << 760.0 << QPoint(160, 100) << 760.0 << 0.0;
+        QTest::newRow("beside the list") << 0.0 << QPoint(160, 400) << 0.0 << 320.0;
+    }
+    void wheelOverAListInsideAPager()
+    {
+        QFETCH(qreal, listOffset);
+        QFETCH(QPoint, at);
+        QFETCH(qreal, listAfter);
+        QFETCH(qreal, pagerAfter);
+        ScrollView pager;
+        pager.resize(320, 480);
+        pager.setContentSize({320 * 3, 480});
+        pager.setPagingEnabled(true);
+        auto *list = new ScrollView;
+        list->setGeometry(0, 0, 320, 240);
+        list->setContentSize({320, 1000});
+        pager.addSubview(list);
+        list->setContentOffset({0, listOffset});
+        pager.show();
+
+        // Delivered as the window system does: to the widget under the pointer, then its parents.
+        QWidget *target = pager.childAt(at);
+        QVERIFY(target);
+        const QPointF pos = target->mapFrom(&pager, QPointF(at));
+        QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(target, &event);
+        QCOMPARE(list->contentOffset().y(), listAfter);
+        QCOMPARE(pager.contentOffset().x(), pagerAfter);
     }
 
     void dragMovesTheContentWithTheFinger()

@@ -215,6 +215,15 @@ bool ScrollView::canScrollHorizontally() const
     return maximumContentOffset().x() > minimumContentOffset().x();
 }
 
+// Whether pos lies on a scroll view inside this one that does not scroll sideways: a list.
+bool ScrollView::isOverList(const QPointF &pos) const
+{
+    for (QWidget *w = childAt(pos.toPoint()); w && w != this; w = w->parentWidget())
+        if (auto *inner = qobject_cast<const ScrollView *>(w); inner && !inner->canScrollHorizontally())
+            return true;
+    return false;
+}
+
 QRectF ScrollView::visibleContentRect() const
 {
     return QRectF(m_offset, QSizeF(width(), height()));
@@ -371,11 +380,12 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     const bool mostlyVertical = std::abs(delta.y()) >= std::abs(delta.x());
     const qreal amount = mostlyVertical ? delta.y() : delta.x();
     // A vertical wheel drives a horizontal-only view (pagers, strips); otherwise the wheel
-    // goes to the enclosing view.
+    // goes to the enclosing view. One that comes up from a list inside (at its end) was meant for
+    // that list: it does not turn the pages around it.
     bool vertical;
     if (mostlyVertical && canScrollVertically())
         vertical = true;
-    else if (canScrollHorizontally())
+    else if (canScrollHorizontally() && !(mostlyVertical && isOverList(event->position())))
         vertical = false;
     else if (canScrollVertically())
         vertical = true;

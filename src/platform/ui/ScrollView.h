@@ -133,6 +133,7 @@ private:
     QPointF clamped(const QPointF &offset) const;
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;
+    bool isOverList(const QPointF &pos) const;
     QPointF pageTarget(const QPointF &velocity) const;
     void stopMotion();
     void startMotion(Motion motion, const QPointF &target);

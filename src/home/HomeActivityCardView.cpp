@@ -1,0 +1,71 @@
+#include "home/HomeActivityCardView.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+
+#include <cmath>
+
+namespace {
+constexpr int kCloseSize = 35;
+}
+
+HomeActivityCardView::HomeActivityCardView(const QRect &frame, bool closable, QWidget *parent)
+    : QWidget(parent), m_frame(frame)
+{
+    setGeometry(frame);
+    m_imageView = new ImageView(this);
+    m_imageView->setGeometry(rect());
+    if (closable) {
+        m_closeButton = new QPushButton(this);
+        m_closeButton->setObjectName(QStringLiteral("activityClose"));
+        m_closeButton->setFlat(true);
+        m_closeButton->setStyleSheet(QStringLiteral("border: none;"));
+        m_closeButton->setIcon(QIcon(ImageView::pathForImageNamed(QStringLiteral("del"))));
+        m_closeButton->setIconSize(QSize(kCloseSize, kCloseSize));
+        m_closeButton->setGeometry(width() - kCloseSize, 0, kCloseSize, kCloseSize);
+        m_closeButton->raise();
+    }
+}
+
+void HomeActivityCardView::setScale(qreal scale)
+{
+    m_scale = std::max<qreal>(scale, 0.01);
+    const QPointF centre = QRectF(m_frame).center();
+    const qreal w = m_frame.width() * m_scale, h = m_frame.height() * m_scale;
+    setGeometry(QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h).toRect());
+}
+
+void HomeActivityCardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_imageView->setGeometry(rect());
+    if (m_closeButton) {
+        // The button keeps its size at the scaled card's corner.
+        m_closeButton->setGeometry(width() - kCloseSize, 0, kCloseSize, kCloseSize);
+    }
+}
+
+void HomeActivityCardView::popIn()
+{
+    show();
+    raise();
+    if (!Animations::enabled()) {
+        setScale(1);
+        return;
+    }
+    auto *group = new QSequentialAnimationGroup(this);
+    const struct {
+        int ms;
+        qreal to;
+    } steps[] = {{400, 1.15}, {300, 0.9}, {200, 1.0}};
+    for (const auto &step : steps) {
+        auto *animation = new QPropertyAnimation(this, "scale", group);
+        animation->setDuration(step.ms);
+        animation->setEndValue(step.to);
+        group->addAnimation(animation);
+    }
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}

@@ -1,0 +1,372 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "app/ScreenTable.h"
+#include "core/BaseNavController.h"
+#include "core/NetWorking.h"
+#include "core/ZOVWebViewController.h"
+#include "home/HomeActivityCardView.h"
+#include "home/NewHomeViewController.h"
+#include "home/RecommendModuleModel.h"
+#include "home/RecommendViewController.h"
+#include "platform/foundation/ImageLoader.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+#include <QBuffer>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+using TestSupport::json;
+
+const QString kPicture = QStringLiteral("pop/card.png");
+
+QByteArray pngBytes()
+{
+    QImage image(10, 12, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QUrl pictureAddress(const QString &path = kPicture)
+{
+    return NetWorking::defaultNetWorking().originalImageAddress(path);
+}
+
+// The application's root as far as the pop-up sees it: the home on the first tab of a tab bar,
+// a plain screen on the second.
+struct Tabs
+{
+    Tabs()
+    {
+        window = std::make_unique<Window>();
+        home = new NewHomeViewController;
+        homeNav = new BaseNavController(home);
+        otherNav = new BaseNavController(new BaseViewController);
+        auto *controller = new TabBarController;
+        controller->setViewControllers({homeNav, otherNav});
+        tabs = controller;
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+    }
+    ~Tabs()
+    {
+        window.reset();
+        TestSupport::settle();
+    }
+    RecommendViewController *recommend() const
+    {
+        for (ViewController *channel : home->channels())
+            if (auto *r = qobject_cast<RecommendViewController *>(channel))
+                return r;
+        return nullptr;
+    }
+    QList<HomeActivityCardView *> cards() const { return window->findChildren<HomeActivityCardView *>(); }
+    // What a finger on the tab bar's centre touches: the bar, or what lies over it.
+    bool tabBarCovered() const
+    {
+        TabBar *bar = tabs->tabBar();
+        QWidget *top = tabs->view()->childAt(bar->geometry().center());
+        return top && top != bar && !bar->isAncestorOf(top);
+    }
+
+    std::unique_ptr<Window> window;
+    QPointer<TabBarController> tabs;
+    QPointer<NewHomeViewController> home;
+    QPointer<BaseNavController> homeNav;
+    QPointer<BaseNavController> otherNav;
+};
+} // namespace
+
+// The home's activity pop-up: asked for after the recommendation channel loads, shown as a card
+// once its picture has arrived, on the home tab unless forced over everything.
+class TestHomeActivityPopup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::serveShop(m_server, true));
+        ScreenTable::defineAll();
+    }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        ImageLoader::shared().clearMemory();
+        ImageLoader::shared().clearDisk();
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson("/attr/category", json("[{'id':'1','name':'母婴'}]"));
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        m_server.setJson("/mobile/index", json("{}"));
+        m_server.setReply(pictureAddress().path(), FakeReply::text(pngBytes(), "image/png"));
+    }
+    void cleanup() { TestSupport::settle(); }
+
+    void entry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<FakeReply>("picture");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("forced");
+        const FakeReply png = FakeReply::text(pngBytes(), "image/png");
+        const FakeReply missing = FakeReply::text("no", "text/plain", 404);
+        const FakeReply notAPicture = FakeReply::text("<html></html>", "image/png");
+        const QString plain = "{'pic_url':'pop/card.png','activity_url':'/act/9'}";
+        QTest::newRow("home tab") << plain << 0 << png << true << false;
+        QTest::newRow("home tab, forceopen 0") << "{'pic_url':'pop/card.png','forceopen':0}" << 0 << png << true << false;
+        QTest::newRow("forced on the home tab") << "{'pic_url':'pop/card.png','forceopen':1}" << 0 << png << true << true;
+        QTest::newRow("another tab: dropped") << plain << 1 << png << false << false;
+        QTest::newRow("another tab, forceopen 2: dropped")
+            << "{'pic_url':'pop/card.png','forceopen':2}" << 1 << png << false << false;
+        QTest::newRow("another tab, forced") << "{'pic_url':'pop/card.png','forceopen':1}" << 1 << png << true << true;
+        QTest::newRow("another tab, forced as text")
+            << "{'pic_url':'pop/card.png','forceopen':'1'}" << 1 << png << true << true;
+        QTest::newRow("empty pic_url") << "{'pic_url':'','activity_url':'/act/9','forceopen':1}" << 0 << png << false
+                                       << false;
+        QTest::newRow("no pic_url") << "{'activity_url':'/act/9'}" << 0 << png << false << false;
+        QTest::newRow("null pic_url") << "{'pic_url':null,'activity_url':'/act/9'}" << 0 << png << false << false;
+        QTest::newRow("picture missing") << plain << 0 << missing << false << false;
+        QTest::newRow("picture missing, forced")
+            << "{'pic_url':'pop/card.png','activity_url':'/act/9','forceopen':1}" << 0 << missing << false << false;
+        QTest::newRow("not a picture") << plain << 0 << notAPicture << false << false;
+        QTest::newRow("picture path leaves the image host")
+            << "{'pic_url':'http://elsewhere.example/a.png','activity_url':'/act/9'}" << 0 << png << false << false;
+    }
+    void entry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, tab);
+        QFETCH(FakeReply, picture);
+        QFETCH(bool, shown);
+        QFETCH(bool, forced);
+        m_server.setReply(pictureAddress().path(), picture);
+        m_server.setReply("/activity", FakeReply::envelope(QJsonArray{json(entry.toUtf8())}));
+        Tabs app;
+        app.tabs->setSelectedIndex(tab);
+        QVERIFY(m_server.waitForAnswer("/activity"));
+        QTRY_VERIFY(app.home->activityDic().has_value());
+        if (app.home->activityView()) {
+            // The card waits for its picture, hidden.
+            QVERIFY(TestSupport::waitForImage(pictureAddress()));
+        }
+        QVERIFY(TestSupport::roundTrip(m_server));
+
+        QCOMPARE(app.homeNav->viewControllers().size(), 1); // nothing pushed unasked
+        QCOMPARE(app.otherNav->viewControllers().size(), 1);
+        QCOMPARE(app.tabs->selectedIndex(), tab);
+        QCOMPARE(m_server.requestCount("/activity"), 1);
+        if (!shown) {
+            QTRY_VERIFY(app.cards().isEmpty());
+            QVERIFY(!app.home->blackBgView());
+            QVERIFY(!app.tabBarCovered());
+            return;
+        }
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        HomeActivityCardView *card = app.home->activityView();
+        QCOMPARE(app.cards().size(), 1);
+        QVERIFY(app.home->blackBgView()->isVisible());
+        QVERIFY(!card->imageView()->image().isNull());
+        QCOMPARE(card->geometry(), QRect((Screen::width() - 250) / 2, (Screen::height() - 300) / 2, 250, 300));
+        QCOMPARE(app.home->blackBgView()->size(), app.tabs->view()->size());
+        // Only a forced card covers the tab bar; it has no close button.
+        QCOMPARE(app.tabBarCovered(), forced);
+        QCOMPARE(card->closeButton() == nullptr, forced);
+        QCOMPARE(card->parentWidget(), forced ? app.tabs->view() : app.home->view());
+        if (!forced) {
+            QVERIFY(card->closeButton()->isVisible());
+            QCOMPARE(card->closeButton()->geometry(), QRect(250 - 35, 0, 35, 35));
+        }
+    }
+
+    // A tap on the picture opens the promoted page with the entry's share data and closes the card;
+    // a forced card is no exception, so the member always has a way out.
+    void tap_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("sharing");
+        const QString share = ",'sharetitle':'年货节','sharebody':'满199减50','sharepic':'s/1.png','sharelink':'https://m.example/s'";
+        QTest::newRow("shared page") << "{'pic_url':'pop/card.png','activity_url':'/act/9?from=pop','isshare':1" + share + "}"
+                                     << 0 << "/act/9?from=pop" << true;
+        QTest::newRow("isshare as text") << "{'pic_url':'pop/card.png','activity_url':'/act/9','isshare':'1'" + share + "}"
+                                         << 0 << "/act/9" << true;
+        QTest::newRow("isshare 0") << "{'pic_url':'pop/card.png','activity_url':'/act/9','isshare':0" + share + "}" << 0
+                                   << "/act/9" << false;
+        QTest::newRow("isshare 2") << "{'pic_url':'pop/card.png','activity_url':'/act/9','isshare':2" + share + "}" << 0
+                                   << "/act/9" << false;
+        QTest::newRow("forced over another tab")
+            << "{'pic_url':'pop/card.png','activity_url':'/act/9','forceopen':1,'isshare':1" + share + "}" << 1
+            << "/act/9" << true;
+        QTest::newRow("no page: the tap closes") << "{'pic_url':'pop/card.png','activity_url':''}" << 0 << QString()
+                                                 << false;
+        QTest::newRow("forced, no page: the tap closes")
+            << "{'pic_url':'pop/card.png','forceopen':1}" << 1 << QString() << false;
+    }
+    void tap()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, tab);
+        QFETCH(QString, page);
+        QFETCH(bool, sharing);
+        m_server.setReply("/activity", FakeReply::envelope(QJsonArray{json(entry.toUtf8())}));
+        Tabs app;
+        app.tabs->setSelectedIndex(tab);
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        QTest::mouseClick(app.home->activityView()->imageView(), Qt::LeftButton);
+        app.homeNav->finishTransition();
+        QTRY_VERIFY(app.cards().isEmpty());
+        QVERIFY(!app.home->blackBgView());
+        if (page.isEmpty()) {
+            QVERIFY(!app.tabBarCovered());
+            QCOMPARE(app.homeNav->viewControllers().size(), 1);
+            QCOMPARE(app.tabs->selectedIndex(), tab);
+            return;
+        }
+        // The page opens where the member sees it: on the home tab.
+        QCOMPARE(app.tabs->selectedIndex(), 0);
+        auto *web = qobject_cast<ZOVWebViewController *>(app.homeNav->topViewController());
+        QVERIFY(web);
+        QCOMPARE(web->requestUrl(), page);
+        QCOMPARE(web->webviewType(), 0);
+        QCOMPARE(web->rightBarButtonItem() != nullptr, sharing);
+        if (sharing) {
+            const ZOVShareContent content = web->shareContent();
+            QCOMPARE(content.title, QStringLiteral("年货节"));
+            QCOMPARE(content.text, QStringLiteral("满199减50"));
+            QCOMPARE(content.url, QStringLiteral("https://m.example/s"));
+            QCOMPARE(content.image, NetWorking::defaultNetWorking().originalImageAddress(QStringLiteral("s/1.png")));
+        }
+        // Back on the home, the card does not come again.
+        QCOMPARE(m_server.requestCount("/activity"), 1);
+    }
+
+    // A forced card stays over the tab bar and every tab: a tap on the dimming does nothing, and a
+    // tab chosen by the application (a notification) does not bring the bar over it.
+    void forcedCardStaysOnTop()
+    {
+        m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','forceopen':1,'activity_url':'/act/9'}]")));
+        Tabs app;
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        QTest::mouseClick(app.home->blackBgView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(app.home->blackBgView(), Qt::LeftButton, {}, app.tabs->tabBar()->geometry().center());
+        QVERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        QCOMPARE(app.tabs->selectedIndex(), 0);
+        app.tabs->setSelectedIndex(1);
+        QVERIFY(app.tabBarCovered());
+        app.tabs->setSelectedIndex(0);
+        QVERIFY(app.tabBarCovered());
+        QCOMPARE(app.homeNav->viewControllers().size(), 1);
+    }
+
+    void closeButtonClosesForGood()
+    {
+        m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]")));
+        Tabs app;
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        app.home->activityView()->closeButton()->click();
+        QTRY_VERIFY(app.cards().isEmpty());
+        QCOMPARE(app.homeNav->viewControllers().size(), 1);
+        // Closing again, or a second build, changes nothing.
+        app.home->delAcitivityWindow();
+        app.home->initAcitivityUI();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QVERIFY(app.cards().isEmpty());
+        QVERIFY(!app.home->blackBgView());
+    }
+
+    // The server is asked after every load of the recommendation channel until it offers an entry;
+    // once one came, shown and closed or dropped, it is not asked again.
+    void askingAgain_data()
+    {
+        QTest::addColumn<FakeReply>("first");
+        QTest::addColumn<int>("asks");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("稍后"), "error") << 2;
+        QTest::newRow("empty list") << FakeReply::envelope(QJsonArray()) << 2;
+        QTest::newRow("msg not a list") << FakeReply::envelope(QStringLiteral("none")) << 2;
+        QTest::newRow("element not an object") << FakeReply::envelope(json("[1]")) << 2;
+        QTest::newRow("request failed") << FakeReply::dropped() << 2;
+        QTest::newRow("entry, card closed") << FakeReply::envelope(json("[{'pic_url':'pop/card.png'}]")) << 1;
+        QTest::newRow("entry without picture") << FakeReply::envelope(json("[{'pic_url':''}]")) << 1;
+        QTest::newRow("entry on another tab") << FakeReply::envelope(json("[{'pic_url':'pop/card.png'}]")) << 1;
+    }
+    void askingAgain()
+    {
+        QFETCH(FakeReply, first);
+        QFETCH(int, asks);
+        m_server.enqueueReply("/activity", first);
+        m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]")));
+        Tabs app;
+        if (QByteArray(QTest::currentDataTag()) == "entry on another tab")
+            app.tabs->setSelectedIndex(1);
+        QVERIFY(m_server.waitForAnswer("/activity"));
+        if (app.home->activityView() || QByteArray(QTest::currentDataTag()) == "entry, card closed") {
+            QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+            app.home->activityView()->closeButton()->click();
+        }
+        QVERIFY(TestSupport::roundTrip(m_server));
+        app.tabs->setSelectedIndex(0);
+        QTRY_VERIFY(app.recommend());
+        app.recommend()->requestHomeRecommendData();
+        QVERIFY(m_server.waitForAnswer("/mobile/index", 2));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/activity"), asks);
+        if (asks == 2) // the entry that came at last shows
+            QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        else
+            QVERIFY(!app.home->activityView());
+    }
+
+    // Two loads that ask before either answer comes (the activity page and the recommendation, or
+    // two quick reloads) build one card.
+    void overlappingRepliesBuildOneCard()
+    {
+        m_server.enqueueReply("/activity", FakeReply::envelope(QJsonArray()));
+        m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]")));
+        Tabs app;
+        QVERIFY(m_server.waitForAnswer("/activity"));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QVERIFY(!app.home->activityDic());
+        app.home->isActivity();
+        app.home->isActivity();
+        QVERIFY(m_server.waitForAnswer("/activity", 3));
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QVERIFY(TestSupport::waitForImage(pictureAddress()));
+        QCOMPARE(app.cards().size(), 1);
+        QCOMPARE(app.home->blackBgView()->parentWidget()->findChildren<QWidget *>(QStringLiteral("activityDimming")).size(), 1);
+        app.home->activityView()->closeButton()->click();
+        QTRY_VERIFY(app.cards().isEmpty());
+    }
+
+    // With the activity page as the first channel the recommendation is not loaded at first: the
+    // pop-up is asked for as soon as the channels are built.
+    void activityPageFirstAsksAtOnce()
+    {
+        m_server.setReply("/mobile/indexactivity", FakeReply::envelope(json("[{'params_value':'双十二','pic':'/act/12'}]")));
+        m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png'}]")));
+        Tabs app;
+        QVERIFY(m_server.waitForAnswer("/activity"));
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        QCOMPARE(m_server.requestCount("/mobile/index"), 0);
+    }
+
+private:
+    FakeShopServer m_server;
+};
+
+ZOV_TEST_MAIN(TestHomeActivityPopup)
+#include "tst_HomeActivityPopup.moc"
