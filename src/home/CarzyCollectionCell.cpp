@@ -51,6 +51,11 @@ CarzyCollectionCell::CarzyCollectionCell(QWidget *parent)
         pixelRect(QRectF(name.right() - price.width(), price.top(), price.width(), price.height())), 12, QString(),
         Palette::hintText, content);
     m_marketplace->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The label shows plain text: the strike is the font's, not markup.
+    m_marketplace->setWordWrap(false);
+    QFont struck = m_marketplace->font();
+    struck.setStrikeOut(true);
+    m_marketplace->setFont(struck);
     m_marketplace->hide();
     auto *gap = new QWidget(content);
     gap->setGeometry(pixelRect(QRectF(picW, 0, s(5), s(145))));
@@ -80,7 +85,7 @@ void CarzyCollectionCell::fill()
     const bool discounted = goods.isdiscount() == 1;
     m_discountImageView->setVisible(discounted);
     m_marketplace->setVisible(discounted);
-    m_marketplace->setText(discounted ? QStringLiteral("<s>%1</s>").arg(yuan(goods.marketprice())) : QString());
+    m_marketplace->setText(discounted ? yuan(goods.marketprice()) : QString());
 
     // The tag sits on the name's first line, which is indented by its width.
     qreal indent = 0;

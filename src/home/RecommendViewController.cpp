@@ -159,6 +159,15 @@ void RecommendViewController::requestHomeRecommendData()
                 self->prepareTableViewDatasource();
                 self->m_headView->setBannerArray(self->m_recommendModel->banner());
                 self->m_tableView->reloadData();
+                // The table asks only for rows with a height, and the web module's row has none
+                // until its page has told it: asking for the row makes the cell, which loads it.
+                const int h5 = self->sectionOf(QStringLiteral("h5_Cell"));
+                if (h5 >= 0 && !self->m_h5cell) {
+                    // What comes back stands in for the row until then; no table holds it.
+                    TableViewCell *standIn = self->cellForRowAtIndexPath(self->m_tableView, IndexPath(h5, 0));
+                    if (standIn != self->m_h5cell)
+                        delete standIn;
+                }
                 const GiveYouRecommendModel &recommend = *self->m_recommendModel->recommend();
                 self->m_footer->setHidden(recommend.pages() < 2 || recommend.page() >= recommend.pages());
             } else {

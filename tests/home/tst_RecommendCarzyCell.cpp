@@ -244,6 +244,31 @@ private slots:
         QCOMPARE(choices.tapped.first()->ID(), QStringLiteral("102"));
     }
 
+    // On discount the market price shows struck through, as plain text; otherwise not at all.
+    void aDiscountedTileStrikesItsMarketPrice_data()
+    {
+        QTest::addColumn<int>("isdiscount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("on discount") << 1 << QStringLiteral("￥239.0");
+        QTest::newRow("no discount") << 0 << QString();
+    }
+    void aDiscountedTileStrikesItsMarketPrice()
+    {
+        QFETCH(int, isdiscount);
+        QFETCH(QString, shown);
+        auto goods = std::make_shared<NewGoodsDetailModel>();
+        goods->setPrice(Money::fromString(QStringLiteral("167.3")));
+        goods->setMarketprice(Money::fromString(QStringLiteral("239")));
+        goods->setIsdiscount(isdiscount);
+        CarzyCollectionCell tile;
+        tile.setModel(goods);
+        QCOMPARE(tile.marketplace()->isVisibleTo(&tile), !shown.isEmpty());
+        QCOMPARE(tile.marketplace()->text(), shown);
+        QCOMPARE(tile.marketplace()->textFormat(), Qt::PlainText);
+        QVERIFY(tile.marketplace()->font().strikeOut());
+        QCOMPARE(tile.priceLabel()->text(), QStringLiteral("￥167.3"));
+    }
+
     void lookMoreByDraggingPastTheEnd_data()
     {
         QTest::addColumn<int>("total");

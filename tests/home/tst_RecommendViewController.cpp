@@ -109,6 +109,12 @@ private slots:
             // Until the page says how tall it is, the module is a 0-high row under a hairline header.
             QCOMPARE(sections.at(1).rowHeights, QList<qreal>{0});
             QCOMPARE(sections.at(1).headerHeight, 0.01);
+            // The 0-high row is never drawn, yet its page loads so that it can tell its height.
+            QVERIFY(channel->h5cell());
+            QCOMPARE(FakeWebView::last()->loads.size(), 1);
+            QCOMPARE(FakeWebView::last()->loads.first().path(), QStringLiteral("/h5/module"));
+        } else {
+            QVERIFY(!channel->h5cell());
         }
         QVERIFY(!channel->refreshFooter()->isHidden());
     }
