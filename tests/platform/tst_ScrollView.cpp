@@ -132,16 +132,20 @@ private slots:
     // the list's end it stops there instead of turning the page; beside the list it turns pages.
     void wheelOverAListInsideAPager_data()
     {
+        QTest::addColumn<qreal>("contentHeight");
         QTest::addColumn<qreal>("listOffset");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<qreal>("listAfter");
         QTest::addColumn<qreal>("pagerAfter");
-        QTest::newRow("list scrolls") << 0.0 << QPoint(160, 100) << 48.0 << 0.0;
-        QTest::newRow("list at its end") << 760.0 << QPoint(160, 100) << 760.0 << 0.0;
-        QTest::newRow("beside the list") << 0.0 << QPoint(160, 400) << 0.0 << 320.0;
+        QTest::newRow("list scrolls") << 1000.0 << 0.0 << QPoint(160, 100) << 48.0 << 0.0;
+        QTest::newRow("list at its end") << 1000.0 << 760.0 << QPoint(160, 100) << 760.0 << 0.0;
+        QTest::newRow("beside the list") << 1000.0 << 0.0 << QPoint(160, 400) << 0.0 << 320.0;
+        // A page that fits (a photo at its natural size) is no list: the wheel turns the pages.
+        QTest::newRow("over a view that fits") << 240.0 << 0.0 << QPoint(160, 100) << 0.0 << 320.0;
     }
     void wheelOverAListInsideAPager()
     {
+        QFETCH(qreal, contentHeight);
         QFETCH(qreal, listOffset);
         QFETCH(QPoint, at);
         QFETCH(qreal, listAfter);
@@ -152,7 +156,7 @@ private slots:
         pager.setPagingEnabled(true);
         auto *list = new ScrollView;
         list->setGeometry(0, 0, 320, 240);
-        list->setContentSize({320, 1000});
+        list->setContentSize({320, contentHeight});
         pager.addSubview(list);
         list->setContentOffset({0, listOffset});
         pager.show();

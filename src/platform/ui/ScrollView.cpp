@@ -215,11 +215,13 @@ bool ScrollView::canScrollHorizontally() const
     return maximumContentOffset().x() > minimumContentOffset().x();
 }
 
-// Whether pos lies on a scroll view inside this one that does not scroll sideways: a list.
+// Whether pos lies on a scroll view inside this one that scrolls up and down only: a list. A photo
+// at its natural size scrolls neither way, so the wheel over it still turns the pages.
 bool ScrollView::isOverList(const QPointF &pos) const
 {
     for (QWidget *w = childAt(pos.toPoint()); w && w != this; w = w->parentWidget())
-        if (auto *inner = qobject_cast<const ScrollView *>(w); inner && !inner->canScrollHorizontally())
+        if (auto *inner = qobject_cast<const ScrollView *>(w);
+            inner && inner->canScrollVertically() && !inner->canScrollHorizontally())
             return true;
     return false;
 }
