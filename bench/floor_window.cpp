@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     FirstFrameProbe firstFrameProbe;
     // Without the measurement variable the window stays open, as the application's does.
     if (FirstFrameProbe::requested())
-        label->installEventFilter(&firstFrameProbe);
+        firstFrameProbe.watch(label);
     window.show();
     return app.exec();
 }

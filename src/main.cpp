@@ -3,6 +3,7 @@
 #include "app/LaunchArguments.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FirstFrameProbe.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QApplication>
@@ -51,7 +52,13 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "zovmarket: no tab bar to watch (is the profile signed in?)\n");
             return 2;
         }
-        tabBar->installEventFilter(&firstFrameProbe);
+        firstFrameProbe.watch(tabBar);
+        // The first screen of the selected tab (the home) is part of the first frame too.
+        ViewController *tab = delegate.tabBarController()->selectedViewController();
+        if (auto *navigation = qobject_cast<NavigationController *>(tab))
+            tab = navigation->topViewController();
+        if (tab)
+            firstFrameProbe.watch(tab->view());
     }
     Application::shared().setState(Application::State::Active);
     Application::shared().followGuiApplication();

@@ -1,13 +1,16 @@
 #pragma once
 
 // Start-up measurement hook for the benchmarks, inert unless ZOV_EXIT_AFTER_FIRST_FRAME is set:
-// at the first paint of the watched widget it prints the milliseconds since
+// once every watched widget has had its first paint it prints the milliseconds since
 // ZOV_LAUNCH_MONOTONIC_NS (the launcher's CLOCK_MONOTONIC just before it started this process)
-// and quits. Header-only, so the bare-window floor of the benchmark uses the very same probe.
+// and quits. Watching the first screen as well as the tab bar makes the figure include the
+// screen the member sees, whichever of the two the frame paints last. Header-only, so the
+// bare-window floor of the benchmark uses the very same probe.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QSet>
 
 #include <cstdio>
 #include <ctime>
@@ -19,9 +22,15 @@ public:
 
     static bool requested() { return qEnvironmentVariableIsSet("ZOV_EXIT_AFTER_FIRST_FRAME"); }
 
+    void watch(QObject *widget)
+    {
+        m_waiting.insert(widget);
+        widget->installEventFilter(this);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
+        if (event->type() == QEvent::Paint && m_waiting.remove(watched) && m_waiting.isEmpty() && !m_done) {
             m_done = true;
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
@@ -35,5 +44,6 @@ public:
     }
 
 private:
+    QSet<QObject *> m_waiting;
     bool m_done = false;
 };
