@@ -164,11 +164,15 @@ void AppDelegate::monitoringNetwork()
     if (reachability.hasAnswer())
         QMetaObject::invokeMethod(this, &AppDelegate::networkAnswered, Qt::QueuedConnection);
     // Loading the network backend costs as much as the rest of the start: not before the first frame.
-    const auto start = [] { Reachability::shared().startMonitoring(); };
+    afterFirstFrame([] { Reachability::shared().startMonitoring(); });
+}
+
+void AppDelegate::afterFirstFrame(std::function<void()> then)
+{
     if (m_window)
-        new AfterFirstFrame(m_window.get(), start);
+        new AfterFirstFrame(m_window.get(), std::move(then));
     else
-        QMetaObject::invokeMethod(this, start, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
 }
 
 void AppDelegate::networkAnswered()
@@ -284,7 +288,9 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
     Services::weChat().registerApp(keys.weChatAppId, QStringLiteral("云港悦选坊"));
     Services::weibo().registerApp(keys.weiboAppKey);
     // The search history's table; a database that cannot be opened is logged and launch goes on.
-    DAO::createTablesNeeded();
+    // Opening it waits for the database's thread, and nothing on the first frame reads it (the
+    // history's first reader makes the table itself if it comes earlier).
+    afterFirstFrame([] { DAO::createTablesNeeded(); });
 
     QVariantMap launch;
     if (!options.remoteNotification.isEmpty())

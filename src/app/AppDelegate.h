@@ -43,6 +43,8 @@ public:
     // Follows the network; its backend is loaded after the window's first frame, and its first
     // answer sends the version check and lets a waiting activation re-login.
     void monitoringNetwork();
+    // Runs then once the window's first frame is out (at once, queued, without a window).
+    void afterFirstFrame(std::function<void()> then);
     void versionCheck();
     void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
 
