@@ -143,9 +143,12 @@ void NewHomeViewController::viewDidLoad()
     m_navRightBtn3->setCheckable(true);
     m_navRightBtn3->setStyleSheet(QStringLiteral("border: none; color: white;"));
     m_navRightBtn3->hide();
+    // The icon at its own size in the middle of the button, as a button shows its image.
     auto *scanIcon = new ImageView(m_navRightBtn1);
-    scanIcon->setGeometry(QRect(QPoint(0, 0), right.size()));
     scanIcon->setImageNamed(QStringLiteral("nav_saoyisao"));
+    const QSize iconSize = scanIcon->sizeHint().boundedTo(right.size());
+    scanIcon->setGeometry(QRect(QPoint((right.width() - iconSize.width()) / 2, (right.height() - iconSize.height()) / 2),
+                                iconSize));
     scanIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_navRightBtn1, &QPushButton::clicked, this, &NewHomeViewController::saoyisao);
     connect(m_navRightBtn2, &QPushButton::clicked, this, &NewHomeViewController::searchBarCancel);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -64,6 +65,30 @@ private slots:
     {
         journal().clear();
         Animations::setEnabled(false);
+    }
+
+    // The window's size may be given as ZOV_SCREEN_SIZE; anything else keeps the phone's.
+    void screenSizeFromText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("plain") << QByteArray("390x844") << QSize(390, 844);
+        QTest::newRow("capital X, spaces") << QByteArray(" 1080 X 1920 ") << QSize(1080, 1920);
+        QTest::newRow("smallest") << QByteArray("240x320") << QSize(240, 320);
+        QTest::newRow("empty") << QByteArray() << QSize();
+        QTest::newRow("too small") << QByteArray("239x320") << QSize();
+        QTest::newRow("too large") << QByteArray("2001x900") << QSize();
+        QTest::newRow("five digits") << QByteArray("00375x667") << QSize();
+        QTest::newRow("sign") << QByteArray("+375x667") << QSize();
+        QTest::newRow("two x") << QByteArray("375x667x2") << QSize();
+        QTest::newRow("no height") << QByteArray("375x") << QSize();
+        QTest::newRow("words") << QByteArray("wide x tall") << QSize();
+    }
+    void screenSizeFromText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QSize, size);
+        QCOMPARE(Screen::sizeFromText(text), size);
     }
 
     void pushAndPopCallTheLifeCycleInOrder_data()

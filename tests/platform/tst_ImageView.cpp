@@ -3,6 +3,7 @@
 
 #include "LoopbackImageServer.h"
 #include "platform/foundation/ImageLoader.h"
+#include "platform/ui/BakedPicture.h"
 #include "platform/ui/ImageView.h"
 
 #include <QLibraryInfo>
@@ -46,10 +47,26 @@ private slots:
                   "<rect width='24' height='12' fill='#00ff00'/></svg>");
         svg.close();
         QVERIFY(QImage::fromData(LoopbackImageServer::png(6, 4)).save(m_resources.filePath("images/png_only.png")));
+        // A small picture baked at build time: its pixels (blue) differ from its vector (green), so
+        // a test sees which of the two was shown.
+        QFile bakedSvg(m_resources.filePath("images/baked.svg"));
+        QVERIFY(bakedSvg.open(QIODevice::WriteOnly));
+        bakedSvg.write("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                       "<rect width='20' height='10' fill='#00ff00'/></svg>");
+        bakedSvg.close();
+        for (const int scale : {1, 2}) {
+            QImage pixels(QSize(20, 10) * scale, QImage::Format_ARGB32_Premultiplied);
+            pixels.fill(Qt::blue);
+            pixels.setDevicePixelRatio(scale);
+            QFile baked(m_resources.filePath(scale == 1 ? "images/baked.pixels" : "images/baked@2x.pixels"));
+            QVERIFY(baked.open(QIODevice::WriteOnly));
+            baked.write(BakedPicture::encode(pixels));
+        }
         QFile qrc(m_resources.filePath("test.qrc"));
         QVERIFY(qrc.open(QIODevice::WriteOnly));
         qrc.write("<RCC><qresource prefix='/'><file>images/test-back.svg</file>"
-                  "<file>images/png_only.png</file></qresource></RCC>");
+                  "<file>images/png_only.png</file><file>images/baked.svg</file>"
+                  "<file>images/baked.pixels</file><file>images/baked@2x.pixels</file></qresource></RCC>");
         qrc.close();
         const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc";
         if (!QFile::exists(rcc))
@@ -110,6 +127,73 @@ private slots:
         QCOMPARE(first.pixelColor(first.width() / 2, first.height() / 2),
                  name == "png_only" ? QColor(Qt::red) : QColor(0, 255, 0));
         QVERIFY(ImageView::imageNamed("no-such-picture", size, ratio).isNull());
+    }
+
+    // A baked picture is shown from its pixels at the ratios it was baked at and at any size its
+    // sharper set covers; beyond that, or at a ratio it does not cover, it is drawn from its vector.
+    void bakedPicturesAreUsedWhereTheyAreSharpEnough_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<bool>("baked");
+        QTest::newRow("own size") << QSize() << 1.0 << QSize(20, 10) << true;
+        QTest::newRow("own size, dense screen") << QSize() << 2.0 << QSize(40, 20) << true;
+        QTest::newRow("own size, 1.5") << QSize() << 1.5 << QSize(30, 15) << true;
+        QTest::newRow("stretched within the sharper set") << QSize(36, 18) << 1.0 << QSize(36, 18) << true;
+        QTest::newRow("larger than the sharper set") << QSize(50, 10) << 1.0 << QSize(50, 10) << false;
+        QTest::newRow("own size, three pixels a point") << QSize() << 3.0 << QSize(60, 30) << false;
+    }
+    void bakedPicturesAreUsedWhereTheyAreSharpEnough()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, pixels);
+        QFETCH(bool, baked);
+        const QImage image = ImageView::imageNamed("baked", size, ratio);
+        QCOMPARE(image.size(), pixels);
+        QCOMPARE(image.devicePixelRatio(), ratio);
+        QCOMPARE(image.pixelColor(pixels.width() / 2, pixels.height() / 2),
+                 baked ? QColor(Qt::blue) : QColor(0, 255, 0));
+    }
+
+    // The baked layout is read back exactly, and anything that is not a whole picture is refused.
+    void bakedPictureLayout_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("valid");
+        QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(10, 20, 30, 255));
+        image.setPixelColor(2, 1, QColor(0, 0, 0, 0));
+        image.setDevicePixelRatio(2);
+        const QByteArray good = BakedPicture::encode(image);
+        QTest::newRow("whole") << good << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("header only") << good.left(BakedPicture::headerSize) << false;
+        QTest::newRow("one byte short") << good.chopped(1) << false;
+        QTest::newRow("one byte long") << good + '\0' << false;
+        QByteArray tag = good;
+        tag[0] = 'X';
+        QTest::newRow("another tag") << tag << false;
+        QByteArray huge = good;
+        qToLittleEndian<quint32>(0x40000000u, huge.data() + 8); // width * height would overflow 32 bits
+        QTest::newRow("huge width") << huge << false;
+        QByteArray noRatio = good;
+        qToLittleEndian<quint32>(0u, noRatio.data() + 16);
+        QTest::newRow("no pixel ratio") << noRatio << false;
+    }
+    void bakedPictureLayout()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, valid);
+        const QImage image = BakedPicture::decode(data);
+        QCOMPARE(!image.isNull(), valid);
+        if (!valid)
+            return;
+        QCOMPARE(image.size(), QSize(3, 2));
+        QCOMPARE(image.devicePixelRatio(), 2.0);
+        QCOMPARE(image.pixelColor(0, 0), QColor(10, 20, 30, 255));
+        QCOMPARE(image.pixelColor(2, 1).alpha(), 0);
     }
 
     // Views showing the same placeholder share one image, and a view stretching it paints it whole.

@@ -139,7 +139,9 @@ void ImageLoader::download(const QString &key, const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTransferTimeoutMs);
-    QNetworkReply *reply = m_network.get(request);
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply *reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, key, url, reply] {
         reply->deleteLater();
         downloaded(key, url, reply);

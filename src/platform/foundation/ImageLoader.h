@@ -3,6 +3,8 @@
 #include <QCache>
 #include <QImage>
 #include <QNetworkAccessManager>
+
+#include <memory>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -79,7 +81,9 @@ private:
     qint64 m_maxCacheAge = 7 * 24 * 3600;
     QString m_diskPath;
     std::map<QString, std::vector<Waiter>> m_pending;
-    QNetworkAccessManager m_network;
+    // Made at the first download: the loader is shared from the first screen on, which should not
+    // wait for the network stack before it paints.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     // Declared last: destroyed (and waited for) first, while the rest is still there.
     QThreadPool m_workers;
 };

@@ -1,12 +1,14 @@
 #include "platform/ui/ImageView.h"
 
 #include "platform/foundation/ImageLoader.h"
+#include "platform/ui/BakedPicture.h"
 
 #include <QCache>
 #include <QFile>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
+#include <QResource>
 
 ImageView::ImageView(QWidget *parent) : QWidget(parent)
 {
@@ -44,29 +46,51 @@ size_t qHash(const NamedImageKey &key, size_t seed = 0)
 // Cost in KiB: a few screens' worth of pictures.
 constexpr int kNamedImageCacheKiB = 8 * 1024;
 
+QImage bakedNamed(const QString &name, int scale)
+{
+    const QResource resource(QStringLiteral(":/images/") + name
+                             + (scale == 1 ? QStringLiteral(".pixels") : QStringLiteral("@2x.pixels")));
+    return resource.isValid() ? BakedPicture::decode(resource.uncompressedData()) : QImage();
+}
+
+// A small picture from the pixels baked at build time: as it is when it was baked at the size asked,
+// else scaled down from the sharper set. Null when it was not baked or is asked larger than that set.
+QImage fromBaked(const QString &name, const QSize &size, qreal devicePixelRatio)
+{
+    const QImage one = bakedNamed(name, 1);
+    if (one.isNull())
+        return {};
+    const QSize pixels = (size.isEmpty() ? one.size() : size) * devicePixelRatio;
+    if (one.size() == pixels)
+        return one;
+    QImage two = bakedNamed(name, 2);
+    if (two.isNull() || pixels.width() > two.width() || pixels.height() > two.height() || pixels.isEmpty())
+        return {};
+    return two.size() == pixels ? two : two.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage drawNamed(const QString &name, const QSize &size, qreal devicePixelRatio)
 {
+    if (QImage baked = fromBaked(name, size, devicePixelRatio); !baked.isNull()) {
+        baked.setDevicePixelRatio(devicePixelRatio);
+        return baked;
+    }
     const QString path = ImageView::pathForImageNamed(name);
     if (path.isEmpty())
         return {};
-    if (path.endsWith(QLatin1String(".svg"))) {
-        QSvgRenderer renderer(path);
-        const QSize points = size.isEmpty() ? renderer.defaultSize() : size;
-        if (!renderer.isValid() || points.isEmpty())
-            return {};
-        QImage image(points * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
+    // The format is named and not guessed, so only its own reader is loaded (vectors through the
+    // toolkit's SVG image plugin, when the first one is drawn), not every image plugin installed.
+    const bool vector = path.endsWith(QLatin1String(".svg"));
+    QImageReader reader(path, vector ? "svg" : "png");
+    reader.setAutoDetectImageFormat(false);
+    const QSize points = size.isEmpty() ? (vector ? reader.size() : QSize()) : size;
+    if (vector && points.isEmpty())
+        return {};
+    if (!points.isEmpty())
+        reader.setScaledSize(points * devicePixelRatio);
+    QImage image = reader.read();
+    if (!image.isNull() && !points.isEmpty())
         image.setDevicePixelRatio(devicePixelRatio);
-        return image;
-    }
-    QImage image(path);
-    if (size.isEmpty() || image.isNull())
-        return image;
-    image = image.scaled(size * devicePixelRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
 } // namespace

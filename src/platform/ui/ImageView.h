@@ -18,7 +18,8 @@ public:
     explicit ImageView(QWidget *parent = nullptr);
 
     // The resource picture of that name, or a null image when there is none. An SVG is drawn at its
-    // own size in points, sharp on high-density screens.
+    // own size in points, sharp on high-density screens; a small one comes from the pixels baked for
+    // it at build time (one and two pixels a point) wherever those are sharp enough.
     static QImage imageNamed(const QString &name, qreal devicePixelRatio = 1.0);
     // The same drawn to fill `size` points (an SVG rendered at that size, a PNG scaled); an empty
     // size is the picture's own. Each name, size and ratio is drawn once and the image shared, so a

@@ -1,25 +1,40 @@
 #include "platform/ui/Screen.h"
 
-#include <QRegularExpression>
-#include <QString>
+#include <QList>
 
 namespace {
-QSize parseSize(const QByteArray &text)
+// "<width>x<height>" (3 or 4 digits each, an x or X between, spaces allowed around them).
+int dimension(const QByteArray &digits)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{3,4})\\s*[xX]\\s*(\\d{3,4})\\s*$"));
-    const auto m = re.match(QString::fromLatin1(text));
-    if (!m.hasMatch())
+    if (digits.size() < 3 || digits.size() > 4)
+        return -1;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+QSize Screen::sizeFromText(const QByteArray &text)
+{
+    const QList<QByteArray> parts = text.toLower().split('x');
+    if (parts.size() != 2)
         return {};
-    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+    const QSize size(dimension(parts.at(0).trimmed()), dimension(parts.at(1).trimmed()));
     if (size.width() < 240 || size.height() < 320 || size.width() > 2000 || size.height() > 3000)
         return {};
     return size;
 }
 
+namespace {
 QSize &mainSize()
 {
     static QSize size = [] {
-        const QSize fromEnv = parseSize(qgetenv("ZOV_SCREEN_SIZE"));
+        const QSize fromEnv = Screen::sizeFromText(qgetenv("ZOV_SCREEN_SIZE"));
         return fromEnv.isValid() ? fromEnv : QSize(375, 667);
     }();
     return size;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 
@@ -12,6 +13,9 @@ public:
     static int width() { return mainBounds().width(); }
     static int height() { return mainBounds().height(); }
     static void setMainSize(const QSize &size);
+    // The size a ZOV_SCREEN_SIZE text names ("390x844", spaces allowed around the parts), or an
+    // invalid size when it names none or one outside 240x320 .. 2000x3000.
+    static QSize sizeFromText(const QByteArray &text);
 
     // Height of the status area plus the navigation bar, and of the tab bar.
     static constexpr int navigationBarHeight = 64;

@@ -39,7 +39,9 @@ QUrl urlFromRecord(QByteArrayView bytes)
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key) {}
+SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key), m_serverName(nameFor(key))
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -54,9 +56,14 @@ QString SingleInstance::defaultKey()
 
 QString SingleInstance::serverName() const
 {
+    return m_serverName;
+}
+
+QString SingleInstance::nameFor(const QString &key)
+{
     const QString file = QStringLiteral("zovmarket-%1.sock")
                              .arg(QString::fromLatin1(
-                                 QCryptographicHash::hash(m_key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24)));
+                                 QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24)));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty()) {
         const QString path = runtime + QLatin1Char('/') + file;

@@ -86,7 +86,11 @@ private:
     void readFrom(QLocalSocket *socket);
     bool isServerAlive() const;
 
+    static QString nameFor(const QString &key);
+
     QString m_key;
+    // Worked out once: each start asks for it several times before the window is painted.
+    QString m_serverName;
     QPointer<QLocalServer> m_server;
     // What each connection has sent so far of its message.
     QHash<QLocalSocket *, QByteArray> m_pending;
