@@ -1,5 +1,5 @@
-// Start-up: from the start of the process to the first painted frame of the tab bar, against the
-// toolkit's floor (a bare Qt Widgets window), on the offscreen platform and on a virtual X display
+// Start-up: from the start of the process to the first painted frame of the home and the tab bar,
+// against the toolkit's floor (a bare Qt Widgets window), on the offscreen platform and on a virtual X display
 // side by side. The starts of each round alternate (platform by platform, floor and application
 // in turn), after warm-ups, so the disk cache, the CPU's clock and the machine's load treat them alike.
 #include "BuildConfig.h"
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     }
 
     const Subject subjects[] = {{QStringLiteral("floor (bare window)"), parser.value(floorOption)},
-                                {QStringLiteral("application (tab bar)"), parser.value(appOption)}};
+                                {QStringLiteral("application (home, tab bar)"), parser.value(appOption)}};
     // times[platform][subject]
     std::vector<std::array<std::vector<double>, 2>> times(platforms.size());
     // A start on the X display right after another one there waits for the server to finish with
