@@ -24,32 +24,48 @@ public:
 
     void watch(QObject *widget)
     {
+        if (m_waiting.isEmpty() && !m_done)
+            QCoreApplication::instance()->installEventFilter(this);
         m_waiting.insert(widget);
-        widget->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The paint event comes before the widget and its children are drawn and the frame is
-        // flushed: the time is taken once the event loop is back, when the whole frame is out.
-        if (event->type() == QEvent::Paint && m_waiting.remove(watched) && m_waiting.isEmpty() && !m_done) {
-            m_done = true;
-            QMetaObject::invokeMethod(this, &FirstFrameProbe::report, Qt::QueuedConnection);
+        if (m_done)
+            return false;
+        if (event->type() == QEvent::Paint) {
+            m_waiting.remove(watched);
+            return false;
         }
-        return QObject::eventFilter(watched, event);
+        // A window paints its widgets and flushes them while it handles an expose or an update
+        // request: it handles it here, so the time is taken right after the frame that had every
+        // watched widget in it is out, and before anything else the event loop has queued.
+        if ((event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) && watched->isWindowType()
+            && !m_inWindowEvent) {
+            m_inWindowEvent = true;
+            watched->event(event);
+            m_inWindowEvent = false;
+            if (m_waiting.isEmpty())
+                report();
+            return true;
+        }
+        return false;
     }
 
 private:
     void report()
     {
+        m_done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const double launched = qEnvironmentVariable("ZOV_LAUNCH_MONOTONIC_NS").toDouble();
         std::printf("first-frame-ms %.2f\n", (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - launched) / 1e6);
         std::fflush(stdout);
-        QCoreApplication::quit();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
 
     QSet<QObject *> m_waiting;
+    bool m_inWindowEvent = false;
     bool m_done = false;
 };
