@@ -259,9 +259,20 @@ private slots:
         QCOMPARE(server.lastRequest("/mobile/index").cookies.value("token"), QString("tok-7"));
         QVERIFY(banner->circlepicArray().isEmpty());
         QSignalSpy turned(banner->bannerCollectionView(), &ScrollView::scrollingAnimationEnded);
+        // As soon as the carousel has moved to the second banner it slows to its usual pace: on a
+        // busy machine a second quick turn could otherwise come before the end of the first is heard.
+        QObject slowDownScope; // ends the connection with this test, whatever happens
+        QMetaObject::Connection slowDown;
+        slowDown = connect(banner->bannerCollectionView(), &ScrollView::contentOffsetChanged, &slowDownScope,
+                           [&](const QPointF &offset) {
+                               if (offset.x() < 2 * banner->width())
+                                   return; // the carousel placed on its first banner
+                               disconnect(slowDown);
+                               RecommendBannerView::setAdvanceInterval(3000);
+                               banner->scrollViewDidEndDragging(banner->bannerCollectionView(), false); // restarts its timer
+                           });
         indexGate->release();
         QVERIFY(turned.wait(5000));
-        RecommendBannerView::setAdvanceInterval(3000); // taken at the carousel's next start
         QCOMPARE(turned.size(), 1);
         QCOMPARE(goodsIds(channel).size(), 4);
         QCOMPARE(banner->pageCtrl()->numberOfPages(), 3);
