@@ -22,7 +22,6 @@ checks that every goods listed there shows what the list claims.
 import argparse
 import base64
 import colorsys
-import importlib.util
 import json
 import math
 import os
@@ -30,18 +29,13 @@ import shutil
 import subprocess
 import sys
 
+import samplegoods
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PHOTO_FOLDER = "goods/detail"
 
 
-def load_sample_goods():
-    module_source = importlib.util.spec_from_file_location("sample_goods", os.path.join(HERE, "make-sample-goods.py"))
-    module = importlib.util.module_from_spec(module_source)
-    module_source.loader.exec_module(module)
-    return module
-
-
-sample = load_sample_goods()
+sample = samplegoods.load()
 
 # Attributes (the dimensions a value belongs to): name -> attr_id. Choosable ones and plain ones.
 ATTRIBUTES = {

@@ -11,24 +11,18 @@ lists and goods pages that make-sample-goods.py and make-goods-details.py wrote:
 """
 
 import argparse
-import importlib.util
 import json
 import os
 import shutil
 import subprocess
 import sys
 
+import samplegoods
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def load_sample_goods():
-    module_source = importlib.util.spec_from_file_location("sample_goods", os.path.join(HERE, "make-sample-goods.py"))
-    module = importlib.util.module_from_spec(module_source)
-    module_source.loader.exec_module(module)
-    return module
-
-
-sample = load_sample_goods()
+sample = samplegoods.load()
 
 # Picture name -> (width, height, word): twice the points of a 320-point wide screen.
 PICTURES = {

@@ -39,7 +39,7 @@ QUrl urlFromRecord(QByteArrayView bytes)
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key), m_serverName(nameFor(key))
+SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_serverName(nameFor(key))
 {
 }
 

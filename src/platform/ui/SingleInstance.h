@@ -88,7 +88,6 @@ private:
 
     static QString nameFor(const QString &key);
 
-    QString m_key;
     // Worked out once: each start asks for it several times before the window is painted.
     QString m_serverName;
     QPointer<QLocalServer> m_server;
