@@ -7,6 +7,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SqlStatement;
+struct SqliteLibrary;
 
 // One connection to a SQLite file, used on one thread only (the database queue's). Prepared
 // statements are kept by their text for the connection's life; the connection closes, and its
@@ -14,7 +15,11 @@ class SqlStatement;
 class SqlConnection
 {
 public:
-    SqlConnection() = default;
+    // On the SQLite library the program shares (SqliteLibrary::shared()), loaded at the first
+    // connection.
+    SqlConnection();
+    // On that library: open() fails, with its reason, when it could not be loaded.
+    explicit SqlConnection(const SqliteLibrary &library);
     ~SqlConnection();
     SqlConnection(const SqlConnection &) = delete;
     SqlConnection &operator=(const SqlConnection &) = delete;
@@ -39,6 +44,7 @@ private:
     friend class SqlStatement;
     void noteError(const QString &what);
 
+    const SqliteLibrary *m_library = nullptr; // loaded at the first open() when not given
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
     QString m_path;
@@ -71,6 +77,7 @@ private:
     friend class SqlConnection;
     SqlStatement(SqlConnection *connection, sqlite3_stmt *statement);
     void release();
+    const SqliteLibrary &sqlite() const;
 
     SqlConnection *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;

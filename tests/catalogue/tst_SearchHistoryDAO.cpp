@@ -5,6 +5,7 @@
 #include "core/DAO.h"
 #include "core/DatabaseManager.h"
 #include "core/SqlDatabase.h"
+#include "core/SqliteLibrary.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -195,6 +196,33 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), content.repeated(100)); // the member's file is left as it was
         }
+    }
+
+    // SQLite is loaded when the first connection opens: a library that cannot be loaded, or one
+    // that lacks a function, makes every connection on it fail with the reason, and no file is made.
+    void sqliteThatCannotBeLoaded_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringLiteral("zov-no-such-sqlite") << QStringLiteral("SQLite cannot be loaded");
+        // The C library loads but has no SQLite in it.
+        QTest::newRow("not SQLite") << QStringLiteral("c") << QStringLiteral("has no sqlite3_open_v2");
+    }
+    void sqliteThatCannotBeLoaded()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, reason);
+        const SqliteLibrary sqlite(library, 6);
+        QVERIFY(!sqlite.isLoaded());
+        QVERIFY2(sqlite.error().contains(reason), qPrintable(sqlite.error()));
+        SqlConnection connection(sqlite);
+        const QString file = m_dir->filePath(QStringLiteral("never.sqlite"));
+        QVERIFY(!connection.open(file));
+        QVERIFY(!connection.isOpen());
+        QCOMPARE(connection.lastError(), sqlite.error());
+        QVERIFY(!connection.prepare(QStringLiteral("select 1")).isValid());
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(SqliteLibrary::shared().isLoaded());
     }
 
     // Another writer holds the database: storing fails and says so, reading goes on, and once the

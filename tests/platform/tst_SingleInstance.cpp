@@ -2,6 +2,8 @@
 
 #include "platform/ui/SingleInstance.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 
@@ -135,6 +137,85 @@ private slots:
         QSignalSpy received(&first, &SingleInstance::urlReceived);
         QVERIFY(SingleInstance(QStringLiteral("crashed")).handOff({"zovmarket://after"}));
         QCOMPARE(received.count(), 1);
+    }
+
+    // The socket is its owner's alone while the instance runs, and goes with it; an instance that
+    // ends never takes away the socket of one that listens on the name after it.
+    void theSocketFileLivesWithTheInstance()
+    {
+        const QString path = SingleInstance(QStringLiteral("lifetime")).serverName();
+        {
+            SingleInstance first(QStringLiteral("lifetime"));
+            QVERIFY(first.listen());
+            const QFileInfo file(path);
+            QVERIFY(file.exists());
+            QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                     QFileDevice::Permissions());
+        }
+        QVERIFY(!QFile::exists(path));
+
+        auto older = std::make_unique<SingleInstance>(QStringLiteral("lifetime"));
+        QVERIFY(older->listen());
+        QVERIFY(QFile::remove(path)); // as if the folder had been cleaned while it ran
+        SingleInstance newer(QStringLiteral("lifetime"));
+        QVERIFY(newer.listen());
+        older.reset();
+        QVERIFY(QFile::exists(path));
+        QSignalSpy received(&newer, &SingleInstance::urlReceived);
+        QVERIFY(SingleInstance(QStringLiteral("lifetime")).handOff({"zovmarket://newer"}));
+        QCOMPARE(received.count(), 1);
+    }
+
+    // Only a socket left by an ended run is taken over; any other file on the name is the
+    // member's and stays as it is (the instance then runs without listening).
+    void whatLiesOnTheNameIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder
+        QTest::newRow("a file") << QByteArray("notes");
+        QTest::newRow("a folder") << QByteArray();
+    }
+    void whatLiesOnTheNameIsKept()
+    {
+        QFETCH(QByteArray, content);
+        SingleInstance instance(QStringLiteral("occupied"));
+        const QString path = instance.serverName();
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QVERIFY(!instance.handOff({"zovmarket://x"}, {}, 300));
+        QVERIFY(!instance.listen());
+        QVERIFY(!instance.isListening());
+        if (content.isEmpty()) {
+            QVERIFY(QFileInfo(path).isDir());
+            QVERIFY(QDir().rmdir(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+            file.close();
+            QVERIFY(file.remove());
+        }
+    }
+
+    // A message of the largest size goes out in several writes and arrives whole.
+    void aLargeMessageArrivesWhole()
+    {
+        SingleInstance first(QStringLiteral("large"));
+        QVERIFY(first.listen());
+        QSignalSpy pushes(&first, &SingleInstance::pushReceived);
+        const QByteArray payload = "{\"text\":\"" + QByteArray(SingleInstance::maxMessageSize - 64, 'x') + "\"}";
+        QVERIFY(SingleInstance::encodeMessage({}, {QString::fromLatin1(payload)}).size() <= SingleInstance::maxMessageSize);
+        QVERIFY(SingleInstance(QStringLiteral("large")).handOff({}, {QString::fromLatin1(payload)}));
+        QCOMPARE(pushes.count(), 1);
+        QCOMPARE(pushes.at(0).at(0).toByteArray(), payload);
+        // One byte more than a message may be: not sent at all.
+        const QByteArray tooLarge = payload + QByteArray(64, 'y');
+        QVERIFY(!SingleInstance(QStringLiteral("large")).handOff({}, {QString::fromLatin1(tooLarge)}));
+        QCOMPARE(pushes.count(), 1);
     }
 
     void junkOnTheSocketDeliversNothing_data()

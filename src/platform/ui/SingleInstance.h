@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-class QLocalServer;
-class QLocalSocket;
+#include <memory>
+#include <vector>
 
 // Keeps the application to one instance per user profile. A start that finds a running
 // instance hands it its URL arguments and push payloads (handOff) and exits; the first start
@@ -20,6 +18,11 @@ class QLocalSocket;
 // UTF-8. An empty record ends the message; the listener answers a whole message with one
 // acknowledgement byte. A record of another kind is skipped; anything else on the socket is
 // dropped.
+//
+// The socket is a Unix stream socket made directly with the system's calls, not through Qt
+// Network, so that a start neither loads that module nor makes the temporary folder Qt's local
+// server uses for the socket's permissions (the socket lies in the user's private runtime folder
+// and is made readable and writable by its owner only); both sides refuse a peer of another user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -36,7 +39,8 @@ public:
     // The key of this profile: derived from its settings folder, so profiles with their own
     // XDG folders (and so each test) have their own instance.
     static QString defaultKey();
-    // The local socket the key leads to, in the user's private runtime folder when it has one.
+    // The path of the local socket the key leads to: in the user's private runtime folder when it
+    // has one, else in the temporary folder.
     QString serverName() const;
 
     // Sends `urls` and `pushes` (JSON texts) to the running instance; true when it acknowledged
@@ -82,15 +86,18 @@ signals:
     void activationRequested();
 
 private:
+    class Connection;
+    struct Listener;
+
     void acceptConnections();
-    void readFrom(QLocalSocket *socket);
-    bool isServerAlive() const;
+    void readFrom(Connection *connection);
+    void drop(Connection *connection);
 
     static QString nameFor(const QString &key);
 
     // Worked out once: each start asks for it several times before the window is painted.
     QString m_serverName;
-    QPointer<QLocalServer> m_server;
-    // What each connection has sent so far of its message.
-    QHash<QLocalSocket *, QByteArray> m_pending;
+    std::unique_ptr<Listener> m_listener;
+    // The connections of later starts whose message is not complete yet.
+    std::vector<Connection *> m_connections;
 };
