@@ -247,15 +247,15 @@ private slots:
         raw.flush();
         if (closesConnection)
             QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, 2000);
-        else
-            QTest::qWait(50);
-        raw.abort();
-        QTest::qWait(20);
         QCOMPARE(received.count(), 0);
 
-        // The instance goes on serving later starts.
+        // The instance goes on serving later starts. It takes connections in the order they came
+        // and reads what a connection sent when it takes it, so once this start is answered the
+        // junk has been read: only this start's URL arrived.
         QVERIFY(SingleInstance(QStringLiteral("junk")).handOff({"zovmarket://still-here"}));
         QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toUrl(), QUrl("zovmarket://still-here"));
+        raw.abort();
     }
 
     // The decoder alone, on the bytes a connection may have sent so far.

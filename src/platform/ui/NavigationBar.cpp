@@ -25,6 +25,9 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_backButton->hide();
     connect(m_backButton, &QToolButton::clicked, this, &NavigationBar::backRequested);
     resize(Screen::width(), Screen::navigationBarHeight);
+    // Placed now: a label shown before it has a size is measured for one (its font loaded and
+    // its text laid out), even in a bar that stays hidden.
+    layoutItems();
 }
 
 void NavigationBar::setBarTintColor(const QColor &color)
