@@ -3,13 +3,13 @@
 #include <QLibrary>
 
 namespace {
+// Looks name up into function; the first name not found is kept in missing.
 template<typename Function>
-bool resolve(QLibrary &library, const char *name, Function &function, QString &missing)
+void resolve(QLibrary &library, const char *name, Function &function, QString &missing)
 {
     function = reinterpret_cast<Function>(library.resolve(name));
     if (!function && missing.isEmpty())
         missing = QString::fromLatin1(name);
-    return function != nullptr;
 }
 } // namespace
 
