@@ -163,7 +163,8 @@ void AppDelegate::monitoringNetwork()
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     if (reachability.hasAnswer())
         QMetaObject::invokeMethod(this, &AppDelegate::networkAnswered, Qt::QueuedConnection);
-    // Loading the network backend costs as much as the rest of the start: not before the first frame.
+    // Loading the network stack and its backend costs as much as the rest of the start: not before
+    // the first frame. What is asked of the stack before then (the stored session's cookie) waits.
     afterFirstFrame([] { Reachability::shared().startMonitoring(); });
 }
 

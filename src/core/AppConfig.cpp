@@ -6,8 +6,8 @@
 #include "core/NotificationNames.h"
 #include "core/StringExtension.h"
 #include "core/UserCenter.h"
-#include "platform/foundation/CookieStore.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/NetworkModule.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 
@@ -26,7 +26,7 @@ bool AppConfig::logout()
     config.setLoginType(MemberSession::NoSession);
     config.setTokenValidity(0);
     UserCenter::defaultCenter().clearUserInfo();
-    CookieStore::shared().deleteAllCookies();
+    NetworkModule::whenLoaded([](NetworkStack &stack) { stack.deleteAllCookies(); });
     NotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(NotificationName::RefreshMyViewControlHead));
     return true;

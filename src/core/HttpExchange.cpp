@@ -1,10 +1,10 @@
 #include "core/HttpExchange.h"
 
+#include "platform/foundation/NetworkModule.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QSslSocket>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,7 +43,7 @@ struct HttpExchange::State : std::enable_shared_from_this<HttpExchange::State>
     Done done;
     Request request;
 
-    std::unique_ptr<QTcpSocket> socket;
+    std::unique_ptr<NetworkConnection> socket;
     QTimer idle; // no byte in or out for timeoutMs
     qint64 headBytes = 0;
     qint64 sentBytes = 0;
@@ -73,8 +73,11 @@ void HttpExchange::State::start()
 {
     const QUrl &url = request.url;
     const bool tls = url.scheme() == QLatin1String("https");
-    socket = tls ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
-    QTcpSocket *s = socket.get();
+    NetworkStack *stack = NetworkModule::stack();
+    if (!stack) {
+        fail(QStringLiteral("no network: %1").arg(NetworkModule::error()));
+        return;
+    }
 
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
@@ -98,33 +101,35 @@ void HttpExchange::State::start()
     idle.setSingleShot(true);
     idle.setInterval(std::max(1, request.timeoutMs));
     QObject::connect(&idle, &QTimer::timeout, &idle, [this] { fail(QStringLiteral("timed out")); });
-    const auto send = [this, head] {
+
+    NetworkConnection::Events events;
+    // Over TLS nothing goes out before the handshake has checked the server.
+    events.ready = [this, head] {
+        if (over)
+            return;
         idle.start();
         socket->write(head);
         if (request.method == "POST")
             socket->write(request.body);
     };
-    // Over TLS nothing goes out before the handshake has checked the server.
-    if (tls)
-        QObject::connect(static_cast<QSslSocket *>(s), &QSslSocket::encrypted, s, send);
-    else
-        QObject::connect(s, &QTcpSocket::connected, s, send);
-    QObject::connect(s, &QTcpSocket::bytesWritten, s, [this](qint64 written) {
+    events.written = [this](qint64 written) {
+        if (over)
+            return;
         idle.start();
         sentBytes += written;
         const qint64 total = request.body.size();
         const qint64 bodySent = std::clamp<qint64>(sentBytes - headBytes, 0, total);
-        if (request.method == "POST" && progress && bodySent > 0 && !aborted && !over) {
+        if (request.method == "POST" && progress && bodySent > 0 && !aborted) {
             // A copy: the block may abort this exchange.
             const Progress report = progress;
             report(bodySent, total);
         }
-    });
-    QObject::connect(s, &QTcpSocket::readyRead, s, [this] {
+    };
+    events.readable = [this] {
         idle.start();
         readAvailable();
-    });
-    QObject::connect(s, &QTcpSocket::disconnected, s, [this] {
+    };
+    events.closed = [this] {
         readAvailable();
         if (over)
             return;
@@ -133,19 +138,13 @@ void HttpExchange::State::start()
         else
             fail(headRead ? QStringLiteral("connection closed before the whole reply")
                           : QStringLiteral("connection closed before any reply"));
-    });
-    QObject::connect(s, &QTcpSocket::errorOccurred, s, [this](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError)
-            return; // told by disconnected(), after the last bytes are read
-        fail(socket->errorString());
-    });
+    };
+    events.failed = [this](const QString &reason) { fail(reason); };
 
     idle.start();
     const quint16 port = quint16(url.port(tls ? 443 : 80));
-    if (tls)
-        static_cast<QSslSocket *>(s)->connectToHostEncrypted(url.host(), port);
-    else
-        s->connectToHost(url.host(), port);
+    socket = stack->connection(std::move(events));
+    socket->open(url.host(), port, tls);
 }
 
 void HttpExchange::State::readAvailable()

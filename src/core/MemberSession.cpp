@@ -8,12 +8,10 @@
 #include "core/StringExtension.h"
 #include "core/UserCenter.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/CookieStore.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/NetworkModule.h"
 
-#include <QHostAddress>
-#include <QNetworkCookie>
 
 const QString MemberSession::keychainService = QStringLiteral("zovmarket");
 const QString MemberSession::mobileAccount = QStringLiteral("zovTel");
@@ -24,7 +22,7 @@ namespace {
 // A new session token replaces every cookie of the old session.
 void replaceCookies(const QString &token)
 {
-    CookieStore::shared().deleteAllCookies();
+    NetworkModule::whenLoaded([](NetworkStack &stack) { stack.deleteAllCookies(); });
     MemberSession::installSessionCookie(token);
 }
 
@@ -33,6 +31,16 @@ void reinstallStoredCookie()
 {
     if (AppConfig::isLogin())
         MemberSession::installSessionCookie(Config::currentConfig().token());
+}
+
+QString sessionCookieDomain(NetworkStack &stack)
+{
+    const QString domain = ServerConfig::cookieDomain();
+    if (domain.isEmpty())
+        return ServerConfig::apiBaseUrl().host();
+    if (domain.startsWith(QLatin1Char('.')) || stack.isHostAddress(domain))
+        return domain;
+    return QLatin1Char('.') + domain;
 }
 
 bool isThirdParty(int loginType)
@@ -67,24 +75,11 @@ MemberSession::ReLoginReply MemberSession::readReLogin(const QJsonValue &reply)
     return read;
 }
 
-QString MemberSession::sessionCookieDomain()
-{
-    const QString domain = ServerConfig::cookieDomain();
-    if (domain.isEmpty())
-        return ServerConfig::apiBaseUrl().host();
-    if (domain.startsWith(QLatin1Char('.')) || !QHostAddress(domain).isNull())
-        return domain;
-    return QLatin1Char('.') + domain;
-}
-
 void MemberSession::installSessionCookie(const QString &token)
 {
-    CookieStore &store = CookieStore::shared();
-    store.setAcceptPolicy(CookieStore::AcceptPolicy::Always);
-    QNetworkCookie cookie(QByteArrayLiteral("token"), token.toUtf8());
-    cookie.setDomain(sessionCookieDomain());
-    cookie.setPath(QStringLiteral("/"));
-    store.setCookie(cookie);
+    NetworkModule::whenLoaded([token](NetworkStack &stack) {
+        stack.setSessionCookie(QByteArrayLiteral("token"), token.toUtf8(), sessionCookieDomain(stack));
+    });
 }
 
 bool MemberSession::establish(int kind, const QString &token, double expireSeconds, const QString &nickname,

@@ -61,13 +61,12 @@ public:
     // Below this a WeChat, QQ or Weibo session that cannot sign in again silently is ended.
     static constexpr double thirdPartyEndBelow = 2400;
 
-    // The domain the session cookie is set for: the shop's cookie domain with a leading dot, so
-    // every host of the shop receives it; an IP address as it is (a dotted address matches no
-    // host); the API server's host when no cookie domain is configured.
-    static QString sessionCookieDomain();
-
     // Lets every cookie in and installs the session cookie "token" (path "/", no expiry: it
-    // lives as long as the process), replacing an earlier one. Other cookies stay.
+    // lives as long as the process), replacing an earlier one. Other cookies stay. The domain is
+    // the shop's cookie domain with a leading dot, so every host of the shop receives it; an IP
+    // address as it is (a dotted address matches no host); the API server's host when no cookie
+    // domain is configured. Before the network stack is loaded (the start, before the first
+    // frame) the cookie waits for it, ahead of any request.
     static void installSessionCookie(const QString &token);
 
     // The signed-in state after a sign-in reply and the member's profile have arrived: session

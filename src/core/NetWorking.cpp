@@ -1,7 +1,7 @@
 #include "core/NetWorking.h"
 
 #include "core/ServerConfig.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/foundation/NetworkModule.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -9,8 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -40,28 +38,20 @@ QString mediaType(const QByteArray &contentType)
     return QString::fromLatin1(type.trimmed()).toLower();
 }
 
-// A form-data parameter is a quoted string: quotes and line breaks in it would end the header.
 QByteArray cookieHeader(const QUrl &url)
 {
-    QByteArray header;
-    const QList<QNetworkCookie> cookies = CookieStore::shared().cookiesForUrl(url);
-    for (const QNetworkCookie &cookie : cookies) {
-        if (!header.isEmpty())
-            header += "; ";
-        header += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
-    }
-    return header;
+    NetworkStack *stack = NetworkModule::stack();
+    return stack ? stack->cookieHeader(url) : QByteArray();
 }
 
 // The server's cookies go into the shared store with the same checks a browser makes.
 void storeCookies(const HttpExchange::Reply &reply, const QUrl &url)
 {
-    QList<QNetworkCookie> cookies;
     const QList<QByteArray> values = reply.headerValues("Set-Cookie");
-    for (const QByteArray &value : values)
-        cookies += QNetworkCookie::parseCookies(value);
-    if (!cookies.isEmpty())
-        CookieStore::shared().setCookiesFromUrl(cookies, url);
+    if (values.isEmpty())
+        return;
+    if (NetworkStack *stack = NetworkModule::stack())
+        stack->storeCookies(values, url);
 }
 
 // Why reply is a failure, or empty when it is a JSON answer (then in value).
@@ -117,6 +107,7 @@ QUrl underImageFolder(const QUrl &base, const QString &relative)
     return url.isValid() ? url : QUrl();
 }
 
+// A form-data parameter is a quoted string: quotes and line breaks in it would end the header.
 QByteArray quotedFormValue(const QString &value)
 {
     QByteArray bytes = value.toUtf8();
@@ -149,9 +140,8 @@ NetWorking &NetWorking::defaultNetWorking()
 }
 
 NetWorking::NetWorking(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_imageEncoder(encodeJpeg)
+    : QObject(parent), m_imageEncoder(encodeJpeg)
 {
-    CookieStore::shared().attachTo(*m_manager);
 }
 
 NetWorking::~NetWorking()

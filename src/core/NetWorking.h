@@ -14,7 +14,6 @@
 #include <vector>
 
 class QImage;
-class QNetworkAccessManager;
 
 // The one road from the application to the shop's servers. It adds nothing to a request but the
 // shared cookies and interprets nothing in a reply: screens read the envelope themselves
@@ -82,11 +81,6 @@ public:
     // An empty encoder restores the JPEG encoder.
     void setImageEncoder(ImageEncoder encoder);
 
-    // Holds the shared cookie jar for whatever else of the application speaks HTTP through Qt. The
-    // requests above do not go through it: it would send a request again by itself when the
-    // connection drops before the answer (HttpExchange sends each exactly once).
-    QNetworkAccessManager *manager() const { return m_manager; }
-
     static const QSet<QString> &acceptedContentTypes();
     static const QSet<QString> &acceptedUploadContentTypes();
 
@@ -111,7 +105,6 @@ private:
     void finish(const std::shared_ptr<Call> &call);
     void report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error, bool logFailure);
 
-    QNetworkAccessManager *m_manager;
     std::vector<std::shared_ptr<Call>> m_calls; // in flight, in the order they started
     quint64 m_started = 0;
     int m_timeoutMs = defaultTimeoutMs;

@@ -15,7 +15,7 @@
 #include "core/ScreenRoutes.h"
 #include "core/UserCenter.h"
 #include "core/UserInfoDTO.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/network/CookieStore.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/services/DesktopWeChatClient.h"

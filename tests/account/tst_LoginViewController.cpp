@@ -18,7 +18,7 @@
 #include "core/UserInfoDTO.h"
 #include "member/MyViewController.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/network/CookieStore.h"
 #include "platform/foundation/InMemoryKeychain.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"

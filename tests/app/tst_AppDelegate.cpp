@@ -15,7 +15,8 @@
 #include "core/NotificationNames.h"
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/foundation/NetworkModule.h"
+#include "platform/network/CookieStore.h"
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
@@ -78,6 +79,7 @@ class TestAppDelegate : public QObject
     std::unique_ptr<AppDelegate> m_delegate;
     int m_logins = 0;
     QList<QUrl> m_opened;
+    bool m_stackLoadedBeforeFirstPaint = false; // as launchBeforeTheNetworkAnswers() saw it
 
     // With countedLogins the re-login is counted in m_logins; without, the session's own one runs.
     AppDelegate *launch(const LaunchOptions &options = {}, bool countedLogins = true)
@@ -99,22 +101,27 @@ class TestAppDelegate : public QObject
     // Launches with the network not answered yet and activates, as the desktop start does; returns
     // once the window has been painted and the network asked. Fails the test when the network was
     // asked before the first frame.
-    AppDelegate *launchBeforeTheNetworkAnswers(bool countedLogins = true)
+    // justBefore runs once the earlier requests are over, right before the launch.
+    AppDelegate *launchBeforeTheNetworkAnswers(bool countedLogins = true, const std::function<void()> &justBefore = {})
     {
         // Requests of earlier launches arrive first, and are forgotten.
         if (!drainRequests())
             return nullptr;
         m_server.clearRequests();
+        if (justBefore)
+            justBefore();
         Reachability &reachability = Reachability::shared();
         reachability.awaitAnswerForTesting();
         struct FirstPaint : QObject {
             bool painted = false;
             bool askedBeforeIt = false;
+            bool stackLoadedBeforeIt = false;
             bool eventFilter(QObject *, QEvent *event) override
             {
                 if (event->type() == QEvent::Paint && !painted) {
                     painted = true;
                     askedBeforeIt = Reachability::shared().isMonitoring();
+                    stackLoadedBeforeIt = NetworkModule::isLoaded();
                 }
                 return false;
             }
@@ -125,6 +132,7 @@ class TestAppDelegate : public QObject
         Application::shared().setState(Application::State::Active);
         const bool monitoring = QTest::qWaitFor([&] { return reachability.isMonitoring(); });
         QCoreApplication::instance()->removeEventFilter(&firstPaint);
+        m_stackLoadedBeforeFirstPaint = firstPaint.stackLoadedBeforeIt;
         if (askedInLaunch || !monitoring || !firstPaint.painted || firstPaint.askedBeforeIt) {
             qWarning("network asked in the launch: %d, asked at all: %d, painted: %d, asked before the paint: %d",
                      askedInLaunch, monitoring, firstPaint.painted, firstPaint.askedBeforeIt);
@@ -588,6 +596,24 @@ private slots:
 
         CookieStore::shared().deleteAllCookies();
         Keychain::setShared(nullptr);
+    }
+
+    // The start paints its first frame without loading the network module; the stored session's
+    // cookie waits for the stack and goes out with the first request.
+    void theNetworkModuleLoadsAfterTheFirstFrame()
+    {
+        NetworkStack *linked = nullptr;
+        const auto restore = qScopeGuard([&linked] {
+            if (linked)
+                NetworkModule::useLinked(linked);
+        });
+        QVERIFY(launchBeforeTheNetworkAnswers(true, [&linked] { linked = NetworkModule::useModuleForTesting(NetworkModule::path()); }));
+        QVERIFY(!m_stackLoadedBeforeFirstPaint);
+        setNetwork(Reachability::ReachableViaWiFi); // the answer lets the version check go
+        QVERIFY(m_server.waitForRequest("/version/check"));
+        QVERIFY(NetworkModule::isLoaded());
+        QCOMPARE(m_server.lastRequest("/version/check").cookies.value("token"), QString("token-1"));
+        NetworkModule::stack()->deleteAllCookies();
     }
 
     void firstNetworkAnswerDecidesVersionCheckAndRelogin_data()

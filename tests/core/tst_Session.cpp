@@ -11,7 +11,7 @@
 #include "core/UserCenter.h"
 #include "core/UserInfoDTO.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/network/CookieStore.h"
 #include "platform/foundation/InMemoryKeychain.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

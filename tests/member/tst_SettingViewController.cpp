@@ -14,7 +14,7 @@
 #include "core/WebViewController.h"
 #include "member/SettingViewController.h"
 #include "member/VersionViewController.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/network/CookieStore.h"
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"

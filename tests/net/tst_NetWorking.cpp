@@ -4,7 +4,7 @@
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
 #include "core/ServerConfig.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/network/CookieStore.h"
 #include "platform/ui/ImageView.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
@@ -438,10 +438,9 @@ private slots:
     void sharedCookieStoreSurvivesAnInstance()
     {
         QObject *owner = CookieStore::shared().parent();
-        net.reset(); // the jar was given to its manager
+        net.reset();
         QCOMPARE(CookieStore::shared().parent(), owner);
         QCOMPARE(&NetWorking::defaultNetWorking(), &NetWorking::defaultNetWorking());
-        QCOMPARE(NetWorking::defaultNetWorking().manager()->cookieJar(), &CookieStore::shared());
     }
 
     void cancelDropsOnlyThatContextsRequests()

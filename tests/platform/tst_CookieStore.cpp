@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 
-#include "platform/foundation/CookieStore.h"
+#include "platform/network/CookieStore.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>

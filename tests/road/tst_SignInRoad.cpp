@@ -21,7 +21,7 @@
 #include "core/UserCenter.h"
 #include "goods/ImageButton.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/CookieStore.h"
+#include "platform/network/CookieStore.h"
 #include "platform/foundation/InMemoryKeychain.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/services/DesktopWeChatClient.h"

@@ -4,6 +4,8 @@
 // and with its own settings, data and cache folders, so no test reads another's state.
 
 #include "platform/foundation/ImageLoader.h"
+#include "platform/foundation/NetworkModule.h"
+#include "platform/network/QtNetworkStack.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeWebView.h"
 
@@ -41,6 +43,8 @@ inline QTemporaryDir &prepareEnvironment()
         QApplication app(argc, argv);                                                              \
         app.setApplicationName(QStringLiteral("zovmarket-test"));                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        /* The tests link the network stack: no module is loaded. */                              \
+        NetworkModule::useLinked(new QtNetworkStack(&app));                                        \
         /* Pages show in a view without an engine unless a test asks for the real one. */          \
         FakeWebView::install();                                                                    \
         TestObject tc;                                                                             \

@@ -1,6 +1,7 @@
 #include "platform/foundation/ImageLoader.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NetworkModule.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -137,27 +137,23 @@ void ImageLoader::lookUpDisk(const QString &key, const QUrl &url)
 
 void ImageLoader::download(const QString &key, const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, key, url, reply] {
-        reply->deleteLater();
-        downloaded(key, url, reply);
+    NetworkStack *stack = NetworkModule::stack();
+    if (!stack) {
+        // Reported like any failed load, from the event loop.
+        QMetaObject::invokeMethod(this, [this, key] { finish(key, QImage(), false); }, Qt::QueuedConnection);
+        return;
+    }
+    stack->download(url, kTransferTimeoutMs, this, [this, key, url](bool ok, const QByteArray &bytes) {
+        downloaded(key, url, ok, bytes);
     });
 }
 
-void ImageLoader::downloaded(const QString &key, const QUrl &url, QNetworkReply *reply)
+void ImageLoader::downloaded(const QString &key, const QUrl &url, bool ok, const QByteArray &bytes)
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool ok = reply->error() == QNetworkReply::NoError
-                    && (!status.isValid() || (status.toInt() >= 200 && status.toInt() < 300));
     if (!ok) {
         finish(key, QImage(), false);
         return;
     }
-    const QByteArray bytes = reply->readAll();
     const QString path = usesDiskCache(url) ? diskFileFor(key) : QString();
     const QDateTime now = Clock::currentDateTime();
     m_workers.start([this, key, bytes, path, now] {

@@ -2,7 +2,6 @@
 
 #include <QCache>
 #include <QImage>
-#include <QNetworkAccessManager>
 
 #include <memory>
 #include <QObject>
@@ -74,16 +73,13 @@ private:
 
     void lookUpDisk(const QString &key, const QUrl &url);
     void download(const QString &key, const QUrl &url);
-    void downloaded(const QString &key, const QUrl &url, QNetworkReply *reply);
+    void downloaded(const QString &key, const QUrl &url, bool ok, const QByteArray &bytes);
     void finish(const QString &key, const QImage &image, bool fromCache);
 
     QCache<QString, QImage> m_memory;
     qint64 m_maxCacheAge = 7 * 24 * 3600;
     QString m_diskPath;
     std::map<QString, std::vector<Waiter>> m_pending;
-    // Made at the first download: the loader is shared from the first screen on, which should not
-    // wait for the network stack before it paints.
-    std::unique_ptr<QNetworkAccessManager> m_network;
     // Declared last: destroyed (and waited for) first, while the rest is still there.
     QThreadPool m_workers;
 };

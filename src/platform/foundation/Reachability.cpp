@@ -1,31 +1,8 @@
 #include "platform/foundation/Reachability.h"
 
-#include "platform/foundation/SystemLog.h"
+#include "platform/foundation/NetworkModule.h"
 
 #include <QCoreApplication>
-#include <QNetworkInformation>
-
-#include <memory>
-
-namespace {
-// The default backend does not load on the machines this runs on; "glib" does. Any other backend
-// is better than none.
-QString loadBackend()
-{
-    if (QNetworkInformation::instance())
-        return QNetworkInformation::instance()->backendName();
-    QStringList candidates{QStringLiteral("glib"), QStringLiteral("networkmanager")};
-    const QStringList available = QNetworkInformation::availableBackends(); // asked once: it loads plugins
-    for (const QString &name : available)
-        if (!candidates.contains(name))
-            candidates << name;
-    for (const QString &name : std::as_const(candidates))
-        if (available.contains(name) && QNetworkInformation::loadBackendByName(name))
-            return QNetworkInformation::instance()->backendName();
-    SystemLog::warning(QStringLiteral("Reachability: no network information backend; assuming reachable"));
-    return {};
-}
-} // namespace
 
 Reachability &Reachability::shared()
 {
@@ -39,7 +16,8 @@ void Reachability::loadBackendOnce()
 {
     if (m_answered || m_testing)
         return;
-    m_backend = loadBackend();
+    NetworkStack *stack = NetworkModule::stack();
+    m_backend = stack ? stack->loadNetworkInformation() : QString();
     m_status = statusFromBackend();
     m_answered = true;
     emit answered(m_status);
@@ -47,19 +25,15 @@ void Reachability::loadBackendOnce()
 
 Reachability::Status Reachability::statusFromBackend() const
 {
-    const QNetworkInformation *info = QNetworkInformation::instance();
-    if (!info)
-        return Unknown;
-    switch (info->reachability()) {
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
+    NetworkStack *stack = NetworkModule::isLoaded() ? NetworkModule::stack() : nullptr;
+    switch (stack ? stack->reach() : NetworkStack::Reach::Unknown) {
+    case NetworkStack::Reach::Offline:
         return NotReachable;
-    case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular
-                   ? ReachableViaWWAN
-                   : ReachableViaWiFi;
-    case QNetworkInformation::Reachability::Unknown:
+    case NetworkStack::Reach::Cellular:
+        return ReachableViaWWAN;
+    case NetworkStack::Reach::Other:
+        return ReachableViaWiFi;
+    case NetworkStack::Reach::Unknown:
         break;
     }
     return Unknown;
@@ -97,13 +71,11 @@ void Reachability::startMonitoring()
     if (m_testing)
         return;
     m_status = statusFromBackend();
-    if (QNetworkInformation *info = QNetworkInformation::instance()) {
-        const auto follow = [this] {
+    if (NetworkStack *stack = NetworkModule::isLoaded() ? NetworkModule::stack() : nullptr) {
+        stack->followReach(this, [this] {
             if (!m_testing)
                 update(statusFromBackend());
-        };
-        connect(info, &QNetworkInformation::reachabilityChanged, this, follow);
-        connect(info, &QNetworkInformation::transportMediumChanged, this, follow);
+        });
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-// The network state as the screens ask for it, and its changes. Built on QNetworkInformation;
-// where no backend loads, the network is taken as reachable (Unknown) so the application still
-// tries its requests and shows their own errors.
+// The network state as the screens ask for it, and its changes. Built on the network stack's
+// QNetworkInformation; where no backend loads, the network is taken as reachable (Unknown) so the
+// application still tries its requests and shows their own errors.
 //
 // Loading the backend costs about as much as the rest of start-up beyond a bare window, so
 // nothing loads it at construction: startMonitoring() does (the application calls it after its

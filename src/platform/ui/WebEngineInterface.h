@@ -4,13 +4,13 @@
 // is all the plugin shares with the application (it has no code to link), so the plugin carries no
 // second copy of our classes and their singletons (the cookie store among them).
 
-#include <QNetworkCookie>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
 #include <functional>
 
+class QNetworkCookie;
 class QObject;
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/foundation/CookieStore.h"
+#include "platform/foundation/NetworkModule.h"
 #include "platform/ui/WebEngineInterface.h"
 
 #include <QDesktopServices>
@@ -103,11 +103,14 @@ WebEngine::Engine *engine()
             return nullptr;
         }
         // The engine keeps cookies of its own: it follows the application's store from now on.
-        CookieStore &store = CookieStore::shared();
-        for (const QNetworkCookie &cookie : store.cookies())
-            engine->setCookie(cookie);
-        QObject::connect(&store, &CookieStore::cookieAdded, &store, [engine](const QNetworkCookie &c) { engine->setCookie(c); });
-        QObject::connect(&store, &CookieStore::cookieRemoved, &store, [engine](const QNetworkCookie &c) { engine->deleteCookie(c); });
+        if (NetworkStack *stack = NetworkModule::stack()) {
+            stack->followCookies(nullptr, [engine](const QNetworkCookie &cookie, bool present) {
+                if (present)
+                    engine->setCookie(cookie);
+                else
+                    engine->deleteCookie(cookie);
+            });
+        }
         return engine;
     }();
     return loaded;

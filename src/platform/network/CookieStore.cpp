@@ -1,6 +1,4 @@
-#include "platform/foundation/CookieStore.h"
-
-#include "platform/foundation/SystemLog.h"
+#include "platform/network/CookieStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSaveFile>
@@ -17,6 +16,9 @@
 
 #include <algorithm>
 #include <optional>
+
+// The module links none of our libraries: it logs under the application's own category name.
+Q_LOGGING_CATEGORY(lcCookies, "zov")
 
 namespace {
 bool isExpired(const QNetworkCookie &cookie, const QDateTime &now)
@@ -64,7 +66,7 @@ CookieStore &CookieStore::shared()
         // rather than hand out a dangling store. Session cookies are lost then, so say so.
         static bool created = false;
         if (created)
-            SystemLog::warning(QStringLiteral("CookieStore: the shared store was destroyed; recreated from its file"));
+            qCWarning(lcCookies, "CookieStore: the shared store was destroyed; recreated from its file");
         created = true;
         store = new CookieStore(QCoreApplication::instance());
     }
@@ -122,7 +124,7 @@ bool CookieStore::save()
                     && file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact)) >= 0
                     && file.commit();
     if (!ok && m_lastSaveOk) // once per failure streak, and never a cookie's value
-        SystemLog::warning(QStringLiteral("CookieStore: cannot write %1: %2").arg(m_filePath, file.errorString()));
+        qCWarning(lcCookies).noquote() << QStringLiteral("CookieStore: cannot write %1: %2").arg(m_filePath, file.errorString());
     m_lastSaveOk = ok;
     return ok;
 }
