@@ -1,9 +1,11 @@
 #include "support/TestMain.h"
 
 #include "platform/foundation/InMemoryKeychain.h"
-#include "platform/foundation/SecretServiceKeychain.h"
+
+#include "BuildConfig.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 
 namespace {
 QStringList logLines;
@@ -12,13 +14,18 @@ void recordLog(QtMsgType, const QMessageLogContext &, const QString &message)
     logLines << message;
 }
 
-// Files under `root` whose bytes hold `needle` in UTF-8 or UTF-16.
-QStringList filesContaining(const QString &root, const QString &needle)
+// Files under `root` written since `since` whose bytes hold `needle` in UTF-8 or UTF-16. Older
+// files cannot hold a secret made during the test, and reading them (the whole build tree, when
+// the test runs in it) took most of a minute.
+QStringList filesContaining(const QString &root, const QString &needle, const QDateTime &since)
 {
     QStringList found;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        QFile file(it.next());
+        it.next();
+        if (it.fileInfo().lastModified() < since)
+            continue;
+        QFile file(it.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
@@ -73,7 +80,38 @@ private slots:
         Keychain::shared().setPassword("s", "a", "v");
         QCOMPARE(installed->count(), 1);
         Keychain::setShared(nullptr);
-        QVERIFY(dynamic_cast<SecretServiceKeychain *>(&Keychain::shared()));
+        // The default again: the module's keychain, which knows nothing of the one installed.
+        QVERIFY(&Keychain::shared() != static_cast<Keychain *>(installed));
+        QVERIFY(Keychain::shared().password("s", "a").password.isEmpty());
+    }
+
+    // Without its module the keychain keeps nothing and every call says why.
+    void aKeychainModuleThatCannotLoadKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QDir::temp().filePath("nowhere/libzovkeychain.so") << "is not at";
+        QTest::newRow("another module") << QString::fromUtf8(BuildConfig::networkModulePath) << "is not the keychain module";
+    }
+    void aKeychainModuleThatCannotLoadKeepsNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        qputenv("ZOV_KEYCHAIN_MODULE", path.toUtf8());
+        const auto restore = qScopeGuard([] {
+            qunsetenv("ZOV_KEYCHAIN_MODULE");
+            Keychain::setShared(nullptr);
+        });
+        Keychain::setShared(nullptr);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(reason) + ".*passwords are not kept"));
+        Keychain &keychain = Keychain::shared();
+        const Keychain::Result written = keychain.setPassword("zovmarket", "password", "secret-1");
+        QCOMPARE(written.status, Keychain::Status::NoKeychain);
+        QVERIFY2(written.errorString.contains(reason), qPrintable(written.errorString));
+        const Keychain::PasswordResult read = keychain.password("zovmarket", "password");
+        QCOMPARE(read.status, Keychain::Status::NoKeychain);
+        QVERIFY(read.password.isEmpty());
+        QCOMPARE(keychain.deletePassword("zovmarket", "password").status, Keychain::Status::NoKeychain);
     }
 
     void secretServiceWithoutASessionBusSaysNoKeychainAndKeepsNothing()
@@ -81,8 +119,11 @@ private slots:
         // This process has no session bus of its own; make sure none is inherited either.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qunsetenv("DISPLAY");
+        // File times may be kept in whole seconds.
+        const QDateTime started = QDateTime::currentDateTime().addSecs(-2);
         const QString secret = QStringLiteral("s3cret-%1").arg(QDateTime::currentMSecsSinceEpoch());
-        SecretServiceKeychain keychain;
+        Keychain::setShared(nullptr);
+        Keychain &keychain = Keychain::shared(); // the module's Secret Service keychain
         logLines.clear();
         QtMessageHandler previous = qInstallMessageHandler(recordLog);
 
@@ -102,8 +143,8 @@ private slots:
         for (const QString &line : std::as_const(logLines))
             QVERIFY2(!line.contains(secret), qPrintable(line));
         for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            QCOMPARE(filesContaining(qEnvironmentVariable(folder), secret), QStringList());
-        QCOMPARE(filesContaining(QDir::currentPath(), secret), QStringList());
+            QCOMPARE(filesContaining(qEnvironmentVariable(folder), secret, started), QStringList());
+        QCOMPARE(filesContaining(QDir::currentPath(), secret, started), QStringList());
     }
 };
 

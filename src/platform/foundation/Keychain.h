@@ -33,8 +33,13 @@ public:
     virtual PasswordResult password(const QString &service, const QString &account) = 0;
     virtual Result deletePassword(const QString &service, const QString &account) = 0;
 
-    // The keychain the application uses: the Secret Service one unless another was installed.
+    // The keychain the application uses: the Secret Service one of the keychain module (loaded at
+    // the first call) unless another was installed. Where the module cannot be loaded, one that
+    // keeps nothing and answers NoKeychain with the reason.
     static Keychain &shared();
     // Installs another keychain (tests install an InMemoryKeychain); null restores the default.
     static void setShared(std::unique_ptr<Keychain> keychain);
+    // Where the build put the keychain module; the environment variable ZOV_KEYCHAIN_MODULE
+    // overrides it.
+    static QString modulePath();
 };

@@ -1,14 +1,16 @@
-#include "platform/foundation/SecretServiceKeychain.h"
-
-#include "platform/foundation/SystemLog.h"
+#include "platform/keychain/SecretServiceKeychain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
+
+// The module links none of our libraries: it logs under the application's own category name.
+Q_LOGGING_CATEGORY(lcKeychain, "zov")
 
 SecretServiceKeychain::SecretServiceKeychain(int timeoutMs) : m_timeoutMs(timeoutMs) {}
 
@@ -55,7 +57,7 @@ Keychain::Result SecretServiceKeychain::run(std::unique_ptr<QKeychain::Job> &job
         // The job may still answer later: let it delete itself then rather than under its feet.
         job->setAutoDelete(true);
         job.release();
-        SystemLog::warning(QStringLiteral("Keychain: no answer from the Secret Service"));
+        qCWarning(lcKeychain, "Keychain: no answer from the Secret Service");
         return {Status::NoKeychain, QStringLiteral("The keychain did not answer in time")};
     }
     const QString text = job->errorString();
