@@ -26,6 +26,8 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,52 @@ void fill(QWidget *w, const QColor &color)
     pal.setColor(QPalette::Window, color);
     w->setPalette(pal);
 }
+
+// The bar's search field: a white pill with the text 10 points in. The bar's controls paint
+// themselves instead of taking style sheets: each style sheet gave its widget a style of its own
+// to make and polish before the first frame.
+class PillField : public QLineEdit
+{
+public:
+    explicit PillField(QWidget *parent) : QLineEdit(parent)
+    {
+        setFrame(false);
+        setTextMargins(10, 0, 10, 0);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, Qt::transparent);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawRoundedRect(QRectF(rect()), 13, 13);
+        }
+        QLineEdit::paintEvent(event);
+    }
+};
+
+// A button of the bar: its text in white, no panel in any state (pressed, checked or focused).
+class BarButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (text().isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 
 bool isMainChannel(const QJsonObject &entry)
 {
@@ -74,7 +122,10 @@ void NavTitleView::setScale(qreal scale)
     QFont font = Palette::systemFont(18);
     font.setPixelSize(std::max(1, int(std::lround(18 * (0.83 + 0.17 * m_scale)))));
     m_titleLabel->setFont(font);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    // The palette, not a style sheet: this runs at every step of a swipe.
+    QPalette pal = m_titleLabel->palette();
+    pal.setColor(QPalette::WindowText, color);
+    m_titleLabel->setPalette(pal);
 }
 
 // ---- NewHomeViewController
@@ -116,10 +167,9 @@ void NewHomeViewController::viewDidLoad()
 
     // The search bar is a plain field until the member taps it; the search overlay and its
     // collection are built then, not at start.
-    auto *bar = new QLineEdit(m_navigationView);
+    auto *bar = new PillField(m_navigationView);
     bar->setObjectName(QStringLiteral("searchBar"));
     bar->setPlaceholderText(QStringLiteral("搜索商品"));
-    bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 13px; padding: 0 10px; }"));
     bar->setGeometry(m_leftLogo->geometry().right() + 1 - 2, 28 - 1, W - 55 - (m_leftLogo->geometry().right() + 1), 30);
     // Focus comes from a tap only: as the window's first field it would otherwise take the focus
     // when the window comes up, and the search would open by itself at every launch.
@@ -129,19 +179,15 @@ void NewHomeViewController::viewDidLoad()
     m_searchBarObject = bar;
 
     const QRect right(W - 60, int(28 - 3.5), 56, 33);
-    m_navRightBtn1 = new QPushButton(m_navigationView);
+    m_navRightBtn1 = new BarButton(m_navigationView);
     m_navRightBtn1->setObjectName(QStringLiteral("scan"));
     m_navRightBtn1->setGeometry(right);
-    m_navRightBtn1->setFlat(true);
-    m_navRightBtn1->setStyleSheet(QStringLiteral("border: none;"));
-    m_navRightBtn2 = new QPushButton(QStringLiteral("取消"), m_navigationView);
+    m_navRightBtn2 = new BarButton(QStringLiteral("取消"), m_navigationView);
     m_navRightBtn2->setGeometry(right);
-    m_navRightBtn2->setStyleSheet(QStringLiteral("border: none; color: white;"));
     m_navRightBtn2->hide();
-    m_navRightBtn3 = new QPushButton(QStringLiteral("筛选"), m_navigationView);
+    m_navRightBtn3 = new BarButton(QStringLiteral("筛选"), m_navigationView);
     m_navRightBtn3->setGeometry(right);
     m_navRightBtn3->setCheckable(true);
-    m_navRightBtn3->setStyleSheet(QStringLiteral("border: none; color: white;"));
     m_navRightBtn3->hide();
     // The icon at its own size in the middle of the button, as a button shows its image.
     auto *scanIcon = new ImageView(m_navRightBtn1);

@@ -6,12 +6,14 @@
 #include "app/ScreenTable.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/DAO.h"
+#include "core/Palette.h"
 #include "core/PendingScreen.h"
 #include "home/HomeIndexActivityViewController.h"
 #include "home/NewHomeViewController.h"
 #include "home/RecommendViewController.h"
 #include "platform/foundation/Reachability.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -133,6 +135,45 @@ private slots:
         fixture.nav()->finishTransition();
         QCOMPARE(QString(fixture.nav()->topViewController()->metaObject()->className()),
                  QStringLiteral("QRCodeViewController"));
+    }
+
+    // The bar's controls paint themselves: the search field a white pill on the accent bar, the
+    // scan button no panel around its icon, in any state.
+    void barControlsPaintOnTheBar()
+    {
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        auto *field = home->view()->findChild<QLineEdit *>(QStringLiteral("searchBar"));
+        QVERIFY(field);
+        QWidget *bar = field->parentWidget();
+        QPushButton *scan = home->scanButton();
+        scan->setDown(true); // pressed: still no panel
+        const QImage picture = bar->grab().toImage();
+        scan->setDown(false);
+        const auto colourAt = [&picture](const QPoint &p) { return picture.pixelColor(p).rgb(); };
+        const QRect f = field->geometry();
+        QCOMPARE(colourAt(QPoint(f.right() - 8, f.center().y())), QColor(Qt::white).rgb());
+        QCOMPARE(colourAt(QPoint(f.left() + 14, f.top() + 1)), QColor(Qt::white).rgb());
+        QCOMPARE(colourAt(f.topLeft()), Palette::accent.rgb()); // the rounded corner
+        const QRect s = scan->geometry();
+        for (const QPoint &corner : {s.topLeft(), s.topRight(), s.bottomLeft(), s.bottomRight()})
+            QCOMPARE(colourAt(corner), Palette::accent.rgb());
+
+        // The filter button checked (its panel open): white text, no panel.
+        QPushButton *filter = home->filterButton();
+        scan->hide();
+        filter->show();
+        filter->setChecked(true);
+        const QImage checked = bar->grab(filter->geometry()).toImage();
+        QCOMPARE(checked.pixelColor(0, 0).rgb(), Palette::accent.rgb());
+        bool whiteText = false;
+        for (int y = 0; y < checked.height() && !whiteText; ++y)
+            for (int x = 0; x < checked.width() && !whiteText; ++x)
+                whiteText = checked.pixelColor(x, y) == QColor(Qt::white);
+        QVERIFY(whiteText);
     }
 
     void firstTabReturnsToTheFirstChannel()
