@@ -37,8 +37,10 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Start-up time of the application against a bare window, "
                                                     "offscreen and on a virtual X display"));
     parser.addHelpOption();
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured starts of each (15)."),
-                                       QStringLiteral("n"), QStringLiteral("15"));
+    // A hundred: single starts on a virtual machine swing by a third, and the goal is a tenth; with
+    // 25 or 40 starts the X ratio moved between 1.08 and 1.16 from one run to the next.
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured starts of each (100)."),
+                                       QStringLiteral("n"), QStringLiteral("100"));
     const QCommandLineOption warmupOption(QStringLiteral("warmups"), QStringLiteral("Unmeasured starts of each (2)."),
                                           QStringLiteral("n"), QStringLiteral("2"));
     const QCommandLineOption platformsOption(
