@@ -2,8 +2,6 @@
 
 #include <QCache>
 #include <QImage>
-
-#include <memory>
 #include <QObject>
 #include <QPointer>
 #include <QString>

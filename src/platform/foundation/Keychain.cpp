@@ -2,10 +2,8 @@
 
 #include "BuildConfig.h"
 #include "platform/foundation/KeychainSupport.h"
+#include "platform/foundation/PluginFile.h"
 #include "platform/foundation/SystemLog.h"
-
-#include <QFileInfo>
-#include <QPluginLoader>
 
 namespace {
 std::unique_ptr<Keychain> &active()
@@ -36,18 +34,10 @@ private:
 std::unique_ptr<Keychain> loadSecretService()
 {
     const QString file = Keychain::modulePath();
-    QString reason;
-    if (file.isEmpty() || !QFileInfo::exists(file)) {
-        reason = QStringLiteral("the keychain module is not at \"%1\"").arg(file);
-    } else {
-        // Never unloaded: a keychain it made may be in use until the process ends.
-        QPluginLoader loader(file);
-        QObject *root = loader.instance();
-        if (auto *support = qobject_cast<KeychainSupport *>(root))
-            return support->secretService(5000);
-        reason = root ? QStringLiteral("\"%1\" is not the keychain module").arg(file)
-                      : QStringLiteral("the keychain module \"%1\" could not be loaded: %2").arg(file, loader.errorString());
-    }
+    const auto plugin = PluginFile<KeychainSupport>::load(file);
+    if (plugin.instance)
+        return plugin.instance->secretService(5000);
+    const QString reason = plugin.reason(file, QStringLiteral("the keychain module"));
     SystemLog::warning(QStringLiteral("%1; passwords are not kept").arg(reason));
     return std::make_unique<UnavailableKeychain>(reason);
 }

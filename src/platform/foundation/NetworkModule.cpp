@@ -1,10 +1,8 @@
 #include "platform/foundation/NetworkModule.h"
 
 #include "BuildConfig.h"
+#include "platform/foundation/PluginFile.h"
 #include "platform/foundation/SystemLog.h"
-
-#include <QFileInfo>
-#include <QPluginLoader>
 
 #include <deque>
 #include <utility>
@@ -28,20 +26,9 @@ State &state()
 
 NetworkStack *loadFrom(const QString &file, QString &error)
 {
-    if (file.isEmpty() || !QFileInfo::exists(file)) {
-        error = QStringLiteral("the network module is not at \"%1\"").arg(file);
-        return nullptr;
-    }
-    // Never unloaded: its objects (the cookie store, sockets) live until the process ends.
-    QPluginLoader loader(file);
-    QObject *root = loader.instance();
-    auto *stack = qobject_cast<NetworkStack *>(root);
-    if (!stack) {
-        error = root ? QStringLiteral("\"%1\" is not the network module").arg(file)
-                     : QStringLiteral("the network module \"%1\" could not be loaded: %2").arg(file, loader.errorString());
-        return nullptr;
-    }
-    return stack;
+    const auto plugin = PluginFile<NetworkStack>::load(file);
+    error = plugin.reason(file, QStringLiteral("the network module"));
+    return plugin.instance;
 }
 
 // Work waiting for the stack runs in the order it was asked; work may ask for more.
@@ -111,6 +98,7 @@ void NetworkModule::useLinked(NetworkStack *stack)
     s.stack = stack;
     s.tried = true;
     s.error.clear();
+    s.pathForTesting.clear();
     runWaiting();
 }
 

@@ -4,6 +4,14 @@
 
 #include <QCoreApplication>
 
+namespace {
+// The stack when it is there; asking for the state never loads it by itself.
+NetworkStack *loadedStack()
+{
+    return NetworkModule::isLoaded() ? NetworkModule::stack() : nullptr;
+}
+} // namespace
+
 Reachability &Reachability::shared()
 {
     static Reachability *reachability = new Reachability(QCoreApplication::instance());
@@ -25,7 +33,7 @@ void Reachability::loadBackendOnce()
 
 Reachability::Status Reachability::statusFromBackend() const
 {
-    NetworkStack *stack = NetworkModule::isLoaded() ? NetworkModule::stack() : nullptr;
+    NetworkStack *stack = loadedStack();
     switch (stack ? stack->reach() : NetworkStack::Reach::Unknown) {
     case NetworkStack::Reach::Offline:
         return NotReachable;
@@ -71,7 +79,7 @@ void Reachability::startMonitoring()
     if (m_testing)
         return;
     m_status = statusFromBackend();
-    if (NetworkStack *stack = NetworkModule::isLoaded() ? NetworkModule::stack() : nullptr) {
+    if (NetworkStack *stack = loadedStack()) {
         stack->followReach(this, [this] {
             if (!m_testing)
                 update(statusFromBackend());

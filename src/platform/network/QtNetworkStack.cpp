@@ -220,6 +220,6 @@ void QtNetworkStack::followReach(QObject *context, std::function<void()> changed
     if (!info || !changed)
         return;
     QObject *receiver = context ? context : this;
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, receiver, [changed] { changed(); });
-    QObject::connect(info, &QNetworkInformation::transportMediumChanged, receiver, [changed] { changed(); });
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, receiver, changed);
+    QObject::connect(info, &QNetworkInformation::transportMediumChanged, receiver, changed);
 }

@@ -1,11 +1,10 @@
 #include "platform/ui/CameraPluginLoader.h"
 
 #include "BuildConfig.h"
+#include "platform/foundation/PluginFile.h"
 #include "platform/ui/CameraPlugin.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QPluginLoader>
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcCamera, "zov.camera")
@@ -42,22 +41,22 @@ CameraSupport *CameraPluginLoader::support()
     root = nullptr;
     support = nullptr;
 
-    if (file.isEmpty() || !QFileInfo::exists(file)) {
+    const auto plugin = PluginFile<CameraSupport>::load(file);
+    using Failure = PluginFile<CameraSupport>::Failure;
+    if (plugin.failure == Failure::Missing) {
         qCWarning(lcCamera).noquote() << "camera plugin not found at" << file
                                       << "- working without a camera and without code reading";
         return nullptr;
     }
-    QPluginLoader loader(file);
-    QObject *instance = loader.instance();
-    auto *candidate = qobject_cast<CameraSupport *>(instance);
-    if (!candidate) {
-        const QString reason = instance ? QStringLiteral("it is not the camera plugin") : loader.errorString();
+    if (plugin.failure != Failure::None) {
+        const QString reason =
+            plugin.failure == Failure::OtherPlugin ? QStringLiteral("it is not the camera plugin") : plugin.loaderError;
         qCWarning(lcCamera).noquote() << "camera plugin" << file << "could not be loaded:" << reason
                                       << "- working without a camera and without code reading";
         return nullptr;
     }
     qCInfo(lcCamera).noquote() << "camera plugin loaded from" << file;
-    root = instance;
-    support = candidate;
+    root = plugin.root;
+    support = plugin.instance;
     return support;
 }
