@@ -1,5 +1,8 @@
 #include "member/OrderCell.h"
 
+#include "cart/CartDataController.h"
+#include "core/BaseViewController.h"
+#include "core/Money.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
@@ -8,6 +11,7 @@
 #include "goods/ImageButton.h"
 #include "member/OrderViewController.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -197,12 +201,18 @@ void OrderCell::fill()
     showButtons();
 }
 
+OrderModel::State OrderCell::actionState() const
+{
+    return m_model.ID().isEmpty() ? OrderModel::State::Unknown : m_model.state();
+}
+
 void OrderCell::showButtons()
 {
     using State = OrderModel::State;
+    const State state = actionState();
     const ButtonLook *right = nullptr;
     const ButtonLook *left = nullptr;
-    switch (m_model.state()) {
+    switch (state) {
     case State::Unpaid:
         right = &kPay;
         left = &kCancel;
@@ -225,8 +235,8 @@ void OrderCell::showButtons()
     }
     dress(m_muneBtn1, right);
     dress(m_muneBtn2, left);
-    m_countDownView->setVisible(m_model.state() == State::Unpaid);
-    if (m_model.state() == State::Unpaid) {
+    m_countDownView->setVisible(state == State::Unpaid);
+    if (state == State::Unpaid) {
         m_timer.start();
         countDown();
     }
@@ -264,7 +274,7 @@ void OrderCell::operationAction(QAbstractButton *button)
     if (!button)
         return;
     using State = OrderModel::State;
-    const State state = m_model.state();
+    const State state = actionState();
     const int tag = button->property(kTagProperty).toInt();
     if (tag == rightButtonTag) {
         switch (state) {
@@ -302,31 +312,47 @@ void OrderCell::operationAction(QAbstractButton *button)
     }
 }
 
+// The answer to a row's question, given on the order the question was about. Owned by its alert,
+// so it also outlives a row that is reused or dropped meanwhile.
+class OrderCell::Question : public QObject, public AlertViewDelegate
+{
+public:
+    Question(const OrderModel &order, OrderCellDelegate *delegate, AlertView *alert)
+        : QObject(alert), m_order(order), m_delegate(delegate)
+    {
+    }
+
+    void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override
+    {
+        OrderCellDelegate *delegate = m_delegate.get();
+        if (buttonIndex != 1 || !delegate)
+            return;
+        switch (alertView->tag()) {
+        case cancelAlertTag:
+            delegate->cancelInvoice(m_order);
+            break;
+        case receiveAlertTag:
+            delegate->receiveInvoice(m_order);
+            break;
+        case deleteAlertTag:
+            delegate->delInvoice(m_order);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    const OrderModel m_order;
+    const DelegateRef<OrderCellDelegate> m_delegate;
+};
+
 void OrderCell::ask(int tag, const QString &message)
 {
-    auto *alert = new AlertView(QString(), message, this, QStringLiteral("取消"), {QStringLiteral("确定")});
+    auto *alert = new AlertView(QString(), message, nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->setDelegate(new Question(m_model, m_delegate.get(), alert));
     alert->setTag(tag);
     alert->show();
-}
-
-void OrderCell::alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex)
-{
-    OrderCellDelegate *delegate = m_delegate.get();
-    if (buttonIndex != 1 || !delegate)
-        return;
-    switch (alertView->tag()) {
-    case cancelAlertTag:
-        delegate->cancelInvoice(m_model);
-        break;
-    case receiveAlertTag:
-        delegate->receiveInvoice(m_model);
-        break;
-    case deleteAlertTag:
-        delegate->delInvoice(m_model);
-        break;
-    default:
-        break;
-    }
 }
 
 void OrderCell::openCashier()
@@ -335,6 +361,13 @@ void OrderCell::openCashier()
     NavigationController *nav = screen ? screen->navigationController() : nullptr;
     if (!nav)
         return;
+    // An amount the cashier cannot read would open it asking for another sum (nothing at all):
+    // that order is not paid from here.
+    if (!Money::fromString(m_model.balance())) {
+        if (auto *base = qobject_cast<BaseViewController *>(screen))
+            base->showTool(CartDataController::transportFailureText);
+        return;
+    }
     // The time left is read from the same deadline the row counts down to. The amount goes on as
     // the server wrote it, so the cashier reads it exactly.
     nav->pushViewController(

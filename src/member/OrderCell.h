@@ -2,7 +2,6 @@
 
 #include "member/OrderModel.h"
 #include "platform/foundation/DelegateRef.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QTimer>
@@ -30,7 +29,10 @@ public:
 // One order of the order list: its time, state, first three goods pictures, parcel and line counts,
 // the amount to pay, and two buttons chosen by its state. An unpaid order counts down the time left
 // to pay from a fixed deadline, so a row shown again never gains time.
-class OrderCell : public TableViewCell, public AlertViewDelegate
+//
+// A question the row asks (cancel, confirm receipt, delete) carries the order it was asked about:
+// the list may reload while it is open and give the row another order.
+class OrderCell : public TableViewCell
 {
     Q_OBJECT
 public:
@@ -71,7 +73,6 @@ public:
     // A tap on muneBtn1 or muneBtn2.
     void operationAction(QAbstractButton *button);
 
-    void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
     void prepareForReuse() override;
 
     // Parts, for tests.
@@ -86,6 +87,10 @@ public:
     ImageButton *muneBtn2() const { return m_muneBtn2; }
 
 private:
+    class Question;
+
+    // The state the buttons go by: none for an order without an id, which no action could name.
+    OrderModel::State actionState() const;
     void fill();
     void showButtons();
     void ask(int tag, const QString &message);

@@ -4,10 +4,26 @@
 
 #include <cmath>
 
+namespace {
+// An order's id as the server names it: text, or a whole number. Anything else (null, a flag, a
+// fraction, an object, blank text) names no order: the order actions would send it as another
+// order's id ("1" for true) or as none.
+QString idOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString().trimmed().isEmpty() ? QString() : value.toString();
+    if (!value.isDouble())
+        return {};
+    const double number = value.toDouble();
+    constexpr double exactWhole = 9007199254740992.0; // 2^53: beyond it a double skips whole numbers
+    return number == std::floor(number) && std::fabs(number) < exactWhole ? Json::string(value) : QString();
+}
+} // namespace
+
 OrderModel OrderModel::fromJson(const QJsonObject &object)
 {
     OrderModel order;
-    order.m_ID = Json::string(object, QStringLiteral("id"));
+    order.m_ID = idOf(object.value(QStringLiteral("id")));
     order.m_price = Json::string(object, QStringLiteral("price"));
     order.m_freight = Json::string(object, QStringLiteral("freight"));
     order.m_tax = Json::string(object, QStringLiteral("tax"));

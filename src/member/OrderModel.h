@@ -21,6 +21,7 @@ public:
 
     static OrderModel fromJson(const QJsonObject &object);
 
+    // Empty when the reply named no order (missing, null, or not text or a whole number).
     QString ID() const { return m_ID; }
     void setID(const QString &ID) { m_ID = ID; }
     QString price() const { return m_price; }

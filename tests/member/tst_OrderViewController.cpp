@@ -613,6 +613,106 @@ private slots:
         QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("1"));
     }
 
+    // While a question is open the list reloads (another order ran out, another action answered)
+    // and the row that asked now shows another order: "确定" still acts on the order tapped.
+    void anAnswerActsOnTheOrderTapped_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("buttonTag");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("reloaded");
+        QTest::newRow("cancel, newer orders above it")
+            << "unpaid" << 20 << "/member/invoice/cancel" << QStringList{"N1", "N2", "T1", "T2"};
+        QTest::newRow("receive, newer orders above it")
+            << "send" << 10 << "/member/invoice/receive" << QStringList{"N1", "N2", "T1", "T2"};
+        QTest::newRow("delete, newer orders above it")
+            << "complete" << 10 << "/member/invoice/del" << QStringList{"N1", "N2", "T1", "T2"};
+        QTest::newRow("cancel, it left the list") << "unpaid" << 20 << "/member/invoice/cancel" << QStringList{"N1", "N2"};
+        QTest::newRow("delete, it left the list") << "cancel" << 10 << "/member/invoice/del" << QStringList{"N1", "N2"};
+    }
+    void anAnswerActsOnTheOrderTapped()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, buttonTag);
+        QFETCH(QString, path);
+        QFETCH(QStringList, reloaded);
+        m_server.setJson(kList, page({order("T1", status, 600), order("T2", status, 600)}));
+        m_server.setJson(path, QStringLiteral("成功"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(ids(list), (QStringList{"T1", "T2"}));
+        QPointer<OrderCell> cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        (buttonTag == OrderCell::rightButtonTag ? cell->muneBtn1() : cell->muneBtn2())->click();
+        QVERIFY(openAlert());
+
+        QJsonArray orders;
+        for (const QString &id : reloaded)
+            orders.append(order(id, status, 600));
+        m_server.setJson(kList, page(orders));
+        list->header()->beginRefreshing();
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+        QTRY_COMPARE(ids(list), reloaded);
+        // The row that asked was reused for another order.
+        QVERIFY(cell);
+        QVERIFY(list->tableView()->visibleCells().contains(cell.data()));
+        QVERIFY2(cell->model().ID() != QStringLiteral("T1"), qPrintable(cell->model().ID()));
+
+        QVERIFY(openAlert());
+        openAlert()->buttonAtIndex(1)->click();
+        QVERIFY(m_server.waitForAnswer(path));
+        QCOMPARE(m_server.lastRequest(path).query.value("id"), QStringLiteral("T1"));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(path), 1);
+    }
+
+    // An order the server sent without an id, or without a state the row knows, offers nothing to
+    // do: no action could name it.
+    void anOrderWithoutIdOrStateHasNoButtons_data()
+    {
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<bool>("buttons");
+        QTest::newRow("id and state") << "'id':'U1','status':'unpaid'" << true;
+        QTest::newRow("id a whole number") << "'id':7,'status':'unpaid'" << true;
+        QTest::newRow("no id") << "'status':'unpaid'" << false;
+        QTest::newRow("id null") << "'id':null,'status':'unpaid'" << false;
+        QTest::newRow("id empty") << "'id':'','status':'send'" << false;
+        QTest::newRow("id blank") << "'id':'  ','status':'complete'" << false;
+        QTest::newRow("id an object") << "'id':{'id':'U1'},'status':'unpaid'" << false;
+        QTest::newRow("id a list") << "'id':['U1'],'status':'paid'" << false;
+        QTest::newRow("id true") << "'id':true,'status':'cancel'" << false;
+        QTest::newRow("id a fraction") << "'id':1.5,'status':'unpaid'" << false;
+        QTest::newRow("no state") << "'id':'U1'" << false;
+        QTest::newRow("state null") << "'id':'U1','status':null" << false;
+        QTest::newRow("state a number") << "'id':'U1','status':1" << false;
+        QTest::newRow("state true") << "'id':'U1','status':true" << false;
+        QTest::newRow("state a list") << "'id':'U1','status':['unpaid']" << false;
+        QTest::newRow("state an object") << "'id':'U1','status':{'status':'unpaid'}" << false;
+    }
+    void anOrderWithoutIdOrStateHasNoButtons()
+    {
+        QFETCH(QString, fields);
+        QFETCH(bool, buttons);
+        QJsonObject object = json(QStringLiteral("{%1,'balance':'12.50','paytimeleft':600}").arg(fields)).toObject();
+        m_server.setJson(kList, page({object}));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 1);
+        auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        QCOMPARE(!cell->muneBtn1()->isHidden(), buttons);
+        QCOMPARE(!cell->muneBtn2()->isHidden(), buttons);
+        QCOMPARE(!cell->countDownView()->isHidden(), buttons && object.value("status") == "unpaid");
+        if (buttons)
+            return;
+        // Nor does a tap that reaches the row some other way ask or open anything.
+        cell->operationAction(cell->muneBtn1());
+        cell->operationAction(cell->muneBtn2());
+        QVERIFY(!openAlert());
+        fixture.nav()->finishTransition();
+        QCOMPARE(fixture.nav()->topViewController(), static_cast<ViewController *>(list));
+    }
+
     void aRefusedOrFailedActionSaysSoAndKeepsTheList_data()
     {
         QTest::addColumn<bool>("dropped");
@@ -669,6 +769,45 @@ private slots:
         // Coming back from the cashier loads the list again.
         fixture.pop();
         QVERIFY(m_server.waitForAnswer(kList, 2));
+    }
+
+    // The cashier is opened only with an amount it can take: an unreadable one is a failure, never
+    // a cashier asking for a smaller sum.
+    void payNeedsAReadableAmount_data()
+    {
+        QTest::addColumn<QJsonValue>("balance");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("text") << QJsonValue("12.50") << "12.50";
+        QTest::newRow("number") << QJsonValue(12.5) << "12.5";
+        QTest::newRow("letters") << QJsonValue("abc") << "";
+        QTest::newRow("trailing text") << QJsonValue("59.9元") << "";
+        QTest::newRow("beyond any amount") << QJsonValue("1e308") << "";
+        QTest::newRow("empty") << QJsonValue("") << "";
+        QTest::newRow("null") << QJsonValue() << "";
+        QTest::newRow("an object") << QJsonValue(QJsonObject{{"amount", "12.50"}}) << "";
+    }
+    void payNeedsAReadableAmount()
+    {
+        QFETCH(QJsonValue, balance);
+        QFETCH(QString, price);
+        QJsonObject unpaid = order("A", "unpaid", 900);
+        unpaid.insert("balance", balance);
+        m_server.setJson(kList, page({unpaid}));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 1);
+        auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        cell->muneBtn1()->click();
+        fixture.nav()->finishTransition();
+        if (price.isEmpty()) {
+            QCOMPARE(fixture.nav()->topViewController(), static_cast<ViewController *>(list));
+            QTRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
+            return;
+        }
+        auto *cashier = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+        QVERIFY(cashier);
+        QCOMPARE(cashier->screenName(), ScreenRoutes::Cashier);
+        QCOMPARE(cashier->inputs().value("orderPrice").toString(), price);
     }
 
     void lookingAtAnOrderKeepsTheList_data()
