@@ -687,6 +687,9 @@ void LoginViewController::thirdLogin(int tag)
     case WeiboTag:
         m_weiboPending = Services::weibo().sendAuthorizeRequest(ServerConfig::webSiteUrl().toString(),
                                                                 QStringLiteral("all"));
+        // No Weibo to switch to (as on this desktop): no answer will come, so say so now.
+        if (!m_weiboPending)
+            showTool(kSignInFailed);
         break;
     case WeChatTag:
         m_weChatState = freshState();
@@ -694,7 +697,9 @@ void LoginViewController::thirdLogin(int tag)
             m_weChatState.clear();
         break;
     case QQTag:
-        Services::qq().authorize(m_permissions);
+        // As QQ answers a sign-in it could not start: the member learns it failed.
+        if (!Services::qq().authorize(m_permissions))
+            QQLogin(2);
         break;
     default:
         break;

@@ -610,17 +610,26 @@ void GoodsListViewController::loadFilterLists(const QVariantMap &placeQuery)
 void GoodsListViewController::loadFilterList(FilterOptions::Kind kind, const QVariantMap &parameters)
 {
     const size_t slot = size_t(kind);
+    // The options belong to the list, not to a page: once read they are not asked again on a
+    // reload or a retry; only a list whose request failed or was refused is asked again.
+    if (m_options[slot] || m_optionPending[slot])
+        return;
     const quint64 request = ++m_optionRequests[slot];
+    m_optionPending[slot] = true;
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(FilterOptions::path(kind)), parameters, this,
         [this, kind, slot, request](const QJsonValue &reply) {
             // A reply refused, malformed or overtaken by a later request leaves the list as it was.
             if (request != m_optionRequests[slot])
                 return;
+            m_optionPending[slot] = false;
             if (std::optional<CategoryList> options = FilterOptions::read(kind, reply))
                 m_options[slot] = std::move(options);
         },
-        [] {});
+        [this, slot, request] {
+            if (request == m_optionRequests[slot])
+                m_optionPending[slot] = false;
+        });
 }
 
 QWidget *GoodsListViewController::filterHost()
@@ -734,8 +743,15 @@ void GoodsListViewController::filterView(CollectionView *collectionView, const Q
     Q_UNUSED(collectionView)
     GoodsListQuery next = m_query;
     next.applyFilter(m_inputs.categoryID, typeID, brandID, placeID, repertoryID);
+    // A list opened without its category has nothing to filter within (and no options to
+    // choose from): say so and close the panel rather than leave it open with nothing happening.
+    if (next.generation() == m_query.generation()) {
+        coatingViewHidden();
+        showTool(QStringLiteral("缺少分类，无法筛选"));
+        return;
+    }
     // Offline the panel stays open with its choice, to be confirmed again.
-    if (next.generation() == m_query.generation() || !replaceQuery(next))
+    if (!replaceQuery(next))
         return;
     coatingViewHidden();
 }

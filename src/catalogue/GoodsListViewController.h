@@ -228,6 +228,7 @@ private:
 
     std::array<std::optional<CategoryList>, 4> m_options;
     std::array<quint64, 4> m_optionRequests{}; // the latest request of each list; older replies go
+    std::array<bool, 4> m_optionPending{};     // a request of that list is out: reloads ask no second one
     QPointer<FilterView> m_filterView;
     QPointer<QWidget> m_coatingView;
     bool m_filterOpen = false;

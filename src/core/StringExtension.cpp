@@ -46,8 +46,10 @@ QString StringExtension::stringUtils(const QVariant &value)
 
 bool StringExtension::validateMobile(const QString &text)
 {
+    // Every mainland mobile range in use today: 1, then 3 to 9, then nine digits. The older rule
+    // of 13x, 15x and 18x alone shut out members whose numbers start 14, 16, 17 or 19.
     // anchoredPattern gives \A...\z: "$" alone would also accept a trailing line break.
     static const QRegularExpression mobile(
-        QRegularExpression::anchoredPattern(QStringLiteral("(13[0-9]|15[0-35-9]|18[0-9])[0-9]{8}")));
+        QRegularExpression::anchoredPattern(QStringLiteral("1[3-9][0-9]{9}")));
     return mobile.match(text).hasMatch();
 }

@@ -28,7 +28,8 @@ RecommendH5Cell::RecommendH5Cell(const QString &reuseIdentifier, QWidget *parent
     // Signed in or out: the page is loaded again with the token of now.
     NotificationCenter::defaultCenter().addObserver(this, QLatin1String(NotificationName::RefreshMyViewControlHead),
                                                     [this](const Notification &) {
-                                                        if (!data().isEmpty())
+                                                        if (!data().isEmpty()
+                                                            && Config::currentConfig().token() != m_loadedToken)
                                                             setData(data());
                                                     });
 }
@@ -46,7 +47,8 @@ void RecommendH5Cell::setData(const QList<RecommendModuleModelPtr> &data)
     RecommendBaseCell::setData(data);
     if (data.isEmpty())
         return;
-    const std::optional<QUrl> address = ZOVWebViewController::pageAddress(data.first()->pic(), Config::currentConfig().token());
+    const QString token = Config::currentConfig().token();
+    const std::optional<QUrl> address = ZOVWebViewController::pageAddress(data.first()->pic(), token);
     if (!address) {
         qWarning("web module: \"%s\" is not a path on the mobile web site; nothing is loaded",
                  qPrintable(data.first()->pic().left(200)));
@@ -54,6 +56,7 @@ void RecommendH5Cell::setData(const QList<RecommendModuleModelPtr> &data)
     }
     m_bridge->setViewController(ViewExtension::viewController(this));
     m_isLoad = true;
+    m_loadedToken = token;
     m_webView->load(*address);
 }
 

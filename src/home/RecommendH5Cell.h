@@ -59,4 +59,7 @@ private:
     std::function<void(qreal)> m_block;
     DelegateRef<RecommendH5CellDelegate> m_h5Delegate;
     bool m_isLoad = false;
+    // The token the page was last loaded with: the session notification also follows every
+    // member-centre refresh and a new head portrait, and only a new token needs a new page.
+    QString m_loadedToken;
 };

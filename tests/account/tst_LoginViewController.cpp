@@ -323,7 +323,7 @@ private slots:
         QTest::newRow("code offline") << 1 << "code" << kPhone << "" << "" << false << noNet;
         QTest::newRow("code, five digits") << 1 << "code" << "13800" << "" << "" << true << "手机号只能为11位数字";
         QTest::newRow("code, empty phone") << 1 << "code" << "" << "" << "" << true << "手机号只能为11位数字";
-        QTest::newRow("code, 11 digits off the rule") << 1 << "code" << "17000000000" << "" << "" << true
+        QTest::newRow("code, 11 digits off the rule") << 1 << "code" << "12000000000" << "" << "" << true
                                                      << "手机号有误";
         QTest::newRow("register offline") << 1 << "register" << kPhone << "1234" << kPassword << false << noNet;
         QTest::newRow("register bad phone") << 1 << "register" << "1540000000x" << "1234" << kPassword << true
@@ -851,6 +851,27 @@ private slots:
         QCOMPARE(toastText(login), toast);
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/third/qq/callback"), 0);
+    }
+
+    // Without the Weibo or QQ application (as on the desktop) the request cannot go out and no
+    // answer will ever come: the member is told at once instead of tapping a dead button.
+    void unavailableThirdPartySaysSignInFailed_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::newRow("Weibo") << int(LoginViewController::WeiboTag);
+        QTest::newRow("QQ") << int(LoginViewController::QQTag);
+    }
+    void unavailableThirdPartySaysSignInFailed()
+    {
+        QFETCH(int, tag);
+        fakes->weibo().setInstalled(false);
+        fakes->qq().setInstalled(false);
+        LoginViewController *login = open(0);
+        login->thirdLogin(tag);
+        QCOMPARE(toastText(login), QString("登录失败"));
+        QVERIFY(!login->isBusy());
+        fakes->weibo().setInstalled(true);
+        fakes->qq().setInstalled(true);
     }
 
     void refusedThirdPartyCallbackShowsTheServersText()

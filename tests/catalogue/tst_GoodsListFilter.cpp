@@ -182,6 +182,39 @@ private slots:
             QVERIFY(!list->filterItem());
     }
 
+    // The option lists belong to the list: a reload or a retry asks only for a list that failed.
+    void optionListsAreAskedOnceUnlessTheyFailed()
+    {
+        m_server.setJson("/category/brand", QString("服务器忙"), "error");
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        m_server.setJson("/category/brand", named({{"b1", "甲"}}, "brand_id", "brandname"));
+        for (int reload = 0; reload < 2; ++reload) {
+            list->requestData();
+            QVERIFY(m_server.waitForRequest("/goods/category", 5000, 2 + reload));
+        }
+        QVERIFY(m_server.waitForAnswer("/category/brand", 2));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/category/type"), 1);
+        QCOMPARE(m_server.requestCount("/category/place"), 1);
+        QCOMPARE(m_server.requestCount("/attr/repertory"), 1);
+        QCOMPARE(m_server.requestCount("/category/brand"), 2);
+        QVERIFY(list->filterOptions(FilterOptions::Kind::Brand).has_value());
+    }
+
+    // A list opened without its category has nothing to filter within: confirming says so and
+    // closes the panel instead of leaving it open with nothing happening.
+    void confirmWithoutACategoryTellsTheMember()
+    {
+        GoodsListViewController *list = open(2, {});
+        QVERIFY(roundTrip(m_server));
+        QVERIFY(list->filterItem());
+        confirm(list, {});
+        QCOMPARE(toastText(list), QString("缺少分类，无法筛选"));
+        QVERIFY(!list->isFilterOpen());
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/goods/category"), 0);
+    }
+
     // Empty, refused and malformed option lists leave their sections out of the panel.
     void sectionsFollowTheLists()
     {

@@ -553,12 +553,16 @@ private slots:
             QCOMPARE(reopened->path(), followed.path());
     }
 
-    // Signing in or out loads the page again, so it never keeps the token of before.
+    // Signing in or out loads the page again, so it never keeps the token of before; the same
+    // notification after a member-centre refresh with the token unchanged loads nothing.
     void webModuleFollowsTheSession()
     {
         RecommendH5Cell cell;
         Config::currentConfig().setToken(QStringLiteral("old"));
         cell.setData(items(1));
+        QCOMPARE(FakeWebView::last()->loads.size(), 1);
+        for (int visit = 0; visit < 3; ++visit)
+            NotificationCenter::defaultCenter().postNotificationName(QLatin1String(NotificationName::RefreshMyViewControlHead));
         QCOMPARE(FakeWebView::last()->loads.size(), 1);
         Config::currentConfig().setToken(QString());
         NotificationCenter::defaultCenter().postNotificationName(QLatin1String(NotificationName::RefreshMyViewControlHead));
