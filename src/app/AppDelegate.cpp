@@ -58,6 +58,14 @@ void post(const char *name)
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(name));
 }
 
+// A payment reported made, naming its service: the cashier counts it only for a payment that
+// service holds.
+void postPayResult(const char *payType)
+{
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult), nullptr,
+                                                             {{QString::fromLatin1(PayType::key), QString::fromLatin1(payType)}});
+}
+
 // Runs a function once after the first frame of a window is painted: queued behind the first
 // paint event of any of its widgets, so the frame is flushed first, and once more, so what the
 // frame's own paint events queued (the benchmarks' quit at the first frame) runs before it. A
@@ -391,7 +399,7 @@ bool AppDelegate::judgeOpenURL(const QUrl &url, const QString &sourceApplication
     if (sourceApplication == QLatin1String(HandBackSource::alipay)) {
         const auto paymentResult = [](const QVariantMap &resultDic) {
             if (StringExtension::stringUtils(resultDic.value(QStringLiteral("resultStatus"))) == QLatin1String("9000"))
-                post(NotificationName::PayResult);
+                postPayResult(PayType::alipay);
         };
         const QString host = url.host();
         if (host == QLatin1String("safepay"))
@@ -417,7 +425,7 @@ void AppDelegate::onResponse(const WeChatResponse &response)
     switch (response.kind) {
     case WeChatResponse::Kind::Payment:
         if (response.errCode == 0)
-            post(NotificationName::PayResult);
+            postPayResult(PayType::weChat);
         break;
     case WeChatResponse::Kind::Authorisation:
         if (response.errCode == 0)

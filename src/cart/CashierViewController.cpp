@@ -32,6 +32,8 @@ const QString kNoWeChat = QStringLiteral("您还未安装微信");
 const QString kNoAlipay = QStringLiteral("本机暂不支持支付宝支付");
 const QString kNoUnionPay = QStringLiteral("本机暂不支持银联支付");
 const QString kExpired = QStringLiteral("订单已超时，无法继续付款");
+const QString kHurry = QStringLiteral("请尽快付款，超时未付款订单将被取消");
+const QString kDataError = QStringLiteral("网络或数据错误！");
 const QString kPaidLabel = QStringLiteral("订单已支付");
 const QString kPaid = QStringLiteral("支付成功");
 const QString kCancelled = QStringLiteral("支付已取消");
@@ -48,9 +50,13 @@ constexpr QColor kWarningBackground{255, 215, 149};
 constexpr QColor kWarningText{193, 96, 62};
 constexpr int kPayRowHeight = 50;
 
-// The cashier whose payment a service holds now: "pay_result" carries no order, so only the
-// cashier that handed the latest payment over may take it.
-QPointer<CashierViewController> g_payingCashier;
+// For each service, the cashier that handed it the latest payment: "pay_result" names the
+// service but not the order, so only that cashier may take it.
+QHash<QString, QPointer<CashierViewController>> &lastHandedTo()
+{
+    static QHash<QString, QPointer<CashierViewController>> cashiers;
+    return cashiers;
+}
 
 // Whether `vc` is the screen named `name` of the screen table, built or still pending.
 bool isScreen(const ViewController *vc, const QString &name)
@@ -97,6 +103,17 @@ QString inputText(const QVariantMap &inputs, std::initializer_list<const char *>
     }
     return QString();
 }
+
+// The input under the first of `keys` the opener gave, as given (null included); none otherwise.
+QVariant firstInput(const QVariantMap &inputs, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const auto found = inputs.constFind(QString::fromLatin1(key));
+        if (found != inputs.cend())
+            return *found;
+    }
+    return QVariant();
+}
 } // namespace
 
 CashierViewController::CashierViewController(QObject *parent) : BaseViewController(parent)
@@ -112,10 +129,14 @@ QStringList CashierViewController::titleArray()
     return {QStringLiteral("微信支付"), QStringLiteral("支付宝支付"), QStringLiteral("银联支付")};
 }
 
-void CashierViewController::setOrderPrice(const Money &orderPrice, int remainingTime, const QString &orderID)
+void CashierViewController::setOrderPrice(std::optional<Money> orderPrice, std::optional<int> remainingTime,
+                                          const QString &orderID)
 {
-    m_orderPrice = orderPrice;
-    m_time = qBound(0, remainingTime, maxRemainingTime);
+    m_amountReadable = orderPrice && *orderPrice >= Money::zero();
+    m_orderPrice = m_amountReadable ? *orderPrice : Money::zero();
+    // A time not given is not a time run out: the order is payable until the server says not.
+    m_timeKnown = remainingTime.has_value();
+    m_time = m_timeKnown ? qBound(0, *remainingTime, maxRemainingTime) : 0;
     m_orderId = orderID;
     m_lastTick = Clock::now();
     m_deadline = m_lastTick + m_time;
@@ -126,17 +147,40 @@ CashierViewController *CashierViewController::fromInputs(const QVariantMap &inpu
     const QString orderId = inputText(inputs, {"orderID", "orderId", "invoiceid"});
     if (orderId.isEmpty())
         return nullptr;
-    const Money price = Money::fromString(inputText(inputs, {"orderPrice", "balance"})).value_or(Money::zero());
-    // Seconds as a whole number, sent as a number or as text; anything else leaves no time.
-    bool isNumber = false;
-    const double seconds = inputText(inputs, {"remainingTime", "time", "gettime"}).toDouble(&isNumber);
-    const int time = isNumber && std::isfinite(seconds) ? int(qBound(0.0, std::floor(seconds), double(maxRemainingTime))) : 0;
     auto *cashier = new CashierViewController;
-    cashier->setOrderPrice(price, time, orderId);
+    cashier->setOrderPrice(readAmount(firstInput(inputs, {"orderPrice", "balance"})),
+                           readRemainingTime(firstInput(inputs, {"remainingTime", "time", "gettime"})), orderId);
     const QVariant backMark = inputs.value(QStringLiteral("backMark"));
     cashier->setBackMark(backMark.typeId() == QMetaType::Bool ? backMark.toBool()
                                                               : StringExtension::stringUtils(backMark).toInt() == 1);
     return cashier;
+}
+
+std::optional<int> CashierViewController::readRemainingTime(const QVariant &value)
+{
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    double seconds = 0;
+    if (json.isDouble()) {
+        seconds = json.toDouble();
+    } else if (json.isString()) {
+        bool isNumber = false;
+        seconds = json.toString().trimmed().toDouble(&isNumber);
+        if (!isNumber)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(seconds))
+        return std::nullopt;
+    return int(qBound(0.0, std::floor(seconds), double(maxRemainingTime)));
+}
+
+std::optional<Money> CashierViewController::readAmount(const QVariant &value)
+{
+    const std::optional<Money> amount = Money::fromJson(QJsonValue::fromVariant(value));
+    if (!amount || *amount < Money::zero())
+        return std::nullopt;
+    return amount;
 }
 
 std::optional<CashierViewController::PayData> CashierViewController::readPayData(const QString &type, const QJsonValue &msg)
@@ -171,7 +215,7 @@ std::optional<CashierViewController::PayData> CashierViewController::readPayData
         return data;
     }
     if (type == alipayType) {
-        if (!msg.isString() || msg.toString().trimmed().isEmpty())
+        if (!msg.isString() || !AlipayClient::isOrderString(msg.toString()))
             return std::nullopt;
         data.orderString = msg.toString();
         return data;
@@ -223,11 +267,14 @@ void CashierViewController::viewDidLoad()
     table->setDelegate(this);
     m_tableView = table;
 
-    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(NotificationName::PayResult),
-                                                    [this](const Notification &) {
-                                                        if (g_payingCashier == this && m_phase == Phase::Paying)
-                                                            PayComplete();
-                                                    });
+    // "pay_result" says which service succeeded; it is this cashier's only when it handed that
+    // service its latest payment.
+    NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(NotificationName::PayResult), [this](const Notification &note) {
+            const QString type = StringExtension::stringUtils(note.userInfo.value(QString::fromLatin1(PayType::key)));
+            if (!type.isEmpty() && lastHandedTo().value(type) == this)
+                paymentAnswered(type, true, QString(), -1);
+        });
     showCountDown();
     table->reloadData();
 }
@@ -235,6 +282,8 @@ void CashierViewController::viewDidLoad()
 void CashierViewController::showCountDown()
 {
     stopCountDown();
+    if (!m_timeKnown)
+        return;
     if (m_time <= 0) {
         expire();
         return;
@@ -247,7 +296,7 @@ void CashierViewController::showCountDown()
 
 void CashierViewController::tick()
 {
-    if (m_expired || m_phase == Phase::Paid)
+    if (!m_timeKnown || m_expired || m_phase == Phase::Paid)
         return;
     const double now = Clock::now();
     // A clock set back is a change of the clock, not time given back: the deadline moves with it.
@@ -286,6 +335,10 @@ void CashierViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
     replaceScreenBelow();
+    if (!m_amountReadable && !m_toldUnreadable) {
+        m_toldUnreadable = true;
+        showTool(kDataError);
+    }
 }
 
 void CashierViewController::replaceScreenBelow()
@@ -352,7 +405,10 @@ TableViewCell *CashierViewController::countDownCell()
         band(content, 50, W, 10);
         hairline(content, 59, W);
     }
-    m_countDownLabel->setText(m_phase == Phase::Paid ? kPaidLabel : m_expired ? kExpired : countDownText(m_time));
+    m_countDownLabel->setText(m_phase == Phase::Paid ? kPaidLabel
+                              : m_expired            ? kExpired
+                              : !m_timeKnown         ? kHurry
+                                                     : countDownText(m_time));
     return cell;
 }
 
@@ -377,8 +433,10 @@ TableViewCell *CashierViewController::orderCell()
     QLabel *amount = MyControl::createLabelWithFrame(QRect(18, 30, 250, 20), 14, QString(), Palette::secondaryText, content);
     amount->setObjectName(QStringLiteral("orderPriceLabel"));
     amount->setTextFormat(Qt::RichText);
-    amount->setText(QStringLiteral("订单金额: <span style=\"color:%1\">￥%2</span>")
-                        .arg(Palette::accent.name(), m_orderPrice.format(2)));
+    // An amount that could not be read is not shown as any number.
+    amount->setText(m_amountReadable ? QStringLiteral("订单金额: <span style=\"color:%1\">￥%2</span>")
+                                           .arg(Palette::accent.name(), m_orderPrice.format(2))
+                                     : QStringLiteral("订单金额: "));
     hairline(content, 59, W);
     band(content, 60, W, 10);
     hairline(content, 69, W);
@@ -403,8 +461,9 @@ TableViewCell *CashierViewController::payCell(int row)
         hairline(content, 49, W);
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    // An expired order cannot be paid: its rows are greyed and take no payment.
-    title->setEnabled(!m_expired);
+    // An expired order, or one whose amount could not be read, is not paid here: its rows are
+    // greyed and take no payment.
+    title->setEnabled(!m_expired && m_amountReadable);
     return cell;
 }
 
@@ -421,6 +480,10 @@ void CashierViewController::choosePayment(int row)
     // One tap, one payment: taps wait while payment data or the payment's outcome are on the way.
     if (m_phase == Phase::Requesting || m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
         return;
+    if (!m_amountReadable) {
+        showTool(kDataError);
+        return;
+    }
     if (m_expired) {
         showTool(kExpired);
         return;
@@ -447,16 +510,22 @@ void CashierViewController::requestParameters(const QString &type)
         showTool(kNoNetwork);
         return;
     }
+    const int attempt = ++m_attempt;
     m_phase = Phase::Requesting;
+    m_payingType = type;
     showHUD();
     const QVariantMap parameters{{QStringLiteral("invoiceid"), m_orderId},
                                  {QStringLiteral("type"), type},
                                  {QStringLiteral("platform"), QStringLiteral("app")}};
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/pay")), parameters, this,
-        [this, type](const QJsonValue &reply) {
+        [this, type, attempt](const QJsonValue &reply) {
+            // The order may have been found paid meanwhile: then these data are no longer wanted.
+            if (attempt != m_attempt || m_phase != Phase::Requesting)
+                return;
             hideHUD();
             m_phase = Phase::Idle;
+            m_payingType.clear();
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
                 const QString message = envelope.message();
@@ -465,21 +534,27 @@ void CashierViewController::requestParameters(const QString &type)
             }
             const std::optional<PayData> data = readPayData(type, envelope.msg);
             if (!data) {
-                showTool(kPayDataMalformed);
+                // A text where payment data belong is the server's word, shown as a refusal is.
+                const QString message = envelope.msg.isString() ? envelope.message().trimmed() : QString();
+                showTool(message.isEmpty() ? kPayDataMalformed : message);
                 return;
             }
-            handOver(type, *data);
+            handOver(type, *data, attempt);
         },
-        [this] {
+        [this, attempt] {
+            if (attempt != m_attempt || m_phase != Phase::Requesting)
+                return;
             hideHUD();
             m_phase = Phase::Idle;
+            m_payingType.clear();
             showTool(kPayTimedOut);
         });
 }
 
-void CashierViewController::handOver(const QString &type, const PayData &data)
+void CashierViewController::handOver(const QString &type, const PayData &data, int attempt)
 {
-    g_payingCashier = this;
+    lastHandedTo().insert(type, this);
+    m_handedTo.insert(type);
     m_payingType = type;
     m_phase = Phase::Paying;
     if (type == weChatType) {
@@ -488,44 +563,97 @@ void CashierViewController::handOver(const QString &type, const PayData &data)
             payFailed(kWeChatNotSent);
     } else if (type == alipayType) {
         Services::alipay().payOrder(
-            data.orderString, appScheme, [this](const QVariantMap &resultDic) { alipayResult(resultDic); }, this);
+            data.orderString, appScheme,
+            [this, attempt](const QVariantMap &resultDic) { alipayResult(resultDic, attempt); }, this);
     } else if (!Services::unionPay().startPay(data.tn, unionPayMode, this, this)) {
         payFailed(kUnionPayNotStarted);
     }
 }
 
-void CashierViewController::alipayResult(const QVariantMap &resultDic)
+void CashierViewController::alipayResult(const QVariantMap &resultDic, int attempt)
 {
-    if (m_phase != Phase::Paying || m_payingType != alipayType)
-        return;
     const QString status = StringExtension::stringUtils(resultDic.value(QStringLiteral("resultStatus")));
     // "8000" and "6004": the outcome is not known yet; the order's state on the server tells.
     if (status == QLatin1String("9000") || status == QLatin1String("8000") || status == QLatin1String("6004"))
-        PayComplete();
+        paymentAnswered(alipayType, true, QString(), attempt);
     else if (status == QLatin1String("6001"))
-        payFailed(kCancelled);
+        paymentAnswered(alipayType, false, kCancelled, attempt);
     else if (status == QLatin1String("6002"))
-        payFailed(kAlipayNetwork);
+        paymentAnswered(alipayType, false, kAlipayNetwork, attempt);
     else
-        payFailed(kFailed);
+        paymentAnswered(alipayType, false, kFailed, attempt);
 }
 
 void CashierViewController::unionPayResult(const QString &result)
 {
-    if (m_phase != Phase::Paying || m_payingType != unionPayType)
-        return;
     if (result == QLatin1String("success"))
-        PayComplete();
-    else if (result == QLatin1String("cancel"))
-        payFailed(kCancelled);
+        paymentAnswered(unionPayType, true, QString(), -1);
     else
-        payFailed(kFailed);
+        paymentAnswered(unionPayType, false, result == QLatin1String("cancel") ? kCancelled : kFailed, -1);
+}
+
+void CashierViewController::paymentAnswered(const QString &type, bool succeeded, const QString &failure, int attempt)
+{
+    if (m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
+        return;
+    const bool current = m_phase == Phase::Paying && type == m_payingType && (attempt < 0 || attempt == m_attempt);
+    if (current) {
+        if (!succeeded)
+            return payFailed(failure);
+        // The service's screen has closed by itself with its answer.
+        m_phase = Phase::Idle;
+        m_payingType.clear();
+        PayComplete();
+        return;
+    }
+    // Not the payment under way: a failure of an earlier one changes nothing, and a success
+    // counts only from a service this order was handed to, and only once the server says so.
+    if (succeeded && m_handedTo.contains(type))
+        checkEarlierPayment();
+}
+
+void CashierViewController::checkEarlierPayment()
+{
+    if (m_phase == Phase::Idle) {
+        PayComplete();
+        return;
+    }
+    // Another payment is under way: it goes on unless the order is found paid.
+    if (m_checkingEarlier)
+        return;
+    m_checkingEarlier = true;
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/member/invoice/detail")), {{QStringLiteral("id"), m_orderId}}, this,
+        [this](const QJsonValue &reply) {
+            m_checkingEarlier = false;
+            if (m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
+                return;
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok || !isPaidState(Json::string(Json::object(envelope.msg), QStringLiteral("status"))))
+                return;
+            // Paid: the payment under way (if it has not ended meanwhile) is no longer wanted.
+            if (m_phase != Phase::Idle)
+                endCurrentPayment();
+            paymentConfirmed();
+        },
+        [this] { m_checkingEarlier = false; });
+}
+
+void CashierViewController::endCurrentPayment()
+{
+    // Answers to the payment under way, and its payment data still on the way, are dropped.
+    ++m_attempt;
+    if (m_phase == Phase::Requesting)
+        hideHUD();
+    else if (m_payingType == alipayType)
+        Services::alipay().endPayment(this);
+    else if (m_payingType == unionPayType)
+        Services::unionPay().endPayment(this);
+    m_payingType.clear();
 }
 
 void CashierViewController::payFailed(const QString &message)
 {
-    if (g_payingCashier == this)
-        g_payingCashier = nullptr;
     m_phase = Phase::Idle;
     m_payingType.clear();
     showTool(message);
@@ -535,10 +663,9 @@ void CashierViewController::PayComplete()
 {
     if (m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
         return;
-    if (g_payingCashier == this)
-        g_payingCashier = nullptr;
+    if (m_phase == Phase::Requesting || m_phase == Phase::Paying)
+        endCurrentPayment();
     m_phase = Phase::Confirming;
-    m_payingType.clear();
     showHUD();
     // A client's word is not the shop's: the member is told "paid" once the order says so.
     NetWorking::defaultNetWorking().requestAddress(
@@ -546,9 +673,7 @@ void CashierViewController::PayComplete()
         [this](const QJsonValue &reply) {
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (envelope.ok && isPaidState(Json::string(Json::object(envelope.msg), QStringLiteral("status")))) {
-                stopCountDown();
-                showTool(kPaid);
-                requestDraw();
+                paymentConfirmed();
                 return;
             }
             hideHUD();
@@ -562,6 +687,14 @@ void CashierViewController::PayComplete()
             showTool(kUnconfirmed);
             showOrderList();
         });
+}
+
+void CashierViewController::paymentConfirmed()
+{
+    stopCountDown();
+    showTool(kPaid);
+    showHUD();
+    requestDraw();
 }
 
 void CashierViewController::requestDraw()
@@ -612,10 +745,21 @@ void CashierViewController::showOrderList()
     nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Order, {{QStringLiteral("selectIndex"), 1}}), true);
 }
 
+bool CashierViewController::asksBeforeLeaving() const
+{
+    // Once paid, expired or unpayable there is no payment to give up.
+    return m_amountReadable && !m_expired
+           && (m_phase == Phase::Idle || m_phase == Phase::Requesting || m_phase == Phase::Paying);
+}
+
 void CashierViewController::backClick()
 {
     if (m_backAlert)
         return;
+    if (!asksBeforeLeaving()) {
+        leave();
+        return;
+    }
     m_backAlert = new AlertView(QString(), QStringLiteral("确定要放弃付款？"), this, QStringLiteral("取消"),
                                 {QStringLiteral("确定")});
     m_backAlert->show();
@@ -624,8 +768,12 @@ void CashierViewController::backClick()
 void CashierViewController::alertViewClickedButtonAtIndex(AlertView *, int buttonIndex)
 {
     m_backAlert = nullptr;
-    if (buttonIndex != 1)
-        return;
+    if (buttonIndex == 1)
+        leave();
+}
+
+void CashierViewController::leave()
+{
     stopCountDown();
     if (NavigationController *nav = navigationController())
         nav->popViewControllerAnimated(true);

@@ -2,6 +2,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/Money.h"
+#include "core/NotificationNames.h"
 #include "platform/services/UnionPayClient.h"
 #include "platform/services/WeChatClient.h"
 #include "platform/ui/AlertView.h"
@@ -9,6 +10,7 @@
 
 #include <QJsonValue>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -21,7 +23,8 @@ class QTimer;
 // three ways to pay it. A chosen way fetches the order's payment data ("/pay") and hands them to
 // that service's client; a payment reported successful is checked against the order's state on
 // the server before the member is told, then the prize draw ("/activity/draw") decides between
-// the prize page and the order list.
+// the prize page and the order list. An answer counts only from the service that holds the
+// payment; a success from a service the order was handed to earlier is checked with the server.
 class CashierViewController : public BaseViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
@@ -41,9 +44,9 @@ public:
         Paid,       // done: the prize page or the order list has been shown
     };
 
-    static inline const QString weChatType = QStringLiteral("weixinapp");
-    static inline const QString alipayType = QStringLiteral("alipay");
-    static inline const QString unionPayType = QStringLiteral("unionpay");
+    static inline const QString weChatType = QString::fromLatin1(PayType::weChat);
+    static inline const QString alipayType = QString::fromLatin1(PayType::alipay);
+    static inline const QString unionPayType = QString::fromLatin1(PayType::unionPay);
     // The scheme by which the Alipay application returns to this one.
     static inline const QString appScheme = QStringLiteral("zovmarket");
     static inline const QString unionPayMode = QStringLiteral("00");
@@ -59,30 +62,41 @@ public:
     };
     // The payment data in the "msg" of an accepted "/pay" reply for `type`; none when they are
     // missing or malformed (WeChat: an object whose prepay id, partner id, nonce, package and
-    // signature are texts and whose time stamp is a whole number of seconds; Alipay: a non-empty
-    // text; UnionPay: an object with a non-empty "tn").
+    // signature are texts and whose time stamp is a whole number of seconds; Alipay: a text of
+    // an order string's shape; UnionPay: an object with a non-empty "tn").
     static std::optional<PayData> readPayData(const QString &type, const QJsonValue &msg);
     // Whether an order state names a paid order ("paid", "send", "receive", "complete").
     static bool isPaidState(const QString &status);
     // The countdown texts.
     static QString countDownText(int seconds);
+    // The seconds left to pay as an opener passes them (a number, or a number as text): none when
+    // missing or unreadable; a time past is 0, a huge one maxRemainingTime.
+    static std::optional<int> readRemainingTime(const QVariant &value);
+    // The amount as an opener passes it (text or number), read by the shop's one rule; none when
+    // unreadable or below zero.
+    static std::optional<Money> readAmount(const QVariant &value);
 
     explicit CashierViewController(QObject *parent = nullptr);
     ~CashierViewController() override;
 
-    // The amount, the seconds left to pay (from now) and the order's id; before the push.
-    void setOrderPrice(const Money &orderPrice, int remainingTime, const QString &orderID);
+    // The amount (none: it could not be read, and the order cannot be paid here), the seconds
+    // left to pay from now (none: not known, the member is asked to hurry without a countdown)
+    // and the order's id; before the push.
+    void setOrderPrice(std::optional<Money> orderPrice, std::optional<int> remainingTime, const QString &orderID);
     // True when opened by the order confirmation: the unpaid orders then take its place below.
     void setBackMark(bool backMark) { m_backMark = backMark; }
     // The cashier's inputs as the screen table passes them (null-safe): "orderId" (or
-    // "invoiceid"), "orderPrice" (or "balance"), "time" (or "gettime"), "backMark".
+    // "invoiceid"), "orderPrice" (or "balance"), "remainingTime" (or "time", "gettime"), "backMark".
     static CashierViewController *fromInputs(const QVariantMap &inputs);
 
+    // The amount; zero when it could not be read.
     Money orderPrice() const { return m_orderPrice; }
+    bool isAmountReadable() const { return m_amountReadable; }
     QString orderId() const { return m_orderId; }
     bool backMark() const { return m_backMark; }
-    // The seconds left as last shown.
+    // The seconds left as last shown; 0 when not known.
     int time() const { return m_time; }
+    bool isTimeKnown() const { return m_timeKnown; }
     bool isExpired() const { return m_expired; }
     Phase phase() const { return m_phase; }
 
@@ -95,8 +109,9 @@ public:
     void requestParameters(const QString &type);
     // The step after a payment reported successful.
     void PayComplete();
-    // The left bar button: asks before leaving.
+    // The left bar button: asks before leaving while the order can still be paid here.
     void backClick();
+    bool asksBeforeLeaving() const;
     // One second of the countdown: the time left is the deadline minus now.
     void tick();
 
@@ -118,10 +133,16 @@ private:
     void showCountDown();
     void expire();
     void stopCountDown();
-    void handOver(const QString &type, const PayData &data);
-    void alipayResult(const QVariantMap &resultDic);
+    void handOver(const QString &type, const PayData &data, int attempt);
+    void alipayResult(const QVariantMap &resultDic, int attempt);
+    // A service's answer; `attempt` names the hand-over it answers, -1 when the service cannot say.
+    void paymentAnswered(const QString &type, bool succeeded, const QString &failure, int attempt);
+    void checkEarlierPayment();
+    void endCurrentPayment();
     void payFailed(const QString &message);
+    void paymentConfirmed();
     void requestDraw();
+    void leave();
     void showOrderList();
     void replaceScreenBelow();
     TableViewCell *countDownCell();
@@ -129,7 +150,10 @@ private:
     TableViewCell *payCell(int row);
 
     Money m_orderPrice;
+    bool m_amountReadable = true;
+    bool m_toldUnreadable = false;
     int m_time = 0;
+    bool m_timeKnown = true;
     QString m_orderId;
     bool m_backMark = false;
     bool m_replacedBelow = false;
@@ -137,7 +161,13 @@ private:
     double m_deadline = 0;
     double m_lastTick = 0;
     Phase m_phase = Phase::Idle;
+    // The service holding the payment under way (while Requesting or Paying), the number of the
+    // latest hand-over (answers to earlier ones are not the current payment's), and every service
+    // this order was handed to.
     QString m_payingType;
+    int m_attempt = 0;
+    QSet<QString> m_handedTo;
+    bool m_checkingEarlier = false;
 
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_countDownLabel;

@@ -18,3 +18,12 @@ inline constexpr char HideDetailModelView[] = "hideDetailModelView";
 inline constexpr char ImgClickNotification[] = "kImgClickNotification";
 inline constexpr char PullDownUpdateComplete[] = "PullDownUpdate_Complete";
 } // namespace NotificationName
+
+// The payment services as "/pay" names them. "pay_result" carries the one whose payment
+// succeeded in its user info under `key`, so that only a payment it holds is counted as made.
+namespace PayType {
+inline constexpr char key[] = "type";
+inline constexpr char weChat[] = "weixinapp";
+inline constexpr char alipay[] = "alipay";
+inline constexpr char unionPay[] = "unionpay";
+} // namespace PayType

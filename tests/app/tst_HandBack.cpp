@@ -155,9 +155,10 @@ private slots:
         QVERIFY2(m_delegate->openURLFromOutside(QUrl(url)), "Alipay's returns are always taken");
         QCOMPARE(received.names().count(NotificationName::PayResult), payResults);
         QCOMPARE(received.notes.size(), payResults);
+        // It names the service that was paid, so that no payment of another service counts it.
         for (const Notification &n : received.notes) {
             QCOMPARE(n.object, nullptr);
-            QVERIFY(n.userInfo.isEmpty());
+            QCOMPARE(n.userInfo, (QVariantMap{{"type", "alipay"}}));
         }
     }
 
@@ -169,7 +170,8 @@ private slots:
         QTest::addColumn<QString>("posted");
         QTest::addColumn<QVariantMap>("userInfo");
         using K = WeChatResponse::Kind;
-        QTest::newRow("paid") << int(K::Payment) << 0 << "" << NotificationName::PayResult << QVariantMap();
+        QTest::newRow("paid") << int(K::Payment) << 0 << "" << NotificationName::PayResult
+                              << QVariantMap{{"type", "weixinapp"}};
         QTest::newRow("payment failed") << int(K::Payment) << -1 << "" << "" << QVariantMap();
         QTest::newRow("signed in") << int(K::Authorisation) << 0 << "123" << NotificationName::WeChatLogin
                                    << QVariantMap{{"code", "auth-code"}, {"state", "123"}};

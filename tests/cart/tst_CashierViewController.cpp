@@ -3,6 +3,8 @@
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
+#include "app/AppDelegate.h"
+#include "app/HandBackSource.h"
 #include "app/ScreenTable.h"
 #include "cart/CashierViewController.h"
 #include "core/Config.h"
@@ -12,6 +14,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/services/DesktopWeChatClient.h"
 #include "platform/services/FakeAlipayClient.h"
 #include "platform/services/FakeServices.h"
 #include "platform/services/FakeUnionPayClient.h"
@@ -27,6 +30,9 @@ using TestSupport::json;
 
 const QString kOrder = QStringLiteral("20170001");
 const QString kExpired = QStringLiteral("订单已超时，无法继续付款");
+const QString kHurry = QStringLiteral("请尽快付款，超时未付款订单将被取消");
+const QString kDataError = QStringLiteral("网络或数据错误！");
+const QString kWeChatId = QStringLiteral("wx0123456789abcdef");
 const QString kUnconfirmed = QStringLiteral("支付结果确认中，请稍后在订单中查看");
 
 CashierViewController *newCashier(int seconds = 125, bool backMark = false, const QString &price = QStringLiteral("12.5"))
@@ -40,6 +46,19 @@ CashierViewController *newCashier(int seconds = 125, bool backMark = false, cons
 void tap(CashierViewController *cashier, int row)
 {
     cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, row});
+}
+
+// "pay_result" as the application posts it for a service's success.
+void postPayResult(const QString &type)
+{
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult), nullptr,
+                                                             {{QString::fromLatin1(PayType::key), type}});
+}
+
+bool payRowEnabled(CashierViewController *cashier, int row)
+{
+    auto *title = cashier->tableView()->cellForRowAtIndexPath({0, row})->findChild<QLabel *>("payTitle");
+    return title && title->isEnabled();
 }
 
 QString topName(const TestSupport::ScreenFixture &fixture)
@@ -144,6 +163,185 @@ private slots:
         QCOMPARE(m_server.requestCount("/pay"), 0);
     }
 
+    // The confirmation passes the placed order's "gettime" as the reply gave it, or nothing when
+    // the reply had none: a time that is not there is not a time run out.
+    void theTimeLeftAsTheConfirmationPassesIt_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QVariant>("gettime");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("counting");
+        QTest::addColumn<bool>("payable");
+        const QString counting = CashierViewController::countDownText(125);
+        QTest::newRow("absent") << false << QVariant() << kHurry << false << true;
+        QTest::newRow("null") << true << QVariant::fromValue(nullptr) << kHurry << false << true;
+        QTest::newRow("JSON null") << true << QVariant::fromValue(QJsonValue()) << kHurry << false << true;
+        QTest::newRow("text") << true << QVariant("abc") << kHurry << false << true;
+        QTest::newRow("empty text") << true << QVariant("") << kHurry << false << true;
+        QTest::newRow("a boolean") << true << QVariant(true) << kHurry << false << true;
+        QTest::newRow("an object") << true << QVariant::fromValue(QJsonValue(QJsonObject{{"s", 5}})) << kHurry << false
+                                   << true;
+        QTest::newRow("zero") << true << QVariant(0) << kExpired << false << false;
+        QTest::newRow("negative") << true << QVariant(-30) << kExpired << false << false;
+        QTest::newRow("negative text") << true << QVariant("-30") << kExpired << false << false;
+        QTest::newRow("normal") << true << QVariant(125) << counting << true << true;
+        QTest::newRow("normal, as text") << true << QVariant("125") << counting << true << true;
+        QTest::newRow("normal, JSON") << true << QVariant::fromValue(QJsonValue(125.0)) << counting << true << true;
+        QTest::newRow("huge") << true << QVariant(1e15)
+                              << CashierViewController::countDownText(CashierViewController::maxRemainingTime) << true
+                              << true;
+    }
+    void theTimeLeftAsTheConfirmationPassesIt()
+    {
+        QFETCH(bool, given);
+        QFETCH(QVariant, gettime);
+        QFETCH(QString, label);
+        QFETCH(bool, counting);
+        QFETCH(bool, payable);
+        FakeServices services;
+        FakeClock clock;
+        QVariantMap inputs{{"orderPrice", "12.5"}, {"orderID", kOrder}, {"backMark", true}};
+        if (given)
+            inputs.insert("remainingTime", gettime);
+        TestSupport::ScreenFixture fixture;
+        // What the screen table makes of these inputs.
+        auto *cashier = CashierViewController::fromInputs(inputs);
+        QVERIFY(cashier);
+        fixture.push(cashier);
+        QCOMPARE(cashier->countDownLabel()->text(), label);
+        QCOMPARE(cashier->countDownTimer() != nullptr, counting);
+        QCOMPARE(cashier->isExpired(), !payable);
+        QCOMPARE(payRowEnabled(cashier, CashierViewController::AlipayRow), payable);
+        // Without a time, time passing changes nothing: the member is asked to hurry, not stopped.
+        if (!counting) {
+            clock.advance(3600);
+            cashier->tick();
+            QCOMPARE(cashier->isExpired(), !payable);
+            QCOMPARE(cashier->countDownLabel()->text(), label);
+        }
+
+        tap(cashier, CashierViewController::AlipayRow);
+        if (payable) {
+            QVERIFY(m_server.waitForAnswer("/pay"));
+            QTRY_VERIFY(services.alipay().hasPendingPayment());
+        } else {
+            QCOMPARE(TestSupport::toastText(cashier), kExpired);
+            QVERIFY(TestSupport::roundTrip(m_server));
+            QCOMPARE(m_server.requestCount("/pay"), 0);
+        }
+    }
+
+    // "返回" asks "确定要放弃付款？" only while there is a payment to give up.
+    void backAsksOnlyWhileThereIsAPaymentToGiveUp_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("counting down") << "counting" << true;
+        QTest::newRow("paying") << "paying" << true;
+        QTest::newRow("time not known") << "unknown time" << true;
+        QTest::newRow("expired") << "expired" << false;
+        QTest::newRow("amount unreadable") << "unreadable" << false;
+        QTest::newRow("payment being confirmed") << "confirming" << false;
+        QTest::newRow("paid") << "paid" << false;
+    }
+    void backAsksOnlyWhileThereIsAPaymentToGiveUp()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, asks);
+        FakeServices services;
+        FakeClock clock;
+        TestSupport::ScreenFixture fixture;
+        fixture.push(new PendingScreen(QStringLiteral("Below"), {}));
+        auto *cashier = new CashierViewController;
+        cashier->setOrderPrice(state == "unreadable" ? std::nullopt : Money::fromString("12.5"),
+                               state == "unknown time" ? std::nullopt : std::optional<int>(125), kOrder);
+        fixture.push(cashier);
+        if (state == "expired") {
+            clock.advance(200);
+            cashier->tick();
+        } else if (state == "paying" || state == "confirming" || state == "paid") {
+            m_server.setReply("/member/invoice/detail",
+                              FakeReply::envelope(json("{'status':'paid'}")).withDelay(state == "confirming" ? 300 : 0));
+            tap(cashier, CashierViewController::AlipayRow);
+            QTRY_VERIFY(services.alipay().hasPendingPayment());
+            if (state != "paying")
+                QVERIFY(services.alipay().finishPayment("9000"));
+            if (state == "paid") {
+                QVERIFY(m_server.waitForAnswer("/activity/draw"));
+                QTRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
+                fixture.nav()->finishTransition();
+                // The member comes back to the cashier from the order list.
+                fixture.nav()->popToViewController(cashier, false);
+                fixture.nav()->finishTransition();
+            }
+        }
+        QCOMPARE(fixture.nav()->topViewController(), cashier);
+        cashier->backClick();
+        QCOMPARE(AlertView::visibleAlerts().size(), asks ? 1 : 0);
+        if (asks) {
+            QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("确定要放弃付款？"));
+            return;
+        }
+        fixture.nav()->finishTransition();
+        QCOMPARE(topName(fixture), QStringLiteral("Below"));
+    }
+
+    // The amount is read by the shop's one rule; one that cannot be read is never shown or paid
+    // as some other number.
+    void anUnreadableAmountIsNotPaid_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<QString>("shown"); // empty: unreadable
+        QTest::newRow("text") << true << QVariant("12.5") << "12.50";
+        QTest::newRow("number") << true << QVariant(0.1) << "0.10";
+        QTest::newRow("JSON number") << true << QVariant::fromValue(QJsonValue(59.9)) << "59.90";
+        QTest::newRow("zero") << true << QVariant("0") << "0.00";
+        QTest::newRow("letters") << true << QVariant("abc") << "";
+        QTest::newRow("a unit after it") << true << QVariant("59.9元") << "";
+        QTest::newRow("negative") << true << QVariant("-1") << "";
+        QTest::newRow("negative number") << true << QVariant(-0.5) << "";
+        QTest::newRow("beyond any amount") << true << QVariant("1e308") << "";
+        QTest::newRow("empty") << true << QVariant("") << "";
+        QTest::newRow("null") << true << QVariant::fromValue(nullptr) << "";
+        QTest::newRow("a boolean") << true << QVariant(true) << "";
+        QTest::newRow("absent") << false << QVariant() << "";
+    }
+    void anUnreadableAmountIsNotPaid()
+    {
+        QFETCH(bool, given);
+        QFETCH(QVariant, price);
+        QFETCH(QString, shown);
+        FakeServices services;
+        QVariantMap inputs{{"orderID", kOrder}, {"remainingTime", 125}};
+        if (given)
+            inputs.insert("orderPrice", price);
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = CashierViewController::fromInputs(inputs);
+        QVERIFY(cashier);
+        fixture.push(cashier);
+        const bool readable = !shown.isEmpty();
+        QCOMPARE(cashier->isAmountReadable(), readable);
+        auto *amount = cashier->tableView()->findChild<QLabel *>(QStringLiteral("orderPriceLabel"));
+        QVERIFY(amount);
+        if (readable) {
+            QVERIFY2(amount->text().contains(QStringLiteral("￥") + shown), qPrintable(amount->text()));
+            QCOMPARE(cashier->orderPrice().format(2), shown);
+            QCOMPARE(TestSupport::toastText(cashier), QString());
+        } else {
+            QCOMPARE(amount->text(), QStringLiteral("订单金额: "));
+            QCOMPARE(TestSupport::toastText(cashier), kDataError);
+        }
+        for (int row : {CashierViewController::WeChatRow, CashierViewController::AlipayRow, CashierViewController::UnionPayRow})
+            QCOMPARE(payRowEnabled(cashier, row), readable);
+        if (readable)
+            return;
+        tap(cashier, CashierViewController::UnionPayRow);
+        QCOMPARE(TestSupport::toastText(cashier), kDataError);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/pay"), 0);
+    }
+
     void eachWayOfPayingFetchesItsDataAndHandsThemOver_data()
     {
         QTest::addColumn<int>("row");
@@ -235,6 +433,13 @@ private slots:
                                                    << "支付信息有误，请稍后再试";
         QTest::newRow("Alipay given an object") << alipay << FakeReply::envelope(json("{'a':1}"))
                                                 << "支付信息有误，请稍后再试";
+        // A sentence where the order string belongs is the server's word, not an order.
+        QTest::newRow("Alipay given a sentence") << alipay << FakeReply::envelope(QStringLiteral("不是对象")) << "不是对象";
+        QTest::newRow("Alipay order string unsigned") << alipay << FakeReply::envelope(QStringLiteral("app_id=1&biz_content=x"))
+                                                      << "app_id=1&biz_content=x";
+        QTest::newRow("Alipay given a number") << alipay << FakeReply::envelope(QJsonValue(12)) << "支付信息有误，请稍后再试";
+        QTest::newRow("UnionPay given a sentence") << unionPay << FakeReply::envelope(QStringLiteral("订单状态异常"))
+                                                   << "订单状态异常";
         QTest::newRow("UnionPay without tn") << unionPay << FakeReply::envelope(json("{'tn':null}"))
                                              << "支付信息有误，请稍后再试";
         QTest::newRow("UnionPay tn a number") << unionPay << FakeReply::envelope(json("{'tn':12}"))
@@ -275,7 +480,7 @@ private slots:
     void oneTapOnePayment()
     {
         FakeServices services;
-        m_server.setReply("/pay", FakeReply::envelope(QStringLiteral("order=1")).withDelay(300));
+        m_server.setReply("/pay", FakeReply::envelope(QStringLiteral("order=1&sign=s")).withDelay(300));
         TestSupport::ScreenFixture fixture;
         auto *cashier = fixture.push(newCashier());
         tap(cashier, CashierViewController::AlipayRow);
@@ -343,15 +548,164 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *idle = fixture.push(newCashier());
         // "pay_result" with no payment under way: nothing.
-        NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult));
+        postPayResult(CashierViewController::weChatType);
         auto *payer = fixture.push(newCashier());
         tap(payer, CashierViewController::WeChatRow);
         QTRY_COMPARE(payer->phase(), CashierViewController::Phase::Paying);
+        // One that names no service is nobody's.
         NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/invoice/detail"), 0);
+        postPayResult(CashierViewController::weChatType);
         QVERIFY(m_server.waitForAnswer("/activity/draw"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/invoice/detail"), 1);
         QCOMPARE(idle->phase(), CashierViewController::Phase::Idle);
+    }
+
+    // A service's success reaches the cashier only while that service holds the payment: a hand-back
+    // of another service is not this payment's outcome, and the sheet of the one paying stays its own.
+    void anAnswerCountsOnlyFromTheServiceThatHoldsThePayment_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("foreign");
+        const int weChat = CashierViewController::WeChatRow;
+        const int alipay = CashierViewController::AlipayRow;
+        const int unionPay = CashierViewController::UnionPayRow;
+        QTest::newRow("UnionPay paying, Alipay hands back") << unionPay << "alipay";
+        QTest::newRow("UnionPay paying, WeChat hands back") << unionPay << "wechat";
+        QTest::newRow("UnionPay paying, a result of no service") << unionPay << "nobody";
+        QTest::newRow("Alipay paying, WeChat hands back") << alipay << "wechat";
+        QTest::newRow("WeChat paying, Alipay hands back") << weChat << "alipay";
+        QTest::newRow("WeChat paying, UnionPay answers") << weChat << "unionpay";
+    }
+    void anAnswerCountsOnlyFromTheServiceThatHoldsThePayment()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, foreign);
+        FakeServices services;
+        services.weChat().registerApp(kWeChatId, QString());
+        AppDelegate delegate;
+        ServiceKeys keys;
+        keys.weChatAppId = kWeChatId;
+        delegate.setServiceKeys(keys);
+        m_server.setHandler("/pay", [](const RecordedRequest &request) {
+            const QString type = request.query.value("type");
+            if (type == "unionpay")
+                return FakeReply::envelope(json("{'tn':'201701'}"));
+            if (type == "weixinapp")
+                return FakeReply::envelope(
+                    json("{'partnerid':'p','prepayid':'q','noncestr':'n','timestamp':1,'package':'k','sign':'s'}"));
+            return FakeReply::envelope(QStringLiteral("app_id=1&biz_content=x&sign=y"));
+        });
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, row);
+        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        QVERIFY(TestSupport::freshRecord(m_server));
+
+        WeChatResponse paid;
+        paid.kind = WeChatResponse::Kind::Payment;
+        if (foreign == "alipay")
+            QVERIFY(delegate.openURLFromOutside(QUrl("zovmarket://safepay/?resultStatus=9000")));
+        else if (foreign == "wechat")
+            QVERIFY(delegate.openURLFromOutside(DesktopWeChatClient::responseURL(kWeChatId, paid)));
+        else if (foreign == "unionpay")
+            cashier->unionPayResult(QStringLiteral("success"));
+        else
+            NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/invoice/detail"), 0);
+        QCOMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        QCOMPARE(fixture.nav()->topViewController(), cashier);
+        QCOMPARE(services.unionPay().callCount("endPayment"), 0);
+        QCOMPARE(services.alipay().callCount("endPayment"), 0);
+
+        // The service that holds the payment still ends it.
+        if (row == CashierViewController::UnionPayRow)
+            QVERIFY(services.unionPay().finishPayment("success"));
+        else if (row == CashierViewController::AlipayRow)
+            QVERIFY(services.alipay().finishPayment("9000"));
+        else
+            QVERIFY(delegate.openURLFromOutside(DesktopWeChatClient::responseURL(kWeChatId, paid)));
+        QVERIFY(m_server.waitForAnswer("/activity/draw"));
+        QCOMPARE(m_server.requestCount("/member/invoice/detail"), 1);
+    }
+
+    // The member paid with Alipay, its answer was slow, and they started UnionPay: Alipay's success
+    // is checked with the server; an order found paid ends the UnionPay payment, one not found paid
+    // leaves it going.
+    void aSuccessOfAnEarlierPaymentIsCheckedWithTheServer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("whileRequesting");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("handed back, paid") << "hand-back" << false << "paid";
+        QTest::newRow("handed back, not paid") << "hand-back" << false << "unpaid";
+        QTest::newRow("Alipay's own answer, paid") << "callback" << false << "paid";
+        QTest::newRow("Alipay's own answer, check failed") << "callback" << false << "";
+        QTest::newRow("while UnionPay's data are on the way, paid") << "hand-back" << true << "paid";
+        QTest::newRow("while UnionPay's data are on the way, not paid") << "hand-back" << true << "unpaid";
+    }
+    void aSuccessOfAnEarlierPaymentIsCheckedWithTheServer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, whileRequesting);
+        QFETCH(QString, status);
+        FakeServices services;
+        AppDelegate delegate;
+        const int unionPayDelay = whileRequesting ? 1500 : 0;
+        m_server.setHandler("/pay", [unionPayDelay](const RecordedRequest &request) {
+            if (request.query.value("type") == "unionpay")
+                return FakeReply::envelope(json("{'tn':'201701'}")).withDelay(unionPayDelay);
+            return FakeReply::envelope(QStringLiteral("app_id=1&biz_content=x&sign=y"));
+        });
+        m_server.setReply("/member/invoice/detail", status.isEmpty()
+                                                        ? FakeReply::dropped()
+                                                        : FakeReply::envelope(json(QStringLiteral("{'status':'%1'}").arg(status))));
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, CashierViewController::AlipayRow);
+        QTRY_VERIFY(services.alipay().hasPendingPayment());
+        tap(cashier, CashierViewController::UnionPayRow);
+        if (whileRequesting)
+            QVERIFY(m_server.waitForRequest("/pay", 5000, 2));
+        else
+            QTRY_VERIFY(services.unionPay().hasPendingPayment());
+
+        if (answer == "hand-back")
+            QVERIFY(delegate.openURLFromOutside(QUrl("zovmarket://safepay/?resultStatus=9000")));
+        else
+            QVERIFY(services.alipay().finishPayment("9000"));
+        QVERIFY(m_server.waitForAnswer("/member/invoice/detail"));
+
+        if (status == "paid") {
+            QTRY_COMPARE(TestSupport::toastText(cashier), QStringLiteral("支付成功"));
+            QVERIFY(m_server.waitForAnswer("/activity/draw"));
+            QTRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
+            if (whileRequesting)
+                QVERIFY(m_server.waitForAnswer("/pay", 2));
+            QVERIFY(TestSupport::roundTrip(m_server));
+            // UnionPay's sheet does not stay up over the order list, nor is it handed the order.
+            QVERIFY(!services.unionPay().hasPendingPayment());
+            QCOMPARE(services.unionPay().callCount("startPay"), whileRequesting ? 0 : 1);
+            QCOMPARE(services.unionPay().callCount("endPayment"), whileRequesting ? 0 : 1);
+            QVERIFY(!services.unionPay().finishPayment("success"));
+            QCOMPARE(m_server.requestCount("/member/invoice/detail"), 1);
+            return;
+        }
+        // Not found paid: UnionPay goes on, and its success is the member's payment.
+        if (whileRequesting)
+            QVERIFY(m_server.waitForAnswer("/pay", 2));
+        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        QTRY_VERIFY(services.unionPay().hasPendingPayment());
+        QCOMPARE(services.unionPay().callCount("endPayment"), 0);
+        QCOMPARE(fixture.nav()->topViewController(), cashier);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/activity/draw"), 0);
+        m_server.setJson("/member/invoice/detail", json("{'status':'paid'}"));
+        QVERIFY(services.unionPay().finishPayment("success"));
+        QVERIFY(m_server.waitForAnswer("/activity/draw"));
     }
 
     void theDrawEndsOnThePrizePageOrTheOrderList_data()
@@ -455,8 +809,8 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("inputs");
         QTest::addColumn<bool>("made");
-        QTest::addColumn<QString>("price");
-        QTest::addColumn<int>("time");
+        QTest::addColumn<QString>("price"); // empty: unreadable
+        QTest::addColumn<int>("time");      // -1: not known
         QTest::addColumn<bool>("backMark");
         QTest::newRow("from the confirmation's reply")
             << QVariantMap{{"invoiceid", "9"}, {"balance", "12.5"}, {"gettime", "125"}, {"backMark", true}} << true << "12.50"
@@ -464,10 +818,12 @@ private slots:
         QTest::newRow("from an order row") << QVariantMap{{"orderID", 9}, {"orderPrice", 0.1}, {"remainingTime", 59}, {"backMark", false}}
                                            << true << "0.10" << 59 << false;
         QTest::newRow("garbage") << QVariantMap{{"orderId", "9"}, {"orderPrice", "abc"}, {"time", "soon"}, {"backMark", "x"}}
-                                 << true << "0.00" << 0 << false;
+                                 << true << "" << -1 << false;
         QTest::newRow("huge and negative")
-            << QVariantMap{{"orderId", "9"}, {"orderPrice", "-1"}, {"time", 1e15}} << true << "-1.00"
+            << QVariantMap{{"orderId", "9"}, {"orderPrice", "-1"}, {"time", 1e15}} << true << ""
             << CashierViewController::maxRemainingTime << false;
+        QTest::newRow("time run out") << QVariantMap{{"orderId", "9"}, {"orderPrice", "1"}, {"time", -5}} << true << "1.00" << 0
+                                      << false;
         QTest::newRow("no order") << QVariantMap{{"orderPrice", "1"}, {"time", 5}} << false << "" << 0 << false;
     }
     void theScreenTableReadsTheInputsNullSafe()
@@ -483,8 +839,10 @@ private slots:
         QCOMPARE(cashier != nullptr, made);
         if (!cashier)
             return;
-        QCOMPARE(cashier->orderPrice().format(2), price);
-        QCOMPARE(cashier->time(), time);
+        QCOMPARE(cashier->isAmountReadable(), !price.isEmpty());
+        QCOMPARE(cashier->orderPrice().format(2), price.isEmpty() ? QStringLiteral("0.00") : price);
+        QCOMPARE(cashier->isTimeKnown(), time >= 0);
+        QCOMPARE(cashier->time(), std::max(time, 0));
         QCOMPARE(cashier->backMark(), backMark);
     }
 

@@ -422,6 +422,22 @@ private slots:
         QCOMPARE(fakes.unionPay().lastViewController(), &recorder);
         QVERIFY(fakes.unionPay().finishPayment("success"));
 
+        // A payment whose screen its presenter closed answers nobody; another screen's close
+        // leaves it alone.
+        QObject other;
+        Services::alipay().payOrder("order-2", "zovmarket", recorder.alipay(), &recorder);
+        Services::alipay().endPayment(&other);
+        QVERIFY(fakes.alipay().hasPendingPayment());
+        Services::alipay().endPayment(&recorder);
+        QVERIFY(!fakes.alipay().finishPayment("9000"));
+        QVERIFY(Services::unionPay().startPay("tn2", "00", &recorder, &recorder));
+        Services::unionPay().endPayment(&other);
+        QVERIFY(fakes.unionPay().hasPendingPayment());
+        Services::unionPay().endPayment(&recorder);
+        QVERIFY(!fakes.unionPay().finishPayment("success"));
+        QCOMPARE(fakes.alipay().callCount("endPayment"), 2);
+        QCOMPARE(fakes.unionPay().callCount("endPayment"), 2);
+
         ShareContent content{"T", "text", QUrl("https://img.example/a.png"), QUrl("https://shop.example/p?id=1"), true};
         Services::share().share(SharePlatform::SinaWeibo, content,
                                 [&](ShareState s) { recorder.seen << QString("share %1").arg(int(s)); });
@@ -446,6 +462,37 @@ private slots:
                                              QString("share %1").arg(int(ShareState::Begin)),
                                              QString("share %1").arg(int(ShareState::Cancel)), "qq no network",
                                              "qq login", "wechat pay 0 key="}));
+    }
+
+    // What the Alipay library is handed must be an order string; a sentence or a fragment is not.
+    void alipayOrderStrings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isOrder");
+        QTest::newRow("current form") << "app_id=2017000000000000&biz_content=%7B%22a%22%3A1%7D&method=alipay.trade.app.pay&sign=abc%3D"
+                                      << true;
+        QTest::newRow("older quoted form")
+            << R"(partner="2088"&seller_id="s@example.com"&out_trade_no="1"&subject="奶粉 2罐"&sign="ab%2B"&sign_type="RSA")"
+            << true;
+        QTest::newRow("a sentence") << "不是对象" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("unsigned") << "app_id=1&biz_content=x" << false;
+        QTest::newRow("signature empty") << "app_id=1&sign=" << false;
+        QTest::newRow("signature quoted empty") << R"(app_id=1&sign="")" << false;
+        QTest::newRow("a field without a key") << "=1&sign=s" << false;
+        QTest::newRow("a field without a value sign") << "app_id&sign=s" << false;
+        QTest::newRow("an empty field") << "app_id=1&&sign=s" << false;
+        QTest::newRow("trailing ampersand") << "app_id=1&sign=s&" << false;
+        QTest::newRow("a key twice") << "sign=s&sign=t" << false;
+        QTest::newRow("a key of other characters") << "app id=1&sign=s" << false;
+        QTest::newRow("a line break") << "app_id=1\n&sign=s" << false;
+        QTest::newRow("an object's text") << R"({"sign":"s"})" << false;
+    }
+    void alipayOrderStrings()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isOrder);
+        QCOMPARE(AlipayClient::isOrderString(text), isOrder);
     }
 
     void pushReportsClicksOnPresentedNotifications()

@@ -92,6 +92,30 @@ private slots:
         QCOMPARE(recorder.results, QStringList{unionPayResult});
     }
 
+    // The order was paid another way: the screen that asked closes its sheet, which answers nobody.
+    void aSheetClosedByItsScreenAnswersNobody()
+    {
+        qputenv(SimulatedPayment::settingName, "1");
+        DesktopAlipayClient alipay;
+        DesktopUnionPayClient unionPay;
+        QObject screen;
+        QObject otherScreen;
+        int alipayAnswers = 0;
+        alipay.payOrder("order", "zovmarket", [&](const QVariantMap &) { ++alipayAnswers; }, &screen);
+        UnionPayRecorder recorder;
+        QVERIFY(unionPay.startPay("tn", "00", &otherScreen, &recorder));
+        QCOMPARE(SimulatedPayment::openSheets().size(), 2);
+
+        alipay.endPayment(&screen);
+        QCOMPARE(SimulatedPayment::openSheets().size(), 1);
+        unionPay.endPayment(&otherScreen);
+        QVERIFY(SimulatedPayment::openSheets().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(alipayAnswers, 0);
+        QVERIFY(recorder.results.isEmpty());
+        alipay.endPayment(nullptr); // nobody's sheet: nothing
+    }
+
     void anAnswerNeverReachesAScreenThatIsGone()
     {
         qputenv(SimulatedPayment::settingName, "1");

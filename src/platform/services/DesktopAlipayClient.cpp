@@ -52,6 +52,11 @@ void DesktopAlipayClient::payOrder(const QString &, const QString &, ResultCallb
     });
 }
 
+void DesktopAlipayClient::endPayment(QObject *context)
+{
+    SimulatedPayment::dismiss(context);
+}
+
 bool DesktopAlipayClient::processOrderWithPaymentResult(const QUrl &url, ResultCallback callback)
 {
     return deliverResult(url, kSafePay, callback);

@@ -27,6 +27,7 @@ public:
     bool isAvailable() const override;
     void payOrder(const QString &orderString, const QString &fromScheme, ResultCallback callback,
                   QObject *context = nullptr) override;
+    void endPayment(QObject *context) override;
     bool processOrderWithPaymentResult(const QUrl &url, ResultCallback callback) override;
     bool processAuthResult(const QUrl &url, ResultCallback callback) override;
 

@@ -35,3 +35,8 @@ bool DesktopUnionPayClient::startPay(const QString &, const QString &, QObject *
                        });
     return false;
 }
+
+void DesktopUnionPayClient::endPayment(QObject *viewController)
+{
+    SimulatedPayment::dismiss(viewController);
+}

@@ -15,4 +15,5 @@ public:
 
     bool isAvailable() const override;
     bool startPay(const QString &tn, const QString &mode, QObject *viewController, UnionPayDelegate *delegate) override;
+    void endPayment(QObject *viewController) override;
 };

@@ -5,6 +5,14 @@ void FakeAlipayClient::payOrder(const QString &orderString, const QString &fromS
 {
     record(QStringLiteral("payOrder"), {orderString, fromScheme});
     m_pending = BoundCallback<const QVariantMap &>(std::move(callback), context);
+    m_pendingContext = context;
+}
+
+void FakeAlipayClient::endPayment(QObject *context)
+{
+    record(QStringLiteral("endPayment"), {QVariant::fromValue(context)});
+    if (context && m_pendingContext == context)
+        m_pending = {};
 }
 
 bool FakeAlipayClient::processOrderWithPaymentResult(const QUrl &url, ResultCallback callback)

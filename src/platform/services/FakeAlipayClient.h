@@ -4,9 +4,9 @@
 #include "platform/services/DesktopAlipayClient.h"
 #include "platform/services/ServiceCallLog.h"
 
-// The Alipay client of the tests: records "payOrder", "processOrderWithPaymentResult" and
-// "processAuthResult", reads hand-back URLs as the desktop client does, and keeps the callback
-// of the latest payOrder until the test ends the payment.
+// The Alipay client of the tests: records "payOrder", "endPayment", "processOrderWithPaymentResult"
+// and "processAuthResult", reads hand-back URLs as the desktop client does, and keeps the callback
+// of the latest payOrder until the test ends the payment or its screen is closed.
 class FakeAlipayClient : public DesktopAlipayClient, public ServiceCallLog
 {
 public:
@@ -14,6 +14,7 @@ public:
     void setAvailable(bool available) { m_available = available; }
     void payOrder(const QString &orderString, const QString &fromScheme, ResultCallback callback,
                   QObject *context = nullptr) override;
+    void endPayment(QObject *context) override;
     bool processOrderWithPaymentResult(const QUrl &url, ResultCallback callback) override;
     bool processAuthResult(const QUrl &url, ResultCallback callback) override;
 
@@ -23,5 +24,6 @@ public:
 
 private:
     BoundCallback<const QVariantMap &> m_pending;
+    QPointer<QObject> m_pendingContext;
     bool m_available = true;
 };

@@ -9,6 +9,13 @@ bool FakeUnionPayClient::startPay(const QString &tn, const QString &mode, QObjec
     return m_startResult;
 }
 
+void FakeUnionPayClient::endPayment(QObject *viewController)
+{
+    record(QStringLiteral("endPayment"), {QVariant::fromValue(viewController)});
+    if (viewController && m_viewController == viewController)
+        m_pending = {};
+}
+
 bool FakeUnionPayClient::finishPayment(const QString &result)
 {
     UnionPayDelegate *delegate = std::exchange(m_pending, {}).get();

@@ -107,6 +107,19 @@ bool SimulatedPayment::choose(Outcome outcome)
     return true;
 }
 
+int SimulatedPayment::dismiss(const QObject *context)
+{
+    int closed = 0;
+    for (SimulatedPayment *sheet : openSheets()) {
+        if (!context || sheet->m_context != context)
+            continue;
+        sheet->m_answer = {};
+        sheet->close();
+        ++closed;
+    }
+    return closed;
+}
+
 void SimulatedPayment::layoutBox()
 {
     const int width = qMin(260, qMax(160, this->width() - 40));

@@ -31,6 +31,9 @@ public:
     static QList<SimulatedPayment *> openSheets();
     // Presses a button as the person would; false once the sheet has answered.
     bool choose(Outcome outcome);
+    // Closes the open sheets asked for `context` without an answer (the order was paid another
+    // way); how many were closed.
+    static int dismiss(const QObject *context);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -25,4 +25,7 @@ public:
     // False when the payment could not start. The delegate is not told once it is destroyed.
     virtual bool startPay(const QString &tn, const QString &mode, QObject *viewController,
                           UnionPayDelegate *delegate) = 0;
+    // Closes the payment screen shown over `viewController`, without an answer to its delegate:
+    // the order was paid another way.
+    virtual void endPayment(QObject *viewController) { Q_UNUSED(viewController) }
 };
