@@ -3,11 +3,8 @@
 #include "cart/AddAddressViewController.h"
 #include "cart/AddressCell.h"
 #include "cart/AddressChooser.h"
-#include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/StringExtension.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/foundation/Json.h"
@@ -18,7 +15,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 constexpr int kAddButtonHeight = 49;
 } // namespace
 
@@ -26,6 +22,13 @@ AddressViewController::AddressViewController(QObject *parent) : BaseViewControll
 {
     setTitle(QStringLiteral("地址管理"));
     setHidesBottomBarWhenPushed(true);
+    m_load.setPayload(ScreenLoad::Payload::List);
+    m_load.setChecksNetwork(true);
+    m_load.setEmptyToast(QStringLiteral("您还没有添加收货地址"));
+    m_load.setFinished([this] {
+        if (m_header)
+            m_header->endRefreshing();
+    });
 }
 
 AddressViewController::~AddressViewController() = default;
@@ -74,43 +77,15 @@ void AddressViewController::viewWillAppear(bool animated)
 
 void AddressViewController::placeOfReceipt()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        m_header->endRefreshing();
-        return;
-    }
-    showHUD();
-    // Loads may overlap (an appearance and a pull): a reply older than the one shown is dropped,
-    // so the list never goes back to what the server held before.
-    const quint64 load = ++m_loadsSent;
-    QPointer<AddressViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/address")), {}, this,
-        [self, load](const QJsonValue &reply) {
-            if (!self)
-                return;
-            const bool current = load > self->m_loadShown;
-            if (current) {
-                self->m_loadShown = load;
-                const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-                if (envelope.ok)
-                    self->applyList(envelope.msg);
-                else
-                    self->showTool(envelope.message());
-            }
-            self->endLoading(load);
-        },
-        [self, load] {
-            if (self)
-                self->endLoading(load);
-        });
+    m_load.send(QStringLiteral("/member/address"), {}, [this](const QJsonValue &msg) {
+        applyList(msg);
+        return true;
+    });
 }
 
 void AddressViewController::applyList(const QJsonValue &msg)
 {
     m_data = Json::models<AddressModel>(msg);
-    if (m_data.isEmpty())
-        showTool(QStringLiteral("您还没有添加收货地址"));
     if (m_pushType == ChooseType) {
         const QString chosen = StringExtension::stringUtils(m_selectedAddressID);
         for (AddressModel &address : m_data) {
@@ -121,15 +96,6 @@ void AddressViewController::applyList(const QJsonValue &msg)
         }
     }
     m_tableView->reloadData();
-}
-
-void AddressViewController::endLoading(quint64 load)
-{
-    // The HUD and the pull end with the last load sent.
-    if (load < m_loadsSent)
-        return;
-    hideHUD();
-    m_header->endRefreshing();
 }
 
 int AddressViewController::numberOfRowsInSection(TableView *, int)

@@ -2,6 +2,7 @@
 
 #include "cart/AddressModel.h"
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/ui/TableView.h"
 
@@ -55,14 +56,13 @@ public:
 
 private:
     void applyList(const QJsonValue &msg);
-    void endLoading(quint64 load);
 
     int m_pushType = 0;
     QString m_selectedAddressID;
     QPointer<ViewController> m_popViewController;
     QList<AddressModel> m_data;
-    quint64 m_loadsSent = 0;
-    quint64 m_loadShown = 0;
+    // Loads overlap (an appearance and a pull): only the latest is shown, and it ends the pull.
+    ScreenLoad m_load{this};
     QPointer<TableView> m_tableView;
     QPointer<QPushButton> m_addButton;
     QPointer<XTRefreshGifHeader> m_header;

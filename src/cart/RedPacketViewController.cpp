@@ -3,9 +3,7 @@
 #include "cart/RedPacketCell.h"
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/NavigationController.h"
@@ -16,14 +14,12 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 
-namespace {
-const QString kLoadFailed = QStringLiteral("数据加载失败");
-} // namespace
-
 RedPacketViewController::RedPacketViewController(QObject *parent) : BaseViewController(parent)
 {
     setTitle(QStringLiteral("红包"));
     setHidesBottomBarWhenPushed(true);
+    // The tabs stay usable above the retry view.
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView, 44);
 }
 
 std::optional<RedPacketViewController::BonusLists> RedPacketViewController::readBonusLists(const QJsonValue &msg)
@@ -31,11 +27,12 @@ std::optional<RedPacketViewController::BonusLists> RedPacketViewController::read
     if (!msg.isObject())
         return std::nullopt;
     const QJsonObject object = msg.toObject();
-    BonusLists lists;
-    lists.unused = Json::models<BonusModel>(object.value(QStringLiteral("unused")));
-    lists.used = Json::models<BonusModel>(object.value(QStringLiteral("used")));
-    lists.overdue = Json::models<BonusModel>(object.value(QStringLiteral("overdue")));
-    return lists;
+    const QJsonValue unused = object.value(QStringLiteral("unused"));
+    const QJsonValue used = object.value(QStringLiteral("used"));
+    const QJsonValue overdue = object.value(QStringLiteral("overdue"));
+    if (!unused.isArray() || !used.isArray() || !overdue.isArray())
+        return std::nullopt;
+    return BonusLists{Json::models<BonusModel>(unused), Json::models<BonusModel>(used), Json::models<BonusModel>(overdue)};
 }
 
 void RedPacketViewController::viewDidLoad()
@@ -112,25 +109,26 @@ QAbstractButton *RedPacketViewController::tabButton(int status) const
 
 void RedPacketViewController::requestBonusList()
 {
-    showHUD();
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/bonus")), {}, this,
-        [this](const QJsonValue &reply) {
-            hideHUD();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            std::optional<BonusLists> lists = envelope.ok ? readBonusLists(envelope.msg) : std::nullopt;
-            if (!lists) {
-                m_lists = BonusLists{};
-                const QString message = envelope.ok ? QString() : envelope.message();
-                showTool(message.isEmpty() ? kLoadFailed : message);
-                // The empty label follows the emptied lists.
-                m_whioutBonus->setVisible(true);
-                return;
-            }
-            m_lists = std::move(lists);
-            m_tableView->reloadData();
-        },
-        [this] { hideHUD(); });
+    m_load.send(QStringLiteral("/member/bonus"), {}, [this](const QJsonValue &msg) {
+        std::optional<BonusLists> lists = readBonusLists(msg);
+        if (!lists)
+            return false;
+        m_lists = std::move(lists);
+        m_tableView->reloadData();
+        return true;
+    });
+}
+
+void RedPacketViewController::failRequestAgain()
+{
+    BaseViewController::failRequestAgain();
+    m_load.retry();
+}
+
+void RedPacketViewController::noNetworkRequestAgain()
+{
+    BaseViewController::noNetworkRequestAgain();
+    m_load.retry();
 }
 
 void RedPacketViewController::selectAction(QAbstractButton *button)
@@ -180,8 +178,9 @@ QList<BonusModel> RedPacketViewController::currentList() const
 int RedPacketViewController::numberOfRowsInSection(TableView *, int)
 {
     const int count = int(currentList().size());
+    // Only an answer that really was empty says so; a load on its way or failed does not.
     if (m_whioutBonus)
-        m_whioutBonus->setVisible(count == 0);
+        m_whioutBonus->setVisible(m_lists && count == 0);
     return count;
 }
 

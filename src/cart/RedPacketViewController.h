@@ -2,6 +2,7 @@
 
 #include "cart/BonusModel.h"
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "platform/ui/TableView.h"
 
 #include <QJsonValue>
@@ -29,8 +30,9 @@ public:
         QList<BonusModel> used;
         QList<BonusModel> overdue;
     };
-    // The lists in "msg" ("unused", "used", "overdue"; a missing or malformed list is empty and
-    // elements that are not objects are left out); none when "msg" is not an object.
+    // The lists in "msg" ("unused", "used", "overdue"; elements that are not objects are left
+    // out); none when "msg" is not an object or one of the three is missing or not a list, since
+    // such a reply says nothing about that tab's red packets.
     static std::optional<BonusLists> readBonusLists(const QJsonValue &msg);
 
     explicit RedPacketViewController(QObject *parent = nullptr);
@@ -38,6 +40,8 @@ public:
     void viewDidLoad() override;
 
     void requestBonusList();
+    void failRequestAgain() override;
+    void noNetworkRequestAgain() override;
     // The action of the three tab buttons.
     void selectAction(QAbstractButton *button);
     void backClick();
@@ -60,7 +64,9 @@ private:
     void initView();
 
     int m_status = Unused;
+    // None until a reply has been read: until then no tab says that there are no red packets.
     std::optional<BonusLists> m_lists;
+    ScreenLoad m_load{this};
     QPointer<QWidget> m_selectView;
     QPointer<QWidget> m_indicator;
     QPointer<QLabel> m_whioutBonus;

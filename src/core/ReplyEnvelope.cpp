@@ -46,6 +46,12 @@ QString ReplyEnvelope::message() const
     return QString();
 }
 
+QString ReplyEnvelope::message(const QString &fallback) const
+{
+    const QString text = message();
+    return text.trimmed().isEmpty() ? fallback : text;
+}
+
 int ReplyEnvelope::code() const
 {
     if (msg.isDouble())

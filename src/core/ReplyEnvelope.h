@@ -14,6 +14,8 @@ struct ReplyEnvelope
 
     // msg as text for a toast: text as is, numbers in decimal, empty for anything else.
     QString message() const;
+    // The same, or fallback where that is empty or blank: a refusal never shows an empty toast.
+    QString message(const QString &fallback) const;
     // The integer value of msg (codes such as 101 and 102), sent as a number or as text; 0 otherwise.
     int code() const;
 };

@@ -118,6 +118,18 @@ NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : Ba
     m_bottomSlide.setEasingCurve(QEasingCurve::OutQuad);
     connect(&m_bottomSlide, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { placeBottomView(value.toReal()); });
+    // The goods is the page: without it, the no-network or the retry view (whose retries load
+    // again), and a refusal's text over the retry view.
+    m_load.setChecksNetwork(true);
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView);
+    m_load.setRefusalShowsFailureView(true);
+    // A consultation page that fails says so; the rows already shown stay.
+    m_consultLoad.setPayload(ScreenLoad::Payload::ObjectWithList);
+    m_consultLoad.setChecksNetwork(true);
+    m_consultLoad.setFinished([this] {
+        if (m_loadMore)
+            m_loadMore->endRefreshing();
+    });
 }
 
 NewGoodsDetailViewController::~NewGoodsDetailViewController()
@@ -341,16 +353,10 @@ void NewGoodsDetailViewController::goodsDetail()
         showNoDataView();
         return;
     }
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
-        showNoNetworkView(0);
-        return;
-    }
-    showHUD();
-    const quint64 serial = ++m_requestSerial;
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/goods/detail")), {{QStringLiteral("id"), m_goodsID}}, this,
-        [this, serial](const QJsonValue &reply) { replied(serial, reply); }, [this, serial] { failed(serial); });
+    m_load.send(QStringLiteral("/goods/detail"), {{QStringLiteral("id"), m_goodsID}}, [this](const QJsonValue &msg) {
+        loaded(GoodsDetailModel::fromJson(msg));
+        return true;
+    });
 }
 
 void NewGoodsDetailViewController::noNetworkRequestAgain()
@@ -363,33 +369,6 @@ void NewGoodsDetailViewController::failRequestAgain()
 {
     BaseViewController::failRequestAgain();
     goodsDetail();
-}
-
-void NewGoodsDetailViewController::replied(quint64 serial, const QJsonValue &reply)
-{
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        showTool(envelope.message());
-        showRequestFailView(0);
-        return;
-    }
-    // An "ok" without a goods object is as good as no answer.
-    if (!envelope.msg.isObject()) {
-        showRequestFailView(0);
-        return;
-    }
-    loaded(GoodsDetailModel::fromJson(envelope.msg));
-}
-
-void NewGoodsDetailViewController::failed(quint64 serial)
-{
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    showRequestFailView(0);
 }
 
 void NewGoodsDetailViewController::loaded(const GoodsDetailModel &goods)
@@ -745,11 +724,7 @@ void NewGoodsDetailViewController::prepareTabSections()
     m_seletedIndex = 0;
     m_currentConsultPage = 1;
     m_consultPages = 0;
-    ++m_consultSerial;
-    if (m_consultLoading) {
-        m_consultLoading = false;
-        hideHUD();
-    }
+    m_consultLoad.drop();
     if (m_loadMore)
         m_loadMore->setHidden(true);
 }
@@ -842,9 +817,20 @@ void NewGoodsDetailViewController::showConsultations()
     m_loadMore->setHidden(m_currentConsultPage >= m_consultPages);
     m_dataSourceArray.setLastSection(m_consultData);
     m_tableView->reloadData();
-    auto *empty = new QWidget;
-    empty->resize(Screen::width(), 0);
-    m_tableView->setTableFooterView(empty);
+    // Under the "发起咨询" row: nothing, or, when the goods has no consultation, the words.
+    QWidget *footer = nullptr;
+    if (m_consults.isEmpty()) {
+        QLabel *none = MyControl::createLabelWithFrame(QRect(0, 0, Screen::width(), consultEmptyHeight),
+                                                       Palette::bodyFontSize, QStringLiteral("暂无数据"),
+                                                       Palette::hintText, nullptr);
+        none->setObjectName(QStringLiteral("noConsultLabel"));
+        none->setAlignment(Qt::AlignCenter);
+        footer = none;
+    } else {
+        footer = new QWidget;
+        footer->resize(Screen::width(), 0);
+    }
+    m_tableView->setTableFooterView(footer);
 }
 
 void NewGoodsDetailViewController::requestConsultData(int page)
@@ -853,37 +839,20 @@ void NewGoodsDetailViewController::requestConsultData(int page)
         m_loadMore->endRefreshing();
         return;
     }
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
-        m_loadMore->endRefreshing();
-        return;
-    }
     // One page at a time: the reply on its way serves a second tap as well.
-    if (m_consultLoading)
+    if (m_consultLoad.isLoading())
         return;
-    m_consultLoading = true;
-    showHUD();
-    const quint64 serial = m_consultSerial;
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/counse/index")),
-        {{QStringLiteral("product_id"), m_goodsID}, {QStringLiteral("page"), page}}, this,
-        [this, serial, page](const QJsonValue &reply) { consultReplied(serial, page, reply); },
-        [this, serial] { consultFailed(serial); });
+    m_consultLoad.send(QStringLiteral("/counse/index"),
+                       {{QStringLiteral("product_id"), m_goodsID}, {QStringLiteral("page"), page}},
+                       [this, page](const QJsonValue &msg) {
+                           consultsShown(page, msg);
+                           return true;
+                       });
 }
 
-void NewGoodsDetailViewController::consultReplied(quint64 serial, int page, const QJsonValue &reply)
+void NewGoodsDetailViewController::consultsShown(int page, const QJsonValue &msg)
 {
-    if (serial != m_consultSerial)
-        return;
-    m_consultLoading = false;
-    hideHUD();
-    m_loadMore->endRefreshing();
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        showTool(envelope.message());
-        return;
-    }
-    const ConsultPage received = ConsultPage::fromJson(envelope.msg, Screen::width());
+    const ConsultPage received = ConsultPage::fromJson(msg, Screen::width());
     m_consults += received.list;
     m_consultData = GoodsPageSections::consultSection(m_consults);
     // A reply without its number is the page that was asked for.
@@ -892,15 +861,6 @@ void NewGoodsDetailViewController::consultReplied(quint64 serial, int page, cons
     // Kept for the consultations tab; a member back on the details tab keeps seeing them.
     if (m_seletedIndex == 1)
         showConsultations();
-}
-
-void NewGoodsDetailViewController::consultFailed(quint64 serial)
-{
-    if (serial != m_consultSerial)
-        return;
-    m_consultLoading = false;
-    hideHUD();
-    m_loadMore->endRefreshing();
 }
 
 void NewGoodsDetailViewController::starConsult()
@@ -1070,7 +1030,7 @@ void NewGoodsDetailViewController::collect(QPushButton *button)
             hideHUD();
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
-                showTool(envelope.message());
+                showTool(envelope.message(cancel ? QStringLiteral("取消收藏失败") : QStringLiteral("收藏失败")));
                 return;
             }
             // The state the server has now, whatever the button showed meanwhile.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "goods/DetailImagesViewDelegate.h"
 #include "goods/DetailModelData.h"
 #include "goods/DetailModelViewDelegate.h"
@@ -60,6 +61,8 @@ public:
     static constexpr int webViewHeight = 300;
     static constexpr int directionHeight = 143;
     static constexpr int parameterRowHeight = 25;
+    // The footer that says a goods has no consultation yet.
+    static constexpr int consultEmptyHeight = 60;
     // A description is never made taller than this: a window cannot be, and a page that claims
     // more is broken or hostile.
     static constexpr int maxDescriptionHeight = 30000;
@@ -218,11 +221,8 @@ private:
     void loadDescription();
     void applyWebViewFrame();
     void showConsultations();
-    void consultReplied(quint64 serial, int page, const QJsonValue &reply);
-    void consultFailed(quint64 serial);
+    void consultsShown(int page, const QJsonValue &msg);
     void showCartBadge();
-    void replied(quint64 serial, const QJsonValue &reply);
-    void failed(quint64 serial);
     void loaded(const GoodsDetailModel &goods);
     void slideBottomViewUp();
     void placeBottomView(qreal top);
@@ -246,8 +246,7 @@ private:
     DetailModelData m_modelData;
     QList<RepertoryModel> m_repertory;
     GoodsPageSections m_dataSourceArray;
-    // Only the reply to the latest request is read.
-    quint64 m_requestSerial = 0;
+    ScreenLoad m_load{this};
 
     QPointer<TableView> m_tableView;
     QPointer<QWidget> m_bottomView;
@@ -269,15 +268,14 @@ private:
     bool m_cartLoading = false;
     bool m_collectLoading = false;
 
-    // Tabs. Consultation replies carry the ticket of the goods load they were asked for.
+    // Tabs. A consultation page asked for a goods loaded before is dropped.
     QVariantMap m_detailData;
     QVariantMap m_consultData;
     QList<ConsultModel> m_consults;
     int m_seletedIndex = 0;
     int m_currentConsultPage = 1;
     int m_consultPages = 0;
-    quint64 m_consultSerial = 0;
-    bool m_consultLoading = false;
+    ScreenLoad m_consultLoad{this};
     QRect m_webViewFrame;
     QPointer<QWidget> m_tableFootView;
     QPointer<QWidget> m_detailView;

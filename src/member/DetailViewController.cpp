@@ -7,7 +7,6 @@
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "goods/ImageButton.h"
 #include "member/LogisticsViewController.h"
 #include "platform/foundation/Json.h"
@@ -158,6 +157,9 @@ DetailViewController::DetailViewController(QObject *parent) : BaseViewController
 {
     setTitle(QStringLiteral("订单详情"));
     setHidesBottomBarWhenPushed(true);
+    // The order is all the screen shows: without it, the retry view.
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView);
+    m_load.setRefusalShowsFailureView(true);
 }
 
 void DetailViewController::setModel(const OrderModel &model)
@@ -206,46 +208,27 @@ void DetailViewController::backClick()
 
 void DetailViewController::requestDetail()
 {
-    showHUD();
-    const quint64 serial = ++m_requestSerial;
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/invoice/detail")), {{QStringLiteral("id"), m_orderId}}, this,
-        [this, serial](const QJsonValue &reply) { replied(serial, reply); }, [this, serial] { failed(serial); });
+    m_load.send(QStringLiteral("/member/invoice/detail"), {{QStringLiteral("id"), m_orderId}},
+                [this](const QJsonValue &msg) {
+                    // An "ok" without an order is as good as no answer.
+                    const OrderModel order = OrderModel::fromJson(msg.toObject());
+                    if (order.ID().isEmpty())
+                        return false;
+                    setModel(order);
+                    return true;
+                });
 }
 
 void DetailViewController::failRequestAgain()
 {
     BaseViewController::failRequestAgain();
-    requestDetail();
+    m_load.retry();
 }
 
-void DetailViewController::replied(quint64 serial, const QJsonValue &reply)
+void DetailViewController::noNetworkRequestAgain()
 {
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        if (!envelope.message().isEmpty())
-            showTool(envelope.message());
-        showRequestFailView(0);
-        return;
-    }
-    // An "ok" without an order is as good as no answer.
-    const OrderModel order = OrderModel::fromJson(Json::object(envelope.msg));
-    if (!envelope.msg.isObject() || order.ID().isEmpty()) {
-        showRequestFailView(0);
-        return;
-    }
-    setModel(order);
-}
-
-void DetailViewController::failed(quint64 serial)
-{
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    showRequestFailView(0);
+    BaseViewController::noNetworkRequestAgain();
+    m_load.retry();
 }
 
 void DetailViewController::Logistics(int tag)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "member/OrderModel.h"
 #include "platform/ui/TableView.h"
 
@@ -30,6 +31,7 @@ public:
     // The logistics button of the parcel section `tag` (parcel tag - 1).
     void Logistics(int tag);
     void failRequestAgain() override;
+    void noNetworkRequestAgain() override;
 
     // Parcels on screen (0 without an order or without a parcel list).
     int packageCount() const;
@@ -45,8 +47,6 @@ public:
 
 private:
     void requestDetail();
-    void replied(quint64 serial, const QJsonValue &reply);
-    void failed(quint64 serial);
     TableViewCell *parcelCell(TableView *tableView, const IndexPath &indexPath);
     TableViewCell *priceCell(TableView *tableView, const IndexPath &indexPath);
     TableViewCell *informationCell(TableView *tableView, const IndexPath &indexPath);
@@ -54,6 +54,6 @@ private:
     std::optional<OrderModel> m_model;
     QList<PackageModel> m_packages; // the model's parcels, kept to be read by reference
     QString m_orderId;
-    quint64 m_requestSerial = 0;
+    ScreenLoad m_load{this};
     TableView *m_tableView = nullptr;
 };

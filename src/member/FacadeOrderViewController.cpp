@@ -2,9 +2,7 @@
 
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/NavigationController.h"
@@ -100,6 +98,10 @@ FacadeOrderViewController::FacadeOrderViewController(QObject *parent) : BaseView
 {
     setTitle(QStringLiteral("门店订单"));
     setHidesBottomBarWhenPushed(true);
+    // Without a list the reply says nothing about the member's orders: saying there are none
+    // would be wrong.
+    m_load.setPayload(ScreenLoad::Payload::ObjectWithList);
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView);
 }
 
 void FacadeOrderViewController::viewDidLoad()
@@ -126,6 +128,7 @@ void FacadeOrderViewController::viewDidLoad()
                                                     Palette::secondaryText, view());
     m_isHaveOrder->setAlignment(Qt::AlignCenter);
     m_isHaveOrder->hide();
+    m_load.setEmptyLabel(m_isHaveOrder, QStringLiteral("您没有门店订单！"));
 
     requestOrders();
 }
@@ -138,53 +141,23 @@ void FacadeOrderViewController::backClick()
 
 void FacadeOrderViewController::requestOrders()
 {
-    showHUD();
-    const quint64 serial = ++m_requestSerial;
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/dutiableinvoice")), {}, this,
-        [this, serial](const QJsonValue &reply) { replied(serial, reply); }, [this, serial] { failed(serial); });
+    m_load.send(QStringLiteral("/member/dutiableinvoice"), {}, [this](const QJsonValue &msg) {
+        m_data = Json::models<InvoicedutiableModel>(msg.toObject().value(QStringLiteral("list")));
+        m_tableView->reloadData();
+        return true;
+    });
 }
 
 void FacadeOrderViewController::failRequestAgain()
 {
     BaseViewController::failRequestAgain();
-    requestOrders();
+    m_load.retry();
 }
 
-void FacadeOrderViewController::replied(quint64 serial, const QJsonValue &reply)
+void FacadeOrderViewController::noNetworkRequestAgain()
 {
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        const QString message = envelope.message();
-        showTool(message.isEmpty() ? QStringLiteral("数据加载失败") : message);
-        return;
-    }
-    // Without a list the reply says nothing about the member's orders: saying there are none
-    // would be wrong.
-    const QJsonValue list = Json::object(envelope.msg).value(QStringLiteral("list"));
-    if (!list.isArray()) {
-        showRequestFailView(0);
-        return;
-    }
-    m_data = Json::models<InvoicedutiableModel>(list);
-    if (m_data->isEmpty()) {
-        m_isHaveOrder->setText(QStringLiteral("您没有门店订单！"));
-        m_isHaveOrder->show();
-    } else {
-        m_isHaveOrder->hide();
-    }
-    m_tableView->reloadData();
-}
-
-void FacadeOrderViewController::failed(quint64 serial)
-{
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    showRequestFailView(0);
+    BaseViewController::noNetworkRequestAgain();
+    m_load.retry();
 }
 
 int FacadeOrderViewController::numberOfSections(TableView *)

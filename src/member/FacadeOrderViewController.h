@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "member/InvoicedutiableModel.h"
 #include "platform/ui/TableView.h"
 
@@ -28,6 +29,7 @@ public:
     void viewDidLoad() override;
     void backClick();
     void failRequestAgain() override;
+    void noNetworkRequestAgain() override;
 
     int numberOfSections(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;
@@ -39,11 +41,9 @@ public:
 
 private:
     void requestOrders();
-    void replied(quint64 serial, const QJsonValue &reply);
-    void failed(quint64 serial);
 
     std::optional<QList<InvoicedutiableModel>> m_data;
-    quint64 m_requestSerial = 0;
+    ScreenLoad m_load{this};
     TableView *m_tableView = nullptr;
     QLabel *m_isHaveOrder = nullptr;
 };

@@ -3,9 +3,7 @@
 #include "cart/CartGoodsCell.h"
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "member/LogisticsCell.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/NavigationController.h"
@@ -18,7 +16,6 @@ namespace {
 constexpr qreal kSectionHeaderHeight = 10;
 constexpr qreal kSummaryHeight = 75;
 const QString kSummaryIdentifier = QStringLiteral("LogisticsStateCell");
-const QString kLoadFailed = QStringLiteral("数据加载失败");
 
 // A hairline of one pixel: a half-point line would round to nothing.
 QWidget *hairline(QWidget *parent, const QRect &frame)
@@ -75,6 +72,8 @@ LogisticsViewController::LogisticsViewController(QObject *parent) : BaseViewCont
 {
     setTitle(QStringLiteral("物流信息"));
     setHidesBottomBarWhenPushed(true);
+    // The retry view covers the table, never the parcels' tabs.
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView, switcherHeight);
 }
 
 void LogisticsViewController::viewDidLoad()
@@ -173,52 +172,30 @@ void LogisticsViewController::selectAction(int index)
     m_selectedButton = m_buttons.at(index);
     // The previous parcel's tracking must not stand under the new parcel's tab.
     setExpressModel(std::nullopt);
-    hideRequestFailView();
     loadPackage();
 }
 
 void LogisticsViewController::failRequestAgain()
 {
     BaseViewController::failRequestAgain();
-    loadPackage();
+    m_load.retry();
+}
+
+void LogisticsViewController::noNetworkRequestAgain()
+{
+    BaseViewController::noNetworkRequestAgain();
+    m_load.retry();
 }
 
 void LogisticsViewController::loadPackage()
 {
     if (m_selectPackage < 0 || m_selectPackage >= m_ids.size())
         return;
-    showHUD();
-    const quint64 serial = ++m_requestSerial;
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/invoice/express")), {{QStringLiteral("id"), m_ids.at(m_selectPackage)}},
-        this, [this, serial](const QJsonValue &reply) { replied(serial, reply); }, [this, serial] { failed(serial); });
-}
-
-void LogisticsViewController::replied(quint64 serial, const QJsonValue &reply)
-{
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        const QString message = envelope.message();
-        showTool(message.isEmpty() ? kLoadFailed : message);
-        return;
-    }
-    // An "ok" without a tracking object is as good as no answer.
-    if (!envelope.msg.isObject()) {
-        showRequestFailView(switcherHeight);
-        return;
-    }
-    setExpressModel(ExpressModel::fromJson(envelope.msg.toObject()));
-}
-
-void LogisticsViewController::failed(quint64 serial)
-{
-    if (serial != m_requestSerial)
-        return;
-    hideHUD();
-    showRequestFailView(switcherHeight);
+    m_load.send(QStringLiteral("/member/invoice/express"), {{QStringLiteral("id"), m_ids.at(m_selectPackage)}},
+                [this](const QJsonValue &msg) {
+                    setExpressModel(ExpressModel::fromJson(msg.toObject()));
+                    return true;
+                });
 }
 
 int LogisticsViewController::numberOfSections(TableView *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "member/ExpressModel.h"
 #include "platform/ui/TableView.h"
 
@@ -42,6 +43,7 @@ public:
     // A tap on the tab of parcel `index`.
     void selectAction(int index);
     void failRequestAgain() override;
+    void noNetworkRequestAgain() override;
 
     int numberOfSections(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;
@@ -56,14 +58,13 @@ public:
 
 private:
     void loadPackage();
-    void replied(quint64 serial, const QJsonValue &reply);
-    void failed(quint64 serial);
     TableViewCell *summaryCell(TableView *tableView, const IndexPath &indexPath);
 
     QStringList m_ids;
     int m_selectPackage = 0;
     std::optional<ExpressModel> m_expressModel;
-    quint64 m_requestSerial = 0;
+    // Only the chosen parcel's latest load is shown.
+    ScreenLoad m_load{this};
     QWidget *m_switcher = nullptr;
     TableView *m_tableView = nullptr;
     QList<QPointer<QAbstractButton>> m_buttons;

@@ -13,13 +13,15 @@
 
 #include <QPushButton>
 
-namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
-} // namespace
-
 MyCollectViewController::MyCollectViewController(QObject *parent) : BaseViewController(parent)
 {
     setHidesBottomBarWhenPushed(true);
+    m_load.setPayload(ScreenLoad::Payload::List);
+    m_load.setChecksNetwork(true);
+    m_load.setFinished([this] {
+        if (m_header)
+            m_header->endRefreshing();
+    });
 }
 
 QString MyCollectViewController::getPath(int type)
@@ -43,6 +45,7 @@ void MyCollectViewController::viewDidLoad()
     Background::fill(view(), Palette::background);
     m_pushType = m_type;
     setTitle(m_type == History ? QStringLiteral("浏览记录") : QStringLiteral("我的收藏"));
+    m_load.setEmptyToast(m_pushType == History ? QStringLiteral("您还没有浏览记录") : QStringLiteral("您还没收藏商品"));
 
     QPushButton *back = BarButtonItem::back();
     connect(back, &QPushButton::clicked, this, &MyCollectViewController::backClick);
@@ -73,41 +76,11 @@ void MyCollectViewController::viewDidLoad()
 
 void MyCollectViewController::loadData()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        m_header->endRefreshing();
-        return;
-    }
-    showHUD();
-    // Only the latest load may fill the list: a pull-down replaces a load still on its way.
-    const quint64 ticket = ++m_loadTicket;
-    QPointer<MyCollectViewController> self(this);
-    auto done = [self, ticket]() -> bool {
-        if (!self || ticket != self->m_loadTicket)
-            return false;
-        self->hideHUD();
-        self->m_header->endRefreshing();
+    m_load.send(getPath(m_pushType), {}, [this](const QJsonValue &msg) {
+        m_data = CollectModel::listFromPayload(msg);
+        m_tableView->reloadData();
         return true;
-    };
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(getPath(m_pushType)), {}, this,
-        [self, done](const QJsonValue &reply) {
-            if (!done())
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                self->showTool(envelope.message());
-                return;
-            }
-            if (!envelope.msg.isArray())
-                return;
-            self->m_data = CollectModel::listFromPayload(envelope.msg);
-            self->m_tableView->reloadData();
-            if (self->m_data.isEmpty())
-                self->showTool(self->m_pushType == History ? QStringLiteral("您还没有浏览记录")
-                                                           : QStringLiteral("您还没收藏商品"));
-        },
-        [done] { done(); });
+    });
 }
 
 bool MyCollectViewController::mayChange()
@@ -115,7 +88,7 @@ bool MyCollectViewController::mayChange()
     if (m_changing)
         return false;
     if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+        showTool(ScreenLoad::noNetworkText());
         return false;
     }
     return true;
@@ -138,7 +111,7 @@ void MyCollectViewController::alertViewClickedButtonAtIndex(AlertView *alertView
 {
     if (alertView->tag() != clearAlertTag || buttonIndex != 1 || !mayChange())
         return;
-    sendChange(cleanPath(m_pushType), {}, [this] {
+    sendChange(cleanPath(m_pushType), {}, QStringLiteral("清空失败"), [this] {
         showTool(QStringLiteral("已清空"));
         m_data.clear();
     });
@@ -153,12 +126,12 @@ void MyCollectViewController::myCollectCell(MyCollectCell *cell, int pushType, i
     // The entry is removed by its goods id when the server agrees: the list may have been
     // reloaded in between, so the row number of the tap may no longer be this goods.
     const QString goodsID = cell->model()->ID();
-    sendChange(cancelPath(pushType), {{QStringLiteral("id"), goodsID}}, [this, goodsID] {
+    sendChange(cancelPath(pushType), {{QStringLiteral("id"), goodsID}}, QStringLiteral("删除失败"), [this, goodsID] {
         m_data.removeIf([&goodsID](const CollectModel &model) { return model.ID() == goodsID; });
     });
 }
 
-void MyCollectViewController::sendChange(const QString &path, const QVariantMap &parameters,
+void MyCollectViewController::sendChange(const QString &path, const QVariantMap &parameters, const QString &refused,
                                          const std::function<void()> &applied)
 {
     m_changing = true;
@@ -166,21 +139,24 @@ void MyCollectViewController::sendChange(const QString &path, const QVariantMap 
     QPointer<MyCollectViewController> self(this);
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(path), parameters, this,
-        [self, applied](const QJsonValue &reply) {
+        [self, refused, applied](const QJsonValue &reply) {
             if (!self)
                 return;
             self->changeAnswered();
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
-                self->showTool(envelope.message());
+                self->showTool(envelope.message(refused));
                 return;
             }
             applied();
             self->m_tableView->reloadData();
         },
         [self] {
-            if (self)
-                self->changeAnswered();
+            if (!self)
+                return;
+            self->changeAnswered();
+            // The rows stay as they were; the member learns that nothing changed.
+            self->showTool(ScreenLoad::failedRequestText());
         });
 }
 

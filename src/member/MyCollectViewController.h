@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/CollectModel.h"
 #include "member/MyCollectCell.h"
@@ -67,8 +68,10 @@ public:
 private:
     // No change is on its way and the network is up (else says so).
     bool mayChange();
-    // Sends a clear or a delete; `applied` changes the rows once the server agrees.
-    void sendChange(const QString &path, const QVariantMap &parameters, const std::function<void()> &applied);
+    // Sends a clear or a delete; `applied` changes the rows once the server agrees, `refused`
+    // is said when the server refuses without a reason.
+    void sendChange(const QString &path, const QVariantMap &parameters, const QString &refused,
+                    const std::function<void()> &applied);
     void changeAnswered();
 
     int m_type = Favourites;
@@ -77,6 +80,7 @@ private:
     QPointer<TableView> m_tableView;
     QPointer<QPushButton> m_clearButton;
     QPointer<XTRefreshGifHeader> m_header;
-    quint64 m_loadTicket = 0;
+    // Only the latest load fills the list: a pull-down replaces a load still on its way.
+    ScreenLoad m_load{this};
     bool m_changing = false;
 };

@@ -27,7 +27,6 @@
 #include <memory>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const char *const kShortcutId = "MyOrderShortcutCell";
 const char *const kButtonsId = "MyButtonsCell";
 constexpr int kShortcutHeight = 110;
@@ -195,15 +194,18 @@ QString MyViewController::badgeText(const QJsonObject &orderNum, const QString &
     return count > 0 ? QString::number(count) : QString();
 }
 
-bool MyViewController::refusesSession(const QJsonValue &reply)
-{
-    const QJsonValue status = reply.toObject().value(QStringLiteral("status"));
-    return status.isString() && status.toString() != QLatin1String("ok");
-}
-
 MyViewController::MyViewController(QObject *parent) : BaseViewController(parent)
 {
     setTitle(QStringLiteral("我的悦选坊"));
+    m_profileLoad.setCovers(false);
+    m_profileLoad.setRefused([this] {
+        AppConfig::logout();
+        showProfile();
+    });
+    m_profileLoad.setFinished([this] {
+        if (m_header)
+            m_header->endRefreshing();
+    });
 }
 
 void MyViewController::viewDidLoad()
@@ -249,7 +251,7 @@ void MyViewController::viewWillAppear(bool animated)
 void MyViewController::updateTableViewData()
 {
     if (!AppConfig::connectedToNetwork())
-        showTool(kNoNetwork);
+        showTool(ScreenLoad::noNetworkText());
     else if (AppConfig::isLogin()) {
         getUserInfo();
         getOrderNum();
@@ -262,31 +264,20 @@ void MyViewController::updateTableViewData()
 
 void MyViewController::getUserInfo()
 {
-    QPointer<MyViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/user")), {}, this,
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (envelope.ok) {
-                auto profile = std::make_shared<UserInfoDTO>();
-                profile->encodeFromDictionary(envelope.msg.toObject());
-                UserCenter::defaultCenter().setUserInfoDTO(profile);
-            } else if (refusesSession(reply)) {
-                self->showTool(envelope.message());
-                AppConfig::logout();
-            }
-            // A garbled reply says nothing about the session: the member stays signed in.
-            NotificationCenter::defaultCenter().postNotificationName(
-                QString::fromLatin1(NotificationName::RefreshMyViewControlHead));
-            self->m_tableView->reloadData();
-            self->m_header->endRefreshing();
-        },
-        [self] {
-            if (self)
-                self->m_header->endRefreshing();
-        });
+    m_profileLoad.send(QStringLiteral("/member/user"), {}, [this](const QJsonValue &msg) {
+        auto profile = std::make_shared<UserInfoDTO>();
+        profile->encodeFromDictionary(msg.toObject());
+        UserCenter::defaultCenter().setUserInfoDTO(profile);
+        showProfile();
+        return true;
+    });
+}
+
+void MyViewController::showProfile()
+{
+    NotificationCenter::defaultCenter().postNotificationName(
+        QString::fromLatin1(NotificationName::RefreshMyViewControlHead));
+    m_tableView->reloadData();
 }
 
 void MyViewController::getOrderNum()

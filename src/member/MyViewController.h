@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/UserInfoView.h"
 #include "member/MyTableViewCell.h"
@@ -33,9 +34,6 @@ public:
     // The badge text of a count in the "/member/invoice/status" payload: the count when it is a
     // positive whole number (sent as a number or as text), else empty (no badge).
     static QString badgeText(const QJsonObject &orderNum, const QString &key);
-    // Whether a "/member/user" reply refuses the session: an envelope whose status is not "ok".
-    // A garbled reply is not a refusal.
-    static bool refusesSession(const QJsonValue &reply);
 
     // A page of the mobile web site opened from the member's pages: path with "?APP=1".
     static QUrl mobilePage(const QString &path);
@@ -77,9 +75,14 @@ public:
 private:
     void pushScreen(ViewController *screen);
     void openWebPage(const QString &path, const QString &title);
+    // The header and the list show the profile now held (or its signed-out form).
+    void showProfile();
 
     QPointer<TableView> m_tableView;
     QPointer<UserInfoView> m_headView;
     QPointer<XTRefreshGifHeader> m_header;
     QJsonObject m_orderNumDic;
+    // "/member/user": only the server's refusal ends the session; a failed load says so and the
+    // header keeps what it shows.
+    ScreenLoad m_profileLoad{this};
 };

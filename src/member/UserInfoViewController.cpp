@@ -26,7 +26,6 @@
 #include <algorithm>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kNoBirthday = QStringLiteral("0000-00-00");
 
@@ -63,6 +62,8 @@ UserInfoViewController::UserInfoViewController(QObject *parent) : BaseViewContro
 {
     setTitle(QStringLiteral("个人资料"));
     setHidesBottomBarWhenPushed(true);
+    m_load.setChecksNetwork(true);
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView);
 }
 
 UserInfoViewController::~UserInfoViewController() = default;
@@ -123,32 +124,29 @@ void UserInfoViewController::viewDidLoad()
 
 void UserInfoViewController::requestUser()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        return;
-    }
-    showHUD();
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/user/profile")), {}, this,
-        [this](const QJsonValue &reply) {
-            hideHUD();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                showTool(envelope.message());
-                return;
-            }
-            if (!envelope.msg.isObject())
-                return;
-            // Changes made while the profile was on its way stay shown over it.
-            QJsonObject profile = readProfile(envelope.msg);
-            for (auto it = m_parameter.cbegin(); it != m_parameter.cend(); ++it)
-                if (it.key() != QLatin1String("head"))
-                    profile.insert(it.key(), it.value().toString());
-            m_data = profile;
-            if (m_tableView)
-                m_tableView->reloadData();
-        },
-        [this] { hideHUD(); });
+    m_load.send(QStringLiteral("/member/user/profile"), {}, [this](const QJsonValue &msg) {
+        // Changes made while the profile was on its way stay shown over it.
+        QJsonObject profile = readProfile(msg);
+        for (auto it = m_parameter.cbegin(); it != m_parameter.cend(); ++it)
+            if (it.key() != QLatin1String("head"))
+                profile.insert(it.key(), it.value().toString());
+        m_data = profile;
+        if (m_tableView)
+            m_tableView->reloadData();
+        return true;
+    });
+}
+
+void UserInfoViewController::failRequestAgain()
+{
+    BaseViewController::failRequestAgain();
+    m_load.retry();
+}
+
+void UserInfoViewController::noNetworkRequestAgain()
+{
+    BaseViewController::noNetworkRequestAgain();
+    m_load.retry();
 }
 
 void UserInfoViewController::changeValue(const QString &key, const QString &value)
@@ -365,7 +363,7 @@ void UserInfoViewController::saveProfile()
     if (m_saving)
         return;
     if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+        showTool(ScreenLoad::noNetworkText());
         return;
     }
     m_saving = true;
@@ -377,8 +375,7 @@ void UserInfoViewController::saveProfile()
             hideHUD();
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
-                const QString message = envelope.message();
-                showTool(message.trimmed().isEmpty() ? QStringLiteral("保存失败") : message);
+                showTool(envelope.message(QStringLiteral("保存失败")));
                 return;
             }
             const QString nickname = StringExtension::stringUtils(m_data.value(QStringLiteral("nickname")));

@@ -2,6 +2,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/PickerSheet.h"
+#include "core/ScreenLoad.h"
 #include "member/HeadPortraitChanger.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
@@ -46,6 +47,8 @@ public:
     void changeValue(const QString &key, const QString &value);
 
     void requestUser();
+    void failRequestAgain() override;
+    void noNetworkRequestAgain() override;
     void saveProfile();
     // The back button: asks whether to save when anything was changed.
     void backClick2();
@@ -86,6 +89,8 @@ private:
     void pop();
 
     QJsonObject m_data;
+    // The profile is the whole screen: without it, the retry view rather than empty values.
+    ScreenLoad m_load{this};
     QVariantMap m_parameter;
     bool m_isEdit = false;
     bool m_saving = false;

@@ -172,20 +172,31 @@ private slots:
         QCOMPARE(form->title(), QStringLiteral("添加地址"));
     }
 
+    // A failed reload says so and keeps the addresses shown; only a list that really is empty
+    // empties it.
     void failuresKeepTheList_data()
     {
         QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<int>("rows");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << "请先登录" << 2;
-        QTest::newRow("connection dropped") << FakeReply::dropped() << "" << 2;
-        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << "" << 2;
-        QTest::newRow("empty list") << FakeReply::envelope(QJsonArray()) << "您还没有添加收货地址" << 0;
-        QTest::newRow("msg not a list") << FakeReply::envelope(QStringLiteral("x")) << "您还没有添加收货地址" << 0;
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << true << "请先登录" << 2;
+        QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << true << "数据加载失败" << 2;
+        QTest::newRow("connection dropped") << FakeReply::dropped() << true << failure << 2;
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << true << failure << 2;
+        QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":[{\"id\":", "application/json") << true
+                             << failure << 2;
+        QTest::newRow("server error") << FakeReply::text("busy", "text/plain", 503) << true << failure << 2;
+        QTest::newRow("empty list") << FakeReply::envelope(QJsonArray()) << true << "您还没有添加收货地址" << 0;
+        QTest::newRow("msg not a list") << FakeReply::envelope(QStringLiteral("x")) << true << failure << 2;
+        QTest::newRow("msg null") << FakeReply::envelope(QJsonValue()) << true << failure << 2;
+        QTest::newRow("dropped, network down") << FakeReply::dropped() << false << "当前网络不可用，请检测网络设置" << 2;
     }
     void failuresKeepTheList()
     {
         QFETCH(FakeReply, reply);
+        QFETCH(bool, online);
         QFETCH(QString, toast);
         QFETCH(int, rows);
         TestSupport::ScreenFixture fixture;
@@ -195,10 +206,13 @@ private slots:
         QTRY_COMPARE(list->data().size(), 2);
         m_server.setReply("/member/address", reply);
         list->placeOfReceipt();
+        if (!online)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(m_server.waitForAnswer("/member/address", 2));
         QVERIFY(TestSupport::roundTrip(m_server));
         QTRY_VERIFY(!list->HUD() || list->HUD()->isHidden());
         QCOMPARE(list->data().size(), rows);
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), rows);
         QCOMPARE(TestSupport::toastText(list), toast);
         QVERIFY(!list->header()->isRefreshing());
     }

@@ -7,6 +7,7 @@
 #include "cart/RedPacketViewController.h"
 #include "core/Config.h"
 #include "core/Palette.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -33,14 +34,22 @@ class TestRedPacketViewController : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::serveShop(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+    }
     void init()
     {
         QVERIFY(TestSupport::freshRecord(m_server));
         Config::currentConfig().setToken(QStringLiteral("T"));
         m_server.setJson("/member/bonus", json(kLists));
     }
-    void cleanup() { TestSupport::settle(); }
+    void cleanup()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        TestSupport::settle();
+    }
 
     void tabsShowTheirListsInTheirLooks()
     {
@@ -101,30 +110,75 @@ private slots:
         QCOMPARE(cell.bgView()->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
-    void refusedOrMalformedRepliesLeaveEmptyLists_data()
+    // Only an answer whose three lists really are empty says "您还没有红包"; a refusal says what
+    // the server said, and a failed load says so with the retry view under the tabs.
+    void failedLoadsSaySo_data()
     {
         QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "fail") << "请先登录";
-        QTest::newRow("lists not an object") << FakeReply::envelope(json("[1,2]")) << "数据加载失败";
-        QTest::newRow("lists of the wrong kind") << FakeReply::envelope(json("{'unused':'x','used':[1,null,'a']}")) << "";
-        QTest::newRow("dropped") << FakeReply::dropped() << "";
+        QTest::addColumn<bool>("retryView");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("all empty") << FakeReply::envelope(json("{'unused':[],'used':[],'overdue':[]}")) << true << ""
+                                   << false << true;
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "fail") << true << "请先登录" << false
+                                 << false;
+        QTest::newRow("refused without words") << FakeReply::envelope(QStringLiteral(""), "fail") << true << "数据加载失败"
+                                               << false << false;
+        QTest::newRow("lists not an object") << FakeReply::envelope(json("[1,2]")) << true << "" << true << false;
+        QTest::newRow("a list of the wrong kind")
+            << FakeReply::envelope(json("{'unused':'x','used':[],'overdue':[]}")) << true << "" << true << false;
+        QTest::newRow("a null list") << FakeReply::envelope(json("{'unused':[],'used':null,'overdue':[]}")) << true << ""
+                                     << true << false;
+        QTest::newRow("a list missing") << FakeReply::envelope(json("{'unused':[],'used':[]}")) << true << "" << true
+                                        << false;
+        QTest::newRow("HTML") << FakeReply::text("<html>busy</html>", "text/html") << true << "" << true << false;
+        QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"unused\":[", "application/json")
+                             << true << "" << true << false;
+        QTest::newRow("server error") << FakeReply::text("oops", "text/plain", 500) << true << "" << true << false;
+        QTest::newRow("dropped") << FakeReply::dropped() << true << "" << true << false;
+        QTest::newRow("dropped, network down")
+            << FakeReply::dropped() << false << "当前网络不可用，请检测网络设置" << false << false;
     }
-    void refusedOrMalformedRepliesLeaveEmptyLists()
+    void failedLoadsSaySo()
     {
         QFETCH(FakeReply, reply);
+        QFETCH(bool, online);
         QFETCH(QString, toast);
-        m_server.setReply("/member/bonus", reply);
+        QFETCH(bool, retryView);
+        QFETCH(bool, empty);
+        m_server.setReply("/member/bonus", reply.withDelay(100));
         TestSupport::ScreenFixture fixture;
         auto *screen = fixture.push(new RedPacketViewController);
+        // While the load is out nothing says that there are none.
+        QVERIFY(screen->whioutBonus()->isHidden());
+        if (!online)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(m_server.waitForAnswer("/member/bonus"));
         QTRY_VERIFY(!screen->HUD() || !screen->HUD()->isVisible());
         QCOMPARE(TestSupport::toastText(screen), toast);
+        QCOMPARE(TestSupport::shown(screen->requestFailView()), retryView);
+        QCOMPARE(TestSupport::shown(screen->noNetworkView()), !online);
+        if (retryView)
+            QCOMPARE(screen->requestFailView()->y(), 44);
         for (int tab = 0; tab < 3; ++tab) {
             screen->tabButton(tab)->click();
             QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 0);
-            QVERIFY(!screen->whioutBonus()->isHidden());
+            QCOMPARE(!screen->whioutBonus()->isHidden(), empty);
         }
+        if (!retryView && online)
+            return;
+
+        // The retry asks again and shows what comes.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson("/member/bonus", json(kLists));
+        QVERIFY(TestSupport::clickRetry(online ? screen->requestFailView() : screen->noNetworkView()));
+        QTRY_COMPARE(screen->tableView()->numberOfRowsInSection(0), 0); // the expired tab is shown
+        QTRY_VERIFY(!screen->whioutBonus()->isHidden());
+        screen->tabButton(0)->click();
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QCOMPARE(m_server.requestCount("/member/bonus"), 2);
     }
 
 private:

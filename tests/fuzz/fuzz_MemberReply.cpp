@@ -2,6 +2,7 @@
 // "/member/user", and the favourites and history lists of "/member/collect/get" and
 // "/member/browse/get".
 #include "FuzzReply.h"
+#include "core/ScreenLoad.h"
 #include "member/CollectModel.h"
 #include "member/MyViewController.h"
 
@@ -11,7 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Json::Parsed parsed = FuzzReply::parse(data, size);
-    (void)MyViewController::refusesSession(parsed.value);
+    // As the member centre and the favourites read their answers: an object, a list.
+    for (const auto payload : {ScreenLoad::Payload::Object, ScreenLoad::Payload::List})
+        (void)ScreenLoad::read(parsed.value, payload);
     for (const QJsonValue &msg : FuzzReply::payloads(parsed)) {
         const QJsonObject counts = msg.toObject();
         (void)MyViewController::badgeText(counts, QStringLiteral("unpaid"));

@@ -4,6 +4,7 @@
 #include "core/ArrayExtension.h"
 #include "core/Money.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,8 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Json::Parsed parsed = FuzzReply::parse(data, size);
     const ReplyEnvelope envelope = ReplyEnvelope::read(parsed.value);
     (void)envelope.message();
+    (void)envelope.message(QStringLiteral("fallback"));
     (void)envelope.code();
     readValue(envelope.msg);
+    // As a screen's load reads it, for each kind of payload.
+    for (const auto payload : {ScreenLoad::Payload::Object, ScreenLoad::Payload::List, ScreenLoad::Payload::ObjectWithList})
+        (void)ScreenLoad::read(parsed.value, payload);
 
     // The body as the network layer hands it over: Qt's document, an array or else an object.
     const QJsonDocument document

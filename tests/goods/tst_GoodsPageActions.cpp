@@ -531,25 +531,37 @@ private slots:
         QCOMPARE(m_server.requestCount("/member/collect/add"), 1);
     }
 
-    // A refusal or no answer leaves the star as it was and says why.
+    // A refusal or no answer leaves the star as it was and says why, never with an empty toast.
     void favouriteFailuresKeepTheStar_data()
     {
+        QTest::addColumn<bool>("cancel");
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("已收藏过"), "error") << "已收藏过";
-        QTest::newRow("dropped") << FakeReply::dropped() << kTransport;
-        QTest::newRow("not JSON") << FakeReply::text("x", "text/html") << kTransport;
+        QTest::newRow("refused") << false << FakeReply::envelope(QStringLiteral("已收藏过"), "error") << "已收藏过";
+        QTest::newRow("refused without words") << false << FakeReply::envelope(QStringLiteral(""), "error") << "收藏失败";
+        QTest::newRow("refused, null msg") << false << FakeReply::envelope(QJsonValue(), "error") << "收藏失败";
+        QTest::newRow("cancel refused without words") << true << FakeReply::envelope(QStringLiteral(" "), "error")
+                                                      << "取消收藏失败";
+        QTest::newRow("dropped") << false << FakeReply::dropped() << kTransport;
+        QTest::newRow("not JSON") << false << FakeReply::text("x", "text/html") << kTransport;
     }
     void favouriteFailuresKeepTheStar()
     {
+        QFETCH(bool, cancel);
         QFETCH(FakeReply, reply);
         QFETCH(QString, toast);
-        m_server.setReply("/member/collect/add", reply);
+        const QString path = cancel ? QStringLiteral("/member/collect/cancel") : QStringLiteral("/member/collect/add");
+        m_server.setReply(path, reply);
         NewGoodsDetailViewController *page = openLoaded();
+        if (cancel) {
+            tap(page->collectButton());
+            QVERIFY(m_server.waitForAnswer("/member/collect/add"));
+            QTRY_VERIFY(page->collectButton()->isChecked());
+        }
         tap(page->collectButton());
-        QVERIFY(m_server.waitForAnswer("/member/collect/add"));
+        QVERIFY(m_server.waitForAnswer(path));
         QTRY_COMPARE(toastText(page), toast);
-        QVERIFY(!page->collectButton()->isChecked());
+        QCOMPARE(page->collectButton()->isChecked(), cancel);
         QVERIFY(!page->HUD() || !page->HUD()->isShowing());
     }
 

@@ -394,27 +394,35 @@ private slots:
         QCOMPARE(m_server.requestCount("/counse/index"), 1);
     }
 
+    // A further page that does not come says so, ends the footer and keeps the rows.
     void failedPagesEndTheFooterAndKeepTheRows_data()
     {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << "refused" << "请稍后再试";
-        QTest::newRow("network") << "network" << "";
-        QTest::newRow("offline") << "offline" << kOffline;
+        QTest::addColumn<int>("requests");
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("refused") << FakeReply::envelope("请稍后再试", "error") << true << "请稍后再试" << 2;
+        QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << true << "数据加载失败" << 2;
+        QTest::newRow("network") << FakeReply::dropped() << true << failure << 2;
+        QTest::newRow("null list") << FakeReply::envelope(json("{'page':2,'pages':3,'list':null}")) << true << failure << 2;
+        QTest::newRow("HTML") << FakeReply::text("<html></html>", "text/html") << true << failure << 2;
+        QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"list\":[", "application/json") << true
+                             << failure << 2;
+        QTest::newRow("offline") << FakeReply::dropped() << false << kOffline << 1;
     }
 
     void failedPagesEndTheFooterAndKeepTheRows()
     {
-        QFETCH(QString, how);
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, online);
         QFETCH(QString, toast);
+        QFETCH(int, requests);
         NewGoodsDetailViewController *page = openLoaded();
         m_server.setJson("/counse/index", consultPage(1, 3, 2));
         openConsultations(page, 2);
-        if (how == "refused")
-            m_server.setReply("/counse/index", FakeReply::envelope("请稍后再试", "error"));
-        else if (how == "network")
-            m_server.setReply("/counse/index", FakeReply::dropped());
-        else
+        m_server.setReply("/counse/index", reply);
+        if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         page->loadMoreFooter()->beginRefreshing();
         QVERIFY(QTest::qWaitFor([page] { return !page->loadMoreFooter()->isRefreshing(); }, 5000));
@@ -424,7 +432,53 @@ private slots:
         QCOMPARE(page->dataSourceArray().numberOfRows(1), 3);
         QVERIFY(!page->HUD() || !page->HUD()->isShowing());
         QVERIFY(roundTrip(m_server));
-        QCOMPARE(m_server.requestCount("/counse/index"), how == "offline" ? 1 : 2);
+        QCOMPARE(m_server.requestCount("/counse/index"), requests);
+    }
+
+    // The first page failing says so instead of leaving the tab blank; asking again later works.
+    void aFailedFirstPageSaysSo()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.setReply("/counse/index", FakeReply::dropped());
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForAnswer("/counse/index"));
+        QTRY_COMPARE(toastText(page), QStringLiteral("网络或数据错误！"));
+        QVERIFY(!page->HUD()->isShowing());
+        QVERIFY(page->consults().isEmpty());
+        QVERIFY(!page->tableView()->tableFooterView()->findChild<QLabel *>("noConsultLabel"));
+        QVERIFY(!page->tableView()->tableFooterView()->inherits("QLabel"));
+
+        m_server.setJson("/counse/index", consultPage(1, 1, 1));
+        tapTab(page, 0);
+        tapTab(page, 1);
+        QTRY_COMPARE(page->consults().size(), 1);
+        QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        QCOMPARE(m_server.requestCount("/counse/index"), 2);
+    }
+
+    // A goods that nobody asked about says so under "发起咨询"; one with questions shows them only.
+    void noConsultationsSayNoData_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << 0;
+        QTest::newRow("two") << 2;
+    }
+    void noConsultationsSayNoData()
+    {
+        QFETCH(int, count);
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.setJson("/counse/index", consultPage(1, 1, count));
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForAnswer("/counse/index"));
+        QTRY_COMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        QCOMPARE(page->dataSourceArray().numberOfRows(1), 1 + count);
+        auto *none = qobject_cast<QLabel *>(page->tableView()->tableFooterView());
+        QCOMPARE(none != nullptr, count == 0);
+        if (none) {
+            QCOMPARE(none->text(), QStringLiteral("暂无数据"));
+            QCOMPARE(none->objectName(), QStringLiteral("noConsultLabel"));
+        }
+        QCOMPARE(toastText(page), QString());
     }
 
     void oddPagingNeverLoadsForever_data()

@@ -12,6 +12,7 @@
 #include "core/ScreenRoutes.h"
 #include "member/DetailViewController.h"
 #include "member/LogisticsViewController.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/ui/NavigationController.h"
 
 #include <QAbstractButton>
@@ -82,7 +83,11 @@ private slots:
         QVERIFY(TestSupport::serveShop(m_server));
         ScreenTable::defineAll();
     }
-    void init() { QVERIFY(TestSupport::freshRecord(m_server)); }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+    }
     void cleanup()
     {
         TestSupport::settle();
@@ -265,6 +270,26 @@ private slots:
         QTRY_COMPARE(detail->tableView()->numberOfSections(), 5);
         QVERIFY(!TestSupport::shown(detail->requestFailView()));
         QCOMPARE(m_server.requestCount("/member/invoice/detail"), 2);
+    }
+
+    // A load lost while the network is down says so, with the no-network view and its retry.
+    void anOrderLostOfflineSaysSo()
+    {
+        m_server.enqueueReply("/member/invoice/detail", FakeReply::dropped(100));
+        m_server.setJson("/member/invoice/detail", order());
+        TestSupport::ScreenFixture fixture;
+        auto *detail = new DetailViewController;
+        detail->setOrderId(QStringLiteral("9001"));
+        fixture.push(detail);
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        QTRY_VERIFY(TestSupport::shown(detail->noNetworkView()));
+        QCOMPARE(TestSupport::toastText(detail), QStringLiteral("当前网络不可用，请检测网络设置"));
+        QVERIFY(!TestSupport::shown(detail->requestFailView()));
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QVERIFY(TestSupport::clickRetry(detail->noNetworkView()));
+        QTRY_COMPARE(detail->tableView()->numberOfSections(), 5);
+        QVERIFY(!TestSupport::shown(detail->noNetworkView()));
     }
 
     void timesFollowTheDevicesZone_data() { DeviceZone::addRows("创建时间：2023-11-14 22:13", "创建时间：2023-11-15 06:13"); }

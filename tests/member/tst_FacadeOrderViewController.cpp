@@ -133,6 +133,10 @@ private slots:
         QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << "数据加载失败" << false;
         QTest::newRow("ok without a list") << FakeReply::envelope(json("{'list':null}")) << "" << true;
         QTest::newRow("ok with a text") << FakeReply::envelope(QStringLiteral("list")) << "" << true;
+        QTest::newRow("ok with a list of the wrong kind") << FakeReply::envelope(json("{'list':'none'}")) << "" << true;
+        QTest::newRow("HTML") << FakeReply::text("<html>busy</html>", "text/html") << "" << true;
+        QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"list\":[", "application/json") << ""
+                             << true;
         QTest::newRow("connection lost") << FakeReply::dropped() << "" << true;
     }
     void failures()

@@ -99,29 +99,41 @@ private slots:
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
     }
 
+    // A failed reload says so and keeps the rows; only a list that really is empty says so.
     void failedLoadsKeepTheRows_data()
     {
         QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请稍后再试"), "error") << "请稍后再试";
-        QTest::newRow("not a list") << FakeReply::envelope(json("{'a':1}")) << "";
-        QTest::newRow("dropped") << FakeReply::dropped() << "";
-        QTest::newRow("server error") << FakeReply::text("oops", "text/html", 500) << "";
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请稍后再试"), "error") << true << "请稍后再试";
+        QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << true << "数据加载失败";
+        QTest::newRow("not a list") << FakeReply::envelope(json("{'a':1}")) << true << failure;
+        QTest::newRow("null list") << FakeReply::envelope(QJsonValue()) << true << failure;
+        QTest::newRow("dropped") << FakeReply::dropped() << true << failure;
+        QTest::newRow("server error") << FakeReply::text("oops", "text/html", 500) << true << failure;
+        QTest::newRow("HTML") << FakeReply::text("<html></html>", "text/html") << true << failure;
+        QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":[{", "application/json") << true << failure;
+        QTest::newRow("dropped, network down") << FakeReply::dropped() << false << "当前网络不可用，请检测网络设置";
     }
     void failedLoadsKeepTheRows()
     {
         QFETCH(FakeReply, reply);
+        QFETCH(bool, online);
         QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, 0);
         QTRY_COMPARE(list->data().size(), 3);
         m_server.setReply("/member/collect/get", reply);
         list->refreshHeader()->beginRefreshing();
+        if (!online)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(m_server.waitForAnswer("/member/collect/get", 2));
         QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
         QVERIFY(!list->HUD()->isVisible());
         QCOMPARE(TestSupport::toastText(list), toast);
         QCOMPARE(list->data().size(), 3);
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);
     }
 
     void offlineAsksNothing()
@@ -200,16 +212,50 @@ private slots:
         QCOMPARE(TestSupport::toastText(list), QString());
     }
 
-    void refusedDeleteKeepsTheRow()
+    // A delete or a clear that does not go through says so, never with an empty toast, and the
+    // rows stay.
+    void failedChangesKeepTheRows_data()
     {
-        m_server.setReply("/member/collect/cancel", FakeReply::envelope(QStringLiteral("删除失败"), "error"));
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("delete refused") << 0 << false << FakeReply::envelope(QStringLiteral("商品不存在"), "error")
+                                        << "商品不存在";
+        QTest::newRow("delete refused without words") << 0 << false << FakeReply::envelope(QJsonValue(), "error")
+                                                      << "删除失败";
+        QTest::newRow("delete dropped") << 1 << false << FakeReply::dropped() << failure;
+        QTest::newRow("clear refused") << 1 << true << FakeReply::envelope(QStringLiteral("请稍后再试"), "error")
+                                       << "请稍后再试";
+        QTest::newRow("clear refused with an empty text") << 0 << true << FakeReply::envelope(QStringLiteral(""), "error")
+                                                          << "清空失败";
+        QTest::newRow("clear refused, msg an object") << 1 << true << FakeReply::envelope(json("{'a':1}"), "error")
+                                                      << "清空失败";
+        QTest::newRow("clear answered in HTML") << 0 << true << FakeReply::text("<html>", "text/html") << failure;
+    }
+    void failedChangesKeepTheRows()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, clear);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        const QString path = clear ? MyCollectViewController::cleanPath(type) : MyCollectViewController::cancelPath(type);
+        m_server.setReply(path, reply);
         TestSupport::ScreenFixture fixture;
-        auto *list = open(fixture, 0);
+        auto *list = open(fixture, type);
         QTRY_COMPARE(list->data().size(), 3);
-        cell(list, 2)->deleteButton()->click();
-        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("删除失败"));
+        if (clear) {
+            list->clearButton()->click();
+            AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+        } else {
+            cell(list, 2)->deleteButton()->click();
+        }
+        QVERIFY(m_server.waitForAnswer(path));
+        QTRY_VERIFY(!list->isChanging());
+        QCOMPARE(TestSupport::toastText(list), toast);
         QCOMPARE(list->data().size(), 3);
-        QVERIFY(!list->isChanging());
+        QVERIFY(!list->HUD()->isVisible());
     }
 
     void clearAsksFirst_data()
@@ -266,18 +312,6 @@ private slots:
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/collect/clean"), 1);
         QCOMPARE(m_server.requestCount("/member/collect/cancel"), 0);
-    }
-
-    void refusedClearKeepsTheRows()
-    {
-        m_server.setReply("/member/browse/clean", FakeReply::envelope(QStringLiteral("清空失败"), "error"));
-        TestSupport::ScreenFixture fixture;
-        auto *list = open(fixture, 1);
-        QTRY_COMPARE(list->data().size(), 3);
-        list->clearButton()->click();
-        AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
-        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("清空失败"));
-        QCOMPARE(list->data().size(), 3);
     }
 
     void nameTakesOneOrTwoLines()

@@ -159,12 +159,22 @@ private slots:
         QCOMPARE(TestSupport::toastText(my), QString());
     }
 
+    void refusedProfileSignsOut_data()
+    {
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("with words") << QJsonValue("登录已失效") << "登录已失效";
+        QTest::newRow("without") << QJsonValue("") << "数据加载失败";
+        QTest::newRow("null") << QJsonValue() << "数据加载失败";
+    }
     void refusedProfileSignsOut()
     {
-        m_server.setReply("/member/user", FakeReply::envelope(QStringLiteral("登录已失效"), "error"));
+        QFETCH(QJsonValue, msg);
+        QFETCH(QString, toast);
+        m_server.setReply("/member/user", FakeReply::envelope(msg, "error"));
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(TestSupport::toastText(my), QStringLiteral("登录已失效"));
+        QTRY_COMPARE(TestSupport::toastText(my), toast);
         QVERIFY(!AppConfig::isLogin());
         QTRY_VERIFY(my->headView()->loginButton()->isVisible());
         QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
@@ -172,26 +182,49 @@ private slots:
         QCOMPARE(badges(my), (QStringList{"", ""}));
     }
 
-    // Only the server's refusal ends the session: a lost or garbled answer does not.
+    // Only the server's refusal ends the session: a lost or garbled answer says so, and the
+    // header keeps the profile it shows.
     void failedProfileKeepsTheSession_data()
     {
         QTest::addColumn<FakeReply>("reply");
-        QTest::newRow("dropped") << FakeReply::dropped();
-        QTest::newRow("server error") << FakeReply::text("busy", "text/html", 503);
-        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html");
-        QTest::newRow("no envelope") << FakeReply::json(json("{'msg':'x'}"));
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("toast");
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("dropped") << FakeReply::dropped() << true << failure;
+        QTest::newRow("server error") << FakeReply::text("busy", "text/html", 503) << true << failure;
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << true << failure;
+        QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"id\":", "application/json") << true
+                             << failure;
+        QTest::newRow("no envelope") << FakeReply::json(json("{'msg':'x'}")) << true << failure;
+        QTest::newRow("msg null") << FakeReply::envelope(QJsonValue()) << true << failure;
+        QTest::newRow("msg a text") << FakeReply::envelope(QStringLiteral("x")) << true << failure;
+        QTest::newRow("msg a list") << FakeReply::envelope(json("[1]")) << true << failure;
+        QTest::newRow("dropped, network down") << FakeReply::dropped() << false << "当前网络不可用，请检测网络设置";
     }
     void failedProfileKeepsTheSession()
     {
         QFETCH(FakeReply, reply);
-        m_server.setReply("/member/user", reply);
+        QFETCH(bool, online);
+        QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QVERIFY(m_server.waitForAnswer("/member/user"));
+        QTRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
+        QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
+        m_server.setReply("/member/user", reply);
+        my->refreshHeader()->beginRefreshing();
+        if (!online)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        QVERIFY(m_server.waitForAnswer("/member/user", 2));
         QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(TestSupport::toastText(my), toast);
         QVERIFY(AppConfig::isLogin());
         QVERIFY(my->headView()->loginButton()->isHidden());
+        QVERIFY(UserCenter::defaultCenter().userInfoDTO());
+        my->headView()->refreshUI();
+        QCoreApplication::processEvents();
+        QCOMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
+        QCOMPARE(my->headView()->gradeLabel()->text(), QStringLiteral("金卡会员"));
     }
 
     void offlineSaysSoAndAsksNothing()

@@ -173,22 +173,31 @@ private slots:
         QCOMPARE(UserInfoViewController::valueText(QJsonDocument::fromJson(profile).object(), section, row), text);
     }
 
+    // A profile that does not come says so, with the retry view over the rows rather than
+    // empty values that look like a profile; the retry loads it.
     void loadFailures_data()
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << FakeReply::envelope("请先登录", "fail") << true << "请先登录";
-        QTest::newRow("msg null") << FakeReply::envelope(QJsonValue()) << true << "";
-        QTest::newRow("msg a text") << FakeReply::envelope("x") << true << "";
-        QTest::newRow("dropped") << FakeReply::dropped() << true << "";
-        QTest::newRow("offline") << FakeReply::envelope(sampleProfile()) << false << "当前网络不可用，请检测网络设置";
+        QTest::addColumn<bool>("retryView");
+        const QString offline = "当前网络不可用，请检测网络设置";
+        QTest::newRow("refused") << FakeReply::envelope("请先登录", "fail") << true << "请先登录" << false;
+        QTest::newRow("refused without words") << FakeReply::envelope("", "fail") << true << "数据加载失败" << false;
+        QTest::newRow("msg null") << FakeReply::envelope(QJsonValue()) << true << "" << true;
+        QTest::newRow("msg a text") << FakeReply::envelope("x") << true << "" << true;
+        QTest::newRow("HTML") << FakeReply::text("<html></html>", "text/html") << true << "" << true;
+        QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"nick", "application/json") << true << ""
+                             << true;
+        QTest::newRow("dropped") << FakeReply::dropped() << true << "" << true;
+        QTest::newRow("offline") << FakeReply::envelope(sampleProfile()) << false << offline << false;
     }
     void loadFailures()
     {
         QFETCH(FakeReply, reply);
         QFETCH(bool, online);
         QFETCH(QString, toast);
+        QFETCH(bool, retryView);
         server.setReply("/member/user/profile", reply);
         if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
@@ -201,6 +210,18 @@ private slots:
         QCOMPARE(shown(screen, 0, 1), QString(""));
         QCOMPARE(toastText(screen), toast);
         QVERIFY(!screen->HUD() || !screen->HUD()->isShowing());
+        QCOMPARE(TestSupport::shown(screen->requestFailView()), retryView);
+        QCOMPARE(TestSupport::shown(screen->noNetworkView()), !online);
+        if (!retryView && online)
+            return;
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        server.setJson("/member/user/profile", sampleProfile());
+        QVERIFY(clickRetry(online ? screen->requestFailView() : screen->noNetworkView()));
+        QTRY_VERIFY(!screen->data().isEmpty());
+        QCOMPARE(shown(screen, 0, 1), QString("小米"));
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
 
     // Only the keys changed go to "/member/profile".
