@@ -30,7 +30,6 @@ public:
 
     // "总计: ￥%.1f": the total shows one decimal; a long one shrinks to fit the bar.
     void setPrice(Money price);
-    Money price() const { return m_price; }
     void setDelegate(CartFootViewDelegate *delegate) { m_delegate = DelegateRef<CartFootViewDelegate>(delegate); }
 
     ImageButton *checkallBtn() const { return m_checkallBtn; }
