@@ -7,6 +7,9 @@
 
 #include <QSet>
 
+#include <limits>
+#include <utility>
+
 const QString CartDataController::transportFailureText = QStringLiteral("网络或数据错误！");
 
 CartDataController::CartDataController(QObject *parent) : BaseDataController(parent) {}
@@ -35,51 +38,87 @@ void CartDataController::send(const QString &path, const QVariantMap &parameters
 
 void CartDataController::getShoppingCatrProductsCallback(Completion completion)
 {
-    send(QStringLiteral("/member/cart/indexnew"), {}, std::move(completion),
-         [this](const ReplyEnvelope &envelope) {
-             Config::currentConfig().setCartGoodsCount(applyCart(envelope.msg));
+    const quint64 ticket = ++m_loadTicket;
+    m_loadOut = true;
+    // An older reply that comes after a newer load was asked for would put back a cart that no
+    // longer is: only the latest load is heard.
+    send(QStringLiteral("/member/cart/indexnew"), {},
+         [this, ticket, completion](const Outcome &outcome) {
+             if (ticket != m_loadTicket)
+                 return;
+             m_loadOut = false;
+             if (completion)
+                 completion(outcome);
+         },
+         [this, ticket](const ReplyEnvelope &envelope) {
+             if (ticket == m_loadTicket)
+                 Config::currentConfig().setCartGoodsCount(applyCart(envelope.msg));
          });
 }
 
 int CartDataController::applyCart(const QJsonValue &msg)
 {
-    // Selection is carried by SKU id, from whichever group it was selected in.
-    QSet<QString> selectedBefore;
-    for (const QStringList &ids : std::as_const(m_selectGoods))
-        for (const QString &id : ids)
-            selectedBefore.insert(id);
+    // Selection is carried by group and SKU id: the same goods in another group is another line.
+    QSet<std::pair<QString, QString>> selectedBefore;
+    for (int i = 0; i < m_selectGoods.size() && i < m_selectGoodsKeys.size(); ++i)
+        for (const QString &id : std::as_const(m_selectGoods.at(i)))
+            selectedBefore.insert({m_selectGoodsKeys.at(i), id});
 
     m_shoppingCartList = Json::models<CartGoodsModel>(msg);
     QList<QStringList> selection;
+    QStringList keys;
     qint64 count = 0;
     for (CartGoodsModel &group : m_shoppingCartList) {
         QStringList ids;
         for (CartListModel &line : group.list()) {
-            count += line.quantity();
-            const bool selected = m_isFirst || selectedBefore.contains(line.ID());
+            count += line.quantity().value_or(0);
+            const bool selected =
+                line.isReadable() && (m_isFirst || selectedBefore.contains({group.key(), line.ID()}));
             line.setIsSelected(selected);
             if (selected)
                 ids.append(line.ID());
         }
         selection.append(ids);
+        keys.append(group.key());
     }
     m_selectGoods = selection;
+    m_selectGoodsKeys = keys;
     m_isFirst = false;
     recomputeTotal();
+
+    // A count asked for shows until a load asked after its answer tells the line's count.
+    for (auto it = m_countChanges.begin(); it != m_countChanges.end();) {
+        if (!it->out && it->waiting.isEmpty() && it->answeredAtLoad < m_loadTicket)
+            it = m_countChanges.erase(it);
+        else
+            ++it;
+    }
     return int(qMin<qint64>(count, std::numeric_limits<int>::max()));
+}
+
+QStringList &CartDataController::selectionOf(int section)
+{
+    while (m_selectGoods.size() <= section) {
+        const qsizetype next = m_selectGoods.size();
+        m_selectGoods.append(QStringList());
+        m_selectGoodsKeys.append(next < m_shoppingCartList.size() ? m_shoppingCartList.at(next).key() : QString());
+    }
+    return m_selectGoods[section];
 }
 
 void CartDataController::checkAllGoodsUpdateViewModel(bool selected)
 {
     m_selectGoods.clear();
+    m_selectGoodsKeys.clear();
     for (CartGoodsModel &group : m_shoppingCartList) {
         QStringList ids;
         for (CartListModel &line : group.list()) {
-            line.setIsSelected(selected);
-            if (selected)
+            line.setIsSelected(selected && line.isReadable());
+            if (line.isSelected())
                 ids.append(line.ID());
         }
         m_selectGoods.append(ids);
+        m_selectGoodsKeys.append(group.key());
     }
     recomputeTotal();
 }
@@ -92,10 +131,10 @@ void CartDataController::addorDeleteSelectedProduct(int section, int row, bool s
     if (row < 0 || row >= lines.size())
         return;
     CartListModel &line = lines[row];
+    if (selected && !line.isReadable())
+        return;
     line.setIsSelected(selected);
-    while (m_selectGoods.size() <= section)
-        m_selectGoods.append(QStringList());
-    QStringList &ids = m_selectGoods[section];
+    QStringList &ids = selectionOf(section);
     ids.removeAll(line.ID());
     if (selected)
         ids.append(line.ID());
@@ -108,13 +147,11 @@ void CartDataController::addorDeleteSelectedWithSection(int section, bool select
         return;
     QStringList ids;
     for (CartListModel &line : m_shoppingCartList[section].list()) {
-        line.setIsSelected(selected);
-        if (selected)
+        line.setIsSelected(selected && line.isReadable());
+        if (line.isSelected())
             ids.append(line.ID());
     }
-    while (m_selectGoods.size() <= section)
-        m_selectGoods.append(QStringList());
-    m_selectGoods[section] = ids;
+    selectionOf(section) = ids;
     recomputeTotal();
 }
 
@@ -137,22 +174,89 @@ void CartDataController::goSettleAccountsGoods(int section, Completion completio
          });
 }
 
-void CartDataController::deleteSelectedProductsCallback(Completion completion)
+int CartDataController::sectionOfGroup(const QString &key, int section) const
+{
+    if (section >= 0 && section < m_shoppingCartList.size() && m_shoppingCartList.at(section).key() == key)
+        return section;
+    for (int i = 0; i < m_shoppingCartList.size(); ++i)
+        if (m_shoppingCartList.at(i).key() == key)
+            return i;
+    return -1;
+}
+
+bool CartDataController::deleteSelectedProductsCallback(Completion completion)
 {
     QStringList ids;
     for (const QStringList &group : std::as_const(m_selectGoods))
         ids += group;
+    // An empty "skuidstr" asks the server to delete nothing in particular: never sent.
+    if (ids.isEmpty())
+        return false;
     send(QStringLiteral("/member/cart/cartdel"), {{QStringLiteral("skuidstr"), ids.join(QLatin1Char(','))}},
          std::move(completion), [](const ReplyEnvelope &) {});
+    return true;
 }
 
 void CartDataController::updateShoppingCartProductNum(const QString &num, const CartListModel &line,
                                                       Completion completion)
 {
-    const QVariantMap parameters{{QStringLiteral("skuid"), line.ID()},
+    CountChanges &changes = m_countChanges[line.ID()];
+    changes.asked = num;
+    // Counts are absolute: sent out of order, an earlier one arriving last would win.
+    if (changes.out) {
+        changes.waiting.append({num, line, std::move(completion)});
+        return;
+    }
+    sendCount(num, line, std::move(completion));
+}
+
+void CartDataController::sendCount(const QString &num, const CartListModel &line, Completion completion)
+{
+    const QString sku = line.ID();
+    m_countChanges[sku].out = true;
+    const QVariantMap parameters{{QStringLiteral("skuid"), sku},
                                  {QStringLiteral("num"), num},
                                  {QStringLiteral("isdiscount"), line.isdiscount()}};
-    send(QStringLiteral("/member/cart/update"), parameters, std::move(completion), [](const ReplyEnvelope &) {});
+    send(QStringLiteral("/member/cart/update"), parameters,
+         [this, sku, completion](const Outcome &outcome) {
+             const auto it = m_countChanges.find(sku);
+             if (it != m_countChanges.end()) {
+                 it->out = false;
+                 it->answeredAtLoad = m_loadTicket;
+                 if (!outcome.ok()) {
+                     // The member is told; the row shows the cart's count again.
+                     m_countChanges.erase(it);
+                 } else if (!it->waiting.isEmpty()) {
+                     PendingCount next = it->waiting.takeFirst();
+                     sendCount(next.num, next.line, std::move(next.completion));
+                 }
+             }
+             if (completion)
+                 completion(outcome);
+         },
+         [](const ReplyEnvelope &) {});
+}
+
+bool CartDataController::isChangingCount(const QString &skuId) const
+{
+    const auto it = m_countChanges.constFind(skuId);
+    return it != m_countChanges.constEnd() && (it->out || !it->waiting.isEmpty());
+}
+
+bool CartDataController::isChangingCounts() const
+{
+    for (const CountChanges &changes : m_countChanges)
+        if (changes.out || !changes.waiting.isEmpty())
+            return true;
+    return false;
+}
+
+std::optional<QString> CartDataController::askedQuantity(const QString &skuId) const
+{
+    const auto it = m_countChanges.constFind(skuId);
+    if (it == m_countChanges.constEnd())
+        return std::nullopt;
+    return it->asked;
 }
 
 void CartDataController::requestTipsMessageCallback(Completion completion)
@@ -171,11 +275,19 @@ void CartDataController::requestTipsMessageCallback(Completion completion)
         [] {});
 }
 
+bool CartDataController::hasSelection() const
+{
+    for (const QStringList &ids : m_selectGoods)
+        if (!ids.isEmpty())
+            return true;
+    return false;
+}
+
 bool CartDataController::allSelected() const
 {
     for (const CartGoodsModel &group : m_shoppingCartList)
         for (const CartListModel &line : group.list())
-            if (!line.isSelected())
+            if (line.isReadable() && !line.isSelected())
                 return false;
     return true;
 }
@@ -185,7 +297,7 @@ bool CartDataController::sectionSelected(int section) const
     if (section < 0 || section >= m_shoppingCartList.size())
         return false;
     for (const CartListModel &line : m_shoppingCartList.at(section).list())
-        if (!line.isSelected())
+        if (line.isReadable() && !line.isSelected())
             return false;
     return true;
 }
@@ -196,6 +308,6 @@ void CartDataController::recomputeTotal()
     for (const CartGoodsModel &group : std::as_const(m_shoppingCartList))
         for (const CartListModel &line : group.list())
             if (line.isSelected())
-                total += line.amount();
+                total += line.amount().value_or(Money());
     m_totalPrices = total;
 }

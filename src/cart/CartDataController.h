@@ -5,19 +5,22 @@
 #include "core/BaseDataController.h"
 #include "core/Money.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct ReplyEnvelope;
 
 // The application's copy of the member's cart while a cart screen is open: loads it, keeps which
 // lines are selected and what they cost, writes the count the tab badge shows, changes a line's
 // quantity, deletes the selected lines, asks for the order confirmation of one group and fetches
-// the tips banner. Amounts are summed exactly.
+// the tips banner. Amounts are summed exactly; a line whose price or count cannot be read is kept
+// out of the selection and the sums.
 class CartDataController : public BaseDataController
 {
     Q_OBJECT
@@ -36,23 +39,39 @@ public:
 
     explicit CartDataController(QObject *parent = nullptr);
 
-    // "/member/cart/indexnew": the first successful load selects every line; later loads keep a
-    // line selected when a line of the same SKU id was selected before. Writes the cart count.
+    // "/member/cart/indexnew": the first successful load selects every readable line; later loads
+    // keep a line selected when the line of the same SKU id in the same group (by its key) was
+    // selected before. Writes the cart count. Only the reply to the latest load counts: a load
+    // that a newer one has replaced never completes.
     void getShoppingCatrProductsCallback(Completion completion);
+    // Whether the latest load is still out.
+    bool isLoading() const { return m_loadOut; }
     // What a successful load does with the reply's "msg" (the groups); returns the cart count,
-    // the sum of every line's quantity, which the load then stores for the tab badge.
+    // the sum of every readable quantity, which the load then stores for the tab badge.
     int applyCart(const QJsonValue &msg);
-    // No request: select or clear every line, one line, or one group.
+    // No request: select or clear every line, one line, or one group. Unreadable lines stay clear.
     void checkAllGoodsUpdateViewModel(bool selected);
     void addorDeleteSelectedProduct(int section, int row, bool selected);
     void addorDeleteSelectedWithSection(int section, bool selected);
     // "/member/invoice/newconfirm" for the selected lines of one group; a group index out of
     // range sends nothing and never completes.
     void goSettleAccountsGoods(int section, Completion completion);
-    // "/member/cart/cartdel" with every selected line.
-    void deleteSelectedProductsCallback(Completion completion);
-    // "/member/cart/update": the quantity text is sent as it is ("0" removes the line).
+    // The index of the group with checkout key `key` now: `section` when that group still has
+    // the key, else the first group that has it; -1 when the cart no longer has it.
+    int sectionOfGroup(const QString &key, int section) const;
+    // "/member/cart/cartdel" with every selected line. With nothing selected it sends nothing,
+    // never completes and returns false.
+    bool deleteSelectedProductsCallback(Completion completion);
+    // "/member/cart/update": the quantity text is sent as it is ("0" removes the line). Changes
+    // of one line go one at a time in the order asked, each to the server; each completes when
+    // its reply comes. A failed change drops the changes of that line asked after it.
     void updateShoppingCartProductNum(const QString &num, const CartListModel &line, Completion completion);
+    // Whether a count change of the line (by SKU id) is out or waiting to go.
+    bool isChangingCount(const QString &skuId) const;
+    bool isChangingCounts() const;
+    // The count last asked for the line (by SKU id), from its asking until a load started after
+    // its answer; none when nothing was asked or the change failed.
+    std::optional<QString> askedQuantity(const QString &skuId) const;
     // "/activity/cartmsg": completes only when the reply carries a banner object.
     void requestTipsMessageCallback(Completion completion);
 
@@ -61,10 +80,11 @@ public:
     void setShoppingCartList(const QList<CartGoodsModel> &groups) { m_shoppingCartList = groups; }
     // Per group, the SKU ids of its selected lines in the order they were selected.
     const QList<QStringList> &selectGoods() const { return m_selectGoods; }
+    bool hasSelection() const;
     Money totalPrices() const { return m_totalPrices; }
-    // Every line of every group selected (so also for an empty cart).
+    // Every readable line of every group selected (so also for an empty cart).
     bool allSelected() const;
-    // Every line of group `section` selected (so also for a group without lines).
+    // Every readable line of group `section` selected (so also for a group without lines).
     bool sectionSelected(int section) const;
     const ConfirmInvoiceModel &invoiceModel() const { return m_invoiceModel; }
     // The confirmation's payload as it came, for the confirmation screen.
@@ -73,16 +93,36 @@ public:
     QJsonObject tipsMessageDic() const { return m_tipsMessageDic; }
 
 private:
+    struct PendingCount {
+        QString num;
+        CartListModel line;
+        Completion completion;
+    };
+    // The count changes of one line.
+    struct CountChanges {
+        bool out = false;
+        QList<PendingCount> waiting; // asked while one was out, in order
+        QString asked;               // the last count asked
+        quint64 answeredAtLoad = 0;  // loads started when the last answer came
+    };
+
     void send(const QString &path, const QVariantMap &parameters, Completion completion,
               std::function<void(const ReplyEnvelope &)> onSuccess);
+    void sendCount(const QString &num, const CartListModel &line, Completion completion);
+    // The selection of group `section`, grown to reach it.
+    QStringList &selectionOf(int section);
     void recomputeTotal();
 
     bool m_isFirst = true;
     Money m_totalPrices;
     QList<CartGoodsModel> m_shoppingCartList;
     QList<QStringList> m_selectGoods;
+    QStringList m_selectGoodsKeys; // the key of the group of each entry of m_selectGoods
     ConfirmInvoiceModel m_invoiceModel;
     QJsonValue m_invoicePayload;
     QString m_selectedSkuids;
     QJsonObject m_tipsMessageDic;
+    quint64 m_loadTicket = 0; // loads started
+    bool m_loadOut = false;
+    QHash<QString, CountChanges> m_countChanges; // by SKU id
 };

@@ -1,14 +1,19 @@
 #include "cart/CartFootView.h"
 
+#include "core/FittedText.h"
 #include "core/Palette.h"
 #include "goods/ImageButton.h"
 #include "platform/ui/Background.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 constexpr int kBoxWidth = 44;
 constexpr int kSettleWidth = 75;
+constexpr int kLabelPixelSize = 14;
+constexpr int kAmountPixelSize = 18;
 } // namespace
 
 CartFootView::CartFootView(QWidget *parent) : QWidget(parent)
@@ -38,9 +43,26 @@ CartFootView::CartFootView(QWidget *parent) : QWidget(parent)
 
 void CartFootView::setPrice(Money price)
 {
-    m_priceLabel->setText(QStringLiteral("<span style=\"font-size:14px\">总计: </span>"
-                                         "<span style=\"font-size:18px; color:%1\">%2</span>")
-                              .arg(Palette::styleSheetColor(QColor(226, 0, 0)), price.yuan(1).toHtmlEscaped()));
+    m_price = price;
+    showPrice();
+}
+
+void CartFootView::showPrice()
+{
+    const QString label = QStringLiteral("总计: ");
+    const QString amount = m_price.yuan(1);
+    // A long total shrinks rather than being cut off at the settle button.
+    const qreal labelWidth = QFontMetricsF(Palette::systemFont(kLabelPixelSize)).horizontalAdvance(label);
+    const QSize room(qMax(0, m_priceLabel->contentsRect().width() - qCeil(labelWidth)), barHeight);
+    const int amountSize = m_priceLabel->width() > 0
+                               ? FittedText::pixelSize(Palette::systemFont(kAmountPixelSize), kAmountPixelSize, amount, room, false)
+                               : kAmountPixelSize;
+    m_priceLabel->setText(QStringLiteral("<span style=\"font-size:%1px\">%2</span>"
+                                         "<span style=\"font-size:%3px; color:%4\">%5</span>")
+                              .arg(kLabelPixelSize)
+                              .arg(label.toHtmlEscaped())
+                              .arg(amountSize)
+                              .arg(Palette::styleSheetColor(QColor(226, 0, 0)), amount.toHtmlEscaped()));
 }
 
 void CartFootView::resizeEvent(QResizeEvent *event)
@@ -50,6 +72,7 @@ void CartFootView::resizeEvent(QResizeEvent *event)
     m_checkallBtn->setGeometry(0, 0, kBoxWidth, barHeight);
     m_settleButton->setGeometry(W - 85, 0, kSettleWidth, barHeight);
     m_priceLabel->setGeometry(kBoxWidth, 0, qMax(0, W - 85 - 5 - kBoxWidth), barHeight);
+    showPrice();
 }
 
 void CartFootView::paintEvent(QPaintEvent *event)

@@ -28,7 +28,7 @@ public:
 
     explicit CartFootView(QWidget *parent = nullptr);
 
-    // "总计: ￥%.1f": the total shows one decimal.
+    // "总计: ￥%.1f": the total shows one decimal; a long one shrinks to fit the bar.
     void setPrice(Money price);
     void setDelegate(CartFootViewDelegate *delegate) { m_delegate = DelegateRef<CartFootViewDelegate>(delegate); }
 
@@ -41,6 +41,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showPrice();
+
+    Money m_price;
     DelegateRef<CartFootViewDelegate> m_delegate;
     ImageButton *m_checkallBtn = nullptr;
     ImageButton *m_settleButton = nullptr;

@@ -1,9 +1,11 @@
 #include "cart/CartGoodsCell.h"
 
 #include "cart/ConfirmInvoiceDetailModel.h"
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
+#include "core/Quantity.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
@@ -113,15 +115,18 @@ void CartGoodsCell::fill()
     m_variantLabel->setText(sku.attributesText());
 
     m_price->setText(priceText(shown->price, fromPackage));
-    m_num->setText(QStringLiteral("×%1").arg(shown->num));
+    FittedText::shrink(m_price, kNameFontSize);
+    m_num->setText(QStringLiteral("×") + CartListModel::countText(Quantity::fromString(shown->num)));
+    FittedText::shrink(m_num, kNameFontSize);
 }
 
 QString CartGoodsCell::priceText(const QString &price, bool fromPackage)
 {
+    const std::optional<Money> amount = Money::fromString(price);
     // A short price is shown as the server wrote it; a long one would not fit and is rounded.
-    if (!fromPackage && price.size() < 8)
-        return QStringLiteral("￥") + price;
-    return Money::fromLeadingText(price).yuan(2);
+    if (amount && !fromPackage && price.size() < 8)
+        return QStringLiteral("￥") + price.trimmed();
+    return CartListModel::priceText(amount, 2);
 }
 
 int CartGoodsCell::nameHeight(const QString &name, int width)

@@ -37,7 +37,8 @@ public:
     void prepareForReuse() override;
     void layoutSubviews() override;
 
-    // The price as the row shows it; `fromPackage` for the logistics screen's rule.
+    // The price as the row shows it; `fromPackage` for the logistics screen's rule. A price that
+    // cannot be read shows as such ("￥--"), never as a smaller amount.
     static QString priceText(const QString &price, bool fromPackage);
     // 20 for a name on one line, 35 on two, 50 when wider than two lines, at label width `width`.
     static int nameHeight(const QString &name, int width);

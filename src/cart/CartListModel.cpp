@@ -2,8 +2,6 @@
 
 #include "platform/foundation/Json.h"
 
-#include <QRegularExpression>
-
 CartListModel CartListModel::fromJson(const QJsonObject &object)
 {
     CartListModel line;
@@ -24,17 +22,26 @@ bool CartListModel::isDiscounted() const
     return Json::integer(QJsonValue(m_isdiscount)) == 1;
 }
 
-int CartListModel::leadingCount(const QString &text)
+const QString CartListModel::unreadablePriceText = QStringLiteral("￥--");
+const QString CartListModel::unreadableCountText = QStringLiteral("--");
+
+std::optional<Money> CartListModel::amount() const
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?)(\\d+)"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch() || match.captured(1) == QLatin1String("-"))
-        return 0;
-    const QString digits = match.captured(2);
-    // Past seven digits the number is above the cap whatever it is.
-    if (digits.size() > 7)
-        return maxQuantity;
-    return qMin(digits.toInt(), maxQuantity);
+    const std::optional<Money> price = unitPrice();
+    const std::optional<int> count = quantity();
+    if (!price || !count)
+        return std::nullopt;
+    return *price * *count;
+}
+
+QString CartListModel::priceText(const std::optional<Money> &price, int decimals)
+{
+    return price ? price->yuan(decimals) : unreadablePriceText;
+}
+
+QString CartListModel::countText(const std::optional<int> &count)
+{
+    return count ? QString::number(*count) : unreadableCountText;
 }
 
 QString CartListModel::attributesText() const

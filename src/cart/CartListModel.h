@@ -2,10 +2,13 @@
 
 #include "cart/CartGoodsInfoModel.h"
 #include "core/Money.h"
+#include "core/Quantity.h"
 #include "goods/AttributeModel.h"
 
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 // One cart line, keyed by its SKU id; also the goods line of an order confirmation and of a
 // parcel. Text fields are the server's text (null or missing: empty; a number: its decimal text).
@@ -37,20 +40,25 @@ public:
     const AttributeModel &attr2Info() const { return m_attr2Info; }
     void setAttr2Info(const AttributeModel &attr) { m_attr2Info = attr; }
 
-    // The unit price read from the leading amount of price() (zero without one).
-    Money unitPrice() const { return Money::fromLeadingText(m_price); }
-    // The quantity read from the leading digits of num() (0 without any; at most maxQuantity).
-    int quantity() const { return leadingCount(m_num); }
+    // The unit price, read by the shop's one rule for amounts; none when price() is unreadable.
+    std::optional<Money> unitPrice() const { return Money::fromString(m_price); }
+    // The quantity, a small positive whole number; none when num() is anything else.
+    std::optional<int> quantity() const { return Quantity::fromString(m_num); }
+    // unitPrice() × quantity(), exact; none when either is unreadable.
+    std::optional<Money> amount() const;
+    // Whether the line's price and count can be read, so that it can count in a total. A line
+    // that cannot is shown for what it is but is never selected, summed or settled.
+    bool isReadable() const { return amount().has_value(); }
     // The chosen variant as rows show it: the first attribute value, then the second, joined by
     // "," only when both are there.
     QString attributesText() const;
-    // unitPrice() × quantity(), exact.
-    Money amount() const { return unitPrice() * quantity(); }
 
-    // A count this large is no cart; it keeps sums far from overflow.
-    static constexpr int maxQuantity = 1000000;
-    // The leading whole number of a text ("3", "3件" -> 3; "x" -> 0), capped at maxQuantity.
-    static int leadingCount(const QString &text);
+    // An amount as the goods rows show it: "￥" with `decimals` digits, or unreadablePriceText.
+    static QString priceText(const std::optional<Money> &price, int decimals);
+    static const QString unreadablePriceText; // "￥--"
+    // A count as the rows show it: its digits, or unreadableCountText.
+    static QString countText(const std::optional<int> &count);
+    static const QString unreadableCountText; // "--"
 
 private:
     QString m_ID;

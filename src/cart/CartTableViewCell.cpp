@@ -1,5 +1,6 @@
 #include "cart/CartTableViewCell.h"
 
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
@@ -28,6 +29,7 @@ constexpr qreal kButtonSide = 28;
 constexpr qreal kCountWidth = 35;
 constexpr qreal kCountHeight = 27.5;
 constexpr int kNameFontSize = 12;
+constexpr int kPriceFontSize = 17;
 constexpr QColor kPriceRed{226, 0, 0};
 
 qreal screenWidth() { return Screen::mainBounds().width(); }
@@ -69,7 +71,7 @@ CartTableViewCell::CartTableViewCell(QWidget *parent)
     m_describeLabel = MyControl::createLabelWithFrame(QRect(), kNameFontSize, QString(), Palette::secondaryText, m_bgView);
     m_variantLabel = MyControl::createLabelWithFrame(QRect(), 11, QString(), Palette::hintText, m_bgView);
     m_variantLabel->setWordWrap(false);
-    m_moneyLabel = MyControl::createLabelWithFrame(QRect(), 17, QString(), kPriceRed, m_bgView);
+    m_moneyLabel = MyControl::createLabelWithFrame(QRect(), kPriceFontSize, QString(), kPriceRed, m_bgView);
     m_moneyLabel->setWordWrap(false);
 
     auto *deleteButton = new ImageButton(QStringLiteral("delete_x"), QString(), contentView());
@@ -149,10 +151,15 @@ void CartTableViewCell::layoutSubviews()
         m_variantLabel->setGeometry(pixelRect({nameLeft, 40, nameWidth, 15}));
         m_moneyLabel->setGeometry(pixelRect({nameLeft, 55, 92, 25}));
     }
-    m_moneyLabel->setText(m_model.unitPrice().yuan(2));
-    m_countLabel->setText(m_model.num());
-    // The minus button looks spent only at a count of "0".
-    m_minusButton->setChecked(m_model.num() == QLatin1String("0"));
+    m_moneyLabel->setText(CartListModel::priceText(m_model.unitPrice(), 2));
+    FittedText::shrink(m_moneyLabel, kPriceFontSize);
+    // A count that cannot be read shows as such and cannot be stepped; the wheel still sets one.
+    const std::optional<int> count = m_model.quantity();
+    m_countLabel->setText(CartListModel::countText(count));
+    m_minusButton->setChecked(!count);
+    m_addButton->setEnabled(count && *count < wheelRows);
+    // A line that cannot be read cannot be bought: its box stays clear.
+    m_selectBoxBtn->setEnabled(m_model.isReadable());
     m_variantLabel->setText(m_model.attributesText());
 }
 
@@ -161,11 +168,6 @@ void CartTableViewCell::prepareForReuse()
     TableViewCell::prepareForReuse();
     m_model = CartListModel();
     m_picker->close();
-}
-
-int CartTableViewCell::shownCount() const
-{
-    return m_countLabel->text().trimmed().toInt();
 }
 
 void CartTableViewCell::askFor(const QString &num)
@@ -195,20 +197,22 @@ void CartTableViewCell::goodsDetail()
 
 void CartTableViewCell::addGoods()
 {
-    const qint64 next = qint64(shownCount()) + 1;
-    askFor(QString::number(qMin<qint64>(next, CartListModel::maxQuantity)));
+    // "+" goes as far as the wheel does.
+    const std::optional<int> count = m_model.quantity();
+    if (count && *count < wheelRows)
+        askFor(QString::number(*count + 1));
 }
 
 void CartTableViewCell::minusGoods()
 {
-    const int count = shownCount();
-    if (count <= 0)
+    const std::optional<int> count = m_model.quantity();
+    if (!count)
         return;
-    if (count == 1) {
+    if (*count == 1) {
         showRemovalAlert();
         return;
     }
-    askFor(QString::number(count - 1));
+    askFor(QString::number(*count - 1));
 }
 
 void CartTableViewCell::delGoods()

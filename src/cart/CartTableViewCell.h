@@ -24,8 +24,9 @@ public:
 };
 
 // The row of one cart line: selection box, picture (opens the goods page) with the discount band,
-// name, variant, price, and the quantity controls: minus, the count (a wheel of 1 to 50), plus,
-// and the delete button.
+// name, variant, price, and the quantity controls: minus, the count (a wheel of 1 to 50), plus
+// (up to 50), and the delete button. The row shows the count of its model; the screen gives it
+// the count last asked for while a change is on its way.
 class CartTableViewCell : public TableViewCell, public AlertViewDelegate
 {
     Q_OBJECT
@@ -72,7 +73,6 @@ public:
 private:
     void showRemovalAlert();
     void askFor(const QString &num);
-    int shownCount() const;
 
     CartListModel m_model;
     DelegateRef<CartTableViewCellDelegate> m_delegate;

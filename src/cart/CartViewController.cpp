@@ -9,6 +9,7 @@
 #include "core/MainTabs.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
+#include "core/Quantity.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "goods/ImageButton.h"
@@ -45,6 +46,9 @@ protected:
     }
 };
 } // namespace
+
+const QString CartViewController::nothingSelectedText = QStringLiteral("您未选中任何商品");
+const QString CartViewController::groupGoneText = QStringLiteral("该组商品已不在购物车中，请重新选择");
 
 CartViewController::CartViewController(QObject *parent) : BaseViewController(parent)
 {
@@ -223,12 +227,18 @@ void CartViewController::noNetworkRequestAgain()
 
 void CartViewController::getShoppingCatrProducts()
 {
+    m_changesUnseen = false;
     QPointer<CartViewController> self(this);
     m_dataController->getShoppingCatrProductsCallback([self](const CartDataController::Outcome &outcome) {
         if (!self)
             return;
-        self->hideHUD();
         self->m_header->endRefreshing();
+        if (self->m_deleting == Deleting::Reloading) {
+            self->m_deleting = Deleting::No;
+            if (self->m_rightItem)
+                self->m_rightItem->setEnabled(true);
+        }
+        self->endLoadingCover();
         if (outcome.kind == CartDataController::Outcome::TransportFailure) {
             self->showRequestFailView(0);
             return;
@@ -295,14 +305,16 @@ void CartViewController::goTipsMessageDetail()
 
 void CartViewController::layoutBottomUI()
 {
-    int lines = 0;
-    int selected = 0;
-    for (const CartGoodsModel &group : m_dataController->shoppingCartList())
-        lines += int(group.list().size());
-    for (const QStringList &ids : m_dataController->selectGoods())
-        selected += int(ids.size());
-    m_footView->checkallBtn()->setChecked(lines == selected);
+    m_footView->checkallBtn()->setChecked(m_dataController->allSelected());
     m_footView->setPrice(m_dataController->totalPrices());
+}
+
+void CartViewController::endLoadingCover()
+{
+    if (m_dataController->isLoading() || m_dataController->isChangingCounts() || m_deleting == Deleting::Sending
+        || m_settling)
+        return;
+    hideHUD();
 }
 
 void CartViewController::selectCartGoods(CartTableViewCell *cell, bool isSelected)
@@ -322,53 +334,47 @@ void CartViewController::checkAllGoods(bool selected)
 
 void CartViewController::updateCartGoodsNum(const QString &num, CartTableViewCell *cell)
 {
-    const CartListModel &line = cell->model();
-    // The row shows the count asked for at once, so a second quick "+" counts on from it.
-    if (num != QLatin1String("0"))
-        cell->countLabel()->setText(num);
-    // One change of a line at a time: a count asked for meanwhile goes when the first is answered.
-    if (m_countsInFlight.contains(line.ID())) {
-        m_pendingCounts.insert(line.ID(), num);
-        return;
-    }
-    sendCount(num, line);
-}
-
-void CartViewController::sendCount(const QString &num, const CartListModel &line)
-{
-    m_countsInFlight.insert(line.ID());
+    const CartListModel line = cell->model();
+    const QString sku = line.ID();
     showHUD();
     QPointer<CartViewController> self(this);
-    m_dataController->updateShoppingCartProductNum(num, line, [self, line](const CartDataController::Outcome &outcome) {
+    m_dataController->updateShoppingCartProductNum(num, line, [self, sku](const CartDataController::Outcome &outcome) {
         if (!self)
             return;
-        self->m_countsInFlight.remove(line.ID());
-        const std::optional<QString> next = self->m_pendingCounts.contains(line.ID())
-                                                ? std::optional<QString>(self->m_pendingCounts.take(line.ID()))
-                                                : std::nullopt;
-        if (outcome.ok() && next) {
-            self->sendCount(*next, line);
+        if (!outcome.ok()) {
+            // Refused: the rows show the counts of the cart as last loaded again, or, when an
+            // earlier change went through, the cart as it now is.
+            self->m_tableView->reloadData();
+            self->showTool(outcome.message);
+            if (self->m_changesUnseen)
+                self->getShoppingCatrProducts();
+            else
+                self->endLoadingCover();
             return;
         }
-        // A refused change: the rows show the counts of the cart as last loaded again.
-        if (!outcome.ok())
-            self->m_tableView->reloadData();
-        self->loadAfterChange(outcome);
+        // The line's next change is on its way; the cart is loaded once they are all through.
+        if (self->m_dataController->isChangingCount(sku))
+            self->m_changesUnseen = true;
+        else
+            self->getShoppingCatrProducts();
     });
-}
-
-void CartViewController::loadAfterChange(const CartDataController::Outcome &outcome)
-{
-    if (!outcome.ok()) {
-        hideHUD();
-        showTool(outcome.message);
-        return;
+    // The row shows the count asked for at once, so a second quick "+" counts on from it.
+    if (Quantity::fromString(num)) {
+        CartListModel shown = line;
+        shown.setNum(num);
+        cell->setModel(shown);
     }
-    getShoppingCatrProducts();
 }
 
 void CartViewController::rigthButton()
 {
+    // One delete at a time: the item stays out of the loading cover's reach.
+    if (m_deleting != Deleting::No)
+        return;
+    if (!m_dataController->hasSelection()) {
+        showTool(nothingSelectedText);
+        return;
+    }
     auto *alert = new AlertView(QString(), QStringLiteral("您确定要删除选中的商品吗？"), this, QStringLiteral("取消"),
                                 {QStringLiteral("确定")});
     alert->setTag(deleteAlertTag);
@@ -377,14 +383,37 @@ void CartViewController::rigthButton()
 
 void CartViewController::alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex)
 {
-    if (buttonIndex != 1 || alertView->tag() != deleteAlertTag)
+    if (buttonIndex == 1 && alertView->tag() == deleteAlertTag)
+        deleteSelected();
+}
+
+void CartViewController::deleteSelected()
+{
+    if (m_deleting != Deleting::No)
         return;
-    showHUD();
     QPointer<CartViewController> self(this);
-    m_dataController->deleteSelectedProductsCallback([self](const CartDataController::Outcome &outcome) {
-        if (self)
-            self->loadAfterChange(outcome);
+    const bool sent = m_dataController->deleteSelectedProductsCallback([self](const CartDataController::Outcome &outcome) {
+        if (!self)
+            return;
+        if (!outcome.ok()) {
+            self->m_deleting = Deleting::No;
+            if (self->m_rightItem)
+                self->m_rightItem->setEnabled(true);
+            self->endLoadingCover();
+            self->showTool(outcome.message);
+            return;
+        }
+        self->m_deleting = Deleting::Reloading;
+        self->getShoppingCatrProducts();
     });
+    if (!sent) {
+        showTool(nothingSelectedText);
+        return;
+    }
+    m_deleting = Deleting::Sending;
+    if (m_rightItem)
+        m_rightItem->setEnabled(false);
+    showHUD();
 }
 
 void CartViewController::settleAccounts()
@@ -395,7 +424,7 @@ void CartViewController::settleAccounts()
         if (!selection.at(i).isEmpty())
             sections.append(i);
     if (sections.isEmpty()) {
-        showTool(QStringLiteral("您未选中任何商品"));
+        showTool(nothingSelectedText);
         return;
     }
     if (sections.size() == 1) {
@@ -409,10 +438,14 @@ void CartViewController::settleAccounts()
     chooser->setParent(host);
     chooser->setGeometry(host->rect());
     chooser->setSectionsArray(sections, m_dataController->shoppingCartList());
+    // The cart may load again while the chooser is open: the choice is the group, by its key.
+    QStringList keys;
+    for (const CartGoodsModel &group : m_dataController->shoppingCartList())
+        keys.append(group.key());
     QPointer<CartViewController> self(this);
-    chooser->setGoSettleSection([self](int section) {
+    chooser->setGoSettleSection([self, keys](int section) {
         if (self)
-            self->goSettleAccounts(section);
+            self->goSettleGroup(keys.value(section), section);
     });
     chooser->show();
     chooser->raise();
@@ -424,15 +457,23 @@ void CartViewController::goSettleAccounts(int section)
         showTool(kNoNetwork);
         return;
     }
-    if (section < 0 || section >= m_dataController->shoppingCartList().size())
+    if (section < 0 || section >= m_dataController->shoppingCartList().size()) {
+        showTool(groupGoneText);
         return;
+    }
+    if (section >= m_dataController->selectGoods().size() || m_dataController->selectGoods().at(section).isEmpty()) {
+        showTool(nothingSelectedText);
+        return;
+    }
+    m_settling = true;
     showHUD();
     const QString key = m_dataController->shoppingCartList().at(section).key();
     QPointer<CartViewController> self(this);
     m_dataController->goSettleAccountsGoods(section, [self, key](const CartDataController::Outcome &outcome) {
         if (!self)
             return;
-        self->hideHUD();
+        self->m_settling = false;
+        self->endLoadingCover();
         if (outcome.ok()) {
             NavigationController *nav = self->navigationController();
             if (!nav)
@@ -445,6 +486,16 @@ void CartViewController::goSettleAccounts(int section)
         // The settle's failures are shown in an alert, a lost connection included.
         InvoiceConfirmation::handleRefusal(self, outcome.code, outcome.message, InvoiceConfirmation::TextStyle::Alert);
     });
+}
+
+void CartViewController::goSettleGroup(const QString &key, int section)
+{
+    const int now = m_dataController->sectionOfGroup(key, section);
+    if (now < 0) {
+        showTool(groupGoneText);
+        return;
+    }
+    goSettleAccounts(now);
 }
 
 void CartViewController::backClick()
@@ -480,8 +531,14 @@ TableViewCell *CartViewController::cellForRowAtIndexPath(TableView *tableView, c
         tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(CartTableViewCell::reuseIdentifier), indexPath));
     cell->setDelegate(this);
     const QList<CartGoodsModel> &groups = m_dataController->shoppingCartList();
-    if (indexPath.section < groups.size() && indexPath.row < groups.at(indexPath.section).list().size())
-        cell->setModel(groups.at(indexPath.section).list().at(indexPath.row));
+    if (indexPath.section < groups.size() && indexPath.row < groups.at(indexPath.section).list().size()) {
+        CartListModel line = groups.at(indexPath.section).list().at(indexPath.row);
+        // While a count change is on its way the row shows the count asked for.
+        const std::optional<QString> asked = m_dataController->askedQuantity(line.ID());
+        if (asked && Quantity::fromString(*asked))
+            line.setNum(*asked);
+        cell->setModel(line);
+    }
     return cell;
 }
 

@@ -9,10 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 
-#include <QHash>
 #include <QPointer>
-#include <QSet>
-
 
 class QLabel;
 class QPushButton;
@@ -31,6 +28,8 @@ class CartViewController : public BaseViewController,
     Q_OBJECT
 public:
     static constexpr int deleteAlertTag = 110;
+    static const QString nothingSelectedText; // "您未选中任何商品"
+    static const QString groupGoneText;       // the settled group is no longer in the cart
 
     explicit CartViewController(QObject *parent = nullptr);
     ~CartViewController() override;
@@ -84,8 +83,11 @@ private:
     QWidget *tableHeadViewOnce();
     CartSettleView *cartSettleViewOnce();
     void showEmptyCart();
-    void loadAfterChange(const CartDataController::Outcome &outcome);
-    void sendCount(const QString &num, const CartListModel &line);
+    // Settles the group with checkout key `key`, offered at index `section` by the chooser.
+    void goSettleGroup(const QString &key, int section);
+    void deleteSelected();
+    // Hides the loading cover once none of the requests it stands for is out.
+    void endLoadingCover();
 
     QPointer<CartDataController> m_dataController;
     QPointer<TableView> m_tableView;
@@ -97,7 +99,10 @@ private:
     QPointer<CartSettleView> m_cartSettleView;
     QPointer<XTRefreshGifHeader> m_header;
     bool m_pushed = false;
-    // Lines (by SKU id) whose count change is on its way, and the count asked for meanwhile.
-    QSet<QString> m_countsInFlight;
-    QHash<QString, QString> m_pendingCounts;
+    // A delete is out, or its reload: "删除" waits for both, so the selection it sends is the cart's.
+    enum class Deleting { No, Sending, Reloading };
+    Deleting m_deleting = Deleting::No;
+    bool m_settling = false;
+    // A count change went through that no load asked since has shown.
+    bool m_changesUnseen = false;
 };

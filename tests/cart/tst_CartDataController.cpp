@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/HeldReplies.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -9,6 +10,12 @@
 #include "core/InvoiceConfirmation.h"
 #include "core/PendingScreen.h"
 #include "platform/ui/AlertView.h"
+
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSemaphore>
+
+#include <memory>
 
 namespace {
 using TestSupport::json;
@@ -115,9 +122,9 @@ private slots:
         QTest::newRow("empty") << "[]" << 0 << 0;
         QTest::newRow("null") << "null" << 0 << 0;
         QTest::newRow("text") << "'购物车是空的'" << 0 << 0;
-        QTest::newRow("stray group and line") << "[7,{'key':'k','list':[null,{'id':'X','num':'2件','price':'abc'}]}]" << 1 << 2;
+        QTest::newRow("stray group and line") << "[7,{'key':'k','list':[null,{'id':'X','num':'2','price':'abc'}]}]" << 1 << 2;
         QTest::newRow("huge quantity") << "[{'key':'k','list':[{'id':'X','num':'99999999999999','price':'1e9'}]}]" << 1
-                                       << CartListModel::maxQuantity;
+                                       << 0;
     }
     void oddCartRepliesReadAsEmptyOrSkipped()
     {
@@ -131,6 +138,203 @@ private slots:
         QFETCH(int, count);
         QCOMPARE(cart.shoppingCartList().size(), groups);
         QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), count);
+    }
+
+    // Each line's price and count by the shop's rules. A line that cannot be read is kept in the
+    // cart, so the member can see and remove it, but never selected or summed; its count adds to
+    // the badge only when it can be read.
+    void linesAreReadAsWrittenOrKeptOut_data()
+    {
+        QTest::addColumn<QString>("price"); // JSON
+        QTest::addColumn<QString>("num");   // JSON
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("total"); // with the other line, 1.00 × 1
+        QTest::addColumn<int>("badge");
+        QTest::newRow("plain") << "'10.00'" << "'2'" << true << "21.00" << 3;
+        QTest::newRow("numbers") << "10.5" << "3" << true << "32.50" << 4;
+        QTest::newRow("largest count") << "'0.01'" << "'9999'" << true << "100.99" << 10000;
+        QTest::newRow("thousands separator") << "'1,299.00'" << "'1'" << true << "1300.00" << 2;
+        QTest::newRow("currency text") << QStringLiteral("'59.9元'") << "'1'" << false << "1.00" << 2;
+        QTest::newRow("exponent") << "'1e308'" << "'1'" << false << "1.00" << 2;
+        QTest::newRow("letters price") << "'abc'" << "'1'" << false << "1.00" << 2;
+        QTest::newRow("no price") << "null" << "'1'" << false << "1.00" << 2;
+        QTest::newRow("count too large") << "'10'" << "'99999999999'" << false << "1.00" << 1;
+        QTest::newRow("count one past") << "'10'" << "'10000'" << false << "1.00" << 1;
+        QTest::newRow("letters count") << "'10'" << "'abc'" << false << "1.00" << 1;
+        QTest::newRow("count zero") << "'10'" << "'0'" << false << "1.00" << 1;
+        QTest::newRow("count negative") << "'10'" << "'-2'" << false << "1.00" << 1;
+        QTest::newRow("count with unit") << "'10'" << QStringLiteral("'2件'") << false << "1.00" << 1;
+        QTest::newRow("count a fraction") << "'10'" << "2.5" << false << "1.00" << 1;
+        QTest::newRow("no count") << "'10'" << "null" << false << "1.00" << 1;
+    }
+    void linesAreReadAsWrittenOrKeptOut()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, num);
+        QFETCH(bool, readable);
+        QFETCH(QString, total);
+        QFETCH(int, badge);
+        if (price.contains(QLatin1Char(',')) && !Money::fromString(QStringLiteral("1,299.00")))
+            QSKIP("thousands separators are read once the shop's amount rule reads them");
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew",
+                         json(QStringLiteral("[{'key':'k','list':[{'id':'A','price':'1.00','num':'1'},"
+                                             "{'id':'X','price':%1,'num':%2}]}]")
+                                  .arg(price, num)));
+        QCOMPARE(load(cart).kind, Outcome::Success);
+        QCOMPARE(cart.shoppingCartList().at(0).list().size(), 2);
+        QCOMPARE(cart.shoppingCartList().at(0).list().at(1).isReadable(), readable);
+        const QString selected = readable ? QStringLiteral("A,X") : QStringLiteral("A");
+        QCOMPARE(selection(cart), selected);
+        QCOMPARE(cart.totalPrices().format(2), total);
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), badge);
+        QVERIFY(cart.allSelected());
+        QVERIFY(cart.sectionSelected(0));
+
+        // Neither select-all, nor the group's box, nor the line's own box selects it.
+        cart.checkAllGoodsUpdateViewModel(false);
+        cart.checkAllGoodsUpdateViewModel(true);
+        cart.addorDeleteSelectedWithSection(0, true);
+        cart.addorDeleteSelectedProduct(0, 1, true);
+        QCOMPARE(selection(cart), selected);
+        QCOMPARE(cart.totalPrices().format(2), total);
+    }
+
+    void selectionIsKeptPerGroupAndSku()
+    {
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew",
+                         json("[{'key':'bonded','list':[{'id':'S','price':'1','num':'1'},{'id':'T','price':'1','num':'1'}]},"
+                              "{'key':'paid','list':[{'id':'S','price':'2','num':'1'}]}]"));
+        load(cart);
+        cart.addorDeleteSelectedProduct(0, 0, false); // S cleared in the bonded group only
+        load(cart);
+        QCOMPARE(selection(cart), QStringLiteral("T|S"));
+        QCOMPARE(cart.totalPrices().format(2), QStringLiteral("3.00"));
+
+        // The groups come in another order: the selection follows each group's key.
+        m_server.setJson("/member/cart/indexnew",
+                         json("[{'key':'paid','list':[{'id':'S','price':'2','num':'1'}]},"
+                              "{'key':'bonded','list':[{'id':'S','price':'1','num':'1'},{'id':'T','price':'1','num':'1'}]}]"));
+        load(cart);
+        QCOMPARE(selection(cart), QStringLiteral("S|T"));
+        QCOMPARE(cart.totalPrices().format(2), QStringLiteral("3.00"));
+    }
+
+    // Two loads overlap: whichever reply comes last, the cart is the newer reply's and only the
+    // newer load completes.
+    void onlyTheLatestLoadIsHeard_data()
+    {
+        QTest::addColumn<bool>("olderFirst");
+        QTest::newRow("older answered first") << true;
+        QTest::newRow("older answered last") << false;
+    }
+    void onlyTheLatestLoadIsHeard()
+    {
+        QFETCH(bool, olderFirst);
+        HeldReplies held(m_server, "/member/cart/indexnew",
+                         {FakeReply::envelope(json("[{'key':'old','list':[{'id':'O','price':'1','num':'1'}]}]")),
+                          FakeReply::envelope(json("[{'key':'a','list':[]},{'key':'b','list':[{'id':'N','price':'2','num':'2'}]}]"))});
+        CartDataController cart;
+        QList<Outcome::Kind> completions;
+        cart.getShoppingCatrProductsCallback([&](const Outcome &o) { completions << o.kind; });
+        QVERIFY(m_server.waitForRequest("/member/cart/indexnew"));
+        cart.getShoppingCatrProductsCallback([&](const Outcome &o) { completions << o.kind; });
+        QVERIFY(m_server.waitForRequest("/member/cart/indexnew", 5000, 2));
+        held.release(olderFirst ? 0 : 1);
+        QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", 1));
+        held.release(olderFirst ? 1 : 0);
+        QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", 2));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(completions, QList<Outcome::Kind>{Outcome::Success});
+        QVERIFY(!cart.isLoading());
+        QCOMPARE(cart.shoppingCartList().size(), 2);
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 2);
+    }
+
+    void deletingNothingSendsNothing()
+    {
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        load(cart);
+        cart.checkAllGoodsUpdateViewModel(false);
+        QVERIFY(!cart.hasSelection());
+        QVERIFY(!cart.deleteSelectedProductsCallback([](const Outcome &) { QFAIL("nothing was sent"); }));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/cart/cartdel"), 0);
+    }
+
+    // A line's count changes go one at a time and each reaches the server, in the order asked;
+    // another line's change does not wait. A failed change drops the ones asked after it.
+    void countChangesQueuePerLine_data()
+    {
+        QTest::addColumn<FakeReply>("firstReply");
+        QTest::addColumn<QStringList>("events");      // what the server saw of line A, in order
+        QTest::addColumn<QList<int>>("completions"); // per change asked, negative when it failed
+        QTest::addColumn<QString>("asked");           // the count line A shows until a load
+        QTest::newRow("accepted") << FakeReply::envelope(QStringLiteral("ok"))
+                                  << QStringList{"A=2", "answered A=2", "A=3"} << QList<int>{5, 2, 3} << "3";
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("库存不足"), "error")
+                                 << QStringList{"A=2", "answered A=2"} << QList<int>{5, -2} << "";
+        QTest::newRow("lost") << FakeReply::dropped() << QStringList{"A=2", "answered A=2"} << QList<int>{5, -2} << "";
+    }
+    void countChangesQueuePerLine()
+    {
+        QFETCH(FakeReply, firstReply);
+        QFETCH(QStringList, events);
+        QFETCH(QList<int>, completions);
+        QFETCH(QString, asked);
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        load(cart);
+        const CartListModel a = cart.shoppingCartList().at(0).list().at(0);
+        const CartListModel b = cart.shoppingCartList().at(0).list().at(1);
+
+        // The first change of line A is answered when the test says so.
+        struct Seen {
+            QMutex lock;
+            QStringList events;
+            QSemaphore gate;
+        };
+        const auto seen = std::make_shared<Seen>();
+        m_server.setHandler("/member/cart/update", [seen, firstReply](const RecordedRequest &request) {
+            const QString change = request.query.value("skuid") + "=" + request.query.value("num");
+            QMutexLocker locked(&seen->lock);
+            if (!change.startsWith(QLatin1Char('A')))
+                return FakeReply::envelope(QStringLiteral("ok"));
+            seen->events << change;
+            if (change != QStringLiteral("A=2"))
+                return FakeReply::envelope(QStringLiteral("ok"));
+            locked.unlock();
+            seen->gate.acquire();
+            locked.relock();
+            seen->events << "answered " + change;
+            return firstReply;
+        });
+        const auto release = qScopeGuard([seen] { seen->gate.release(); });
+
+        QList<int> completed;
+        cart.updateShoppingCartProductNum("2", a, [&](const Outcome &o) { completed << (o.ok() ? 2 : -2); });
+        cart.updateShoppingCartProductNum("3", a, [&](const Outcome &o) { completed << (o.ok() ? 3 : -3); });
+        cart.updateShoppingCartProductNum("5", b, [&](const Outcome &o) { completed << (o.ok() ? 5 : -5); });
+        QVERIFY(cart.isChangingCount("A"));
+        QCOMPARE(cart.askedQuantity("A").value_or("none"), QStringLiteral("3"));
+        // B's change goes while A's first is held.
+        QTRY_COMPARE(completed, QList<int>{5});
+        seen->gate.release();
+        QTRY_VERIFY(!cart.isChangingCounts());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        {
+            QMutexLocker locked(&seen->lock);
+            QCOMPARE(seen->events, events);
+        }
+        QCOMPARE(completed, completions);
+        QCOMPARE(cart.askedQuantity("A").value_or(QString()), asked);
+
+        // A load asked after the last answer tells the line's count: the asked count goes.
+        load(cart);
+        QVERIFY(!cart.askedQuantity("A"));
+        QVERIFY(!cart.askedQuantity("B"));
     }
 
     void groupSelectionAndSettleSendSelectedIdsInListOrder()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// How many pieces of a goods line the server holds: a small positive whole number, read strictly,
+// so that a count it cannot stand for never reaches a total, a badge or a request.
+class Quantity
+{
+public:
+    // More than a member can choose on a goods page at once, and what the count box still shows.
+    static constexpr int maximum = 9999;
+
+    // Optional blanks around ASCII digits whose value is 1 to maximum ("3", " 12 ", "03");
+    // anything else is unreadable: empty, "0", a sign, a point ("3.0"), trailing text ("2件"),
+    // "abc", or a number beyond maximum.
+    static std::optional<int> fromString(const QString &text);
+};
