@@ -27,3 +27,13 @@ std::optional<Money> BonusModel::minimum() const
         return std::nullopt;
     return minimum;
 }
+
+bool BonusModel::mayApplyTo(Money goods) const
+{
+    if (!isUsable() || !amount())
+        return false;
+    if (m_minamount.trimmed().isEmpty())
+        return true;
+    const std::optional<Money> least = Money::fromString(m_minamount);
+    return least && (*least <= Money::fromFen(noMinimumUpToFen) || *least <= goods);
+}

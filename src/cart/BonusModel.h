@@ -40,6 +40,10 @@ public:
     // unreadable one) counts as no minimum.
     std::optional<Money> minimum() const;
     static constexpr qint64 noMinimumUpToFen = 150;
+    // Whether the packet may be taken off an order whose goods come to `goods`: usable (status
+    // 1), its amount readable, and its minimum, when it states one, readable and reached. A
+    // packet whose minimum cannot be read is not offered: its condition is unknown.
+    bool mayApplyTo(Money goods) const;
 
 private:
     QString m_ID;

@@ -27,6 +27,19 @@ ConfirmInvoiceModel ConfirmInvoiceModel::fromJson(const QJsonValue &msg)
     return model;
 }
 
+bool ConfirmInvoiceModel::isPayable() const
+{
+    for (const QString &amount : {m_price, m_freight, m_balance})
+        if (!Money::fromString(amount))
+            return false;
+    if (!m_packageList)
+        return false;
+    for (const Package &package : *m_packageList)
+        if (!package.isEmpty())
+            return true;
+    return false;
+}
+
 bool ConfirmInvoiceModel::showsCustomsNote() const
 {
     return Json::integer(QJsonValue(m_userinfocheckswitch)) == 1;

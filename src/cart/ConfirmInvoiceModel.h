@@ -35,6 +35,11 @@ public:
     void setBalance(const QString &balance) { m_balance = balance; }
     QString userinfocheckswitch() const { return m_userinfocheckswitch; }
     void setUserinfocheckswitch(const QString &value) { m_userinfocheckswitch = value; }
+    // Goods to pay for, and a goods amount, freight and balance that the shop's amount rule
+    // reads (Money::fromString): without them the confirmation offers no payment.
+    // (Whether a reply is such an order at all is decided on the reply itself, before the
+    // confirmation opens: InvoiceConfirmation::isPayable.)
+    bool isPayable() const;
     // The customs note must be shown ("userinfocheckswitch" of integer value 1).
     bool showsCustomsNote() const;
     // Never missing: a reply without red packets offers none.

@@ -48,6 +48,12 @@ QString failureMessage()
     return QStringLiteral("网络或数据错误！");
 }
 
+// What an amount row shows when the payload's amount cannot be read; the order is then not payable.
+QString unreadableAmount()
+{
+    return QStringLiteral("--");
+}
+
 QString noAddressMessage()
 {
     return QStringLiteral("请先添加收货地址");
@@ -195,32 +201,47 @@ bool InvoiceViewController::hasDiscountedGoods(const ConfirmInvoiceModel &model)
     return false;
 }
 
+QList<BonusModel> InvoiceViewController::offeredRedPackets(const ConfirmInvoiceModel &model)
+{
+    QList<BonusModel> offered;
+    const std::optional<Money> goods = Money::fromString(model.price());
+    if (!goods || hasDiscountedGoods(model))
+        return offered;
+    for (const BonusModel &bonus : model.redpacket())
+        if (bonus.mayApplyTo(*goods))
+            offered.append(bonus);
+    return offered;
+}
+
 std::optional<BonusModel> InvoiceViewController::preselectedRedPacket(const ConfirmInvoiceModel &model)
 {
-    if (hasDiscountedGoods(model))
+    const QList<BonusModel> offered = offeredRedPackets(model);
+    if (offered.isEmpty())
         return std::nullopt;
-    const Money goods = amountOf(model.price());
-    for (const BonusModel &bonus : usableRedPackets(model)) {
-        if (!bonus.amount())
-            continue;
-        const std::optional<Money> minimum = bonus.minimum();
-        if (!minimum || *minimum <= goods)
-            return bonus;
-    }
+    return offered.first();
+}
+
+namespace {
+// The packet of `offered` that `bonus` names, or none.
+std::optional<BonusModel> offeredAs(const QList<BonusModel> &offered, const std::optional<BonusModel> &bonus)
+{
+    if (bonus)
+        for (const BonusModel &candidate : offered)
+            if (candidate.ID() == bonus->ID())
+                return candidate;
     return std::nullopt;
 }
+} // namespace
 
-Money InvoiceViewController::amountOf(const QString &text)
+std::optional<Money> InvoiceViewController::amountToPay(const ConfirmInvoiceModel &model,
+                                                        const std::optional<BonusModel> &bonus)
 {
-    return Money::fromLeadingText(text);
-}
-
-Money InvoiceViewController::amountToPay(const ConfirmInvoiceModel &model, const std::optional<BonusModel> &bonus)
-{
-    Money pay = amountOf(model.balance());
-    if (bonus)
-        pay -= amountOf(bonus->amountText());
-    return pay < Money::zero() ? Money::zero() : pay;
+    std::optional<Money> pay = Money::fromString(model.balance());
+    if (!pay)
+        return std::nullopt;
+    if (const std::optional<BonusModel> counted = offeredAs(offeredRedPackets(model), bonus))
+        *pay -= counted->amount().value_or(Money::zero());
+    return *pay < Money::zero() ? Money::zero() : *pay;
 }
 
 // ---- Screen
@@ -249,10 +270,11 @@ void InvoiceViewController::setModel(const ConfirmInvoiceModel &model)
 {
     m_model = model;
     m_redPacketArray = usableRedPackets(model);
+    m_offeredRedPackets = offeredRedPackets(model);
     m_isDiscount = hasDiscountedGoods(model);
     // A choice made on another payload may not be offered by this one.
     m_selectedBounsModel = preselectedRedPacket(model);
-    m_orderPrice = amountToPay(m_model, m_selectedBounsModel);
+    m_orderPrice = payable();
     if (!isViewLoaded())
         return;
     m_tableView->reloadData();
@@ -269,8 +291,8 @@ void InvoiceViewController::setAddress(const AddressModel &address)
 
 void InvoiceViewController::selectedRedPacket(const std::optional<BonusModel> &bonus)
 {
-    // Goods of a discount activity take no red packet, whatever is handed back.
-    m_selectedBounsModel = m_isDiscount ? std::nullopt : bonus;
+    // Only a packet this order may use is taken, whatever is handed back.
+    m_selectedBounsModel = offeredAs(m_offeredRedPackets, bonus);
     if (isViewLoaded())
         m_tableView->reloadData();
     updateTotal();
@@ -381,14 +403,23 @@ void InvoiceViewController::buildFooter()
     m_tableView->setTableFooterView(footer);
 }
 
+std::optional<Money> InvoiceViewController::payable() const
+{
+    if (!isPayable())
+        return std::nullopt;
+    return amountToPay(m_model, m_selectedBounsModel);
+}
+
 void InvoiceViewController::updateTotal()
 {
-    m_orderPrice = amountToPay(m_model, m_selectedBounsModel);
+    m_orderPrice = payable();
+    if (m_payButton)
+        m_payButton->setEnabled(m_phase == Phase::Ready && isPayable());
     if (!m_priceLabel)
         return;
     m_priceLabel->setText(QStringLiteral("<span style=\"font-size:12px; color:#000000;\">总计：</span>"
                                          "<span style=\"font-size:19px; color:%1;\">%2</span>")
-                              .arg(Palette::accent.name(), m_orderPrice.format(2)));
+                              .arg(Palette::accent.name(), m_orderPrice ? m_orderPrice->format(2) : unreadableAmount()));
 }
 
 void InvoiceViewController::backClick()
@@ -454,13 +485,16 @@ TableViewCell *InvoiceViewController::priceCell(TableView *tableView, const Inde
     if (indexPath.row == PriceHead)
         return tableView->dequeueReusableCellWithIdentifier(kPriceHeadIdentifier, indexPath);
     TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kPriceIdentifier, indexPath);
-    const Money packet = m_selectedBounsModel ? amountOf(m_selectedBounsModel->amountText()) : Money::zero();
+    const auto shown = [](const std::optional<Money> &amount) {
+        return amount ? amount->yuan(2) : unreadableAmount();
+    };
+    const Money packet = m_selectedBounsModel ? m_selectedBounsModel->amount().value_or(Money::zero()) : Money::zero();
     switch (indexPath.row) {
     case GoodsAmountRow:
-        fillPriceRow(cell, QStringLiteral("商品金额"), amountOf(m_model.price()).yuan(2), Qt::black, false);
+        fillPriceRow(cell, QStringLiteral("商品金额"), shown(Money::fromString(m_model.price())), Qt::black, false);
         break;
     case FreightRow:
-        fillPriceRow(cell, QStringLiteral("+运费"), amountOf(m_model.freight()).yuan(2), Qt::black, false);
+        fillPriceRow(cell, QStringLiteral("+运费"), shown(Money::fromString(m_model.freight())), Qt::black, false);
         break;
     case RedPacketRow:
         if (m_redPacketArray.isEmpty())
@@ -469,8 +503,7 @@ TableViewCell *InvoiceViewController::priceCell(TableView *tableView, const Inde
             fillPriceRow(cell, QStringLiteral("-红包"), packet.yuan(2), Qt::black, true);
         break;
     default:
-        fillPriceRow(cell, QStringLiteral("实付款"), amountToPay(m_model, m_selectedBounsModel).yuan(2), Palette::accent,
-                     false);
+        fillPriceRow(cell, QStringLiteral("实付款"), shown(payable()), Palette::accent, false);
         break;
     }
     return cell;
@@ -535,9 +568,8 @@ void InvoiceViewController::openRedPacketChooser()
 {
     if (!m_invoiceRedPacketView)
         m_invoiceRedPacketView = new InvoiceRedPacketView(m_tableView->geometry(), view());
-    // A discounted order is offered none: the chooser's note says why.
-    m_invoiceRedPacketView->setRedPacketArray(m_isDiscount ? QList<BonusModel>() : m_redPacketArray,
-                                              m_selectedBounsModel, m_isDiscount);
+    // Only the packets this order may use; with none the chooser's note says why.
+    m_invoiceRedPacketView->setRedPacketArray(m_offeredRedPackets, m_selectedBounsModel, m_isDiscount);
     m_invoiceRedPacketView->showRedPacketView(view());
     QPointer<InvoiceViewController> screen(this);
     m_invoiceRedPacketView->setSelectedBouns([screen](const std::optional<BonusModel> &bonus) {
@@ -550,9 +582,18 @@ void InvoiceViewController::openRedPacketChooser()
 
 void InvoiceViewController::goPay()
 {
-    // One tap, one order: taps while the request is out do nothing.
-    if (m_placingOrder)
+    // One tap, one order: taps while the request is out do nothing, and after a lost answer the
+    // member is led to the unpaid orders instead of placing another.
+    if (m_phase == Phase::Placing)
         return;
+    if (m_phase == Phase::Lost) {
+        orderLost();
+        return;
+    }
+    if (!isPayable()) {
+        showTool(failureMessage());
+        return;
+    }
     if (!AppConfig::connectedToNetwork()) {
         showTool(offlineMessage());
         return;
@@ -572,43 +613,51 @@ void InvoiceViewController::goPay()
         parameters.insert(QStringLiteral("rporderid"), m_selectedBounsModel->ID());
         parameters.insert(QStringLiteral("redpacket"), m_selectedBounsModel->amountText());
     }
-    m_placingOrder = true;
+    m_phase = Phase::Placing;
     if (m_payButton)
         m_payButton->setEnabled(false);
     showHUD();
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/member/invoice/newadd")), parameters, this,
-        [this](const QJsonValue &reply) {
-            finishPlacing();
-            orderPlaced(reply);
-        },
-        [this] {
-            finishPlacing();
-            showTool(failureMessage());
-        });
+        [this](const QJsonValue &reply) { orderAnswered(reply); },
+        // Timed out, dropped, or an answer that is no reply: the request went out and the order
+        // may exist on the server.
+        [this] { orderLost(); });
 }
 
 void InvoiceViewController::finishPlacing()
 {
     hideHUD();
-    m_placingOrder = false;
+    m_phase = Phase::Ready;
     if (m_payButton)
-        m_payButton->setEnabled(true);
+        m_payButton->setEnabled(isPayable());
 }
 
-void InvoiceViewController::orderPlaced(const QJsonValue &reply)
+void InvoiceViewController::orderAnswered(const QJsonValue &reply)
 {
+    // Only the answer to the request out now is acted on, once.
+    if (m_phase != Phase::Placing)
+        return;
+    // Anything but the shop's envelope says nothing of the order, which may exist.
+    if (!reply.toObject().contains(QStringLiteral("status"))) {
+        orderLost();
+        return;
+    }
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     if (!envelope.ok) {
+        // Refused: no order was placed, and the member may try again.
+        finishPlacing();
         const QString text = envelope.message();
         showTool(text.isEmpty() ? failureMessage() : text);
         return;
     }
     const std::optional<PlacedOrder> order = PlacedOrder::fromReply(envelope.msg);
     if (!order) {
-        showTool(failureMessage());
+        // "ok" without the order's id: the order exists, but it cannot be paid from here.
+        orderLost();
         return;
     }
+    finishPlacing();
     NavigationController *nav = navigationController();
     if (!nav)
         return;
@@ -618,4 +667,38 @@ void InvoiceViewController::orderPlaced(const QJsonValue &reply)
                                                                        {QStringLiteral("orderID"), order->invoiceid},
                                                                        {QStringLiteral("backMark"), true}}),
                             true);
+}
+
+void InvoiceViewController::orderLost()
+{
+    hideHUD();
+    m_phase = Phase::Lost;
+    if (m_payButton)
+        m_payButton->setEnabled(false);
+    if (m_lostAlert)
+        return;
+    m_lostAlert = new AlertView(QString(), lostOrderMessage(), this, lostOrderButton());
+    m_lostAlert->show();
+}
+
+void InvoiceViewController::alertViewClickedButtonAtIndex(AlertView *alertView, int)
+{
+    if (alertView == m_lostAlert)
+        showUnpaidOrders();
+}
+
+void InvoiceViewController::showUnpaidOrders()
+{
+    // The unpaid orders take this screen's place, as after a placed order: Back from there goes to
+    // the screen that opened the confirmation, never to the pay button of an order that may exist.
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    QList<ViewController *> stack = nav->viewControllers();
+    const int here = int(stack.indexOf(this));
+    if (here < 0)
+        return;
+    stack[here] = ScreenRoutes::make(ScreenRoutes::Order,
+                                     {{QStringLiteral("backMark"), here > 0}, {QStringLiteral("selectIndex"), 2}});
+    nav->setViewControllers(stack, true);
 }

@@ -8,6 +8,7 @@
 #include "cart/InvoiceRedPacketView.h"
 #include "core/BaseViewController.h"
 #include "core/Money.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 
 #include <QJsonValue>
@@ -26,12 +27,14 @@ class QPushButton;
 // places the order ("/member/invoice/newadd") and opens the cashier with what the server answers.
 //
 // Amounts are exact: the total is the order's balance less the chosen red packet, never below
-// zero. A discounted order is offered no red packet (the chooser says why), and no red packet is
-// chosen for the member whose minimum the goods amount does not reach.
+// zero. One rule decides which red packets the order may use (offeredRedPackets): the chooser
+// offers those, the first of them is chosen for the member, and no other is ever counted.
+// An order whose goods or totals cannot be read is not offered for payment.
 class InvoiceViewController : public BaseViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
-                              public AddressChooser
+                              public AddressChooser,
+                              public AlertViewDelegate
 {
     Q_OBJECT
 public:
@@ -91,12 +94,21 @@ public:
     // The order's usable red packets (status 1), in payload order.
     const QList<BonusModel> &redPacketArray() const { return m_redPacketArray; }
     const std::optional<BonusModel> &selectedBounsModel() const { return m_selectedBounsModel; }
-    // What the member pays: the balance less the chosen red packet, at least zero.
-    Money orderPrice() const { return m_orderPrice; }
+    // The packets the chooser offers: those this order may use (offeredRedPackets).
+    const QList<BonusModel> &offeredRedPacketArray() const { return m_offeredRedPackets; }
+    // What the member pays: the balance less the chosen red packet, at least zero; none when the
+    // order is not payable (isPayable).
+    std::optional<Money> orderPrice() const { return m_orderPrice; }
     // The order holds goods of a discount activity, which take no red packet.
     bool isDiscount() const { return m_isDiscount; }
+    // The payload shows an order that can be paid (ConfirmInvoiceModel::isPayable); the pay
+    // button works only then.
+    bool isPayable() const { return m_model.isPayable(); }
     // An order request is on its way.
-    bool isPlacingOrder() const { return m_placingOrder; }
+    bool isPlacingOrder() const { return m_phase == Phase::Placing; }
+    // The order request went out and its answer was lost: the order may exist, so this screen
+    // places no other and leads to the unpaid orders instead.
+    bool isOrderLost() const { return m_phase == Phase::Lost; }
 
     TableView *tableView();
     QLabel *priceLabel() const { return m_priceLabel; }
@@ -106,16 +118,23 @@ public:
 
     // ---- Rules, shown and sent
 
+    // The member's packets of status 1: while there are any, the price list shows its red-packet
+    // row, and the chooser says why none fits when the order may use none of them.
     static QList<BonusModel> usableRedPackets(const ConfirmInvoiceModel &model);
     // Any goods line of any parcel is marked as discounted.
     static bool hasDiscountedGoods(const ConfirmInvoiceModel &model);
-    // The first usable packet in payload order whose amount can be read and whose minimum the
-    // goods amount reaches; none for a discounted order.
+    // The one rule for the packets an order may use, in payload order: none for goods of a
+    // discount activity or a goods amount that cannot be read; otherwise each usable packet
+    // whose minimum the goods amount reaches (BonusModel::mayApplyTo).
+    static QList<BonusModel> offeredRedPackets(const ConfirmInvoiceModel &model);
+    // The first offered packet, or none.
     static std::optional<BonusModel> preselectedRedPacket(const ConfirmInvoiceModel &model);
-    // The balance less the packet's amount, at least zero.
-    static Money amountToPay(const ConfirmInvoiceModel &model, const std::optional<BonusModel> &bonus);
-    // An amount text of the payload read as the phone reads it: its leading number, else zero.
-    static Money amountOf(const QString &text);
+    // The balance less the packet's amount when the order may use that packet (a packet it may
+    // not use counts nothing), at least zero; none when the balance cannot be read.
+    static std::optional<Money> amountToPay(const ConfirmInvoiceModel &model, const std::optional<BonusModel> &bonus);
+    // What the member is told when the order request's answer was lost.
+    static QString lostOrderMessage() { return QStringLiteral("网络异常，订单可能已提交，请到待付款订单中查看"); }
+    static QString lostOrderButton() { return QStringLiteral("查看待付款订单"); }
 
     // The section of the price list (after the address and the parcels).
     int priceSection() const;
@@ -130,6 +149,8 @@ public:
     qreal heightForHeaderInSection(TableView *tableView, int section) override;
     QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    // AlertViewDelegate: the lost-order alert leads to the unpaid orders.
+    void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
 
 protected:
     void viewDidLoad() override;
@@ -137,10 +158,14 @@ protected:
 private:
     void buildBottomBar();
     void buildFooter();
+    // orderPrice(), computed now.
+    std::optional<Money> payable() const;
     void updateTotal();
     void openAddressList();
     void openRedPacketChooser();
-    void orderPlaced(const QJsonValue &reply);
+    void orderAnswered(const QJsonValue &reply);
+    void orderLost();
+    void showUnpaidOrders();
     void finishPlacing();
     TableViewCell *priceCell(TableView *tableView, const IndexPath &indexPath);
 
@@ -152,11 +177,15 @@ private:
     QString m_invoicekey;
     QPointer<ViewController> m_popViewController;
 
+    enum class Phase { Ready, Placing, Lost };
+
     QList<BonusModel> m_redPacketArray;
+    QList<BonusModel> m_offeredRedPackets;
     std::optional<BonusModel> m_selectedBounsModel;
     bool m_isDiscount = false;
-    Money m_orderPrice;
-    bool m_placingOrder = false;
+    std::optional<Money> m_orderPrice;
+    Phase m_phase = Phase::Ready;
+    QPointer<AlertView> m_lostAlert;
 
     TableView *m_tableView = nullptr;
     QLabel *m_priceLabel = nullptr;

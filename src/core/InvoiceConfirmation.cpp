@@ -1,9 +1,11 @@
 #include "core/InvoiceConfirmation.h"
 
 #include "core/BaseViewController.h"
+#include "core/Money.h"
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
@@ -36,6 +38,34 @@ private:
     QPointer<ViewController> m_screen;
 };
 
+// An amount by the shop's one rule, sent as text or as a number.
+bool readableAmount(const QJsonObject &object, const QString &key)
+{
+    return Money::fromJson(object.value(key)).has_value();
+}
+
+// A goods line's quantity: whole digits, as text or a number, from 1 to the bound.
+bool readableQuantity(const QJsonValue &value)
+{
+    const QString text = value.isString() || value.isDouble() ? Json::string(value).trimmed() : QString();
+    // Nine digits always fit an int; a longer count is beyond the bound anyway.
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const int count = text.toInt();
+    return count >= 1 && count <= InvoiceConfirmation::maxLineQuantity;
+}
+
+// The goods ("sku"), a unit price and a quantity.
+bool readableLine(const QJsonValue &line)
+{
+    const QJsonObject object = line.toObject();
+    return line.isObject() && object.value(QStringLiteral("sku")).isObject()
+           && readableAmount(object, QStringLiteral("price")) && readableQuantity(object.value(QStringLiteral("num")));
+}
+
 } // namespace
 
 QVariantMap InvoiceConfirmation::Request::parameters() const
@@ -50,7 +80,7 @@ QVariantMap InvoiceConfirmation::Request::parameters() const
 
 void InvoiceConfirmation::send(BaseViewController *screen, const Request &request, TextStyle style,
                                std::function<void(const QJsonValue &)> onPayload,
-                               std::function<void()> onTransportFailure, std::function<void()> onRefusal)
+                               std::function<void()> onFailure, std::function<void()> onRefusal)
 {
     if (!screen)
         return;
@@ -58,12 +88,18 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
     QPointer<BaseViewController> guard(screen);
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/member/invoice/newconfirm")), request.parameters(), screen,
-        [guard, style, onPayload, onRefusal](const QJsonValue &reply) {
+        [guard, style, onPayload, onFailure, onRefusal](const QJsonValue &reply) {
             if (!guard)
                 return;
             guard->hideHUD();
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (envelope.ok) {
+                // An "ok" without an order that can be paid is no answer to act on.
+                if (!isPayable(envelope.msg)) {
+                    if (onFailure)
+                        onFailure();
+                    return;
+                }
                 if (onPayload)
                     onPayload(envelope.msg);
                 return;
@@ -72,12 +108,12 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
             if (guard && onRefusal)
                 onRefusal();
         },
-        [guard, onTransportFailure] {
+        [guard, onFailure] {
             if (!guard)
                 return;
             guard->hideHUD();
-            if (onTransportFailure)
-                onTransportFailure();
+            if (onFailure)
+                onFailure();
         });
 }
 
@@ -101,9 +137,40 @@ void InvoiceConfirmation::handleRefusal(BaseViewController *screen, int code, co
         showTextAlert(text);
 }
 
+bool InvoiceConfirmation::isPayable(const QJsonValue &payload)
+{
+    if (!payload.isObject())
+        return false;
+    const QJsonObject order = payload.toObject();
+    // Parcels: a list of lists of goods lines, none of them empty.
+    const QJsonValue packages = order.value(QStringLiteral("packageList"));
+    if (!packages.isArray() || packages.toArray().isEmpty())
+        return false;
+    for (const QJsonValue &parcel : packages.toArray()) {
+        if (!parcel.isArray() || parcel.toArray().isEmpty())
+            return false;
+        for (const QJsonValue &line : parcel.toArray())
+            if (!readableLine(line))
+                return false;
+    }
+    // The member's default address, or none yet (the screen then asks for one).
+    const QJsonValue address = order.value(QStringLiteral("addressinfo"));
+    if (!address.isObject() && !address.isNull() && !address.isUndefined())
+        return false;
+    for (const QString &key : {QStringLiteral("price"), QStringLiteral("freight"), QStringLiteral("balance")})
+        if (!readableAmount(order, key))
+            return false;
+    return true;
+}
+
 ViewController *InvoiceConfirmation::confirmationScreen(const QJsonValue &payload, const Request &request,
                                                         ViewController *popViewController)
 {
+    if (!isPayable(payload)) {
+        if (auto *screen = qobject_cast<BaseViewController *>(popViewController))
+            screen->showTool(failureText());
+        return nullptr;
+    }
     return ScreenRoutes::make(ScreenRoutes::Invoice,
                               {{QStringLiteral("payload"), payload.toVariant()},
                                {QStringLiteral("skuids"), request.mobilecheck},

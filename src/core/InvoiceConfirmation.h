@@ -33,23 +33,36 @@ public:
     static constexpr int bindTelephoneCode = 101;
     static constexpr int noAddressCode = 102;
 
-    // Shows the screen's HUD and sends the request for `screen`. On success the payload ("msg")
-    // goes to `onPayload`; a refusal is handled by handleRefusal, then `onRefusal` (optional) is
-    // called; a transport failure only hides the HUD and then calls `onTransportFailure`
-    // (optional). So exactly one of the three follows each request the screen outlives.
+    // Shows the screen's HUD and sends the request for `screen`. On success with a payable
+    // order (isPayable) the payload ("msg") goes to `onPayload`; a refusal is handled by
+    // handleRefusal, then `onRefusal` (optional) is called; a transport failure, and an "ok"
+    // whose payload is no payable order, only hide the HUD and then call `onFailure` (optional;
+    // the callers say failureText()). So exactly one of the three follows each request the
+    // screen outlives.
     static void send(BaseViewController *screen, const Request &request, TextStyle style,
                      std::function<void(const QJsonValue &payload)> onPayload,
-                     std::function<void()> onTransportFailure = {}, std::function<void()> onRefusal = {});
+                     std::function<void()> onFailure = {}, std::function<void()> onRefusal = {});
 
     // A refusal: code 101 opens the sign-in screen to bind a telephone number; 102 asks
     // "您还没有填写收货地址！" and "去填写" opens the address form in add mode; any other text is
     // shown in the caller's style.
     static void handleRefusal(BaseViewController *screen, int code, const QString &text, TextStyle style);
 
+    // A payload ("msg") that shows an order the member can be asked to pay: an object whose
+    // "packageList" is a list of parcels, each a non-empty list of goods lines (an object with
+    // its goods "sku", a readable "price" and a "num" from 1 to maxLineQuantity); whose
+    // "addressinfo" is an address or absent (null or missing: the member chooses one); and
+    // whose "price", "freight" and "balance" the shop's amount rule reads (Money::fromJson).
+    static bool isPayable(const QJsonValue &payload);
+    // More than a member can choose at once: a larger count is a broken reply.
+    static constexpr int maxLineQuantity = 9999;
     // The confirmation screen for a payload, with the inputs it needs to place the order: the
-    // same request values again, and the screen it returns to.
+    // same request values again, and the screen it returns to. Null for a payload that is not
+    // payable; popViewController (the screen that asked) then shows failureText() as a toast.
     static ViewController *confirmationScreen(const QJsonValue &payload, const Request &request,
                                               ViewController *popViewController);
+    // What the member is told when the confirmation's answer shows no order to pay.
+    static QString failureText() { return QStringLiteral("网络或数据错误！"); }
     // Shows a text in an alert without title and a single "确定".
     static void showTextAlert(const QString &text);
 };

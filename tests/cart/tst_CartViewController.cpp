@@ -236,7 +236,8 @@ private slots:
         auto *cart = openFilled(fixture);
         cart->checkAllGoods(false);
         cart->dataController()->addorDeleteSelectedProduct(1, 0, true);
-        m_server.setJson("/member/invoice/newconfirm", json("{'balance':'9.90'}"));
+        m_server.setJson("/member/invoice/newconfirm", json("{'price':'9.90','freight':'0','balance':'9.90',"
+                                                            "'packageList':[[{'skuid':'C','num':'1','price':'9.90','sku':{}}]]}"));
         cart->footView()->settleButton()->click();
         auto *next = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
         QTRY_VERIFY((next = qobject_cast<PendingScreen *>(fixture.nav()->topViewController())));

@@ -12,9 +12,11 @@
 #include "cart/AddressViewController.h"
 #include "cart/InvoiceViewController.h"
 #include "core/InvoiceConfirmation.h"
+#include "core/NetWorking.h"
 #include "core/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -115,6 +117,39 @@ QString cellText(TableViewCell *cell)
     auto *label = cell ? cell->findChild<QLabel *>("text") : nullptr;
     return label ? label->text() : QString();
 }
+
+// The payload with one part changed: a key of the payload, "line.<key>" for the first goods
+// line, or "msg" for the whole payload; an undefined value takes the part away.
+QJsonValue withPart(const QString &part, const QJsonValue &value)
+{
+    if (part == "msg")
+        return value;
+    QJsonObject msg = payload();
+    const auto put = [&value](QJsonObject &object, const QString &key) {
+        if (value.isUndefined())
+            object.remove(key);
+        else
+            object.insert(key, value);
+    };
+    if (!part.startsWith("line.")) {
+        put(msg, part);
+        return msg;
+    }
+    QJsonObject line = goodsLine("s1", "1", "60.00");
+    put(line, part.mid(5));
+    msg.insert("packageList", parcels({{line, goodsLine("s2", "2", "20.00")}}));
+    return msg;
+}
+
+QStringList idsOf(const QList<BonusModel> &packets)
+{
+    QStringList ids;
+    for (const BonusModel &packet : packets)
+        ids << packet.ID();
+    return ids;
+}
+
+const QString kFailure = QStringLiteral("网络或数据错误！");
 } // namespace
 
 class TestInvoiceViewController : public QObject
@@ -123,6 +158,7 @@ class TestInvoiceViewController : public QObject
 
     FakeShopServer m_server;
     TestSupport::ScreenFixture m_screens;
+    int m_timeoutMs = NetWorking::defaultTimeoutMs;
 
     InvoiceViewController *open(const QJsonObject &msg, const InvoiceConfirmation::Request &request = {"key1", "s1,s2", "", ""})
     {
@@ -134,6 +170,16 @@ class TestInvoiceViewController : public QObject
     }
 
     PendingScreen *topPending() const { return qobject_cast<PendingScreen *>(m_screens.nav()->topViewController()); }
+
+    // A confirmation set up directly with a model, as no opener would hand it over.
+    InvoiceViewController *openWithModel(const QJsonObject &msg)
+    {
+        m_screens.open();
+        const ConfirmInvoiceModel model = ConfirmInvoiceModel::fromJson(msg);
+        auto *screen = new InvoiceViewController;
+        screen->setAddressModel(model.addressinfo(), model, "s1,s2", "", "", "key1", m_screens.root());
+        return m_screens.push(screen);
+    }
 
     // Taps the pay button and waits for the order request to be answered.
     bool pay(InvoiceViewController *screen, int answers = 1)
@@ -153,6 +199,9 @@ private slots:
         // The real cashier takes the confirmation off the stack below itself; these tests look at
         // what the confirmation hands over, so the cashier stays a placeholder here.
         ScreenRoutes::forget(ScreenRoutes::Cashier);
+        // Likewise the unpaid orders a lost order leads to.
+        ScreenRoutes::forget(ScreenRoutes::Order);
+        m_timeoutMs = NetWorking::defaultNetWorking().timeoutMs();
     }
     void init()
     {
@@ -162,7 +211,10 @@ private slots:
     }
     void cleanup()
     {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
         m_screens.close();
+        NetWorking::defaultNetWorking().setTimeoutMs(m_timeoutMs);
     }
 
     // The cart, the goods page and the flash-sale screen hand their request over; the order goes
@@ -264,16 +316,6 @@ private slots:
         }
         QCOMPARE(rowCell(table, IndexPath(3, 4))->findChild<QLabel *>("value")->palette().color(QPalette::WindowText),
                  QColor(255, 51, 102));
-    }
-
-    void orderWithoutParcels()
-    {
-        QJsonObject msg = payload();
-        msg.remove("packageList");
-        InvoiceViewController *screen = open(msg);
-        QCOMPARE(screen->tableView()->numberOfSections(), 2);
-        QCOMPARE(screen->priceSection(), 1);
-        QCOMPARE(priceRow(screen, 4), QStringLiteral("实付款=￥105.00"));
     }
 
     void addressRow_data()
@@ -454,6 +496,295 @@ private slots:
         QCOMPARE(plain(screen->priceLabel()), QStringLiteral("总计：110.00"));
     }
 
+    // The order request went out and no usable answer came back: the order may exist, so the
+    // member is told so and led to the unpaid orders; the pay button does not come back, and an
+    // answer that arrives late changes nothing.
+    void lostOrderLeadsToTheUnpaidOrders_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("timeoutMs"); // 0: the usual time-out
+        const FakeReply placed = FakeReply::envelope(json("{'balance':'105','gettime':1800,'invoiceid':'INV1'}"));
+        QTest::newRow("timed out, answered late") << FakeReply(placed).withDelay(1000) << 150;
+        QTest::newRow("connection dropped") << FakeReply::dropped() << 0;
+        QTest::newRow("connection dropped after a while") << FakeReply::dropped(100) << 0;
+        QTest::newRow("server error") << FakeReply::json(QJsonObject{}, 500) << 0;
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << 0;
+        QTest::newRow("JSON without a status") << FakeReply::json(json("{'msg':'INV1'}")) << 0;
+        QTest::newRow("placed without an order id") << FakeReply::envelope(json("{'balance':'1','gettime':10}")) << 0;
+        QTest::newRow("placed, payload not an object") << FakeReply::envelope("INV-1") << 0;
+    }
+    void lostOrderLeadsToTheUnpaidOrders()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(int, timeoutMs);
+        if (timeoutMs > 0)
+            NetWorking::defaultNetWorking().setTimeoutMs(timeoutMs);
+        QPointer<InvoiceViewController> screen = open(payload());
+        m_server.setReply(kNewAdd, reply);
+        QTest::mouseClick(screen->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->isOrderLost());
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView *alert = AlertView::visibleAlerts().first();
+        QCOMPARE(alert->message(), QStringLiteral("网络异常，订单可能已提交，请到待付款订单中查看"));
+        QCOMPARE(alert->numberOfButtons(), 1);
+        QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("查看待付款订单"));
+        QVERIFY(!screen->HUD()->isShowing());
+        QVERIFY(!screen->payButton()->isEnabled());
+        QVERIFY(TestSupport::toastText(screen).isEmpty());
+
+        // The late answer (or the dropped one) is out; nothing follows it, and no second order goes.
+        QVERIFY(m_server.waitForAnswer(kNewAdd));
+        screen->goPay();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kNewAdd), 1);
+        QCOMPARE(m_screens.nav()->topViewController(), screen.data());
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+
+        // The unpaid orders take the confirmation's place; Back from there goes to the opener.
+        alert->buttonAtIndex(0)->click();
+        m_screens.nav()->finishTransition();
+        PendingScreen *orders = topPending();
+        QVERIFY(orders);
+        QCOMPARE(orders->screenName(), ScreenRoutes::Order);
+        QCOMPARE(orders->inputs().value("selectIndex").toInt(), 2);
+        QCOMPARE(orders->inputs().value("backMark").toBool(), true);
+        QCOMPARE(m_screens.nav()->viewControllers(), (QList<ViewController *>{m_screens.root(), orders}));
+        TestSupport::settle();
+        QVERIFY(!screen);
+    }
+
+    // The one rule for the red packets an order may use: the chooser offers exactly those, the
+    // first is chosen for the member, and a packet handed back that the order may not use counts
+    // nothing and is not sent.
+    void redPacketsTheOrderMayUse_data()
+    {
+        QTest::addColumn<QString>("goods");   // "price" of the order: the minimum is measured on it
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("isdiscount");
+        QTest::addColumn<QString>("packets");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("total");   // with the first offered packet
+        QTest::addColumn<QString>("note");    // the chooser's note when it offers none
+        const QString empty = QStringLiteral("没有此订单可使用的红包");
+        QTest::newRow("a ￥20 order and a ￥30 packet from ￥299")
+            << "20.00" << "20.00" << "0" << "[{'id':'74','status':1,'amount':'30','minamount':'299'}]" << QStringList()
+            << "20.00" << empty;
+        QTest::newRow("below the minimum") << "100.00" << "110.00" << "0"
+                                           << "[{'id':'r1','status':1,'amount':'10','minamount':'100.01'}]"
+                                           << QStringList() << "110.00" << empty;
+        QTest::newRow("at the minimum") << "100.00" << "110.00" << "0"
+                                        << "[{'id':'r1','status':1,'amount':'10','minamount':'100'}]"
+                                        << QStringList{"r1"} << "100.00" << "";
+        QTest::newRow("above the minimum") << "100.00" << "110.00" << "0"
+                                           << "[{'id':'r1','status':1,'amount':'10','minamount':99.99}]"
+                                           << QStringList{"r1"} << "100.00" << "";
+        QTest::newRow("only those reached, in payload order")
+            << "100.00" << "110.00" << "0"
+            << "[{'id':'r1','status':1,'amount':'30','minamount':'299'},{'id':'r2','status':1,'amount':'10','minamount':'50'},"
+               "{'id':'r3','status':0,'amount':'50','minamount':'0'},{'id':'r4','status':'1','amount':'5'}]"
+            << QStringList{"r2", "r4"} << "100.00" << "";
+        QTest::newRow("discounted order") << "100.00" << "110.00" << "1"
+                                          << "[{'id':'r1','status':1,'amount':'10','minamount':'0'}]" << QStringList()
+                                          << "110.00" << QStringLiteral("已参与折扣活动不能再使用红包");
+        QTest::newRow("larger than the order, no minimum")
+            << "20.00" << "25.00" << "0" << "[{'id':'r1','status':1,'amount':'30','minamount':'1.5'}]"
+            << QStringList{"r1"} << "0.00" << "";
+        QTest::newRow("larger than the order, minimum reached")
+            << "20.00" << "25.00" << "0" << "[{'id':'r1','status':1,'amount':'30','minamount':'20'}]"
+            << QStringList{"r1"} << "0.00" << "";
+        QTest::newRow("unreadable minimum or amount")
+            << "100.00" << "110.00" << "0"
+            << "[{'id':'r1','status':1,'amount':'10','minamount':'50元'},{'id':'r2','status':1,'amount':'abc','minamount':'0'}]"
+            << QStringList() << "110.00" << empty;
+    }
+    void redPacketsTheOrderMayUse()
+    {
+        QFETCH(QString, goods);
+        QFETCH(QString, balance);
+        QFETCH(QString, isdiscount);
+        QFETCH(QString, packets);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, total);
+        QFETCH(QString, note);
+        QJsonObject msg = payload();
+        msg.insert("price", goods);
+        msg.insert("balance", balance);
+        msg.insert("packageList", parcels({{goodsLine("s1", "1", goods, isdiscount)}}));
+        msg.insert("redpacket", json(packets));
+        InvoiceViewController *screen = open(msg);
+        QCOMPARE(idsOf(screen->offeredRedPacketArray()), offered);
+        QCOMPARE(screen->selectedBounsModel() ? screen->selectedBounsModel()->ID() : QString(),
+                 offered.isEmpty() ? QString() : offered.first());
+        QCOMPARE(plain(screen->priceLabel()), QStringLiteral("总计：") + total);
+        QCOMPARE(priceRow(screen, 4), QStringLiteral("实付款=￥") + total);
+
+        // The chooser lists the offered packets and "不使用红包", or says why there are none.
+        tap(screen->tableView(), IndexPath(screen->priceSection(), InvoiceViewController::RedPacketRow));
+        InvoiceRedPacketView *chooser = screen->invoiceRedPacketView();
+        QVERIFY(chooser && chooser->isVisible());
+        QCOMPARE(idsOf(chooser->redPacketArray()), offered);
+        QCOMPARE(chooser->tableView()->numberOfRowsInSection(0), offered.isEmpty() ? 0 : int(offered.size()) + 1);
+        if (offered.isEmpty()) {
+            QVERIFY(chooser->tableView()->isHidden());
+            QCOMPARE(chooser->noRedPacket()->text(), note);
+        }
+        chooser->hideRedPacketView();
+
+        // A hand-back of any packet of the payload counts only when the order may use it.
+        const Money balanceAmount = *Money::fromString(balance);
+        for (const BonusModel &packet : screen->model().redpacket()) {
+            screen->selectedRedPacket(packet);
+            const bool counts = offered.contains(packet.ID());
+            QCOMPARE(screen->selectedBounsModel().has_value(), counts);
+            Money expected = balanceAmount;
+            if (counts)
+                expected -= *packet.amount();
+            if (expected < Money::zero())
+                expected = Money::zero();
+            QCOMPARE(plain(screen->priceLabel()), QStringLiteral("总计：") + expected.format(2));
+        }
+        QVERIFY(pay(screen));
+        const RecordedRequest sent = m_server.lastRequest(kNewAdd);
+        const QString last = screen->model().redpacket().last().ID();
+        QCOMPARE(sent.query.value("rporderid"), offered.contains(last) ? last : QString());
+        QCOMPARE(sent.query.contains("redpacket"), offered.contains(last));
+    }
+
+    // A confirmation whose goods, address block or totals are missing, null or of the wrong type,
+    // or whose amounts cannot be read, is a failure: the opener says "网络或数据错误！" and no
+    // confirmation opens.
+    void unpayableConfirmationDoesNotOpen_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("opens");
+        const QJsonValue missing(QJsonValue::Undefined);
+        QTest::newRow("as sent") << "price" << QJsonValue("100.00") << true;
+        QTest::newRow("totals as numbers") << "balance" << QJsonValue(110.5) << true;
+        QTest::newRow("count as a number") << "line.num" << QJsonValue(2) << true;
+        QTest::newRow("no address yet (null)") << "addressinfo" << QJsonValue() << true;
+        QTest::newRow("no address yet (missing)") << "addressinfo" << missing << true;
+
+        QTest::newRow("msg a text") << "msg" << QJsonValue("不是对象") << false;
+        QTest::newRow("msg a list") << "msg" << json("[1,2]") << false;
+        QTest::newRow("msg null") << "msg" << QJsonValue() << false;
+        QTest::newRow("goods missing") << "packageList" << missing << false;
+        QTest::newRow("goods null") << "packageList" << QJsonValue() << false;
+        QTest::newRow("goods a text") << "packageList" << QJsonValue("x") << false;
+        QTest::newRow("goods an object") << "packageList" << QJsonValue(QJsonObject{}) << false;
+        QTest::newRow("no parcel") << "packageList" << json("[]") << false;
+        QTest::newRow("an empty parcel") << "packageList" << json("[[]]") << false;
+        QTest::newRow("a parcel that is a text") << "packageList" << json("['x']") << false;
+        QTest::newRow("a line that is null") << "packageList" << json("[[null]]") << false;
+        QTest::newRow("a line without its goods") << "line.sku" << missing << false;
+        QTest::newRow("a line whose goods are a text") << "line.sku" << QJsonValue("s1") << false;
+        QTest::newRow("a line price abc") << "line.price" << QJsonValue("abc") << false;
+        QTest::newRow("a line price 59.9元") << "line.price" << QJsonValue("59.9元") << false;
+        QTest::newRow("a line price true") << "line.price" << QJsonValue(true) << false;
+        QTest::newRow("a count of 0") << "line.num" << QJsonValue("0") << false;
+        QTest::newRow("a count abc") << "line.num" << QJsonValue("abc") << false;
+        QTest::newRow("a count 2.5") << "line.num" << QJsonValue("2.5") << false;
+        QTest::newRow("a count 99999999999") << "line.num" << QJsonValue("99999999999") << false;
+        QTest::newRow("a count missing") << "line.num" << missing << false;
+        QTest::newRow("address a text") << "addressinfo" << QJsonValue("长安街1号") << false;
+        QTest::newRow("address a list") << "addressinfo" << json("[]") << false;
+        QTest::newRow("address true") << "addressinfo" << QJsonValue(true) << false;
+        QTest::newRow("goods amount missing") << "price" << missing << false;
+        QTest::newRow("goods amount null") << "price" << QJsonValue() << false;
+        QTest::newRow("goods amount 59.9元") << "price" << QJsonValue("59.9元") << false;
+        QTest::newRow("freight abc") << "freight" << QJsonValue("abc") << false;
+        QTest::newRow("freight 1e308") << "freight" << QJsonValue("1e308") << false;
+        QTest::newRow("freight an object") << "freight" << QJsonValue(QJsonObject{}) << false;
+        QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << false;
+        QTest::newRow("balance true") << "balance" << QJsonValue(true) << false;
+        QTest::newRow("balance the number 1e308") << "balance" << QJsonValue(1e308) << false;
+        QTest::newRow("balance empty") << "balance" << QJsonValue("") << false;
+    }
+    void unpayableConfirmationDoesNotOpen()
+    {
+        QFETCH(QString, part);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, opens);
+        const QJsonValue msg = withPart(part, value);
+        QCOMPARE(InvoiceConfirmation::isPayable(msg), opens);
+        m_screens.open();
+        ViewController *screen = InvoiceConfirmation::confirmationScreen(msg, {"key1", "s1,s2", "", ""}, m_screens.root());
+        if (!opens) {
+            QVERIFY(!screen);
+            QCOMPARE(TestSupport::toastText(m_screens.root()), kFailure);
+            return;
+        }
+        auto *invoice = qobject_cast<InvoiceViewController *>(screen);
+        QVERIFY(invoice);
+        m_screens.push(invoice);
+        QVERIFY(invoice->isPayable());
+        QVERIFY(invoice->payButton()->isEnabled());
+        QVERIFY(TestSupport::toastText(m_screens.root()).isEmpty());
+    }
+
+    // The goods page and the flash-sale screen hear of such a confirmation as a failure, never as
+    // a payload.
+    void unpayableReplyIsAFailure_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("payload");
+        QTest::newRow("an order") << "price" << QJsonValue("100.00") << true;
+        QTest::newRow("msg not an object") << "msg" << QJsonValue("不是对象") << false;
+        QTest::newRow("goods null") << "packageList" << QJsonValue() << false;
+        QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << false;
+    }
+    void unpayableReplyIsAFailure()
+    {
+        QFETCH(QString, part);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, payload);
+        m_server.setJson("/member/invoice/newconfirm", withPart(part, value));
+        m_screens.open();
+        int payloads = 0;
+        int failures = 0;
+        InvoiceConfirmation::send(
+            m_screens.root(), {"key1", "s1", "1", "1"}, InvoiceConfirmation::TextStyle::Toast,
+            [&payloads](const QJsonValue &) { ++payloads; }, [&failures] { ++failures; });
+        QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
+        QTRY_COMPARE(payloads + failures, 1);
+        QCOMPARE(payloads, payload ? 1 : 0);
+        QVERIFY(!m_screens.root()->HUD()->isShowing());
+    }
+
+    // Set up with amounts it cannot read, the confirmation shows no amount and takes no order.
+    void unreadableAmountsOfferNoPayment_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("row"); // the price row that cannot be shown
+        QTest::newRow("freight abc") << "freight" << QJsonValue("abc") << int(InvoiceViewController::FreightRow);
+        QTest::newRow("goods amount 59.9元") << "price" << QJsonValue("59.9元") << int(InvoiceViewController::GoodsAmountRow);
+        QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << int(InvoiceViewController::PayableRow);
+        QTest::newRow("no goods") << "packageList" << QJsonValue() << 0;
+    }
+    void unreadableAmountsOfferNoPayment()
+    {
+        QFETCH(QString, part);
+        QFETCH(QJsonValue, value);
+        QFETCH(int, row);
+        InvoiceViewController *screen = openWithModel(withPart(part, value).toObject());
+        QVERIFY(!screen->isPayable());
+        QVERIFY(!screen->payButton()->isEnabled());
+        QCOMPARE(plain(screen->priceLabel()), QStringLiteral("总计：--"));
+        QVERIFY(!screen->orderPrice());
+        QCOMPARE(priceRow(screen, InvoiceViewController::PayableRow), QStringLiteral("实付款=--"));
+        if (row > 0)
+            QVERIFY(priceRow(screen, row).endsWith("=--"));
+        screen->goPay();
+        QCOMPARE(TestSupport::toastText(screen), kFailure);
+        // A new choice in the chooser does not bring the button back.
+        screen->selectedRedPacket(std::nullopt);
+        QVERIFY(!screen->payButton()->isEnabled());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kNewAdd), 0);
+    }
+
     void customsNote_data()
     {
         QTest::addColumn<QJsonValue>("value");
@@ -500,19 +831,14 @@ private slots:
         QVERIFY(!screen->HUD()->isShowing());
     }
 
-    // What the member learns when the order is not placed; the screen stays and may try again.
+    // The server refused the order: the member learns why, the screen stays and may try again.
     void orderNotPlaced_data()
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
         QTest::newRow("refused with a text") << FakeReply::envelope("库存不足", "error") << "库存不足";
         QTest::newRow("refused without a text") << FakeReply::envelope(QJsonValue(), "error") << "网络或数据错误！";
-        QTest::newRow("placed without an order id") << FakeReply::envelope(json("{'balance':'1','gettime':10}"))
-                                                    << "网络或数据错误！";
-        QTest::newRow("payload not an object") << FakeReply::envelope("INV-1") << "网络或数据错误！";
-        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << "网络或数据错误！";
-        QTest::newRow("connection dropped") << FakeReply::dropped() << "网络或数据错误！";
-        QTest::newRow("server error") << FakeReply::json(QJsonObject{}, 500) << "网络或数据错误！";
+        QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "7";
     }
     void orderNotPlaced()
     {

@@ -114,6 +114,34 @@ private slots:
         QFETCH(QString, minimum);
         QCOMPARE(readMinimum ? readMinimum->format(2) : QStringLiteral("-"), minimum);
     }
+
+    // Whether a packet may be taken off an order of a goods amount: usable, readable, and its
+    // minimum (when it states one) readable and reached.
+    void bonusMayApplyTo_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("below the minimum") << "{'status':1,'amount':'30','minamount':'299'}" << "20.00" << false;
+        QTest::newRow("a fen below") << "{'status':1,'amount':'10','minamount':'100.01'}" << "100.00" << false;
+        QTest::newRow("at the minimum") << "{'status':1,'amount':'10','minamount':'100'}" << "100.00" << true;
+        QTest::newRow("above the minimum") << "{'status':1,'amount':'10','minamount':99}" << "100.00" << true;
+        QTest::newRow("larger than the order, no minimum") << "{'status':1,'amount':'30','minamount':'0'}" << "20" << true;
+        QTest::newRow("minimum 1.5 on a smaller order") << "{'status':1,'amount':'1','minamount':'1.5'}" << "1.00" << true;
+        QTest::newRow("minimum 1.51 on a smaller order") << "{'status':1,'amount':'1','minamount':'1.51'}" << "1.00" << false;
+        QTest::newRow("no minimum stated") << "{'status':'1','amount':'5'}" << "0.01" << true;
+        QTest::newRow("unreadable minimum") << "{'status':1,'amount':'5','minamount':'50元'}" << "100" << false;
+        QTest::newRow("unreadable amount") << "{'status':1,'amount':'abc','minamount':'0'}" << "100" << false;
+        QTest::newRow("missing amount") << "{'status':1,'minamount':'0'}" << "100" << false;
+        QTest::newRow("status 2") << "{'status':2,'amount':'5','minamount':'0'}" << "100" << false;
+    }
+    void bonusMayApplyTo()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, goods);
+        QFETCH(bool, applies);
+        QCOMPARE(BonusModel::fromJson(json(reply).toObject()).mayApplyTo(*Money::fromString(goods)), applies);
+    }
 };
 
 ZOV_TEST_MAIN(TestOrderRoadModels)

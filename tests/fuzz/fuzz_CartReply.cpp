@@ -5,6 +5,7 @@
 #include "cart/CartDataController.h"
 #include "cart/ConfirmInvoiceModel.h"
 #include "cart/InvoiceViewController.h"
+#include "core/InvoiceConfirmation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,14 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (const auto address = invoice.addressinfo())
             (void)address->isDefault();
         (void)invoice.showsCustomsNote();
+        (void)invoice.isPayable();
+        (void)InvoiceConfirmation::isPayable(msg);
         const std::optional<BonusModel> chosen = InvoiceViewController::preselectedRedPacket(invoice);
-        (void)InvoiceViewController::amountToPay(invoice, chosen).format(2);
+        (void)InvoiceViewController::amountToPay(invoice, chosen);
         for (const BonusModel &bonus : InvoiceViewController::usableRedPackets(invoice))
-            (void)InvoiceViewController::amountToPay(invoice, bonus).format(2);
-        (void)InvoiceViewController::hasDiscountedGoods(invoice);
+            (void)InvoiceViewController::amountToPay(invoice, bonus);
+        (void)InvoiceViewController::offeredRedPackets(invoice);
 
         if (const auto order = InvoiceViewController::PlacedOrder::fromReply(msg))
-            (void)Money::fromLeadingText(order->balance).format(2);
+            (void)Money::fromString(order->balance);
     }
     return 0;
 }

@@ -55,7 +55,8 @@ QJsonObject goods()
         "'piclist':[{'pic':'goods/2015/p0.jpg'},{'pic':'goods/2015/p1.jpg'}]}");
 }
 
-const char *const kPayload = "{'price':'24.70','balance':'24.70','packageList':[[{'skuid':'k13','num':'2'}]],"
+const char *const kPayload = "{'price':'24.70','freight':'0','balance':'24.70',"
+                             "'packageList':[[{'skuid':'k13','num':'2','price':'12.35','sku':{'id':'k13'}}]],"
                              "'addressinfo':{'id':'ad1','name':'张三'}}";
 
 // The screen on top of the stack: its class, or for a placeholder the screen it stands for.

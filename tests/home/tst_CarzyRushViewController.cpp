@@ -371,7 +371,8 @@ private slots:
 
     void buyNowSignedInOpensTheConfirmation()
     {
-        m_server.setJson(kConfirm, json("{'balance':'59.90'}"));
+        m_server.setJson(kConfirm, json("{'price':'59.90','freight':'0','balance':'59.90',"
+                                        "'packageList':[[{'skuid':'sku-n0-0','num':'1','price':'59.90','sku':{}}]]}"));
         TestSupport::ScreenFixture fixture;
         auto *screen = open(fixture);
         CarzyRushCell *first = row(screen->page(2), 0);

@@ -105,9 +105,8 @@ QJsonObject sessions()
 QJsonObject confirmation()
 {
     return QJsonObject{
-        {"packageList", QJsonArray{QJsonArray{QJsonObject{
-                            {"skuid", "sku-10-1"}, {"num", "1"}, {"price", "59.90"}, {"tax", "0"},
-                            {"sku", json("{'id':'sku-10-1','isdiscount':'1','productInfo':{'name':'10货1'}}")}}}}},
+        {"packageList", json("[[{'skuid':'sku-10-1','num':'1','price':'59.90','tax':'0',"
+                             "'sku':{'id':'sku-10-1','isdiscount':'1','productInfo':{'name':'10货1'}}}]]")},
         {"price", "59.90"},
         {"freight", "0"},
         {"tax", "0"},
