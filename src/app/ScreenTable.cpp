@@ -13,19 +13,39 @@
 #include "catalogue/QRCodeViewController.h"
 #include "catalogue/SearchViewController.h"
 #include "core/ScreenRoutes.h"
+#include "core/StringExtension.h"
+#include "core/ZOVWebViewController.h"
 #include "goods/NewGoodsDetailViewController.h"
+#include "home/CarzyRushViewController.h"
 #include "member/DetailViewController.h"
 #include "member/FacadeOrderViewController.h"
 #include "member/LogisticsViewController.h"
-#include "home/CarzyRushViewController.h"
 #include "member/MyCollectViewController.h"
 #include "member/OrderViewController.h"
 #include "member/SettingViewController.h"
+#include "member/UserInfoViewController.h"
 #include "platform/foundation/Json.h"
 
 #include <QJsonObject>
 
+#include <optional>
+
 namespace {
+// An identifier handed over as text or a number, trimmed; empty for anything else (a list, an
+// object, a null).
+QString identifier(const QVariantMap &in, const QString &key)
+{
+    return StringExtension::stringUtils(in.value(key)).trimmed();
+}
+
+// A whole number handed over as a number or as text; none for anything else.
+std::optional<int> number(const QVariantMap &in, const QString &key)
+{
+    bool isNumber = false;
+    const int value = StringExtension::stringUtils(in.value(key)).trimmed().toInt(&isNumber);
+    return isNumber ? std::optional<int>(value) : std::nullopt;
+}
+
 // An order handed over as its JSON object (or as the map of one); empty for anything else.
 QJsonObject orderInput(const QVariantMap &in)
 {
@@ -39,7 +59,6 @@ QJsonObject orderInput(const QVariantMap &in)
     return {};
 }
 } // namespace
-#include "member/UserInfoViewController.h"
 
 namespace ScreenTable {
 
@@ -47,30 +66,59 @@ void defineAll()
 {
     // Goods: "goodsID", optional "skuID".
     ScreenRoutes::define(ScreenRoutes::GoodsDetail, [](const QVariantMap &in) -> ViewController * {
-        const QString goodsID = in.value(QStringLiteral("goodsID")).toString();
+        const QString goodsID = identifier(in, QStringLiteral("goodsID"));
         if (goodsID.isEmpty())
             return nullptr;
         auto *goods = new NewGoodsDetailViewController;
         goods->setGoodsID(goodsID);
-        goods->setSelectedSkuID(in.value(QStringLiteral("skuID")).toString());
+        goods->setSelectedSkuID(identifier(in, QStringLiteral("skuID")));
         return goods;
     });
-    // Goods list: "sourceType" (0-8) and the keys of its source.
+    // Goods list: "sourceType" (0-8) and the keys of its source; a list without what its source
+    // needs (the category of a category list, ...) would ask the server for nothing.
     ScreenRoutes::define(ScreenRoutes::GoodsList, [](const QVariantMap &in) -> ViewController * {
-        bool isNumber = false;
-        const int number = in.value(QStringLiteral("sourceType")).toInt(&isNumber);
-        if (!isNumber)
+        const std::optional<int> type = number(in, QStringLiteral("sourceType"));
+        const std::optional<GoodsListQuery::SourceType> sourceType =
+            type ? GoodsListQuery::sourceTypeFromNumber(*type) : std::nullopt;
+        GoodsListQuery::Inputs source;
+        source.categoryID = identifier(in, QStringLiteral("categoryID"));
+        source.keyword = StringExtension::stringUtils(in.value(QStringLiteral("keyword")));
+        source.brandID = identifier(in, QStringLiteral("brandID"));
+        source.placeID = identifier(in, QStringLiteral("placeID"));
+        source.areaIds = identifier(in, QStringLiteral("areaIds"));
+        source.manyGoodsIds = identifier(in, QStringLiteral("manyGoodsIds"));
+        if (!GoodsListQuery::sourceQuery(sourceType, source))
             return nullptr;
         auto *list = new GoodsListViewController;
-        list->setSourceType(GoodsListQuery::sourceTypeFromNumber(number));
-        list->setCategoryID(in.value(QStringLiteral("categoryID")).toString());
-        list->setKeyword(in.value(QStringLiteral("keyword")).toString());
-        list->setBrandID(in.value(QStringLiteral("brandID")).toString());
-        list->setPlaceID(in.value(QStringLiteral("placeID")).toString());
-        list->setAreaIds(in.value(QStringLiteral("areaIds")).toString());
-        list->setManyGoodsIds(in.value(QStringLiteral("manyGoodsIds")).toString());
-        list->setTitle(in.value(QStringLiteral("title")).toString());
+        list->setSourceType(sourceType);
+        list->setCategoryID(source.categoryID);
+        list->setKeyword(source.keyword);
+        list->setBrandID(source.brandID);
+        list->setPlaceID(source.placeID);
+        list->setAreaIds(source.areaIds);
+        list->setManyGoodsIds(source.manyGoodsIds);
+        list->setTitle(StringExtension::stringUtils(in.value(QStringLiteral("title"))));
         return list;
+    });
+
+    // A page of the mobile web site: "requestUrl", its path on the site ("/act/618"), and
+    // "webviewType", 0 an ordinary page (also when missing), 1 the page after a payment. A path
+    // the site does not own is the page's own matter: it loads nothing.
+    ScreenRoutes::define(ScreenRoutes::ZOVWebView, [](const QVariantMap &in) -> ViewController * {
+        const QVariant path = in.value(QStringLiteral("requestUrl"));
+        const bool isText = path.typeId() == QMetaType::QString
+                            || (path.typeId() == QMetaType::QJsonValue && path.toJsonValue().isString());
+        const QString requestUrl = isText ? StringExtension::stringUtils(path).trimmed() : QString();
+        if (requestUrl.isEmpty())
+            return nullptr;
+        int webviewType = 0;
+        if (in.contains(QStringLiteral("webviewType"))) {
+            const std::optional<int> type = number(in, QStringLiteral("webviewType"));
+            if (!type || (*type != 0 && *type != 1))
+                return nullptr;
+            webviewType = *type;
+        }
+        return new ZOVWebViewController(requestUrl, webviewType);
     });
 
     // Cart, pushed from a web page: a cart screen of its own at the bottom of the window.
@@ -198,7 +246,7 @@ void defineAll()
     // Orders: the detail from "order" (the order's JSON object) or "orderId" (loaded by id).
     ScreenRoutes::define(ScreenRoutes::OrderDetail, [](const QVariantMap &in) -> ViewController * {
         const QJsonObject order = orderInput(in);
-        const QString orderId = in.value(QStringLiteral("orderId")).toString().trimmed();
+        const QString orderId = identifier(in, QStringLiteral("orderId"));
         if (order.isEmpty() && orderId.isEmpty())
             return nullptr;
         auto *detail = new DetailViewController;

@@ -6,7 +6,6 @@
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/PendingScreen.h"
 #include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
 #include "core/StringExtension.h"
@@ -58,14 +57,10 @@ QHash<QString, QPointer<CashierViewController>> &lastHandedTo()
     return cashiers;
 }
 
-// Whether `vc` is the screen named `name` of the screen table, built or still pending.
+// Whether `vc` is the screen named `name` of the screen table.
 bool isScreen(const ViewController *vc, const QString &name)
 {
-    if (!vc)
-        return false;
-    if (const auto *pending = qobject_cast<const PendingScreen *>(vc))
-        return pending->screenName() == name;
-    return QLatin1String(vc->metaObject()->className()) == name;
+    return vc && ScreenRoutes::nameOf(vc) == name;
 }
 
 QWidget *hairline(QWidget *parent, int y, int width)

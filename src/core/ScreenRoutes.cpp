@@ -1,6 +1,8 @@
 #include "core/ScreenRoutes.h"
 
-#include "core/PendingScreen.h"
+#include "core/BaseViewController.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QHash>
 
@@ -10,9 +12,19 @@ QHash<QString, ScreenRoutes::Maker> &makers()
     static QHash<QString, ScreenRoutes::Maker> table;
     return table;
 }
+
+// The dynamic property that holds the route a screen was made for.
+constexpr char routeProperty[] = "zovScreenRoute";
 } // namespace
 
 namespace ScreenRoutes {
+
+QStringList names()
+{
+#define ZOV_SCREEN_ROUTE_ENTRY(route, screenClass) route,
+    return {ZOV_SCREEN_ROUTES(ZOV_SCREEN_ROUTE_ENTRY)};
+#undef ZOV_SCREEN_ROUTE_ENTRY
+}
 
 void define(const QString &name, Maker maker)
 {
@@ -29,10 +41,53 @@ bool isDefined(const QString &name) { return makers().contains(name); }
 ViewController *make(const QString &name, const QVariantMap &inputs)
 {
     const auto found = makers().constFind(name);
-    if (found != makers().constEnd())
-        if (ViewController *screen = (*found)(inputs))
-            return screen;
-    return new PendingScreen(name, inputs);
+    if (found == makers().constEnd()) {
+        // A fault of the build: the application's table has a maker for every route.
+        SystemLog::warning(QStringLiteral("screen route %1 has no screen in this build; nothing opens").arg(name));
+        return nullptr;
+    }
+    ViewController *screen = (*found)(inputs);
+    if (!screen) {
+        // The inputs are not logged: they may come from a page or a reply.
+        SystemLog::warning(QStringLiteral("screen route %1: missing or unreadable inputs; nothing opens").arg(name));
+        return nullptr;
+    }
+    tag(screen, name);
+    return screen;
+}
+
+ViewController *open(ViewController *from, const QString &name, const QVariantMap &inputs)
+{
+    NavigationController *nav = from ? from->navigationController() : nullptr;
+    if (!nav)
+        return nullptr;
+    ViewController *screen = make(name, inputs);
+    if (!screen) {
+        notOpened(from);
+        return nullptr;
+    }
+    nav->pushViewController(screen, true);
+    return screen;
+}
+
+void notOpened(ViewController *from)
+{
+    if (auto *screen = qobject_cast<BaseViewController *>(from))
+        screen->showTool(QStringLiteral("网络或数据错误！"));
+}
+
+QString nameOf(const QObject *screen)
+{
+    if (!screen)
+        return {};
+    const QVariant route = screen->property(routeProperty);
+    return route.isValid() ? route.toString() : QString::fromLatin1(screen->metaObject()->className());
+}
+
+void tag(QObject *screen, const QString &name)
+{
+    if (screen)
+        screen->setProperty(routeProperty, name);
 }
 
 } // namespace ScreenRoutes

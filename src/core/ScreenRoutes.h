@@ -1,51 +1,74 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
 
+class QObject;
 class ViewController;
 
 // Screens that a folder opens but may not include: a folder lower in the build (core's web page,
 // the goods page) opening a screen built above it (the goods page, the cart, the sign-in screen).
-// The application fills the table at launch with a maker per screen; a screen nobody has made yet
-// opens as a PendingScreen that carries its inputs, so a route never ends in a silent no-op.
+// The application fills the table at launch with a maker for every route below. A route that
+// cannot be made (no maker, or inputs its maker turns down) opens nothing: its caller takes its
+// failure path.
 namespace ScreenRoutes {
 
 // A screen's inputs by the names of its properties ("goodsID", "type", ...).
 using Maker = std::function<ViewController *(const QVariantMap &inputs)>;
 
-// Names are the screens' class names.
-inline const QString Login = QStringLiteral("LoginViewController");
-inline const QString FindPassWord = QStringLiteral("FindPassWordViewController");
-inline const QString GoodsDetail = QStringLiteral("NewGoodsDetailViewController");
-inline const QString GoodsList = QStringLiteral("GoodsListViewController");
-inline const QString Search = QStringLiteral("SearchViewController");
-inline const QString QRCode = QStringLiteral("QRCodeViewController");
-inline const QString ZOVWebView = QStringLiteral("ZOVWebViewController");
-inline const QString Cart = QStringLiteral("CartViewController");
-inline const QString Invoice = QStringLiteral("InvoiceViewController");
-inline const QString Cashier = QStringLiteral("CashierViewController");
-inline const QString RedPacket = QStringLiteral("RedPacketViewController");
-inline const QString Address = QStringLiteral("AddressViewController");
-inline const QString AddAddress = QStringLiteral("AddAddressViewController");
-inline const QString Order = QStringLiteral("OrderViewController");
-inline const QString OrderDetail = QStringLiteral("DetailViewController");
-inline const QString FacadeOrder = QStringLiteral("FacadeOrderViewController");
-inline const QString Logistics = QStringLiteral("LogisticsViewController");
-inline const QString UserInfo = QStringLiteral("UserInfoViewController");
-inline const QString MyCollect = QStringLiteral("MyCollectViewController");
-inline const QString BrowsingHistory = QStringLiteral("BrowsingHistoryViewController");
-inline const QString Setting = QStringLiteral("SettingViewController");
-inline const QString CarzyRush = QStringLiteral("CarzyRushViewController");
+// Every route, once: its name here and the class of its screen, which is the route's name.
+#define ZOV_SCREEN_ROUTES(X)                                                                       \
+    X(Login, "LoginViewController")                                                                \
+    X(FindPassWord, "FindPassWordViewController")                                                  \
+    X(GoodsDetail, "NewGoodsDetailViewController")                                                 \
+    X(GoodsList, "GoodsListViewController")                                                        \
+    X(Search, "SearchViewController")                                                              \
+    X(QRCode, "QRCodeViewController")                                                              \
+    X(ZOVWebView, "ZOVWebViewController")                                                          \
+    X(Cart, "CartViewController")                                                                  \
+    X(Invoice, "InvoiceViewController")                                                            \
+    X(Cashier, "CashierViewController")                                                            \
+    X(RedPacket, "RedPacketViewController")                                                        \
+    X(Address, "AddressViewController")                                                            \
+    X(AddAddress, "AddAddressViewController")                                                      \
+    X(Order, "OrderViewController")                                                                \
+    X(OrderDetail, "DetailViewController")                                                         \
+    X(FacadeOrder, "FacadeOrderViewController")                                                    \
+    X(Logistics, "LogisticsViewController")                                                        \
+    X(UserInfo, "UserInfoViewController")                                                          \
+    X(MyCollect, "MyCollectViewController")                                                        \
+    X(Setting, "SettingViewController")                                                            \
+    X(CarzyRush, "CarzyRushViewController")
+
+#define ZOV_SCREEN_ROUTE_NAME(route, screenClass) inline const QString route = QStringLiteral(screenClass);
+ZOV_SCREEN_ROUTES(ZOV_SCREEN_ROUTE_NAME)
+#undef ZOV_SCREEN_ROUTE_NAME
+
+// Every route name above, in that order.
+QStringList names();
 
 void define(const QString &name, Maker maker);
 // Takes a maker out again (tests).
 void forget(const QString &name);
 bool isDefined(const QString &name);
-// The screen `name` made from `inputs`, or a PendingScreen carrying both when no maker is defined
-// or the maker turns the inputs down (returns null). Never null; the caller owns the screen.
+
+// The screen `name` made from `inputs`, owned by the caller. Null when no maker is defined for it
+// or the maker turns the inputs down (both logged): the caller takes its failure path.
 ViewController *make(const QString &name, const QVariantMap &inputs = {});
+
+// Makes `name` and pushes it, animated, on the navigation controller of `from`. What cannot be
+// made tells the member on `from` (notOpened); returns the screen pushed, or null.
+ViewController *open(ViewController *from, const QString &name, const QVariantMap &inputs = {});
+// What a member sees when a screen cannot be opened: the toast "网络或数据错误！" on `from`, when it
+// is a base screen.
+void notOpened(ViewController *from);
+
+// The route a screen was made for, or its class name for a screen made otherwise.
+QString nameOf(const QObject *screen);
+// Marks `screen` as made for the route `name` (make does it for every screen it makes).
+void tag(QObject *screen, const QString &name);
 
 } // namespace ScreenRoutes

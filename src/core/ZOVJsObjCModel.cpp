@@ -36,6 +36,14 @@ constexpr Entry entries[] = {
     {"getToken", ZOVJsObjCModel::Call::GetToken, 0},
 };
 
+const char *pageName(ZOVJsObjCModel::Call::Kind kind)
+{
+    for (const Entry &entry : entries)
+        if (entry.kind == kind)
+            return entry.name;
+    return "?";
+}
+
 // An identifier from the page: text or a number, anything else is missing.
 QString identifier(const QJsonValue &value)
 {
@@ -49,6 +57,20 @@ int portOf(const QUrl &url)
 }
 
 } // namespace
+
+bool ZOVJsObjCModel::Call::isComplete() const
+{
+    switch (kind) {
+    case GoToCategory:
+    case GoToProductDetail:
+    case GoToProductDetailGoodsIdSkuid: // the SKU may be missing: the goods page opens on its own choice
+    case GoToProductList:
+    case GoToOrderDetail:
+        return !arguments.value(0).trimmed().isEmpty();
+    default:
+        return true;
+    }
+}
 
 bool ZOVJsObjCModel::Call::needsSignIn() const
 {
@@ -142,6 +164,13 @@ bool ZOVJsObjCModel::perform(const Call &call)
         qWarning("bridge: a call from a page outside the mobile web site was refused");
         return false;
     }
+    // A call without the identifier its screen needs opens nothing, not even the sign-in screen:
+    // the member is told, and no request goes out with a missing identifier.
+    if (!call.isComplete()) {
+        qWarning("bridge: %s without its identifier; nothing opens", pageName(call.kind));
+        ScreenRoutes::notOpened(m_viewController);
+        return true;
+    }
     if (call.needsSignIn() && !AppConfig::isLogin()) {
         pushLogin();
         return true;
@@ -154,37 +183,36 @@ bool ZOVJsObjCModel::perform(const Call &call)
         MainTabs::selectIndex(0);
         break;
     case Call::GoToCategory:
-        push(ScreenRoutes::make(ScreenRoutes::GoodsList, {{QStringLiteral("categoryID"), a.value(0)},
-                                                          {QStringLiteral("sourceType"), 2}}));
+        open(ScreenRoutes::GoodsList, {{QStringLiteral("categoryID"), a.value(0)}, {QStringLiteral("sourceType"), 2}});
         break;
     case Call::GoToProductDetail:
-        push(ScreenRoutes::make(ScreenRoutes::GoodsDetail, {{QStringLiteral("goodsID"), a.value(0)}}));
+        open(ScreenRoutes::GoodsDetail, {{QStringLiteral("goodsID"), a.value(0)}});
         break;
     case Call::GoToProductDetailGoodsIdSkuid:
-        push(ScreenRoutes::make(ScreenRoutes::GoodsDetail, {{QStringLiteral("goodsID"), a.value(0)},
-                                                            {QStringLiteral("skuID"), a.value(1)}}));
+        open(ScreenRoutes::GoodsDetail,
+             {{QStringLiteral("goodsID"), a.value(0)}, {QStringLiteral("skuID"), a.value(1)}});
         break;
     case Call::GoToProductList:
-        push(ScreenRoutes::make(ScreenRoutes::GoodsList, {{QStringLiteral("manyGoodsIds"), a.value(0)},
-                                                          {QStringLiteral("sourceType"), 4}}));
+        open(ScreenRoutes::GoodsList,
+             {{QStringLiteral("manyGoodsIds"), a.value(0)}, {QStringLiteral("sourceType"), 4}});
         break;
     case Call::GoToShoppingCart:
-        push(ScreenRoutes::make(ScreenRoutes::Cart));
+        open(ScreenRoutes::Cart);
         break;
     case Call::GoToOrderDetail:
-        push(ScreenRoutes::make(ScreenRoutes::OrderDetail, {{QStringLiteral("orderId"), a.value(0)}}));
+        open(ScreenRoutes::OrderDetail, {{QStringLiteral("orderId"), a.value(0)}});
         break;
     case Call::MyBonusList:
-        push(ScreenRoutes::make(ScreenRoutes::RedPacket));
+        open(ScreenRoutes::RedPacket);
         break;
     case Call::MyCollect:
-        push(ScreenRoutes::make(ScreenRoutes::MyCollect, {{QStringLiteral("type"), 0}}));
+        open(ScreenRoutes::MyCollect, {{QStringLiteral("type"), 0}});
         break;
     case Call::BrowsingHistory:
-        push(ScreenRoutes::make(ScreenRoutes::MyCollect, {{QStringLiteral("type"), 1}}));
+        open(ScreenRoutes::MyCollect, {{QStringLiteral("type"), 1}});
         break;
     case Call::ChangeInfor:
-        push(ScreenRoutes::make(ScreenRoutes::UserInfo));
+        open(ScreenRoutes::UserInfo);
         break;
     case Call::GetToken:
         if (!AppConfig::isLogin())
@@ -210,14 +238,9 @@ void ZOVJsObjCModel::browsingHistory() { call(QStringLiteral("browsingHistory"),
 void ZOVJsObjCModel::changeInfor() { call(QStringLiteral("changeInfor"), {}); }
 void ZOVJsObjCModel::getToken() { call(QStringLiteral("getToken"), {}); }
 
-void ZOVJsObjCModel::pushLogin() { push(ScreenRoutes::make(ScreenRoutes::Login, {{QStringLiteral("type"), 0}})); }
+void ZOVJsObjCModel::pushLogin() { open(ScreenRoutes::Login, {{QStringLiteral("type"), 0}}); }
 
-void ZOVJsObjCModel::push(ViewController *screen)
+void ZOVJsObjCModel::open(const QString &route, const QVariantMap &inputs)
 {
-    NavigationController *nav = m_viewController ? m_viewController->navigationController() : nullptr;
-    if (!nav) {
-        delete screen;
-        return;
-    }
-    nav->pushViewController(screen, true);
+    ScreenRoutes::open(m_viewController, route, inputs);
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -41,6 +42,9 @@ public:
         // The identifiers the call carries, as text; a missing one (or one that is neither text
         // nor a number) is empty.
         QStringList arguments;
+        // Whether the call carries the identifier its screen needs (a goods, category, order id,
+        // the goods ids of a list).
+        bool isComplete() const;
         // Whether the call needs a signed-in member.
         bool needsSignIn() const;
     };
@@ -87,7 +91,9 @@ public:
 
 private:
     void pushLogin();
-    void push(ViewController *screen);
+    // Pushes the route on the navigation controller of viewController(), animated; what cannot
+    // be made tells the member on that screen.
+    void open(const QString &route, const QVariantMap &inputs = {});
 
     QPointer<WebView> m_webView;
     QPointer<ViewController> m_viewController;

@@ -7,7 +7,6 @@
 #include "account/FindPassWordViewController.h"
 #include "app/ScreenTable.h"
 #include "core/MemberSession.h"
-#include "core/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/InMemoryKeychain.h"
@@ -381,7 +380,7 @@ private slots:
         std::unique_ptr<ViewController> made(ScreenRoutes::make(ScreenRoutes::FindPassWord, inputs));
         auto *screen = qobject_cast<FindPassWordViewController *>(made.get());
         if (type < 0) {
-            QVERIFY(qobject_cast<PendingScreen *>(made.get()));
+            QVERIFY(!made);
             return;
         }
         QVERIFY(screen);

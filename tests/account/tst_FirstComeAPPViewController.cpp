@@ -11,7 +11,7 @@
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/NotificationNames.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "core/UserCenter.h"
 #include "core/UserInfoDTO.h"

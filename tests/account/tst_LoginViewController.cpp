@@ -11,7 +11,7 @@
 #include "core/MainTabs.h"
 #include "core/MemberSession.h"
 #include "core/NotificationNames.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/UserCenter.h"

@@ -10,7 +10,6 @@
 #include "cart/AddressViewController.h"
 #include "app/ScreenTable.h"
 #include "core/Config.h"
-#include "core/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/foundation/Reachability.h"
@@ -278,7 +277,7 @@ private slots:
 
         // Editing needs the address itself.
         made.reset(ScreenRoutes::make(ScreenRoutes::AddAddress, {{"pushIndex", 2}}));
-        QVERIFY(qobject_cast<PendingScreen *>(made.get()));
+        QVERIFY(!made);
         made.reset(ScreenRoutes::make(ScreenRoutes::AddAddress,
                                       {{"pushIndex", 2}, {"model", json(kTwo).toArray().first().toObject().toVariantMap()}}));
         form = qobject_cast<AddAddressViewController *>(made.get());

@@ -8,7 +8,7 @@
 #include "cart/ConfirmInvoiceModel.h"
 #include "core/Config.h"
 #include "core/InvoiceConfirmation.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "platform/ui/AlertView.h"
 
 #include <QMutex>

@@ -9,7 +9,7 @@
 #include "cart/CartViewController.h"
 #include "core/Config.h"
 #include "core/MainTabs.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/PickerSheet.h"
 #include "goods/ImageButton.h"
 #include "platform/foundation/Reachability.h"

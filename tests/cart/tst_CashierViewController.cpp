@@ -9,7 +9,7 @@
 #include "cart/CashierViewController.h"
 #include "core/Config.h"
 #include "core/NotificationNames.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"

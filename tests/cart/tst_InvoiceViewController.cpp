@@ -13,7 +13,7 @@
 #include "cart/InvoiceViewController.h"
 #include "core/InvoiceConfirmation.h"
 #include "core/NetWorking.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
@@ -198,9 +198,9 @@ private slots:
         ScreenTable::defineAll();
         // The real cashier takes the confirmation off the stack below itself; these tests look at
         // what the confirmation hands over, so the cashier stays a placeholder here.
-        ScreenRoutes::forget(ScreenRoutes::Cashier);
+        PendingScreen::standIn(ScreenRoutes::Cashier);
         // Likewise the unpaid orders a lost order leads to.
-        ScreenRoutes::forget(ScreenRoutes::Order);
+        PendingScreen::standIn(ScreenRoutes::Order);
         m_timeoutMs = NetWorking::defaultNetWorking().timeoutMs();
     }
     void init()
@@ -259,23 +259,21 @@ private slots:
         QCOMPARE(sent.query.value("redpacket"), QStringLiteral("5"));
     }
 
-    void inputsWithoutAPayloadOpenAPlaceholder_data()
+    void inputsWithoutAPayloadOpenNothing_data()
     {
         QTest::addColumn<QVariant>("payload");
         QTest::newRow("missing") << QVariant();
         QTest::newRow("text") << QVariant(QStringLiteral("{}"));
         QTest::newRow("array") << QVariant(QVariantList{1, 2});
     }
-    void inputsWithoutAPayloadOpenAPlaceholder()
+    void inputsWithoutAPayloadOpenNothing()
     {
         QFETCH(QVariant, payload);
         QVariantMap inputs{{"skuids", "s1"}, {"popViewController", QVariant::fromValue<QObject *>(nullptr)}};
         if (payload.isValid())
             inputs.insert("payload", payload);
         std::unique_ptr<ViewController> screen(ScreenRoutes::make(ScreenRoutes::Invoice, inputs));
-        auto *pending = qobject_cast<PendingScreen *>(screen.get());
-        QVERIFY(pending);
-        QCOMPARE(pending->screenName(), ScreenRoutes::Invoice);
+        QVERIFY(!screen);
     }
 
     // Address, one section per parcel in payload order, then the price list.

@@ -10,7 +10,7 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/NavigationController.h"

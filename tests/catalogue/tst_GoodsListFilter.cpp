@@ -5,7 +5,7 @@
 #include "catalogue/FilterView.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/NotificationNames.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
@@ -358,7 +358,7 @@ private slots:
 
     void searchingInACategoryList()
     {
-        ScreenRoutes::forget(ScreenRoutes::Search);
+        PendingScreen::standIn(ScreenRoutes::Search);
         GoodsListViewController *list = openLoaded(7, {{"categoryID", "7"}, {"brandID", "b9"}});
         list->firstTab(qobject_cast<QPushButton *>(list->viewWithTag(104)));
         QVERIFY(roundTrip(m_server));

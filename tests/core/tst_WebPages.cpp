@@ -9,7 +9,7 @@
 #include "member/OrderViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/Config.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ServerConfig.h"
 #include "core/MainTabs.h"
 #include "platform/ui/TabBarController.h"
@@ -155,10 +155,9 @@ private slots:
                                          << M{{"goodsID", "888"}};
         QTest::newRow("goods and sku") << "goToProductDetailGoodsIdSkuid" << R"(["888", 9])" << false
                                        << "NewGoodsDetailViewController" << M{{"goodsID", "888"}, {"skuID", "9"}};
-        QTest::newRow("goods without id") << "goToProductDetail" << "[null]" << false << "NewGoodsDetailViewController"
-                                          << M{{"goodsID", ""}};
-        QTest::newRow("goods id of another kind") << "goToProductDetail" << R"([{"id": 1}])" << false
-                                                  << "NewGoodsDetailViewController" << M{{"goodsID", ""}};
+        // Without a usable id nothing opens (the page is told, see the screen table's tests).
+        QTest::newRow("goods without id") << "goToProductDetail" << "[null]" << false << "" << M{};
+        QTest::newRow("goods id of another kind") << "goToProductDetail" << R"([{"id": 1}])" << false << "" << M{};
         QTest::newRow("goods list") << "goToProductList" << R"(["1,2,3"])" << false << "GoodsListViewController"
                                     << M{{"sourceType", 4}, {"manyGoodsIds", "1,2,3"}};
         QTest::newRow("cart") << "goToShoppingCart" << "[]" << true << "CartViewController" << M{};

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonDocument arguments = QJsonDocument::fromJson(newline < 0 ? QByteArray() : input.mid(newline + 1));
     if (const auto call = ZOVJsObjCModel::read(name, arguments.isArray() ? arguments.array() : QJsonArray{arguments.object()})) {
         (void)call->needsSignIn();
+        (void)call->isComplete();
         for (const QString &argument : call->arguments)
             (void)argument.size();
     }

@@ -6,7 +6,7 @@
 #include "core/BaseNavController.h"
 #include "core/Config.h"
 #include "core/MainTabs.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ServerConfig.h"
 #include "core/ShareView.h"
 #include "goods/DetailAttrbuteCell.h"

@@ -4,7 +4,7 @@
 #include "support/TestMain.h"
 
 #include "core/Config.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "goods/ConsultCell.h"
 #include "goods/ConsultCellFirst.h"
 #include "goods/DetailTabHeader.h"

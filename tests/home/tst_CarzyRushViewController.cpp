@@ -5,7 +5,7 @@
 
 #include "core/Config.h"
 #include "core/NotificationNames.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "home/CarzyRushCell.h"

@@ -7,7 +7,6 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/DAO.h"
 #include "core/Palette.h"
-#include "core/PendingScreen.h"
 #include "home/HomeIndexActivityViewController.h"
 #include "home/NewHomeViewController.h"
 #include "home/RecommendViewController.h"

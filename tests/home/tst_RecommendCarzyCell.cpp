@@ -3,7 +3,7 @@
 // channel, the pause and resume notifications, the goods strip with its dots, a goods tap and
 // "look more" by dragging past the end.
 #include "core/NotificationNames.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "home/CarzyCollectionCell.h"
 #include "home/RecommendCarzyCell.h"
 #include "home/RecommendViewController.h"

@@ -2,7 +2,7 @@
 // "为您推荐" pages (and the page that arrives after the model it extends was replaced), the
 // failure placeholder, and where each kind of banner and module item leads.
 #include "catalogue/GoodsListViewController.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ZOVWebViewController.h"
 #include "home/RecommendViewController.h"
 #include "platform/foundation/Reachability.h"

@@ -8,7 +8,6 @@
 #include "app/ScreenTable.h"
 #include "cart/AddressCell.h"
 #include "cart/CartGoodsCell.h"
-#include "core/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "member/DetailViewController.h"
 #include "member/LogisticsViewController.h"
@@ -306,7 +305,7 @@ private slots:
     void makers()
     {
         std::unique_ptr<ViewController> none(ScreenRoutes::make(ScreenRoutes::OrderDetail, {{"orderId", " "}}));
-        QVERIFY(qobject_cast<PendingScreen *>(none.get()));
+        QVERIFY(!none);
 
         std::unique_ptr<ViewController> byId(ScreenRoutes::make(ScreenRoutes::OrderDetail, {{"orderId", "77"}}));
         auto *detail = qobject_cast<DetailViewController *>(byId.get());
@@ -332,7 +331,7 @@ private slots:
         std::unique_ptr<ViewController> byIds(ScreenRoutes::make(ScreenRoutes::Logistics, {{"ids", QStringList{"x"}}}));
         QCOMPARE(qobject_cast<LogisticsViewController *>(byIds.get())->ids(), QStringList{"x"});
         std::unique_ptr<ViewController> nothing(ScreenRoutes::make(ScreenRoutes::Logistics, {{"order", "p1"}}));
-        QVERIFY(qobject_cast<PendingScreen *>(nothing.get()));
+        QVERIFY(!nothing);
     }
 
 private:

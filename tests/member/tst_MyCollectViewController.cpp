@@ -5,7 +5,7 @@
 
 #include "app/ScreenTable.h"
 #include "core/Config.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/MyCollectViewController.h"
@@ -345,10 +345,10 @@ private slots:
         auto *list = qobject_cast<MyCollectViewController *>(screen.get());
         QVERIFY(list);
         QCOMPARE(list->type(), type);
-        // The other tests of this file see the routes undefined, as pending screens.
+        // The other tests of this file see these routes as stand-ins.
         for (const QString &name : {ScreenRoutes::GoodsDetail, ScreenRoutes::GoodsList, ScreenRoutes::Cart,
                                     ScreenRoutes::Setting, ScreenRoutes::MyCollect})
-            ScreenRoutes::forget(name);
+            PendingScreen::standIn(name);
     }
 
 private:

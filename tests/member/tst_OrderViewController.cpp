@@ -5,7 +5,7 @@
 
 #include "app/ScreenTable.h"
 #include "core/Config.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "goods/ImageButton.h"
 #include "member/OrderCell.h"
@@ -97,7 +97,7 @@ private slots:
         ScreenTable::defineAll();
         for (const QString &name :
              {ScreenRoutes::Cashier, ScreenRoutes::OrderDetail, ScreenRoutes::Logistics, ScreenRoutes::FacadeOrder})
-            ScreenRoutes::forget(name);
+            PendingScreen::standIn(name);
     }
     void init()
     {

@@ -8,7 +8,7 @@
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/MainTabs.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/WebViewController.h"

@@ -11,7 +11,7 @@
 #include "app/MainViewController.h"
 #include "app/ScreenTable.h"
 #include "core/Config.h"
-#include "core/PendingScreen.h"
+#include "support/PendingScreen.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"

@@ -8,6 +8,7 @@
 #include "platform/network/QtNetworkStack.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeWebView.h"
+#include "support/PendingScreen.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ inline QTemporaryDir &prepareEnvironment()
         NetworkModule::useLinked(new QtNetworkStack(&app));                                        \
         /* Pages show in a view without an engine unless a test asks for the real one. */          \
         FakeWebView::install();                                                                    \
+        /* Routes open stand-ins that keep their inputs until a test defines the real screens. */  \
+        PendingScreen::standInForEveryRoute();                                                     \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         const int result = QTest::qExec(&tc, argc, argv);                                          \
