@@ -496,7 +496,9 @@ void AddAddressViewController::openStreetSheet()
         m_streetColumn = {};
         m_streetSheet->setItems(0, {});
     }
-    m_streetSheet->showOn(view(), sheetLook());
+    // Without a district there is nothing to list: the member is told so, and no empty sheet opens.
+    if (m_lowAreaID >= 0)
+        m_streetSheet->showOn(view(), sheetLook());
     requestAddress(QString::number(m_lowAreaID), 3);
 }
 
@@ -590,7 +592,9 @@ void AddAddressViewController::confirmArea(const QList<int> &rows)
     if (!region) {
         // An empty column, or lists still on their way: the choice would not belong together.
         showTool(kIncompleteArea);
-        m_areaSheet->showOn(view(), sheetLook());
+        // Open again for another choice, unless there is nothing to choose from.
+        if (!m_areaSheet->items(0).isEmpty())
+            m_areaSheet->showOn(view(), sheetLook());
         return;
     }
     const auto &[province, city, district] = *region;

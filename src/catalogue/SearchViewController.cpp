@@ -94,7 +94,7 @@ void SearchViewController::searchBarShouldBeginEditing()
     model->getLastestTwentyKeywords();
     reload();
     model->getAllHotSearchWords(reloadGrid);
-    model->getAssociationalWord(searchBar()->text(), reloadGrid);
+    model->getAssociationalWord(SearchHistoryDAO::normalized(searchBar()->text()), reloadGrid);
     if (SearchViewControllerDelegate *delegate = m_delegate.get())
         delegate->searchViewControllerShouldBeginEditing(searchBar());
 }
@@ -104,8 +104,10 @@ void SearchViewController::searchBarTextDidChange(const QString &text)
     SearchCollectionViewModel *model = searchViewModel();
     if (!model)
         return;
+    // Suggestions are asked for the keyword a search would take: a text of spaces asks nothing and
+    // shows the hot words and the history, as an empty one does.
     QPointer<SearchViewController> self(this);
-    model->getAssociationalWord(text, [self] {
+    model->getAssociationalWord(SearchHistoryDAO::normalized(text), [self] {
         if (self)
             self->reload();
     });

@@ -39,9 +39,13 @@ void PickerSheet::setItems(int column, const QStringList &items)
     m_columns[column] = items;
     if (m_selected[column] >= items.size())
         m_selected[column] = 0;
-    if (m_countView)
-        fillColumn(column);
-    if (m_countView && m_pickers.size() != m_columns.size())
+    if (!m_countView)
+        return;
+    // A column that comes after the views were built (a list that arrives while the sheet is
+    // open) gets its place at once, and so do the columns beside it.
+    const qsizetype built = m_pickers.size();
+    fillColumn(column);
+    if (m_pickers.size() != built)
         layout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
+#include "core/MyControl.h"
 #include "core/Palette.h"
 #include "core/ServerConfig.h"
 #include "core/WebProgressView.h"
@@ -12,8 +13,12 @@
 #include "platform/ui/WebView.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QUrlQuery>
+
+const QString ZOVWebViewController::refusedPageTitle = QStringLiteral("悦选坊");
+const QString ZOVWebViewController::refusedPageText = QStringLiteral("该页面地址无效，无法打开");
 
 ZOVWebViewController::ZOVWebViewController(QObject *parent) : BaseViewController(parent)
 {
@@ -106,6 +111,20 @@ void ZOVWebViewController::viewDidLoad()
     row->addWidget(close);
     items->setFixedSize(60, 44);
     setLeftBarButtonItem(items);
+
+    if (m_request.isEmpty()) {
+        // A refused address loads nothing; the member is told so instead of facing a blank page
+        // without a title.
+        if (title().isEmpty())
+            setTitle(refusedPageTitle);
+        const QSize screen = Screen::mainBounds().size();
+        QLabel *message = MyControl::createLabelWithFrame(
+            QRect(20, 0, screen.width() - 40, screen.height() - Screen::navigationBarHeight), Palette::bodyFontSize,
+            refusedPageText, Palette::secondaryText, view());
+        message->setObjectName(QStringLiteral("refusedPageMessage"));
+        message->setAlignment(Qt::AlignCenter);
+        return;
+    }
 
     WebView *web = webView();
     web->setParent(view());

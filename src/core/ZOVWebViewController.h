@@ -33,6 +33,11 @@ public:
     // nothing is loaded then and the token goes nowhere.
     static std::optional<QUrl> pageAddress(const QString &path, const QString &token);
 
+    // What the screen shows in place of a page whose address was refused: this text in its body
+    // and, unless a title was given, this title.
+    static const QString refusedPageTitle;
+    static const QString refusedPageText;
+
     QString requestUrl() const { return m_requestUrl; }
     // The address loaded at creation; empty when the path was refused.
     QUrl request() const { return m_request; }

@@ -1,5 +1,6 @@
 #include "home/HomeActivityCardView.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -48,8 +49,39 @@ void HomeActivityCardView::resizeEvent(QResizeEvent *event)
     }
 }
 
-void HomeActivityCardView::popIn()
+void HomeActivityCardView::popIn(QWidget *dimming)
 {
+    m_dimming = dimming;
+    const QList<AlertView *> open = AlertView::visibleAlerts();
+    m_waitingForAlert = !open.isEmpty();
+    if (m_waitingForAlert) {
+        // An alert deletes itself once answered; each one seen here is waited for.
+        for (AlertView *alert : open)
+            connect(alert, &QObject::destroyed, this, &HomeActivityCardView::alertClosed, Qt::UniqueConnection);
+        return;
+    }
+    showNow();
+}
+
+void HomeActivityCardView::alertClosed()
+{
+    // Looked at once the alert has gone (it may go with its window): the answer may have opened
+    // another alert, which the card waits for too.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_waitingForAlert)
+                popIn(m_dimming);
+        },
+        Qt::QueuedConnection);
+}
+
+void HomeActivityCardView::showNow()
+{
+    if (m_dimming) {
+        m_dimming->show();
+        m_dimming->raise();
+    }
     show();
     raise();
     if (!Animations::enabled()) {

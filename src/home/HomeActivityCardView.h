@@ -26,15 +26,22 @@ public:
     qreal scale() const { return m_scale; }
     void setScale(qreal scale);
 
-    // Shows the card: 0.4 s to 1.15, 0.3 s to 0.9, then 0.2 s to its natural size; at its natural
-    // size at once when animations are off.
-    void popIn();
+    // Shows `dimming` (when given) and the card: 0.4 s to 1.15, 0.3 s to 0.9, then 0.2 s to its
+    // natural size; at its natural size at once when animations are off. While an alert waits for
+    // the member's answer (the version alert at start) both stay hidden, and show once every open
+    // alert has been answered.
+    void popIn(QWidget *dimming = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void alertClosed();
+    void showNow();
+
     QRect m_frame;
+    QPointer<QWidget> m_dimming;
+    bool m_waitingForAlert = false;
     qreal m_scale = 1;
     ImageView *m_imageView = nullptr;
     QPushButton *m_closeButton = nullptr;

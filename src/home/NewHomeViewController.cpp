@@ -702,9 +702,7 @@ void NewHomeViewController::showActivityCard(const QImage &picture)
         return;
     }
     m_activityView->imageView()->setImage(picture);
-    m_blackBgView->show();
-    m_blackBgView->raise();
-    m_activityView->popIn();
+    m_activityView->popIn(m_blackBgView);
 }
 
 void NewHomeViewController::goAcitivity()

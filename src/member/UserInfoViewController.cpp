@@ -308,8 +308,10 @@ void UserInfoViewController::initDatePicker()
         connect(m_datePicker, &PickerSheet::confirmed, this,
                 [this] { changeValue(QStringLiteral("babybirthday"), pickerDate().toString(kDateFormat)); });
     }
-    // Opens on today each time; the stored birthday is not preselected.
-    setPickerDate(Clock::currentDateTime().date());
+    // Opens on the birthday shown, so a member who only checks it confirms the same date; on today
+    // while there is none ("0000-00-00" or nothing readable).
+    const QDate shown = QDate::fromString(StringExtension::stringUtils(m_data.value(QStringLiteral("babybirthday"))), kDateFormat);
+    setPickerDate(shown.isValid() ? shown : Clock::currentDateTime().date());
     QWidget *host = view()->window();
     if (TabBarController *tabs = tabBarController())
         host = tabs->view();

@@ -10,11 +10,13 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 using TestSupport::json;
@@ -237,10 +239,60 @@ private slots:
         QTRY_VERIFY(form->tableView()->numberOfSections() == 1);
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
         QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
-        QVERIFY(form->streetSheet()->isOpen());
+        // Told, and not left before an empty sheet.
+        QVERIFY(!form->streetSheet()->isOpen());
+        QVERIFY(!form->streetSheet()->controlView() || !form->streetSheet()->controlView()->isVisible());
         QVERIFY(form->streetSheet()->items(0).isEmpty());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/area/childs"), 0);
+    }
+
+    // Both sheets, opened for the first time, stand at the bottom of the form with their columns
+    // side by side under the bar, at the phone's size and at a small one.
+    void sheetsAreLaidOutTheFirstTime_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("375 x 667") << QSize(375, 667);
+        QTest::newRow("320 x 480") << QSize(320, 480);
+    }
+    void sheetsAreLaidOutTheFirstTime()
+    {
+        QFETCH(QSize, screen);
+        Screen::setMainSize(screen);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        TestSupport::ScreenFixture fixture;
+        AddAddressViewController *form = withAreaSheet(fixture);
+        QVERIFY(form);
+        const int W = screen.width();
+        const int below = screen.height() - Screen::navigationBarHeight; // the form's view
+        QCOMPARE(form->view()->size(), QSize(W, below));
+
+        const auto checkSheet = [&](PickerSheet *sheet, int columns) {
+            QVERIFY(sheet->isOpen());
+            QCOMPARE(sheet->countView()->geometry(), QRect(0, below - 200, W, 200));
+            QCOMPARE(sheet->controlView()->geometry(), QRect(0, 0, W, below - (180 - Screen::navigationBarHeight)));
+            QCOMPARE(sheet->cancelButton()->geometry(), QRect(0, 0, 60, 35));
+            QCOMPARE(sheet->ensureButton()->geometry(), QRect(W - 60, 0, 60, 35));
+            QCOMPARE(sheet->columnCount(), columns);
+            for (int c = 0; c < columns; ++c) {
+                QListWidget *column = sheet->picker(c);
+                QVERIFY(column && column->isVisible());
+                const int left = W * c / columns;
+                QCOMPARE(column->geometry(), QRect(left, 35, W * (c + 1) / columns - left, 165));
+                QCOMPARE(column->count(), sheet->items(c).size());
+                QCOMPARE(column->font().pixelSize(), 15);
+                QVERIFY(column->font().bold());
+            }
+        };
+        checkSheet(form->areaSheet(), 3);
+        QCOMPARE(form->areaSheet()->picker(0)->item(0)->text(), QStringLiteral("北京"));
+        QCOMPARE(form->areaSheet()->picker(2)->item(1)->text(), QStringLiteral("西城区"));
+
+        form->ensureSelect();
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs", 4));
+        QTRY_COMPARE(form->streetSheet()->items(0).size(), 2);
+        checkSheet(form->streetSheet(), 1);
     }
 
     void aRefusedAreaReplyStopsTheChain()
@@ -256,6 +308,14 @@ private slots:
         QVERIFY(form->HUD()->isHidden());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/area/childs"), 1);
+
+        // With nothing to choose from, "确定" tells why and closes the empty sheet.
+        QVERIFY(form->areaSheet()->isOpen());
+        QVERIFY(form->areaSheet()->items(0).isEmpty());
+        form->ensureSelect();
+        QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
+        QVERIFY(!form->areaSheet()->isOpen());
+        QVERIFY(!form->parameters().contains("areaid"));
     }
 
     void addingSendsWhatWasEnteredAndReturns()

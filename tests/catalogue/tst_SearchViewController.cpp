@@ -11,6 +11,7 @@
 #include "core/DatabaseManager.h"
 #include "platform/foundation/Reachability.h"
 
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -219,6 +220,48 @@ private slots:
         m_screens.coverAndUncover();
         QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index"), 2));
         QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+    }
+
+    // Suggestions are asked for the keyword a search would take: spaces alone ask nothing and keep
+    // the hot words and the history; spaces around a word ask for the word once.
+    void suggestionsForTheKeyword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("a space") << " " << QStringList();
+        QTest::newRow("spaces") << "   " << QStringList();
+        QTest::newRow("a full-width space") << QStringLiteral("　") << QStringList();
+        QTest::newRow("a tab") << "\t" << QStringList();
+        QTest::newRow("spaces before a word") << "  a" << QStringList{"a"};
+        QTest::newRow("a space after a word") << "a " << QStringList{"a"};
+        QTest::newRow("two words") << "a b" << QStringList{"a", "a b"};
+    }
+    void suggestionsForTheKeyword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, asked);
+        SearchViewController *search = open();
+        SearchCollectionView *grid = search->searchCollentionView();
+        QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index")));
+        for (const QChar c : typed) {
+            // As typed, one character at a time, as an input method commits it.
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(search->searchBar(), &commit);
+        }
+        QCOMPARE(search->searchBar()->text(), typed);
+        QVERIFY(roundTrip(m_server));
+        QStringList sent;
+        for (const RecordedRequest &r : m_server.requests(QStringLiteral("/goods/search/fuzzy")))
+            sent << r.query.value(QStringLiteral("keyword"));
+        sent.sort();
+        QCOMPARE(sent, asked);
+        if (asked.isEmpty()) {
+            QVERIFY(!search->searchViewModel()->isAssociationalWord());
+            QCOMPARE(sectionWords(grid, 0), kHotWords);
+        } else {
+            QTRY_VERIFY(search->searchViewModel()->isAssociationalWord());
+        }
     }
 
     void suggestionReplyWithoutList()

@@ -25,6 +25,7 @@
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 #include <QUrlQuery>
 
@@ -119,6 +120,38 @@ private slots:
         ZOVWebViewController refused("//evil.example/x", 0);
         QVERIFY(refused.request().isEmpty());
         QVERIFY2(!FakeWebView::last() || FakeWebView::last() == web, "a refused path makes no page");
+    }
+
+    // A refused address says so on the screen, with a title, instead of leaving it blank; nothing
+    // is loaded and the member leaves as from any page.
+    void refusedAddressSaysSo_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("another host") << "//evil.example/x";
+        QTest::newRow("a full address") << "http://evil.example/act";
+        QTest::newRow("another host by @") << "@evil.example/x";
+        QTest::newRow("a backslash") << "/\\evil.example/x";
+        QTest::newRow("not a path") << "act/618";
+        QTest::newRow("empty") << "";
+    }
+    void refusedAddressSaysSo()
+    {
+        QFETCH(QString, path);
+        signIn("T");
+        QPointer<FakeWebView> before = FakeWebView::last();
+        ZOVWebViewController *page = openPage(path);
+        QVERIFY(page->request().isEmpty());
+        QCOMPARE(FakeWebView::last(), before.data()); // no page was made
+        QCOMPARE(page->title(), QStringLiteral("悦选坊"));
+        auto *message = page->view()->findChild<QLabel *>("refusedPageMessage");
+        QVERIFY(message && message->isVisible());
+        QCOMPARE(message->text(), QStringLiteral("该页面地址无效，无法打开"));
+        // Centred in the space under the bar, on one line at the phone's width.
+        QCOMPARE(message->geometry().center().y(), (Screen::height() - 64) / 2);
+        QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) <= message->width());
+        page->goBack();
+        m_screens.nav()->finishTransition();
+        QCOMPARE(m_screens.nav()->viewControllers().size(), 1);
     }
 
     void bridgeOfferedToShopPagesOnly()

@@ -13,6 +13,7 @@
 #include "home/RecommendViewController.h"
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
@@ -362,6 +363,61 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/activity"));
         QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         QCOMPARE(m_server.requestCount("/mobile/index"), 0);
+    }
+
+    // A card whose picture arrives while an alert waits for its answer (the version alert at
+    // start) stays hidden, its dimming too; it shows once every open alert has been answered, an
+    // alert opened by the answer included.
+    void waitsForTheOpenAlert_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("chained"); // the answer opens another alert
+        QTest::newRow("closable card") << "{'pic_url':'pop/card.png','activity_url':'/act/9'}" << false;
+        QTest::newRow("forced card") << "{'pic_url':'pop/card.png','forceopen':1}" << false;
+        QTest::newRow("an answer that asks again") << "{'pic_url':'pop/card.png','activity_url':'/act/9'}" << true;
+    }
+    void waitsForTheOpenAlert()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, chained);
+        // Answers as the application's version alert is answered; may open one more alert.
+        struct Answer : AlertViewDelegate
+        {
+            bool askAgain = false;
+            void alertViewClickedButtonAtIndex(AlertView *, int) override
+            {
+                if (std::exchange(askAgain, false))
+                    (new AlertView(QStringLiteral("版本更新"), QStringLiteral("再看一次"), this, QStringLiteral("取消"),
+                                   {QStringLiteral("去更新")}))
+                        ->show();
+            }
+        } answer;
+        answer.askAgain = chained;
+        m_server.setReply("/activity", FakeReply::envelope(QJsonArray{json(entry.toUtf8())}));
+        Tabs app;
+        (new AlertView(QStringLiteral("版本更新"), QStringLiteral("新版本"), &answer, QStringLiteral("取消"),
+                       {QStringLiteral("去更新")}))
+            ->show();
+        QVERIFY(m_server.waitForAnswer("/activity"));
+        QTRY_VERIFY(app.home->activityView());
+        QVERIFY(TestSupport::waitForImage(pictureAddress()));
+        // The picture is on the card: the card was asked to show.
+        QTRY_VERIFY(!app.home->activityView()->imageView()->image().isNull());
+        const auto hidden = [&app] {
+            return !app.home->activityView()->isVisible() && !app.home->blackBgView()->isVisible() && !app.tabBarCovered();
+        };
+        QVERIFY(hidden());
+
+        for (int answered = 0; answered < (chained ? 2 : 1); ++answered) {
+            QVERIFY(hidden());
+            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+            AlertView::visibleAlerts().first()->buttonAtIndex(0)->click();
+            TestSupport::settle();
+        }
+        QTRY_VERIFY(app.home->activityView()->isVisible());
+        QVERIFY(app.home->blackBgView()->isVisible());
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QCOMPARE(app.cards().size(), 1);
     }
 
 private:

@@ -345,7 +345,7 @@ private slots:
             QCOMPARE(server.lastRequest("/member/profile").query, (Query{{"babysex", "female"}}));
     }
 
-    // The wheel runs from 1980-01-01 to the end of next year and opens on today.
+    // The wheel runs from 1980-01-01 to the end of next year and, without a birthday, opens on today.
     void birthdayWheel()
     {
         FakeClock clock(at(2014, 5, 20).toSecsSinceEpoch());
@@ -382,7 +382,49 @@ private slots:
         QVERIFY(!wheel->isOpen());
         QCOMPARE(shown(screen, 1, 1), QString("2014-03-02"));
         QVERIFY(screen->isEdit());
+        // Opened again, it stands on the date just chosen.
+        select(screen, 1, 1);
+        QCOMPARE(screen->pickerDate(), QDate(2014, 3, 2));
+        tap(wheel->cancelButton());
         QCOMPARE(save(screen).query, (Query{{"babybirthday", "2014-03-02"}}));
+    }
+
+    // The wheel opens on the birthday the profile holds, with its rows turned to it; on today when
+    // the profile holds none or nothing readable. Confirming at once keeps the birthday.
+    void birthdayWheelOpensOnTheBirthday_data()
+    {
+        QTest::addColumn<QJsonValue>("birthday");
+        QTest::addColumn<QDate>("opensOn");
+        const QDate today(2014, 5, 20);
+        QTest::newRow("a birthday") << QJsonValue("2013-07-15") << QDate(2013, 7, 15);
+        QTest::newRow("a due date ahead") << QJsonValue("2015-01-31") << QDate(2015, 1, 31);
+        QTest::newRow("29 February") << QJsonValue("2012-02-29") << QDate(2012, 2, 29);
+        QTest::newRow("none") << QJsonValue("0000-00-00") << today;
+        QTest::newRow("empty") << QJsonValue("") << today;
+        QTest::newRow("null") << QJsonValue() << today;
+        QTest::newRow("not a date") << QJsonValue("15.07.2013") << today;
+        QTest::newRow("a number") << QJsonValue(20130715) << today;
+    }
+    void birthdayWheelOpensOnTheBirthday()
+    {
+        QFETCH(QJsonValue, birthday);
+        QFETCH(QDate, opensOn);
+        FakeClock clock(at(2014, 5, 20).toSecsSinceEpoch());
+        QJsonObject profile = sampleProfile();
+        profile.insert("babybirthday", birthday);
+        server.setJson("/member/user/profile", profile);
+        UserInfoViewController *screen = open();
+        select(screen, 1, 1);
+        PickerSheet *wheel = screen->datePicker();
+        QVERIFY(wheel && wheel->isOpen());
+        QCOMPARE(screen->pickerDate(), opensOn);
+        // What the member sees: each column's selected row.
+        QCOMPARE(wheel->picker(0)->currentItem()->text(), QStringLiteral("%1年").arg(opensOn.year()));
+        QCOMPARE(wheel->picker(1)->currentItem()->text(), QStringLiteral("%1月").arg(opensOn.month(), 2, 10, QLatin1Char('0')));
+        QCOMPARE(wheel->picker(2)->currentItem()->text(), QStringLiteral("%1日").arg(opensOn.day(), 2, 10, QLatin1Char('0')));
+        QCOMPARE(wheel->items(2).size(), opensOn.daysInMonth());
+        tap(wheel->ensureButton());
+        QCOMPARE(shown(screen, 1, 1), opensOn.toString("yyyy-MM-dd"));
     }
 
     // The head row: the picture shows at once, and its path joins the changed keys once stored.

@@ -1,6 +1,8 @@
 #include "support/TestMain.h"
 
 #include "SandboxHome.h"
+#include "SandboxShop.h"
+#include "net/RequestPaths.h"
 
 #include "core/MemberSession.h"
 #include "core/Money.h"
@@ -186,7 +188,11 @@ class TestSandboxShop : public QObject
         return rows;
     }
 
+    std::unique_ptr<Shop> m_endpointShop; // the shop of answersTheMembersEndpoints' rows
+
 private slots:
+    void cleanupTestCase() { m_endpointShop.reset(); }
+
     void initTestCase()
     {
         binary = QCoreApplication::applicationDirPath() + "/../tools/sandbox-shop/sandbox-shop";
@@ -880,9 +886,16 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(QString, path);
         QFETCH(QString, expect);
-        Shop shop;
-        QVERIFY2(start(shop, sampleData), qPrintable(shop.failure));
-        const QJsonObject reply = call(shop.port, target, signedIn ? QByteArray("sandbox-token") : QByteArray());
+        // One shop answers every row (each row only reads or is refused): a shop started per row
+        // made this table most of the test's time.
+        if (!m_endpointShop) {
+            m_endpointShop = std::make_unique<Shop>();
+            if (!start(*m_endpointShop, sampleData)) {
+                const QString failure = std::exchange(m_endpointShop, nullptr)->failure;
+                QFAIL(qPrintable(failure));
+            }
+        }
+        const QJsonObject reply = call(m_endpointShop->port, target, signedIn ? QByteArray("sandbox-token") : QByteArray());
         QVERIFY2(!reply.contains("http"), qPrintable(QString::fromUtf8(QJsonDocument(reply).toJson())));
         const QJsonValue value = Json::value(reply, path);
         const QString shown = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)).left(600);
@@ -906,6 +919,18 @@ private slots:
         QVERIFY(!token.isEmpty() && token != "sandbox-token");
         // The session step asks for the member with the token in the query, before the cookie.
         QCOMPARE(Json::string(Json::value(call(port, "/member/user?token=" + token), "msg.usertel.tel")), "13700000000");
+
+        // The profile editor finds a new member's profile unset, and what it saved since.
+        QJsonObject profile = call(port, "/member/user/profile", token);
+        QCOMPARE(Json::string(Json::value(profile, "msg.nickname")), QStringLiteral("悦选会员0000"));
+        QCOMPARE(Json::string(Json::value(profile, "msg.sex")), "unknow");
+        QCOMPARE(Json::string(Json::value(profile, "msg.babybirthday")), "0000-00-00");
+        QCOMPARE(status(call(port, "/member/profile?sex=male&babybirthday=2013-07-15&signature=" + enc(QStringLiteral("你好")), token)), "ok");
+        profile = call(port, "/member/user/profile", token);
+        QCOMPARE(Json::string(Json::value(profile, "msg.sex")), "male");
+        QCOMPARE(Json::string(Json::value(profile, "msg.babybirthday")), "2013-07-15");
+        QCOMPARE(Json::string(Json::value(profile, "msg.signature")), QStringLiteral("你好"));
+        QCOMPARE(Json::string(Json::value(call(port, "/member/user", token), "msg.userprofile.sex")), "male");
 
         // The cart is the member's own: empty, then the lines added.
         QCOMPARE(Json::array(call(port, "/member/cart/indexnew", token), "msg").size(), 0);
@@ -1301,6 +1326,72 @@ private slots:
                         + "&mobilecheck=" + buyable.defautsku_id()).toUtf8(),
                  QByteArray("sandbox-token"));
         QCOMPARE(status(confirmation), QStringLiteral("ok"));
+    }
+
+    // The profile editor's form of the sample member's profile: sexes as "male", "female" or
+    // "unknow" (the seed's "女" included), the birthday as stored; refused signed out.
+    void answersTheProfileEditor()
+    {
+        SandboxShop shop(sampleData);
+        SandboxRequest request;
+        request.path = QStringLiteral("/member/user/profile");
+        const auto ask = [&shop, &request] {
+            return QJsonDocument::fromJson(shop.answer(request, QDateTime::currentSecsSinceEpoch()).body).object();
+        };
+        QCOMPARE(Json::string(ask(), "msg"), QStringLiteral("请先登录"));
+        request.cookieHeader = "token=sandbox-token";
+        const QJsonObject reply = ask();
+        QCOMPARE(status(reply), QStringLiteral("ok"));
+        QCOMPARE(Json::object(reply, "msg"),
+                 (QJsonObject{{"head", "head/sample.jpg"}, {"nickname", QStringLiteral("悦选小蜜")}, {"sex", "female"},
+                              {"signature", ""}, {"babysex", "male"}, {"babybirthday", "2014-05-01"}}));
+    }
+
+    // Every path the application's sources ask of the API server is answered by the sandbox with
+    // the shop's envelope, so no screen fails in scripts/run for want of an answer.
+    void answersEveryRequestTheApplicationSends()
+    {
+        const QString sources = QFINDTESTDATA("../../src");
+        QVERIFY2(!sources.isEmpty(), "the application's sources src/ were not found");
+        const QSet<QString> paths = RequestPaths::scan(sources);
+        // However the code names them; a scan that finds nothing would prove nothing.
+        for (const char *known : {"/version/check",         // written in the call
+                                  "/member/user/profile",   // the profile editor
+                                  "/member/invoice",        // a constant of the file
+                                  "/activity/getlist",      // a constant in the class's header
+                                  "/member/invoice/cancel", // handed to a helper that sends it
+                                  "/member/cart/indexnew",  // the same, in a data controller
+                                  "/member/browse/clean",   // returned by a function handed to a helper
+                                  "/goods/mobile/lists",    // returned by another class's function
+                                  "/category/place",        // the same, of the filter panel
+                                  "/member/collect/add",    // a variable chosen before the call
+                                  "/member/bind/tel",       // chosen in the call
+                                  "/third/qq/callback",
+                                  "/active/newgood"})       // the message layer
+            QVERIFY2(paths.contains(QLatin1String(known)), known);
+        QVERIFY2(paths.size() >= 60, qPrintable(QStringLiteral("only %1 paths found").arg(paths.size())));
+        // Pages of the web site, files, picture folders and examples in comments are not requests of
+        // the API server.
+        for (const char *other : {"/joinus", "/quality", "/aboutus", "/hlep", "/product", "/images", "/thumb", "/act/618"})
+            QVERIFY2(!paths.contains(QLatin1String(other)), other);
+
+        SandboxShop shop(sampleData);
+        QStringList ordered(paths.cbegin(), paths.cend());
+        ordered.sort();
+        QStringList unanswered;
+        for (const QString &path : std::as_const(ordered)) {
+            SandboxRequest request;
+            request.path = path;
+            request.cookieHeader = "token=sandbox-token";
+            const SandboxReply reply = shop.answer(request, QDateTime::currentSecsSinceEpoch());
+            QJsonParseError error;
+            const QJsonDocument body = QJsonDocument::fromJson(reply.body, &error);
+            const QJsonValue status = body.object().value(QStringLiteral("status"));
+            if (reply.status != 200 || error.error != QJsonParseError::NoError || !body.isObject() || !status.isString()
+                || status.toString().isEmpty())
+                unanswered << QStringLiteral("%1: %2 %3").arg(path).arg(reply.status).arg(QString::fromUtf8(reply.body.left(80)));
+        }
+        QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(QLatin1String("; "))));
     }
 
     void badArgumentsStopTheShop()

@@ -473,7 +473,8 @@ QJsonObject SandboxMembers::dispatch(const QString &path, const QMap<QString, QS
     }
 
     static const QSet<QString> membersOnly{
-        QStringLiteral("/member/user"),           QStringLiteral("/member/bind/tel"),
+        QStringLiteral("/member/user"),           QStringLiteral("/member/user/profile"),
+        QStringLiteral("/member/bind/tel"),       QStringLiteral("/member/collect/add"),
         QStringLiteral("/member/password"),       QStringLiteral("/member/profile"),
         QStringLiteral("/member/cart/indexnew"),  QStringLiteral("/member/cart/update"),
         QStringLiteral("/member/cart/cartdel"),   QStringLiteral("/member/invoice/newconfirm"),
@@ -498,6 +499,8 @@ QJsonObject SandboxMembers::dispatch(const QString &path, const QMap<QString, QS
 
     if (path == QLatin1String("/member/user"))
         return memberReply(m);
+    if (path == QLatin1String("/member/user/profile"))
+        return profileReply(m);
     if (path == QLatin1String("/member/bind/tel"))
         return bindTelephone(query, m);
     if (path == QLatin1String("/member/password"))
@@ -588,6 +591,14 @@ QJsonObject SandboxMembers::dispatch(const QString &path, const QMap<QString, QS
 
     const bool history = path.startsWith(QLatin1String("/member/browse/"));
     QStringList &list = history ? m.history : m.favourites;
+    if (path == QLatin1String("/member/collect/add")) {
+        // The goods page's favourite button: newest first, once each.
+        if (goodsPage(value("id")).isEmpty())
+            return fail(QStringLiteral("商品不存在"));
+        list.removeAll(value("id"));
+        list.prepend(value("id"));
+        return ok(QStringLiteral("收藏成功"));
+    }
     if (path.endsWith(QLatin1String("/get")))
         return goodsEntries(list);
     if (path.endsWith(QLatin1String("/cancel"))) {
@@ -695,6 +706,28 @@ QJsonObject SandboxMembers::memberReply(const Member &member) const
     if (!member.tel.isEmpty())
         msg.insert(QStringLiteral("usertel"), QJsonObject{{QStringLiteral("tel"), member.tel}});
     return ok(msg);
+}
+
+QJsonObject SandboxMembers::profileReply(const Member &member) const
+{
+    // The profile editor's form of the member's profile: a sex as "male", "female" or "unknow"
+    // (the member centre's "男" and "女" included), no birthday as "0000-00-00".
+    const auto text = [&member](const char *key) { return member.profile.value(QLatin1String(key)).toString(); };
+    const auto sex = [&text](const char *key) {
+        const QString value = text(key);
+        if (value == QLatin1String("male") || value == QStringLiteral("男"))
+            return QStringLiteral("male");
+        if (value == QLatin1String("female") || value == QStringLiteral("女"))
+            return QStringLiteral("female");
+        return QStringLiteral("unknow");
+    };
+    const QString birthday = text("babybirthday");
+    return ok(QJsonObject{{QStringLiteral("head"), text("head")},
+                          {QStringLiteral("nickname"), text("nickname")},
+                          {QStringLiteral("sex"), sex("sex")},
+                          {QStringLiteral("signature"), text("signature")},
+                          {QStringLiteral("babysex"), sex("babysex")},
+                          {QStringLiteral("babybirthday"), birthday.isEmpty() ? QStringLiteral("0000-00-00") : birthday}});
 }
 
 QJsonObject SandboxMembers::changeProfile(const QMap<QString, QString> &query, Member &member)

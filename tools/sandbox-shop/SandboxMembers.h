@@ -102,6 +102,7 @@ private:
     QJsonObject bindTelephone(const QMap<QString, QString> &query, Member &member);
     QJsonObject resetPassword(const QMap<QString, QString> &query, Member *member);
     QJsonObject memberReply(const Member &member) const;
+    QJsonObject profileReply(const Member &member) const;
     QJsonObject changeProfile(const QMap<QString, QString> &query, Member &member);
 
     // The cart and the orders.

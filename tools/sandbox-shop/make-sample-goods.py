@@ -199,6 +199,8 @@ def lists(goods):
         "goods/mobile/lists": ([g for g in goods if g["n"] % 6 == 1], {}),
         # The home's "为您推荐": the whole catalogue, newest first (page 1 also feeds "/mobile/index").
         "mobile/recommend": (list(reversed(goods)), {}),
+        # The new goods of the message layer (no screen asks for them yet): the six newest.
+        "active/newgood": (list(reversed(goods))[:6], {}),
     }
 
 
