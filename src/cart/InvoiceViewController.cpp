@@ -176,7 +176,7 @@ std::optional<InvoiceViewController::PlacedOrder> InvoiceViewController::PlacedO
     if (order.invoiceid.isEmpty())
         return std::nullopt;
     order.balance = Json::string(object, QStringLiteral("balance"));
-    order.gettime = Json::integer(object, QStringLiteral("gettime"));
+    order.gettime = object.value(QStringLiteral("gettime"));
     return order;
 }
 
@@ -663,7 +663,7 @@ void InvoiceViewController::orderAnswered(const QJsonValue &reply)
         return;
     // The amount goes on as the server wrote it, so the cashier reads it exactly.
     nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Cashier, {{QStringLiteral("orderPrice"), order->balance},
-                                                                       {QStringLiteral("remainingTime"), order->gettime},
+                                                                       {QStringLiteral("remainingTime"), order->gettime.toVariant()},
                                                                        {QStringLiteral("orderID"), order->invoiceid},
                                                                        {QStringLiteral("backMark"), true}}),
                             true);

@@ -53,7 +53,7 @@ public:
     // and the new order's id. A reply without an order id places no order.
     struct PlacedOrder {
         QString balance;
-        int gettime = 0;
+        QJsonValue gettime; // as the server wrote it: the cashier reads it, and a missing time is not expiry
         QString invoiceid;
         static std::optional<PlacedOrder> fromReply(const QJsonValue &msg);
     };

@@ -3,6 +3,7 @@
 #include "core/BaseViewController.h"
 #include "core/Money.h"
 #include "core/NetWorking.h"
+#include "core/Quantity.h"
 #include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Json.h"
@@ -44,18 +45,10 @@ bool readableAmount(const QJsonObject &object, const QString &key)
     return Money::fromJson(object.value(key)).has_value();
 }
 
-// A goods line's quantity: whole digits, as text or a number, from 1 to the bound.
+// A goods line's quantity, as text or a number, read by the shop's one rule for counts.
 bool readableQuantity(const QJsonValue &value)
 {
-    const QString text = value.isString() || value.isDouble() ? Json::string(value).trimmed() : QString();
-    // Nine digits always fit an int; a longer count is beyond the bound anyway.
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    const int count = text.toInt();
-    return count >= 1 && count <= InvoiceConfirmation::maxLineQuantity;
+    return (value.isString() || value.isDouble()) && Quantity::fromString(Json::string(value)).has_value();
 }
 
 // The goods ("sku"), a unit price and a quantity.

@@ -50,12 +50,10 @@ public:
 
     // A payload ("msg") that shows an order the member can be asked to pay: an object whose
     // "packageList" is a list of parcels, each a non-empty list of goods lines (an object with
-    // its goods "sku", a readable "price" and a "num" from 1 to maxLineQuantity); whose
+    // its goods "sku", a readable "price" and a "num" that Quantity reads); whose
     // "addressinfo" is an address or absent (null or missing: the member chooses one); and
     // whose "price", "freight" and "balance" the shop's amount rule reads (Money::fromJson).
     static bool isPayable(const QJsonValue &payload);
-    // More than a member can choose at once: a larger count is a broken reply.
-    static constexpr int maxLineQuantity = 9999;
     // The confirmation screen for a payload, with the inputs it needs to place the order: the
     // same request values again, and the screen it returns to. Null for a payload that is not
     // payable; popViewController (the screen that asked) then shows failureText() as a toast.

@@ -10,6 +10,7 @@
 #include "cart/InvoiceRedPacketTableCell.h"
 #include "cart/InvoiceRedPacketView.h"
 #include "cart/AddressViewController.h"
+#include "cart/CashierViewController.h"
 #include "cart/InvoiceViewController.h"
 #include "core/InvoiceConfirmation.h"
 #include "core/NetWorking.h"
@@ -827,6 +828,33 @@ private slots:
         QCOMPARE(cashier->inputs().value("orderID").toString(), QStringLiteral("INV-42"));
         QCOMPARE(cashier->inputs().value("backMark").toBool(), true);
         QVERIFY(!screen->HUD()->isShowing());
+    }
+
+    // The time left goes to the cashier as the server wrote it: a missing or unreadable time is
+    // not a time of zero, which would open the cashier on an expired order.
+    void placedOrderHandsOnItsTimeAsWritten_data()
+    {
+        QTest::addColumn<QString>("placed");
+        QTest::addColumn<int>("seconds"); // -1: the cashier does not know the time
+        QTest::newRow("number") << "{'balance':'1','gettime':1799,'invoiceid':'I'}" << 1799;
+        QTest::newRow("text") << "{'balance':'1','gettime':'600','invoiceid':'I'}" << 600;
+        QTest::newRow("zero") << "{'balance':'1','gettime':0,'invoiceid':'I'}" << 0;
+        QTest::newRow("missing") << "{'balance':'1','invoiceid':'I'}" << -1;
+        QTest::newRow("null") << "{'balance':'1','gettime':null,'invoiceid':'I'}" << -1;
+        QTest::newRow("unreadable") << "{'balance':'1','gettime':'abc','invoiceid':'I'}" << -1;
+    }
+    void placedOrderHandsOnItsTimeAsWritten()
+    {
+        QFETCH(QString, placed);
+        QFETCH(int, seconds);
+        InvoiceViewController *screen = open(payload());
+        m_server.setJson(kNewAdd, json(placed));
+        QVERIFY(pay(screen));
+        m_screens.nav()->finishTransition();
+        PendingScreen *cashier = topPending();
+        QVERIFY(cashier);
+        const std::optional<int> time = CashierViewController::readRemainingTime(cashier->inputs().value("remainingTime"));
+        QCOMPARE(time.value_or(-1), seconds);
     }
 
     // The server refused the order: the member learns why, the screen stays and may try again.
