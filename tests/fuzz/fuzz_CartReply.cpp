@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)InvoiceViewController::hasDiscountedGoods(invoice);
 
         if (const auto order = InvoiceViewController::PlacedOrder::fromReply(msg))
-            (void)Money::fromLeadingText(order->balance).format(2);
+            if (const auto balance = Money::fromString(order->balance))
+                (void)balance->format(2);
     }
     return 0;
 }
