@@ -1,10 +1,9 @@
 #include "core/Money.h"
 
+#include "platform/foundation/Json.h"
+
 #include <QRegularExpression>
 
-#include <QLocale>
-
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -49,98 +48,79 @@ std::optional<Money> Money::fromString(const QString &text)
     const QString t = text.trimmed();
     const int n = int(t.size());
     int i = 0;
-    bool negative = false;
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
-        negative = t[i] == QLatin1Char('-');
-        ++i;
-    }
-
-    // The significant digits, leading zeros dropped, and how many of them stand before the point.
-    QString digits;
-    qint64 wholeDigits = 0;
-    bool anyDigit = false;
-    bool pointSeen = false;
-    for (; i < n; ++i) {
-        if (isAsciiDigit(t[i])) {
-            anyDigit = true;
-            if (digits.isEmpty() && t[i] == QLatin1Char('0')) {
-                if (pointSeen)
-                    --wholeDigits; // a zero right after the point moves the first digit further down
-                continue;
-            }
-            digits += t[i];
-            if (!pointSeen)
-                ++wholeDigits;
-        } else if (t[i] == QLatin1Char('.') && !pointSeen) {
-            pointSeen = true;
-        } else {
-            break;
-        }
-    }
-    if (!anyDigit)
-        return std::nullopt;
-
-    // An exponent ("1e-7", "2.5E3") moves the point. Its magnitude is capped well beyond any
-    // amount that could pass the bounds below, so a long run of exponent digits cannot overflow.
-    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
-            negativeExponent = t[i] == QLatin1Char('-');
+    const auto digitRun = [&] {
+        const int start = i;
+        while (i < n && isAsciiDigit(t[i]))
             ++i;
-        }
-        constexpr qint64 exponentCap = 1000000;
-        qint64 exponent = 0;
-        bool anyExponentDigit = false;
-        for (; i < n && isAsciiDigit(t[i]); ++i) {
-            anyExponentDigit = true;
-            exponent = qMin(exponentCap, exponent * 10 + t[i].digitValue());
-        }
-        if (!anyExponentDigit)
+        return i - start;
+    };
+
+    // Whole yuan: digits, or one to three digits followed by groups of exactly three after commas.
+    // A grouped amount that starts with 0 ("0,500") is more likely a decimal comma than a
+    // thousands separator, so it is no amount.
+    QString whole;
+    const int firstRun = digitRun();
+    if (firstRun == 0)
+        return std::nullopt;
+    whole += QStringView(t).mid(0, firstRun);
+    if (i < n && t[i] == QLatin1Char(',')) {
+        if (firstRun > 3 || t[0] == QLatin1Char('0'))
             return std::nullopt;
-        wholeDigits += negativeExponent ? -exponent : exponent;
+        while (i < n && t[i] == QLatin1Char(',')) {
+            ++i;
+            const int start = i;
+            if (digitRun() != 3)
+                return std::nullopt;
+            whole += QStringView(t).mid(start, 3);
+        }
+    }
+
+    // The fraction: a point and at least one digit.
+    QStringView fraction;
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        const int start = i;
+        const int fractionRun = digitRun();
+        if (fractionRun == 0)
+            return std::nullopt;
+        fraction = QStringView(t).mid(start, fractionRun);
     }
     if (i != n)
         return std::nullopt;
-    if (digits.isEmpty())
-        return Money();
 
-    // More whole digits than the largest amount has cannot fit (its 13 are checked exactly below).
+    // More significant whole digits than the largest amount has cannot fit (its 13 are checked
+    // exactly below); leading zeros say nothing.
+    int firstSignificant = 0;
+    while (firstSignificant < whole.size() - 1 && whole[firstSignificant] == QLatin1Char('0'))
+        ++firstSignificant;
     constexpr int maxWholeDigits = 13;
-    if (wholeDigits > maxWholeDigits)
+    if (whole.size() - firstSignificant > maxWholeDigits)
         return std::nullopt;
 
-    // Whole yuan, the four decimals held, then the next digit, which rounds half away from zero.
-    const auto digitAt = [&](qint64 position) {
-        return position >= 0 && position < digits.size() ? digits[position].digitValue() : 0;
-    };
+    // Whole yuan, the four decimals held, then the next digit, which rounds half up.
     qint64 units = 0;
-    for (qint64 position = 0; position < wholeDigits + unitDecimals; ++position)
-        units = units * 10 + digitAt(position);
-    if (digitAt(wholeDigits + unitDecimals) >= 5)
+    for (int position = firstSignificant; position < whole.size(); ++position)
+        units = units * 10 + whole[position].digitValue();
+    for (int position = 0; position < unitDecimals; ++position)
+        units = units * 10 + (position < fraction.size() ? fraction[position].digitValue() : 0);
+    if (fraction.size() > unitDecimals && fraction[unitDecimals].digitValue() >= 5)
         ++units;
     if (units > maxYuan * unitsPerYuan)
         return std::nullopt;
-    return Money(negative ? -units : units);
+    return Money(units);
+}
+
+QString Money::textFromJson(const QJsonValue &value)
+{
+    // A JSON number becomes its plain decimal text: an integer the reader kept as one as is, any
+    // other the shortest text that reads back to the same double (12.35, not
+    // 12.3499999999999996447), which is what the server wrote. Non-finite numbers give no text.
+    return value.isString() || value.isDouble() ? Json::string(value) : QString();
 }
 
 std::optional<Money> Money::fromJson(const QJsonValue &value)
 {
-    if (value.isString())
-        return fromString(value.toString());
-    if (!value.isDouble())
-        return std::nullopt;
-
-    const double d = value.toDouble();
-    if (!std::isfinite(d) || std::fabs(d) > double(maxYuan))
-        return std::nullopt;
-    // An integer the JSON reader kept as one is taken as is.
-    const qint64 exact = value.toInteger(0);
-    if (exact == value.toInteger(1))
-        return fromString(QString::number(exact));
-    // The shortest text that reads back to the same double is the decimal the server wrote
-    // (12.35, not 12.3499999999999996447), in plain notation, which fromString reads exactly.
-    return fromString(QString::number(d, 'f', QLocale::FloatingPointShortest));
+    return fromString(textFromJson(value));
 }
 
 Money Money::fromFen(qint64 fen)
@@ -214,7 +194,7 @@ Money &Money::operator*=(int quantity)
 
 Money Money::fromLeadingText(const QString &text)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    static const QRegularExpression leading(QStringLiteral("^\\s*\\d+(\\.\\d+)?"));
     const QRegularExpressionMatch match = leading.match(text);
     if (!match.hasMatch())
         return Money();

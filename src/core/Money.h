@@ -10,15 +10,21 @@
 // Prices come from the server as text or as JSON numbers with two decimals, sometimes more; a
 // float would turn 12.35 into 12.3499999 and print it as 12.3, so no float ever holds money.
 //
-// Reading (fromString, fromJson):
-// - decimal text: optional blanks around it, an optional sign, digits with an optional decimal
-//   point ("128", "12.35", " 99.95 ", "-3.5", "+7", ".5", "5."), optionally followed by an
-//   exponent ("1e-7", "2.5E3", "4e+1"); no thousands separators, no currency sign;
-// - a JSON number is read as the decimal the server wrote: its shortest round-trip text;
-// - digits beyond the fourth decimal are rounded half away from zero at the fourth;
-// - amounts beyond 10^12 yuan either way, and anything else (null, bool, object, array, empty or
-//   non-numeric text, NaN, infinity), give no amount.
-// Arithmetic saturates at the limits of the underlying integer rather than wrapping around.
+// Reading: one rule for every amount of the shop, whichever screen reads it. An amount is read as
+// the server wrote it, or refused:
+// - text: optional blanks around it, then digits, optionally grouped by commas in threes
+//   ("1,299.00"; a grouped amount does not start with 0), then optionally a point and digits:
+//   "128", "12.35", " 99.95 ", "1,000.00". Nothing else is an amount: no sign (the shop's amounts
+//   are never negative; a minus would make a charge a credit), no exponent ("1e308"), no currency
+//   sign or unit ("\uFFE512", "59.9元"), no bare point (".5", "5."), no other grouping ("1,29.00");
+// - a JSON number is read as the decimal the server wrote (its shortest round-trip text), by the
+//   same rule: a negative or non-finite number is refused;
+// - digits beyond the fourth decimal are rounded half up at the fourth;
+// - amounts beyond 10^12 yuan, and anything else (null, bool, object, array, empty or
+//   non-numeric text), give no amount.
+// A screen that cannot read an amount says so or shows none; it never shows or charges a smaller one.
+// Arithmetic saturates at the limits of the underlying integer rather than wrapping around; the
+// results of arithmetic may be negative (a red packet larger than the order).
 class Money
 {
 public:
@@ -30,8 +36,13 @@ public:
 
     static std::optional<Money> fromJson(const QJsonValue &value);
     static std::optional<Money> fromString(const QString &text);
-    // The amount at the start of a text, as a screen reads an amount text that may carry more
-    // ("12.50", "12.5元" -> 12.5); zero when the text does not start with one.
+    // The text of an amount field for a model that keeps the server's text: text as is, a number
+    // as the decimal the server wrote, anything else (null, bool, object, array) the empty text.
+    // fromString(textFromJson(v)) reads what fromJson(v) reads.
+    static QString textFromJson(const QJsonValue &value);
+    // Going away: reads the digits at the start of a text ("12.5元" -> 12.5, anything else zero),
+    // which lets a text the rule above refuses pass as a smaller amount. Kept only until the last
+    // cart screens read their amounts with fromString/fromJson; do not call it in new code.
     static Money fromLeadingText(const QString &text);
     static Money fromFen(qint64 fen);
     static Money fromUnits(qint64 units);

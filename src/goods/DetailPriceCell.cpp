@@ -120,9 +120,8 @@ void DetailPriceCell::setSkuModel(const std::optional<SkuModel> &skuModel)
     setTaxShown(false);
 
     const std::optional<Money> price = skuModel ? skuModel->priceAmount() : std::nullopt;
-    // The market price is a reference figure shown as the server wrote it ("20" is "￥20"), not
-    // an amount the shop charges; only a missing one is hidden.
-    const QString market = skuModel ? skuModel->marketprice().trimmed() : QString();
+    // The market price stands beside the price and is written like it ("20" is "￥20.00").
+    const std::optional<Money> market = skuModel ? skuModel->marketpriceAmount() : std::nullopt;
     const bool discount = skuModel && skuModel->isdiscount() == 1;
 
     // The trailing blank keeps the struck market price from touching the price.
@@ -131,8 +130,8 @@ void DetailPriceCell::setSkuModel(const std::optional<SkuModel> &skuModel)
     // A kind of price with no price after it would say nothing.
     m_priceTypeLabel->setVisible(price && !discount);
     m_discountPriceLabel->setVisible(price && discount);
-    m_marketPrice->setText(market.isEmpty() ? QString() : QChar(0xFFE5) + market);
-    m_marketPrice->setVisible(!market.isEmpty());
+    m_marketPrice->setText(market ? market->yuan(priceDecimals) : QString());
+    m_marketPrice->setVisible(market.has_value());
     layoutPrices();
 }
 

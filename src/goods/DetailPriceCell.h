@@ -25,9 +25,9 @@ public:
     explicit DetailPriceCell(QWidget *parent = nullptr);
     ~DetailPriceCell() override;
 
-    // No SKU (the chosen values name none) leaves the row without prices. A price that is
-    // missing or not a number is hidden, never shown as a made-up amount; the market price is
-    // shown as sent and hidden only when missing.
+    // No SKU (the chosen values name none) leaves the row without prices. A price or market
+    // price that is missing or not an amount is hidden, never shown as a made-up one; both show
+    // two decimals.
     void setSkuModel(const std::optional<SkuModel> &skuModel);
 
     // Opens the tax note when closed, closes it when open.

@@ -22,9 +22,10 @@ SkuModel SkuModel::fromJson(const QJsonObject &object)
     model.m_product_id = Json::string(object, QStringLiteral("product_id"));
     model.m_attr_id1 = Json::string(object, QStringLiteral("attr_id1"));
     model.m_attr_id2 = Json::string(object, QStringLiteral("attr_id2"));
-    model.m_price = Json::string(object, QStringLiteral("price"));
-    model.m_marketprice = Json::string(object, QStringLiteral("marketprice"));
-    model.m_taxprice = Json::string(object, QStringLiteral("taxprice"));
+    // Amounts keep the server's text; a value that is neither text nor a number is none.
+    model.m_price = Money::textFromJson(object.value(QStringLiteral("price")));
+    model.m_marketprice = Money::textFromJson(object.value(QStringLiteral("marketprice")));
+    model.m_taxprice = Money::textFromJson(object.value(QStringLiteral("taxprice")));
     model.m_stocknum = Json::integer(object, QStringLiteral("stocknum"));
     // A flag that cannot be read as a number counts as absent, like a missing one.
     model.m_isdiscount = readInteger(object.value(QStringLiteral("isdiscount")));

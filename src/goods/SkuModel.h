@@ -33,8 +33,8 @@ public:
     void setMarketprice(const QString &marketprice) { m_marketprice = marketprice; }
     QString taxprice() const { return m_taxprice; }
     void setTaxprice(const QString &taxprice) { m_taxprice = taxprice; }
-    // The prices as exact amounts; none when the text is empty or not a plain decimal, so a
-    // missing market price is hidden rather than shown as a made-up zero.
+    // The prices as exact amounts; none when the text is missing or not an amount (Money's rule),
+    // so such a price is hidden rather than shown as a made-up one.
     std::optional<Money> priceAmount() const { return Money::fromString(m_price); }
     std::optional<Money> marketpriceAmount() const { return Money::fromString(m_marketprice); }
     std::optional<Money> taxpriceAmount() const { return Money::fromString(m_taxprice); }

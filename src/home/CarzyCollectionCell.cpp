@@ -13,8 +13,8 @@
 namespace {
 QString yuan(const std::optional<Money> &amount)
 {
-    // A missing amount reads as 0.
-    return QStringLiteral("￥") + amount.value_or(Money::zero()).format(1);
+    // A missing or unreadable amount shows as none, not as a price of nothing.
+    return amount ? amount->yuan(1) : QString();
 }
 } // namespace
 

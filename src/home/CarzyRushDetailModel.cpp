@@ -10,8 +10,8 @@ CarzyRushDetailModel CarzyRushDetailModel::fromJson(const QJsonObject &object)
     model.m_ID = text("id");
     model.m_pic = text("pic");
     model.m_name = text("name");
-    model.m_price = text("price");
-    model.m_marketprice = text("marketprice");
+    model.m_price = Money::textFromJson(object.value(QStringLiteral("price")));
+    model.m_marketprice = Money::textFromJson(object.value(QStringLiteral("marketprice")));
     model.m_sellprogress = Json::number(object, QStringLiteral("sellprogress"));
     model.m_isdiscount = text("isdiscount");
     model.m_defautsku_id = text("defautsku_id");
@@ -19,12 +19,20 @@ CarzyRushDetailModel CarzyRushDetailModel::fromJson(const QJsonObject &object)
     return model;
 }
 
+namespace {
+QString oneDecimal(const QString &amount)
+{
+    const std::optional<Money> money = Money::fromString(amount);
+    return money ? money->yuan(1) : QString();
+}
+} // namespace
+
 QString CarzyRushDetailModel::priceText() const
 {
-    return Money::fromLeadingText(m_price).yuan(1);
+    return oneDecimal(m_price);
 }
 
 QString CarzyRushDetailModel::marketpriceText() const
 {
-    return Money::fromLeadingText(m_marketprice).yuan(1);
+    return oneDecimal(m_marketprice);
 }

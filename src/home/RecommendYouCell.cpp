@@ -46,14 +46,16 @@ void RecommendYouCell::setModel(const std::shared_ptr<const NewGoodsDetailModel>
 
 QString RecommendYouCell::priceText(const NewGoodsDetailModel &model)
 {
-    const QString accent = Palette::styleSheetColor(Palette::accent);
-    QString text = QStringLiteral("<span style=\"color:%1;font-size:12px\">￥</span>"
-                                  "<span style=\"color:%1;font-size:18px\">%2&nbsp;&nbsp;</span>")
-                       .arg(accent, model.price().value_or(Money::zero()).format(2));
-    if (model.isdiscount() == 1)
+    // A missing or unreadable amount shows as none, not as a price of nothing.
+    QString text;
+    if (const std::optional<Money> price = model.price())
+        text = QStringLiteral("<span style=\"color:%1;font-size:12px\">￥</span>"
+                              "<span style=\"color:%1;font-size:18px\">%2&nbsp;&nbsp;</span>")
+                   .arg(Palette::styleSheetColor(Palette::accent), price->format(2));
+    const std::optional<Money> marketprice = model.marketprice();
+    if (model.isdiscount() == 1 && marketprice)
         text += QStringLiteral("<span style=\"color:%1;font-size:12px;text-decoration:line-through\">￥%2</span>")
-                    .arg(Palette::styleSheetColor(Palette::secondaryText),
-                         model.marketprice().value_or(Money::zero()).format(2));
+                    .arg(Palette::styleSheetColor(Palette::secondaryText), marketprice->format(2));
     return text;
 }
 

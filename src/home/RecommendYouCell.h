@@ -17,7 +17,7 @@ public:
     static qreal cellHeight(qreal width) { return width * 210 / 320 + 5; }
     // The price label's text: the yuan sign small and the price large in the theme colour, two
     // blanks, then for discounted goods the market price small, grey and struck through. A
-    // missing amount shows 0.00.
+    // missing or unreadable amount is left out.
     static QString priceText(const NewGoodsDetailModel &model);
 
     std::shared_ptr<const NewGoodsDetailModel> model() const { return m_model; }

@@ -8,7 +8,7 @@ CollectModel CollectModel::fromJson(const QJsonObject &object)
     CollectModel model;
     model.m_ID = StringExtension::stringUtils(object.value(QStringLiteral("id")));
     model.m_pic = StringExtension::stringUtils(object.value(QStringLiteral("pic")));
-    model.m_price = StringExtension::stringUtils(object.value(QStringLiteral("price")));
+    model.m_price = Money::textFromJson(object.value(QStringLiteral("price")));
     model.m_name = StringExtension::stringUtils(object.value(QStringLiteral("name")));
     model.m_isonsale = StringExtension::stringUtils(object.value(QStringLiteral("isonsale")));
     return model;
@@ -25,5 +25,6 @@ QList<CollectModel> CollectModel::listFromPayload(const QJsonValue &payload)
 
 QString CollectModel::priceText() const
 {
-    return Money::fromLeadingText(m_price).yuan(2);
+    const std::optional<Money> price = Money::fromString(m_price);
+    return price ? price->yuan(2) : QString();
 }

@@ -115,10 +115,11 @@ public:
                            QStringLiteral("valueLabel"));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    void show(const QString &caption, const Money &amount, const QColor &colour)
+    // An amount that cannot be read shows as none rather than as one it is not.
+    void show(const QString &caption, const std::optional<Money> &amount, const QColor &colour)
     {
         title->setText(caption);
-        value->setText(amount.yuan(2));
+        value->setText(amount ? amount->yuan(2) : QString());
         QPalette palette = value->palette();
         palette.setColor(QPalette::WindowText, colour);
         value->setPalette(palette);

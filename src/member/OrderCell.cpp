@@ -177,7 +177,8 @@ void OrderCell::fill()
     const QString statusName = m_model.statusname() == QStringLiteral("待评价") ? QStringLiteral("已完成")
                                                                                  : m_model.statusname();
     m_statusLabel->setText(QStringLiteral("【%1】").arg(statusName));
-    m_priceLabel->setText(QStringLiteral("合计:%1").arg(OrderModel::amount(m_model.balance()).format(2)));
+    const std::optional<Money> balance = OrderModel::amount(m_model.balance());
+    m_priceLabel->setText(balance ? QStringLiteral("合计:%1").arg(balance->format(2)) : QString());
 
     for (ImageView *picture : m_goodsImages)
         picture->setImageNamed(kPlaceholder);

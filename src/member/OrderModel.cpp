@@ -67,9 +67,9 @@ int OrderModel::goodsLineCount() const
     return count;
 }
 
-Money OrderModel::amount(const QString &text)
+std::optional<Money> OrderModel::amount(const QString &text)
 {
-    return Money::fromLeadingText(text);
+    return Money::fromString(text);
 }
 
 QString OrderModel::timeText(const QString &text)

@@ -56,8 +56,8 @@ public:
     static State stateOf(const QString &status);
     // Goods lines over all parcels (lines, not the sum of their quantities).
     int goodsLineCount() const;
-    // An amount field read exactly; a missing or unreadable amount is zero.
-    static Money amount(const QString &text);
+    // An amount field read exactly; none when missing or unreadable (shown as no amount).
+    static std::optional<Money> amount(const QString &text);
     // created() in the local time zone as "yyyy-MM-dd HH:mm"; empty when it is not a time.
     QString createdText() const { return timeText(m_created); }
     // Seconds since 1970 given as text, shown that way; empty when the text is not a time.

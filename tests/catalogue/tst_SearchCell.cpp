@@ -109,6 +109,18 @@ private slots:
         QTest::newRow("price missing") << item("{'stocknum':5}") << "" << false << "" << "" << false;
         QTest::newRow("price not a number") << item("{'price':'call us','stocknum':5}") << "" << false << "" << ""
                                             << false;
+        QTest::newRow("prices grouped in thousands")
+            << item("{'isdiscount':1,'price':'1,299.00','marketprice':'1,599','premoney':'1,099','skunum':2,"
+                    "'stocknum':5}")
+            << yuan("1299.0") << true << yuan("1599.0") << QStringLiteral("\uFFE51099起") << false;
+        // What cannot be read as written is shown as no price, never as a smaller one.
+        QTest::newRow("amounts not as the rule writes them")
+            << item("{'isdiscount':1,'price':'1,29.00','marketprice':'59.9元','premoney':'-5','skunum':2,"
+                    "'stocknum':5}")
+            << "" << true << "" << "" << false;
+        QTest::newRow("amounts as exponents and flags")
+            << item("{'isdiscount':1,'price':1e308,'marketprice':true,'premoney':'1e2','skunum':2,'stocknum':5}")
+            << "" << true << "" << "" << false;
         QTest::newRow("one variant") << item("{'price':'50','skunum':1,'premoney':39.9,'stocknum':5}")
                                      << yuan("50.0") << false << "" << "" << false;
         QTest::newRow("three variants") << item("{'price':'50','skunum':3,'premoney':39.9,'stocknum':5}")

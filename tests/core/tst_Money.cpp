@@ -15,12 +15,20 @@ char *toString(const Money &money)
 }
 
 namespace {
+// An amount written in a test; a leading minus negates it, since no amount read from outside has
+// a sign but sums and differences may.
+Money yuanText(const QString &text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const auto money = Money::fromString(negative ? text.mid(1) : text);
+    if (!money)
+        qFatal("bad amount in the test: %s", qPrintable(text));
+    return negative ? -*money : *money;
+}
+
 Money yuanText(const char *text)
 {
-    const auto money = Money::fromString(QString::fromLatin1(text));
-    if (!money)
-        qFatal("bad amount in the test: %s", text);
-    return *money;
+    return yuanText(QString::fromLatin1(text));
 }
 
 // The value of "v" in a JSON document, read by Qt's parser exactly as a reply body is.
@@ -37,6 +45,7 @@ class TestMoney : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every amount of the shop goes through this one rule: read as written, or refused.
     void reading_data()
     {
         QTest::addColumn<QJsonValue>("input");
@@ -46,57 +55,61 @@ private slots:
         QTest::newRow("two decimals") << QJsonValue("12.35") << qint64(123500);
         QTest::newRow("blanks around") << QJsonValue(" 99.95 ") << qint64(999500);
         QTest::newRow("tabs and newline") << QJsonValue("\t19.9\n") << qint64(199000);
-        QTest::newRow("minus") << QJsonValue("-3.5") << qint64(-35000);
-        QTest::newRow("plus") << QJsonValue("+7") << qint64(70000);
-        QTest::newRow("no whole digits") << QJsonValue(".5") << qint64(5000);
-        QTest::newRow("trailing point") << QJsonValue("5.") << qint64(50000);
+        QTest::newRow("thousands grouped") << QJsonValue("1,299.00") << qint64(12990000);
+        QTest::newRow("thousands grouped round") << QJsonValue("1,000.00") << qint64(10000000);
+        QTest::newRow("two groups, one decimal") << QJsonValue("12,345,678.5") << qint64(123456785000);
+        QTest::newRow("grouped without decimals") << QJsonValue("999,999") << qint64(9999990000);
+        QTest::newRow("half a yuan") << QJsonValue("0.5") << qint64(5000);
+        QTest::newRow("zero") << QJsonValue("0") << qint64(0);
         QTest::newRow("leading zeros") << QJsonValue("007.10") << qint64(71000);
-        QTest::newRow("minus zero") << QJsonValue("-0") << qint64(0);
+        QTest::newRow("leading zeros beyond 13 digits") << QJsonValue("0000000000000000000012.5") << qint64(125000);
         QTest::newRow("fifth decimal half rounds up") << QJsonValue("0.00005") << qint64(1);
         QTest::newRow("fifth decimal below half") << QJsonValue("0.000049999") << qint64(0);
         QTest::newRow("many decimals") << QJsonValue("1.23456") << qint64(12346);
-        QTest::newRow("many decimals negative") << QJsonValue("-1.23455") << qint64(-12346);
         QTest::newRow("carry into yuan") << QJsonValue("9.99995") << qint64(100000);
+        QTest::newRow("double noise as text") << QJsonValue("0.30000000000000004") << qint64(3000);
+        QTest::newRow("a thousand decimals")
+            << QJsonValue(QStringLiteral("1.") + QString(1000, QLatin1Char('9'))) << qint64(20000);
         QTest::newRow("largest") << QJsonValue("1000000000000") << qint64(10000000000000000);
-        QTest::newRow("largest negative") << QJsonValue("-1000000000000.0000") << qint64(-10000000000000000);
+        QTest::newRow("largest grouped") << QJsonValue("1,000,000,000,000.0000") << qint64(10000000000000000);
 
         QTest::newRow("just beyond largest") << QJsonValue("1000000000000.0001") << noAmount;
         QTest::newRow("rounded beyond largest") << QJsonValue("1000000000000.00005") << noAmount;
-        QTest::newRow("huge negative") << QJsonValue("-1000000000001") << noAmount;
         QTest::newRow("more digits than 64 bits") << QJsonValue("99999999999999999999999999") << noAmount;
+        QTest::newRow("huge digits") << QJsonValue(QString(400, QLatin1Char('9'))) << noAmount;
         QTest::newRow("empty") << QJsonValue("") << noAmount;
         QTest::newRow("blanks only") << QJsonValue("   ") << noAmount;
         QTest::newRow("words") << QJsonValue("abc") << noAmount;
         QTest::newRow("number then junk") << QJsonValue("12abc") << noAmount;
-        QTest::newRow("comma decimal") << QJsonValue("1,5") << noAmount;
-        QTest::newRow("thousands separator") << QJsonValue("1,000.00") << noAmount;
-        QTest::newRow("exponent") << QJsonValue("1e2") << qint64(1000000);
-        QTest::newRow("exponent tiny rounds to zero") << QJsonValue("1e-7") << qint64(0);
-        QTest::newRow("exponent with fraction") << QJsonValue("2.5e3") << qint64(25000000);
-        QTest::newRow("exponent capital and plus") << QJsonValue("2.5E+3") << qint64(25000000);
-        QTest::newRow("exponent fifth decimal rounds up") << QJsonValue("5e-5") << qint64(1);
-        QTest::newRow("exponent below half of a unit") << QJsonValue("4.9e-5") << qint64(0);
-        QTest::newRow("exponent negative amount") << QJsonValue("-1.23455e0") << qint64(-12346);
-        QTest::newRow("exponent leading zeros") << QJsonValue("0.00125e3") << qint64(12500);
-        QTest::newRow("exponent moves point into digits") << QJsonValue("123456e-4") << qint64(123456);
-        QTest::newRow("exponent zero mantissa") << QJsonValue("0e999999") << qint64(0);
-        QTest::newRow("exponent largest") << QJsonValue("1e12") << qint64(10000000000000000);
-        QTest::newRow("exponent beyond largest") << QJsonValue("1.0000000000001e12") << noAmount;
-        QTest::newRow("exponent huge") << QJsonValue("1e300") << noAmount;
-        QTest::newRow("exponent beyond 64 bits") << QJsonValue("1e99999999999999999999") << noAmount;
-        QTest::newRow("exponent very negative") << QJsonValue("1e-99999999999999999999") << qint64(0);
-        QTest::newRow("exponent without digits") << QJsonValue("1e") << noAmount;
-        QTest::newRow("exponent sign only") << QJsonValue("1e-") << noAmount;
-        QTest::newRow("exponent without mantissa") << QJsonValue("e5") << noAmount;
-        QTest::newRow("exponent with fraction digits") << QJsonValue("1e2.5") << noAmount;
-        QTest::newRow("two exponents") << QJsonValue("1e2e3") << noAmount;
-        QTest::newRow("sign only") << QJsonValue("-") << noAmount;
-        QTest::newRow("point only") << QJsonValue(".") << noAmount;
-        QTest::newRow("two points") << QJsonValue("1.2.3") << noAmount;
-        QTest::newRow("blank after sign") << QJsonValue("- 5") << noAmount;
-        QTest::newRow("two signs") << QJsonValue("--5") << noAmount;
+        QTest::newRow("number then unit") << QJsonValue(QStringLiteral("59.9元")) << noAmount;
         QTest::newRow("currency sign") << QJsonValue(QStringLiteral("\uFFE512")) << noAmount;
+        QTest::newRow("minus") << QJsonValue("-3") << noAmount;
+        QTest::newRow("minus with decimals") << QJsonValue("-3.5") << noAmount;
+        QTest::newRow("minus zero") << QJsonValue("-0") << noAmount;
+        QTest::newRow("plus") << QJsonValue("+7") << noAmount;
+        QTest::newRow("blank after sign") << QJsonValue("- 5") << noAmount;
+        QTest::newRow("exponent") << QJsonValue("1e2") << noAmount;
+        QTest::newRow("exponent huge") << QJsonValue("1e308") << noAmount;
+        QTest::newRow("exponent capital") << QJsonValue("2.5E3") << noAmount;
+        QTest::newRow("exponent negative") << QJsonValue("5e-5") << noAmount;
+        QTest::newRow("group of two") << QJsonValue("1,29.00") << noAmount;
+        QTest::newRow("group of four") << QJsonValue("1,2345") << noAmount;
+        QTest::newRow("first group of four") << QJsonValue("1234,567") << noAmount;
+        QTest::newRow("leading comma") << QJsonValue(",100") << noAmount;
+        QTest::newRow("trailing comma") << QJsonValue("100,") << noAmount;
+        QTest::newRow("two commas") << QJsonValue("1,,000") << noAmount;
+        QTest::newRow("comma decimal") << QJsonValue("1,5") << noAmount;
+        QTest::newRow("zero then group") << QJsonValue("0,500") << noAmount;
+        QTest::newRow("point grouping") << QJsonValue("1.000,00") << noAmount;
+        QTest::newRow("comma in decimals") << QJsonValue("12.345,6") << noAmount;
+        QTest::newRow("blank grouping") << QJsonValue("1 299.00") << noAmount;
+        QTest::newRow("two points") << QJsonValue("1.2.3") << noAmount;
+        QTest::newRow("no whole digits") << QJsonValue(".5") << noAmount;
+        QTest::newRow("trailing point") << QJsonValue("5.") << noAmount;
+        QTest::newRow("point only") << QJsonValue(".") << noAmount;
         QTest::newRow("full-width digits") << QJsonValue(QStringLiteral("\uFF11\uFF12")) << noAmount;
+        QTest::newRow("arabic-indic digits") << QJsonValue(QStringLiteral("\u0661\u0662")) << noAmount;
+        QTest::newRow("hexadecimal") << QJsonValue("0x10") << noAmount;
         QTest::newRow("nan text") << QJsonValue("nan") << noAmount;
         QTest::newRow("inf text") << QJsonValue("inf") << noAmount;
 
@@ -104,17 +117,16 @@ private slots:
         QTest::newRow("json decimal") << jsonNumber("12.35") << qint64(123500);
         QTest::newRow("json tenth") << jsonNumber("0.1") << qint64(1000);
         QTest::newRow("json 0.1+0.2 double") << jsonNumber("0.30000000000000004") << qint64(3000);
-        QTest::newRow("json negative") << jsonNumber("-0.05") << qint64(-500);
+        QTest::newRow("json zero") << jsonNumber("0") << qint64(0);
         QTest::newRow("json fifth decimal") << jsonNumber("1.00005") << qint64(10001);
         QTest::newRow("json tiny") << jsonNumber("1e-7") << qint64(0);
         QTest::newRow("json exponent form") << jsonNumber("1.5e2") << qint64(1500000);
-        QTest::newRow("json exponent with fraction") << jsonNumber("2.5e3") << qint64(25000000);
-        QTest::newRow("json exponent fifth decimal") << jsonNumber("5e-5") << qint64(1);
-        QTest::newRow("json exponent below a unit") << jsonNumber("-4e-5") << qint64(0);
         QTest::newRow("json largest") << jsonNumber("1e12") << qint64(10000000000000000);
         QTest::newRow("json beyond largest") << jsonNumber("1e13") << noAmount;
-        QTest::newRow("json huge") << jsonNumber("1e300") << noAmount;
+        QTest::newRow("json 1e308") << jsonNumber("1e308") << noAmount;
         QTest::newRow("json big integer") << QJsonValue(qint64(9007199254740993)) << noAmount;
+        QTest::newRow("json negative") << jsonNumber("-0.05") << noAmount;
+        QTest::newRow("json negative integer") << jsonNumber("-3") << noAmount;
         QTest::newRow("nan") << QJsonValue(std::numeric_limits<double>::quiet_NaN()) << noAmount;
         QTest::newRow("infinity") << QJsonValue(std::numeric_limits<double>::infinity()) << noAmount;
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << noAmount;
@@ -136,20 +148,38 @@ private slots:
             QVERIFY(money);
             QCOMPARE(money->units(), units);
         }
-        // Text goes through the same reader either way.
+        // Text goes through the same reader either way, and so does the text a model keeps.
         if (input.isString())
             QCOMPARE(Money::fromString(input.toString()), money);
+        QCOMPARE(Money::fromString(Money::textFromJson(input)), money);
     }
 
-    // Amount texts that may carry more after the number read as the number; others as zero.
+    // The text a model keeps of an amount field: what the server wrote, or nothing.
+    void textFromJson_data()
+    {
+        QTest::addColumn<QJsonValue>("input");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text as is") << QJsonValue(" 1,299.00 ") << " 1,299.00 ";
+        QTest::newRow("integer") << jsonNumber("128") << "128";
+        QTest::newRow("decimal as written") << jsonNumber("12.35") << "12.35";
+        QTest::newRow("double noise") << jsonNumber("0.30000000000000004") << "0.30000000000000004";
+        QTest::newRow("bool is no amount") << QJsonValue(true) << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << "";
+    }
+    void textFromJson()
+    {
+        QFETCH(QJsonValue, input);
+        QTEST(Money::textFromJson(input), "text");
+    }
+
+    // Going away with fromLeadingText: the digits at the start of a text; anything else zero.
     void leadingText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("amount");
         QTest::newRow("plain") << "12.50" << "12.5000";
         QTest::newRow("with unit") << "12.5元" << "12.5000";
-        QTest::newRow("blanks and sign") << "  -3.25x" << "-3.2500";
-        QTest::newRow("leading point") << ".5" << "0.5000";
         QTest::newRow("no number") << "abc" << "0.0000";
         QTest::newRow("empty") << "" << "0.0000";
         QTest::newRow("beyond the limit") << "99999999999999999999" << "0.0000";
@@ -194,7 +224,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(int, decimals);
         QFETCH(QString, expected);
-        const Money money = *Money::fromString(amount);
+        const Money money = yuanText(amount);
         QCOMPARE(money.format(decimals), expected);
         QCOMPARE(money.yuan(decimals), QStringLiteral("\uFFE5") + expected);
     }
@@ -246,7 +276,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(qint64, wholeYuan);
         QFETCH(qint64, fen);
-        const Money money = *Money::fromString(amount);
+        const Money money = yuanText(amount);
         QCOMPARE(money.wholeYuan(), wholeYuan);
         QCOMPARE(money.fen(), fen);
     }

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)InvoiceViewController::offeredRedPackets(invoice);
 
         if (const auto order = InvoiceViewController::PlacedOrder::fromReply(msg))
-            (void)Money::fromString(order->balance);
+            if (const auto balance = Money::fromString(order->balance))
+                (void)balance->format(2);
     }
     return 0;
 }

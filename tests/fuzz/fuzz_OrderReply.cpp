@@ -15,7 +15,8 @@ void touch(const OrderModel &order)
     (void)order.goodsLineCount();
     (void)order.createdText();
     for (const QString &amount : {order.price(), order.freight(), order.redpacket(), order.balance()})
-        (void)OrderModel::amount(amount).format(2);
+        if (const auto money = OrderModel::amount(amount))
+            (void)money->format(2);
     if (const auto parcels = order.packageList())
         for (const PackageModel &parcel : *parcels)
             for (const PackageGoodsModel &line : parcel.goodsList())

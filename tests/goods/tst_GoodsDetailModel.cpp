@@ -230,6 +230,15 @@ private slots:
                                      << "none" << "none" << "none" << "none";
         QTest::newRow("huge") << json("{'price':1e300,'marketprice':'99999999999999999'}")
                               << "1" + QString(300, '0') << "none" << "none" << "none" << "none";
+        QTest::newRow("grouped in thousands") << json("{'price':'1,299.00','marketprice':'1,29.00','taxprice':'1e2'}")
+                                              << "1,299.00" << "￥1299.00" << "￥1299.0" << "none" << "none";
+        QTest::newRow("signs and units") << json("{'price':'-3','marketprice':'+7','taxprice':'59.9元'}") << "-3"
+                                         << "none" << "none" << "none" << "none";
+        // A flag is no amount: its text would be "1".
+        QTest::newRow("flags") << json("{'price':true,'marketprice':false}") << "" << "none" << "none" << "none"
+                               << "none";
+        QTest::newRow("float-unfriendly number") << json("{'price':0.30000000000000004}") << "0.30000000000000004"
+                                                 << "￥0.30" << "￥0.3" << "none" << "none";
     }
 
     void skuPrices()

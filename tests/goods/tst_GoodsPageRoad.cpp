@@ -279,7 +279,7 @@ private slots:
         QVERIFY(page->bottomView()->isVisible());
 
         // As loaded: the default SKU, its photos, a quantity of one.
-        QCOMPARE(seen(page).line(), QString("￥39.90 ￥59 | g/w1.jpg,g/w2.jpg | 白色 350ml *1 | 立即购买 on cart | "));
+        QCOMPARE(seen(page).line(), QString("￥39.90 ￥59.00 | g/w1.jpg,g/w2.jpg | 白色 350ml *1 | 立即购买 on cart | "));
         QVERIFY2(skuMismatch(page, "s-w3").isEmpty(), qPrintable(skuMismatch(page, "s-w3")));
 
         // The chosen-variant row opens the sheet, showing the same.

@@ -84,41 +84,53 @@ private slots:
         QTest::addColumn<QString>("sku");
         QTest::addColumn<QString>("price");       // empty: hidden, with neither kind of price label
         QTest::addColumn<bool>("discount");       // the badge "折扣价:" in place of "零售价:"
-        QTest::addColumn<QString>("marketPrice"); // empty: hidden; otherwise as the server wrote it
+        QTest::addColumn<QString>("marketPrice"); // empty: hidden; otherwise two decimals like the price
 
         QTest::newRow("retail") << "{'price':'128','marketprice':'199','isdiscount':0}" << yuan("128.00 ") << false
-                                << yuan("199");
+                                << yuan("199.00");
         QTest::newRow("discount") << "{'price':'128','marketprice':'199','isdiscount':1}" << yuan("128.00 ") << true
-                                  << yuan("199");
+                                  << yuan("199.00");
         QTest::newRow("discount as text") << "{'price':'128','isdiscount':'1'}" << yuan("128.00 ") << true << "";
         QTest::newRow("discount missing") << "{'price':'128'}" << yuan("128.00 ") << false << "";
         QTest::newRow("discount 2") << "{'price':'128','isdiscount':2}" << yuan("128.00 ") << false << "";
         QTest::newRow("discount unreadable") << "{'price':'128','isdiscount':'yes'}" << yuan("128.00 ") << false << "";
         QTest::newRow("half up") << "{'price':'12.345','marketprice':'19.995'}" << yuan("12.35 ") << false
-                                 << yuan("19.995");
+                                 << yuan("20.00");
         QTest::newRow("half up into the next yuan") << "{'price':'99.995'}" << yuan("100.00 ") << false << "";
         QTest::newRow("prices as JSON numbers") << "{'price':12.35,'marketprice':20}" << yuan("12.35 ") << false
-                                                << yuan("20");
-        QTest::newRow("market price whole") << "{'price':'12','marketprice':'20'}" << yuan("12.00 ") << false
-                                            << yuan("20");
+                                                << yuan("20.00");
+        // 0.1 + 0.2 as a double: its shortest text is 0.30000000000000004, which the row once
+        // showed beside a price of ￥0.30.
+        QTest::newRow("market price a float-unfriendly JSON number")
+            << "{'price':0.3,'marketprice':0.30000000000000004}" << yuan("0.30 ") << false << yuan("0.30");
+        QTest::newRow("market price long decimal text") << "{'price':'12','marketprice':'20.499999'}"
+                                                        << yuan("12.00 ") << false << yuan("20.50");
         QTest::newRow("market price one decimal") << "{'price':'12','marketprice':'20.5'}" << yuan("12.00 ")
-                                                  << false << yuan("20.5");
-        QTest::newRow("market price JSON fraction") << "{'price':'12','marketprice':20.5}" << yuan("12.00 ")
-                                                    << false << yuan("20.5");
+                                                  << false << yuan("20.50");
         QTest::newRow("market price equal to price") << "{'price':'50','marketprice':'50.00'}" << yuan("50.00 ")
                                                      << false << yuan("50.00");
         QTest::newRow("market price with blanks") << "{'price':'50','marketprice':' 60 '}" << yuan("50.00 ")
-                                                  << false << yuan("60");
+                                                  << false << yuan("60.00");
+        QTest::newRow("prices grouped in thousands") << "{'price':'1,299.00','marketprice':'1,599'}"
+                                                     << yuan("1299.00 ") << false << yuan("1599.00");
         QTest::newRow("market price null") << "{'price':'50','marketprice':null}" << yuan("50.00 ") << false << "";
         QTest::newRow("market price missing") << "{'price':'50'}" << yuan("50.00 ") << false << "";
         QTest::newRow("market price empty") << "{'price':'50','marketprice':''}" << yuan("50.00 ") << false << "";
         QTest::newRow("market price blanks only") << "{'price':'50','marketprice':'  '}" << yuan("50.00 ") << false
                                                   << "";
         QTest::newRow("market price words") << "{'price':'50','marketprice':'面议'}" << yuan("50.00 ") << false
-                                            << yuan("面议");
-        QTest::newRow("price missing") << "{'marketprice':'199','isdiscount':1}" << "" << false << yuan("199");
+                                            << "";
+        QTest::newRow("market price with a unit") << "{'price':'50','marketprice':'59.9元'}" << yuan("50.00 ")
+                                                  << false << "";
+        QTest::newRow("market price a flag") << "{'price':'50','marketprice':true}" << yuan("50.00 ") << false
+                                             << "";
+        QTest::newRow("price missing") << "{'marketprice':'199','isdiscount':1}" << "" << false << yuan("199.00");
         QTest::newRow("price null") << "{'price':null}" << "" << false << "";
         QTest::newRow("price an object") << "{'price':{'a':1},'marketprice':[1]}" << "" << false << "";
+        QTest::newRow("price signed") << "{'price':'-3','marketprice':'+7'}" << "" << false << "";
+        QTest::newRow("price with an exponent") << "{'price':'1e308','marketprice':1e308}" << "" << false << "";
+        QTest::newRow("price badly grouped") << "{'price':'1,29.00','isdiscount':1}" << "" << false << "";
+        QTest::newRow("price a flag") << "{'price':true}" << "" << false << "";
     }
 
     void priceTexts()

@@ -469,7 +469,7 @@ private slots:
         QTest::addColumn<QString>("market"); // empty: hidden
         QTest::addColumn<int>("warehouses");
         QJsonObject standard = twoAttributeGoods();
-        QTest::newRow("standard") << standard << "￥12.35 " << "￥20" << 2;
+        QTest::newRow("standard") << standard << "￥12.35 " << "￥20.00" << 2;
 
         QJsonObject noMarket = twoAttributeGoods();
         QJsonObject sku = noMarket["defaultsku"].toObject();
@@ -488,7 +488,8 @@ private slots:
         for (int i = 0; i < 30; ++i)
             many.append(QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("第%1号保税仓库").arg(i)}});
         wordMarket["repertory"] = many;
-        QTest::newRow("market price in words, many warehouses") << wordMarket << "￥7.50 " << "￥面议" << 30;
+        // Words are no amount: hidden like a missing market price.
+        QTest::newRow("market price in words, many warehouses") << wordMarket << "￥7.50 " << "" << 30;
     }
 
     void rows()

@@ -363,8 +363,12 @@ private slots:
         QTest::newRow("discounted") << "59" << "99" << 1 << "￥59.00  ￥99.00";
         QTest::newRow("not discounted") << "59" << "99" << 0 << "￥59.00  ";
         QTest::newRow("discount flag 2") << "59" << "99" << 2 << "￥59.00  ";
-        QTest::newRow("no amounts") << "" << "" << 1 << "￥0.00  ￥0.00";
         QTest::newRow("exact cents") << "12.35" << "" << 0 << "￥12.35  ";
+        QTest::newRow("grouped in thousands") << "1,299.00" << "1,599" << 1 << "￥1299.00  ￥1599.00";
+        // An amount that did not come, or cannot be read, shows as none rather than as ￥0.00.
+        QTest::newRow("no amounts") << "" << "" << 1 << "";
+        QTest::newRow("price unreadable") << "59.9元" << "99" << 1 << "￥99.00";
+        QTest::newRow("market price unreadable") << "59" << "-99" << 1 << "￥59.00  ";
     }
     // The yuan sign small, the price large, two blanks, then the market price struck through.
     void priceText()
@@ -387,17 +391,21 @@ private slots:
             runs.append({it.fragment().text(), format.font().pixelSize(), format.fontStrikeOut(),
                          format.foreground().color()});
         }
-        QCOMPARE(std::get<0>(runs.at(0)), QStringLiteral("￥"));
-        QCOMPARE(std::get<1>(runs.at(0)), 12);
-        QCOMPARE(std::get<3>(runs.at(0)), QColor(255, 51, 102));
-        QCOMPARE(std::get<1>(runs.at(1)), 18);
-        QCOMPARE(std::get<3>(runs.at(1)), QColor(255, 51, 102));
-        QVERIFY(!std::get<2>(runs.at(1)));
-        QCOMPARE(runs.size(), isdiscount == 1 ? 3 : 2);
-        if (isdiscount == 1) {
-            QCOMPARE(std::get<1>(runs.at(2)), 12);
-            QVERIFY(std::get<2>(runs.at(2)));
-            QCOMPARE(std::get<3>(runs.at(2)), QColor(89, 89, 89));
+        const bool pricePart = goods.price().has_value();
+        const bool marketPart = isdiscount == 1 && goods.marketprice().has_value();
+        QCOMPARE(runs.size(), (pricePart ? 2 : 0) + (marketPart ? 1 : 0));
+        if (pricePart) {
+            QCOMPARE(std::get<0>(runs.at(0)), QStringLiteral("￥"));
+            QCOMPARE(std::get<1>(runs.at(0)), 12);
+            QCOMPARE(std::get<3>(runs.at(0)), QColor(255, 51, 102));
+            QCOMPARE(std::get<1>(runs.at(1)), 18);
+            QCOMPARE(std::get<3>(runs.at(1)), QColor(255, 51, 102));
+            QVERIFY(!std::get<2>(runs.at(1)));
+        }
+        if (marketPart) {
+            QCOMPARE(std::get<1>(runs.last()), 12);
+            QVERIFY(std::get<2>(runs.last()));
+            QCOMPARE(std::get<3>(runs.last()), QColor(89, 89, 89));
         }
     }
 

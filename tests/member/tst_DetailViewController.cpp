@@ -140,6 +140,17 @@ private slots:
         QCOMPARE(m_server.requestCount("/member/invoice/detail"), 0);
     }
 
+    // Each line of the price list shows its amount as written, or none: never a smaller one.
+    void priceListReadsAmountsAsWritten()
+    {
+        TestSupport::ScreenFixture fixture;
+        DetailViewController *detail = fromModel(
+            fixture, order("{'price':'1,299.00','freight':'1,000.00','redpacket':'59.9元','balance':'1e308'}"));
+        const QStringList values{"￥1299.00", "￥1000.00", "", ""};
+        for (int row = 1; row <= 4; ++row)
+            QCOMPARE(labelText(rowAt(detail, {3, row}), "valueLabel"), values.at(row - 1));
+    }
+
     void sectionsFollowTheOrder_data()
     {
         QTest::addColumn<QString>("changes");

@@ -1,8 +1,11 @@
 #include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
+#include "member/OrderCell.h"
 #include "member/OrderModel.h"
 #include "platform/foundation/Json.h"
+
+#include <QLabel>
 
 namespace {
 using TestSupport::json;
@@ -31,7 +34,7 @@ private slots:
         QVERIFY(order.packageList()->at(0).express());
         QVERIFY(!order.packageList()->at(1).express());
         QCOMPARE(order.packageList()->at(0).goodsList().at(0).sku().productInfo().pic(), QStringLiteral("/a/b.jpg"));
-        QCOMPARE(OrderModel::amount(order.balance()).format(2), QStringLiteral("19.80"));
+        QCOMPARE(OrderModel::amount(order.balance())->format(2), QStringLiteral("19.80"));
     }
 
     void missingPartsStayMissing()
@@ -42,8 +45,35 @@ private slots:
         QVERIFY(!order.address());
         QCOMPARE(order.goodsLineCount(), 0);
         QCOMPARE(order.state(), OrderModel::State::Unknown);
-        QCOMPARE(OrderModel::amount(order.freight()).format(2), QStringLiteral("0.00"));
+        QVERIFY(!OrderModel::amount(order.freight())); // shown as no amount, not as 0.00
         QCOMPARE(Json::models<OrderModel>(json("[{'id':'1'},null,{'id':'2'}]")).size(), 2);
+    }
+
+    // The row's total is the balance as written, or no total at all: never a smaller one.
+    void rowTotalReadAsWritten_data()
+    {
+        QTest::addColumn<QJsonValue>("balance");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QJsonValue("19.80") << "合计:19.80";
+        QTest::newRow("number") << QJsonValue(12.35) << "合计:12.35";
+        QTest::newRow("grouped in thousands") << QJsonValue("1,299.00") << "合计:1299.00";
+        QTest::newRow("badly grouped") << QJsonValue("1,29.00") << "";
+        QTest::newRow("with a unit") << QJsonValue("59.9元") << "";
+        QTest::newRow("exponent") << QJsonValue("1e308") << "";
+        QTest::newRow("signed") << QJsonValue("-3") << "";
+        QTest::newRow("words") << QJsonValue("abc") << "";
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"x", 1}}) << "";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "";
+    }
+    void rowTotalReadAsWritten()
+    {
+        QFETCH(QJsonValue, balance);
+        QJsonObject object{{"id", "1"}, {"status", "complete"}};
+        if (!balance.isUndefined())
+            object.insert(QStringLiteral("balance"), balance);
+        OrderCell cell;
+        cell.setModel(OrderModel::fromJson(object), 0);
+        QTEST(cell.priceLabel()->text(), "shown");
     }
 
     void states_data()

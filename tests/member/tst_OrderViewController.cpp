@@ -292,7 +292,7 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->model().ID(), QStringLiteral("7"));
         QCOMPARE(first->goodsCount()->text(), QStringLiteral("0个包裹（共0件）"));
-        QCOMPARE(first->priceLabel()->text(), QStringLiteral("合计:0.00"));
+        QCOMPARE(first->priceLabel()->text(), QString()); // no readable balance, no total
         QVERIFY(first->muneBtn1()->isHidden());
         QVERIFY(first->muneBtn2()->isHidden());
         auto *second = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));

@@ -1311,7 +1311,9 @@ private slots:
                 QCOMPARE(item.defautsku_id(), Json::string(page, "defautsku_id"));
                 QCOMPARE(item.invoicekey(), Json::string(page, "invoicekey"));
                 QCOMPARE(item.pic(), Json::string(catalogue.value(item.ID()), "pic"));
-                QVERIFY(Money::fromLeadingText(item.price()) < Money::fromLeadingText(item.marketprice()));
+                const std::optional<Money> price = Money::fromString(item.price());
+                const std::optional<Money> marketprice = Money::fromString(item.marketprice());
+                QVERIFY(price && marketprice && *price < *marketprice);
                 if (session->status() == "now") {
                     const double p = item.sellprogress();
                     progress << (p > 100 ? "oversold" : p == 100 ? "sold out" : p >= 85 ? "low stock" : "on sale");
