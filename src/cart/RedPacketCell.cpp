@@ -1,5 +1,6 @@
 #include "cart/RedPacketCell.h"
 
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
 #include "platform/ui/Background.h"
@@ -7,6 +8,8 @@
 #include "platform/ui/Screen.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QLabel>
 
 namespace {
@@ -82,20 +85,33 @@ void RedPacketCell::layoutSubviews()
     if (!m_model)
         return;
 
-    // The yuan sign small, the amount large and bold; the condition follows right after it.
+    // The yuan sign small, the amount large and bold; the condition follows right after it. The
+    // label is as wide as the two fonts draw them; an amount too long for the card, with its
+    // condition after it, takes a smaller font rather than losing its last digits.
     const QString amount = m_model->amountText();
+    const QString condition = conditionText(*m_model);
+    const qreal right = Screen::width() - 17.5;
+    const int conditionWidth = qMin(QFontMetrics(m_isUsedLabel->font()).horizontalAdvance(condition) + 1, 170);
+    const QFontMetricsF yuanMetrics(Palette::systemFont(kYuanFontSize));
+    const qreal yuanWidth = yuanMetrics.horizontalAdvance(QStringLiteral("￥"));
+    const int amountRoom = qMax(0, qFloor(right - m_moneyLabel->x() - conditionWidth - yuanWidth));
+    QFont amountFont = Palette::boldSystemFont(kAmountFontSize);
+    const int amountSize = FittedText::pixelSize(amountFont, kAmountFontSize, amount,
+                                                 QSize(amountRoom, m_moneyLabel->height()), false);
+    amountFont.setPixelSize(amountSize);
     m_moneyLabel->setText(QStringLiteral("<span style=\"color:%1;font-size:%2px\">￥</span>"
                                          "<span style=\"color:%1;font-size:%3px;font-weight:bold\">%4</span>")
                               .arg(textColor.name())
                               .arg(kYuanFontSize)
-                              .arg(kAmountFontSize)
+                              .arg(amountSize)
                               .arg(amount.toHtmlEscaped()));
-    const QFontMetrics metrics(Palette::systemFont(kAmountFontSize));
-    const int measured = metrics.boundingRect(QRect(0, 0, 300, 200), Qt::TextSingleLine, QStringLiteral("￥") + amount).width();
-    const int width = qBound(0, measured - 5, 300);
+    const int width = qMax(qCeil(yuanWidth + QFontMetricsF(amountFont).horizontalAdvance(amount)) + 1,
+                           m_moneyLabel->sizeHint().width());
     m_moneyLabel->resize(width, m_moneyLabel->height());
-    m_isUsedLabel->move(m_moneyLabel->geometry().right() + 1, m_isUsedLabel->y());
-    m_isUsedLabel->setText(conditionText(*m_model));
+    const int conditionLeft = m_moneyLabel->geometry().right() + 1;
+    m_isUsedLabel->setGeometry(conditionLeft, m_isUsedLabel->y(), qMax(0, qMin(170, qFloor(right) - conditionLeft)),
+                               m_isUsedLabel->height());
+    FittedText::elide(m_isUsedLabel, condition);
     m_timeLabel->setText(QStringLiteral("有效期：%1 —— %2").arg(m_model->starttime(), m_model->endtime()));
     m_catenameLabel->setText(QStringLiteral("使用范围：%1").arg(m_model->catename()));
 }

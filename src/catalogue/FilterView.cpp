@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kHeaderIdentifier = QStringLiteral("FilterHeader");
@@ -88,8 +90,17 @@ FilterView::~FilterView()
     }
 }
 
-void FilterView::setData(const QList<FilterSection> &data)
+void FilterView::setData(const QList<FilterSection> &given)
 {
+    // An option without a name would be an empty tile the member cannot read: it is not shown.
+    QList<FilterSection> data;
+    for (FilterSection section : given) {
+        section.options.erase(std::remove_if(section.options.begin(), section.options.end(),
+                                             [](const CategoryModel &option) { return option.name.trimmed().isEmpty(); }),
+                              section.options.end());
+        if (!section.options.isEmpty())
+            data.append(section);
+    }
     if (data == m_data)
         return;
     m_data = data;

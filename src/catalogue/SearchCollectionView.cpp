@@ -1,6 +1,7 @@
 #include "catalogue/SearchCollectionView.h"
 
 #include "catalogue/SearchCollectionViewModel.h"
+#include "core/FittedText.h"
 #include "core/Palette.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -53,13 +54,15 @@ HotSearchCollectionCell::HotSearchCollectionCell(QWidget *parent) : CollectionVi
 void HotSearchCollectionCell::setKeyword(const QString &keyword)
 {
     m_keyword = keyword;
-    m_keywordLabel->setText(keyword);
+    FittedText::elide(m_keywordLabel, keyword);
 }
 
 void HotSearchCollectionCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
     m_keywordLabel->setGeometry(QRectF(5, 2.5, width() - 10, height() - 5).toRect());
+    // A word wider than the line fills its own pill and ends in "…".
+    FittedText::elide(m_keywordLabel, m_keyword);
 }
 
 HistorySearchCollectionCell::HistorySearchCollectionCell(QWidget *parent) : CollectionViewCell(parent)

@@ -1,5 +1,6 @@
 #include "core/FittedText.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 
@@ -33,4 +34,13 @@ void FittedText::shrink(QLabel *label, int size)
     QFont font = label->font();
     font.setPixelSize(pixelSize(font, size, label->text(), label->contentsRect().size(), label->wordWrap()));
     label->setFont(font);
+}
+
+void FittedText::elide(QLabel *label, const QString &text)
+{
+    if (!label)
+        return;
+    const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }

@@ -214,7 +214,9 @@ void MyViewController::viewDidLoad()
     Background::fill(view(), Palette::background);
 
     auto *table = new TableView(TableView::Style::Grouped, view());
-    table->setGeometry(0, 0, Screen::width(), Screen::height() - 55);
+    // The view starts under the navigation bar and runs under the tab bar: the list ends where
+    // the tab bar begins, so its last row (settings, sign-out's way) can be scrolled into sight.
+    table->setGeometry(0, 0, Screen::width(), Screen::height() - Screen::navigationBarHeight - Screen::tabBarHeight);
     table->setBackgroundColor(Qt::transparent);
     table->setSectionHeaderHeight(kSectionGap);
     table->setSectionFooterHeight(0);

@@ -5,6 +5,7 @@
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
 #include "core/MainTabs.h"
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
@@ -203,12 +204,14 @@ TableViewCell *SettingViewController::cellForRowAtIndexPath(TableView *, const I
     else if (title == kCache)
         value = sizeText(folderSizeAtPath());
     if (!value.isEmpty()) {
+        // On the cell, not its content view: the content view stops 33 points from the right for
+        // the arrow, and the value ends 30 points from it, so there its last letter was cut.
         QLabel *detail = MyControl::createLabelWithFrame(QRect(Screen::width() - 30 - 150, 0, 150, kRowHeight),
-                                                         Palette::titleFontSize, value, Palette::hintText,
-                                                         cell->contentView());
+                                                         Palette::titleFontSize, QString(), Palette::hintText, cell);
         detail->setObjectName(QStringLiteral("valueLabel"));
         detail->setWordWrap(false);
         detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FittedText::elide(detail, value);
     }
     return cell;
 }

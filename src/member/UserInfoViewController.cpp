@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
@@ -204,13 +205,15 @@ TableViewCell *UserInfoViewController::cellForRowAtIndexPath(TableView *, const 
             portrait->setImageNamed(QStringLiteral("head"));
         return cell;
     }
+    // On the cell, not its content view, which stops short of the value's right edge for the
+    // arrow; a value longer than its place ends in "…".
     QLabel *value = MyControl::createLabelWithFrame(QRect(W - 30 - 140, 0, 140, rowHeight), Palette::bodyFontSize,
-                                                    QString(), Palette::hintText, cell->contentView());
+                                                    QString(), Palette::hintText, cell);
     value->setObjectName(QStringLiteral("value"));
     value->setWordWrap(false);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (!m_data.isEmpty())
-        value->setText(valueText(m_data, indexPath.section, indexPath.row));
+        FittedText::elide(value, valueText(m_data, indexPath.section, indexPath.row));
     return cell;
 }
 

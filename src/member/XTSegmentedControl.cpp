@@ -1,17 +1,21 @@
 #include "member/XTSegmentedControl.h"
 
+#include "core/FittedText.h"
 #include "core/Palette.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
 #include <QPropertyAnimation>
+#include <QtMath>
 #include <QPushButton>
 
 namespace {
 constexpr int kFirstTag = 11;
 constexpr int kButtonHeight = 42;
 constexpr int kIndicatorHeight = 2;
+// Room kept on each side of a title inside its button.
+constexpr int kTitleMargin = 2;
 const char *const kTagProperty = "tag";
 } // namespace
 
@@ -31,7 +35,11 @@ XTSegmentedControl::XTSegmentedControl(const QStringList &titles, int defaultInd
         button->setCheckable(true);
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setFont(Palette::boldSystemFont(17));
+        // Five titles share 320 points on the smallest window: a title wider than its button
+        // takes a smaller font rather than losing its ends.
+        QFont font = Palette::boldSystemFont(17);
+        font.setPixelSize(FittedText::pixelSize(font, 17, m_titles.at(i), QSize(qFloor(width) - 2 * kTitleMargin, kButtonHeight), false));
+        button->setFont(font);
         button->setStyleSheet(style);
         button->setGeometry(pixelRect({i * width, 0, width, kButtonHeight}));
         button->setProperty(kTagProperty, i + kFirstTag);

@@ -416,6 +416,8 @@ private:
     }
     static QPushButton *bottomButton(MyViewController *my, int tag)
     {
+        // The last row lies below the tab bar until the member scrolls to it.
+        my->tableView()->scrollToRowAtIndexPath({3, 0}, TableView::ScrollPosition::Bottom, false);
         TableViewCell *cell = my->tableView()->cellForRowAtIndexPath({3, 0});
         return cell ? cell->findChild<QPushButton *>(QStringLiteral("button%1").arg(tag)) : nullptr;
     }

@@ -406,6 +406,19 @@ private slots:
         QCOMPARE(tv.rectForRowAtIndexPath(IndexPath(0, 0)).top(), 0.0);
     }
 
+    // `new QWidget` as a footer only stops the lines under the last row: it adds no blank space
+    // (Qt gives a widget never sized 640 x 480, which left the rows scrolled out of sight).
+    void footerNeverSizedIsEmpty()
+    {
+        Table table({3});
+        TableView &tv = table.view;
+        tv.setTableFooterView(new QWidget);
+        tv.reloadData();
+        QCOMPARE(tv.contentSize().height(), 3 * 44.0);
+        tv.setContentOffset({0, 1e6});
+        QCOMPARE(tv.contentOffset().y(), 0.0);
+    }
+
     void deletedDataSourceIsNotCalled()
     {
         TableView tv;

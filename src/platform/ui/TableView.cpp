@@ -135,6 +135,10 @@ void TableView::replaceEdgeView(QPointer<QWidget> &slot, QWidget *view)
     if (old)
         releaseSupplement(old);
     if (view) {
+        // A view never given a size is empty, as a new view on the phone is; Qt would give it
+        // 640 x 480, a window's worth of blank rows under the list.
+        if (!view->testAttribute(Qt::WA_Resized))
+            view->resize(view->width(), 0);
         adoptSupplement(view);
         view->installEventFilter(this);
         view->show();
