@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Json.h"
 
-#include <QRegularExpression>
 
 #include <limits>
 
@@ -190,13 +189,4 @@ Money &Money::operator*=(int quantity)
     const bool overflowed = __builtin_mul_overflow(m_units, qint64(quantity), &result);
     m_units = saturate(overflowed, result, (m_units > 0) == (quantity > 0));
     return *this;
-}
-
-Money Money::fromLeadingText(const QString &text)
-{
-    static const QRegularExpression leading(QStringLiteral("^\\s*\\d+(\\.\\d+)?"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return Money();
-    return fromString(match.captured(0)).value_or(Money());
 }

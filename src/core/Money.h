@@ -40,10 +40,6 @@ public:
     // as the decimal the server wrote, anything else (null, bool, object, array) the empty text.
     // fromString(textFromJson(v)) reads what fromJson(v) reads.
     static QString textFromJson(const QJsonValue &value);
-    // Going away: reads the digits at the start of a text ("12.5元" -> 12.5, anything else zero),
-    // which lets a text the rule above refuses pass as a smaller amount. Kept only until the last
-    // cart screens read their amounts with fromString/fromJson; do not call it in new code.
-    static Money fromLeadingText(const QString &text);
     static Money fromFen(qint64 fen);
     static Money fromUnits(qint64 units);
     static Money zero() { return Money(); }

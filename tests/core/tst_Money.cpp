@@ -173,24 +173,6 @@ private slots:
         QTEST(Money::textFromJson(input), "text");
     }
 
-    // Going away with fromLeadingText: the digits at the start of a text; anything else zero.
-    void leadingText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("amount");
-        QTest::newRow("plain") << "12.50" << "12.5000";
-        QTest::newRow("with unit") << "12.5元" << "12.5000";
-        QTest::newRow("no number") << "abc" << "0.0000";
-        QTest::newRow("empty") << "" << "0.0000";
-        QTest::newRow("beyond the limit") << "99999999999999999999" << "0.0000";
-    }
-    void leadingText()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, amount);
-        QCOMPARE(Money::fromLeadingText(text).format(4), amount);
-    }
-
     void formatting_data()
     {
         QTest::addColumn<QString>("amount");

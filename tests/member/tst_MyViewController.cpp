@@ -234,7 +234,13 @@ private slots:
         auto *my = open(fixture);
         QCOMPARE(TestSupport::toastText(my), QStringLiteral("当前网络不可用，请检测网络设置"));
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath), 0);
+        // Nothing is asked of the shop's API (the stored head picture may still come from the
+        // image host, which this server also plays).
+        int asked = 0;
+        for (const RecordedRequest &request : m_server.requests())
+            if (request.path != TestSupport::markerPath && !request.path.startsWith(QLatin1String("/upload/")))
+                ++asked;
+        QCOMPARE(asked, 0);
     }
 
     void signingOutElsewhereShowsTheSignedOutForm()

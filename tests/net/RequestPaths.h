@@ -13,8 +13,8 @@
 // Every request reaches the server through NetWorking::apiAddress(path), the message layer
 // included. A path is a string literal of the form "/a/b" that reaches such a call: written in the
 // call, kept in a constant or a variable named there, returned by a function named there, or
-// handed to a function of the same file that passes its parameter on to the call (a "send(path,
-// ...)" helper). Comments are not read, nor literals that go elsewhere (pages of the web site,
+// handed to a function that passes its parameter on to the call (a "send(path, ...)" helper,
+// called from any file). Comments are not read, nor literals that go elsewhere (pages of the web site,
 // files, the image host).
 class RequestPaths
 {
@@ -258,15 +258,19 @@ private:
         const int position = int(around->parameters.indexOf(name));
         if (position < 0)
             return;
+        // The callers may sit in any file: a shared loader (ScreenLoad::send) is called by every
+        // screen that loads through it.
         const QRegularExpression call(QStringLiteral("(?<![\\w:~])%1\\s*\\(").arg(QRegularExpression::escape(around->name)));
-        for (auto match = call.globalMatch(file.masked); match.hasNext();) {
-            const int open = int(match.next().capturedEnd()) - 1;
-            const int close = closing(file.masked, open);
-            if (close < 0)
-                continue;
-            const QList<QPair<int, int>> arguments = split(file.masked, open + 1, close);
-            if (position < arguments.size())
-                expression(file, arguments.at(position).first, arguments.at(position).second, open, depth);
+        for (const Source &caller : std::as_const(m_files)) {
+            for (auto match = call.globalMatch(caller.masked); match.hasNext();) {
+                const int open = int(match.next().capturedEnd()) - 1;
+                const int close = closing(caller.masked, open);
+                if (close < 0)
+                    continue;
+                const QList<QPair<int, int>> arguments = split(caller.masked, open + 1, close);
+                if (position < arguments.size())
+                    expression(caller, arguments.at(position).first, arguments.at(position).second, open, depth);
+            }
         }
     }
 };
