@@ -291,8 +291,10 @@ void FindPassWordViewController::passwordAccepted(const QString &telephone, cons
     // The silent re-login signs in with the stored pair: when it is this telephone's, the old
     // password would now be refused and end the session, so the new one takes its place. Another
     // account's pair (or none) is left alone.
-    const Keychain::PasswordResult stored =
-        Keychain::shared().password(MemberSession::keychainService, MemberSession::mobileAccount);
-    if (stored.ok() && stored.password == telephone)
-        MemberSession::storePassword(password);
+    // The screen closes before the keychain answers: the answer is bound to no screen.
+    Keychain::shared().password(MemberSession::keychainService, MemberSession::mobileAccount, nullptr,
+                                [telephone, password](const Keychain::PasswordResult &stored) {
+                                    if (stored.ok() && stored.password == telephone)
+                                        MemberSession::storePassword(password);
+                                });
 }

@@ -78,6 +78,22 @@ QString codeButtonStyle(const QColor &colour)
         .arg(c);
 }
 
+// A sign-in that ends after its screen has gone tells the member on the screen shown now.
+void tellMember(const QString &message)
+{
+    TabBarController *tabs = MainTabs::tabBarController();
+    ViewController *shown = tabs ? tabs->selectedViewController() : nullptr;
+    if (auto *nav = qobject_cast<NavigationController *>(shown))
+        shown = nav->topViewController();
+    if (auto *screen = qobject_cast<BaseViewController *>(shown))
+        screen->showTool(message);
+}
+
+QString orFallback(const QString &message, const QString &fallback)
+{
+    return message.trimmed().isEmpty() ? fallback : message;
+}
+
 // A state no one can guess, so a hand-back that this screen did not ask for is refused.
 QString freshState()
 {
@@ -226,10 +242,12 @@ QWidget *LoginViewController::loginView()
     m_userField = addRow(form, 0, QStringLiteral("account"), QStringLiteral("请输入手机号"), 1);
     m_userField->setInputMethodHints(Qt::ImhDigitsOnly);
     m_userField->setClearButtonEnabled(true);
-    const Keychain::PasswordResult kept =
-        Keychain::shared().password(MemberSession::keychainService, MemberSession::mobileAccount);
-    if (kept.ok())
-        m_userField->setText(kept.password);
+    // The keychain answers when it can; what the member typed meanwhile stays.
+    Keychain::shared().password(MemberSession::keychainService, MemberSession::mobileAccount, this,
+                                [this](const Keychain::PasswordResult &kept) {
+                                    if (kept.ok() && m_userField && m_userField->text().isEmpty())
+                                        m_userField->setText(kept.password);
+                                });
 
     m_passwordField = addRow(form, 1, QStringLiteral("password"), QStringLiteral("请输入密码"), 2);
     m_passwordField->setEchoMode(QLineEdit::Password);
@@ -440,7 +458,7 @@ void LoginViewController::endRequest()
 
 void LoginViewController::showRefusal(const QString &message, const QString &fallback)
 {
-    showTool(message.trimmed().isEmpty() ? fallback : message);
+    showTool(orFallback(message, fallback));
 }
 
 bool LoginViewController::refuseMobile(const QString &telephone)
@@ -539,19 +557,17 @@ void LoginViewController::login()
     takeKeyboard();
     startRequest();
     const MemberSession::Credentials credentials{account, password};
+    // Bound to no screen: a sign-in the server has taken counts also when the member left meanwhile.
+    const QPointer<LoginViewController> self(this);
     NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/user/login")), signInParameters(credentials), this,
-        [this, credentials](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                endRequest();
-                showRefusal(envelope.message(), kSignInFailed);
-                return;
-            }
-            m_pendingCredentials = credentials;
-            requestUserInfo(Json::object(envelope.msg), MemberSession::PasswordSession);
+        NetWorking::apiAddress(QStringLiteral("/user/login")), signInParameters(credentials), nullptr,
+        [self, credentials](const QJsonValue &reply) {
+            signInAnswered(self, reply, MemberSession::PasswordSession, credentials);
         },
-        [this] { endRequest(); });
+        [self] {
+            if (LoginViewController *screen = present(self))
+                screen->endRequest();
+        });
 }
 
 bool LoginViewController::checkRegisterForm()
@@ -599,56 +615,104 @@ void LoginViewController::sendRegistration()
     };
     const bool binding = m_loginType == BindTelephone;
     startRequest();
+    // Bound to no screen: an account created or bound on the server is followed up, and the member
+    // told, also when the screen is gone by the time the answer comes.
+    const QPointer<LoginViewController> self(this);
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(binding ? QStringLiteral("/member/bind/tel") : QStringLiteral("/user/reg")), parameters,
-        this,
-        [this, binding, credentials](const QJsonValue &reply) {
+        nullptr,
+        [self, binding, credentials](const QJsonValue &reply) {
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
-                endRequest();
-                showRefusal(envelope.message(), binding ? QStringLiteral("绑定失败") : QStringLiteral("注册失败"));
+                const QString refusal =
+                    orFallback(envelope.message(), binding ? QStringLiteral("绑定失败") : QStringLiteral("注册失败"));
+                LoginViewController *screen = present(self);
+                if (!screen) {
+                    tellMember(refusal);
+                    return;
+                }
+                screen->endRequest();
+                screen->showTool(refusal);
                 return;
             }
-            if (binding) {
-                // The server took the telephone and password: the silent re-login may use them.
-                MemberSession::storeCredentials(credentials);
-                endRequest();
-                closeScreen();
+            if (!binding) {
+                signInAfterRegistration(self, credentials);
                 return;
             }
-            signInAfterRegistration(credentials);
+            // The server took the telephone and password: the silent re-login may use them.
+            MemberSession::storeCredentials(credentials);
+            LoginViewController *screen = present(self);
+            if (!screen) {
+                tellMember(QStringLiteral("绑定成功"));
+                return;
+            }
+            screen->endRequest();
+            screen->closeScreen();
         },
-        [this] { endRequest(); });
+        [self] {
+            if (LoginViewController *screen = present(self))
+                screen->endRequest();
+        });
 }
 
-void LoginViewController::signInAfterRegistration(const MemberSession::Credentials &credentials)
+void LoginViewController::signInAnswered(const QPointer<LoginViewController> &shown, const QJsonValue &reply,
+                                         int loginType, const std::optional<MemberSession::Credentials> &credentials)
+{
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (envelope.ok) {
+        finishSignIn(shown, Json::object(envelope.msg), loginType, credentials);
+    } else if (LoginViewController *screen = present(shown)) {
+        screen->endRequest();
+        screen->showRefusal(envelope.message(), kSignInFailed);
+    } else {
+        tellMember(orFallback(envelope.message(), kSignInFailed));
+    }
+}
+
+void LoginViewController::signInAfterRegistration(const QPointer<LoginViewController> &screen,
+                                                  const MemberSession::Credentials &credentials)
 {
     NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/user/login")), signInParameters(credentials), this,
-        [this, credentials](const QJsonValue &reply) {
+        NetWorking::apiAddress(QStringLiteral("/user/login")), signInParameters(credentials), nullptr,
+        [screen, credentials](const QJsonValue &reply) {
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
-                registrationSignInFailed();
+                registrationSignInFailed(screen);
                 return;
             }
-            m_pendingCredentials = credentials;
-            requestUserInfo(Json::object(envelope.msg), RegisteredSession);
+            finishSignIn(screen, Json::object(envelope.msg), RegisteredSession, credentials);
         },
-        [this] { registrationSignInFailed(); });
+        [screen] { registrationSignInFailed(screen); });
 }
 
-void LoginViewController::registrationSignInFailed()
+void LoginViewController::registrationSignInFailed(const QPointer<LoginViewController> &shown)
 {
     // The account exists; the member signs in with it from the sign-in form.
-    endRequest();
-    const QString telephone = m_phoneField ? m_phoneField->text() : QString();
-    m_pendingCredentials.reset();
-    if (m_loginType != BindTelephone) {
-        segmentedAction(0);
-        m_userField->setText(telephone);
-        m_passwordField->clear();
+    const QString message = QStringLiteral("注册成功，请登录");
+    LoginViewController *screen = present(shown);
+    if (!screen) {
+        tellMember(message);
+        return;
     }
-    showTool(QStringLiteral("注册成功，请登录"));
+    screen->endRequest();
+    const QString telephone = screen->m_phoneField ? screen->m_phoneField->text() : QString();
+    if (screen->m_loginType != BindTelephone) {
+        screen->segmentedAction(0);
+        screen->m_userField->setText(telephone);
+        screen->m_passwordField->clear();
+    }
+    screen->showTool(message);
+}
+
+LoginViewController *LoginViewController::present(const QPointer<LoginViewController> &screen)
+{
+    if (!screen)
+        return nullptr;
+    // A screen popped meanwhile lingers until its transition has ended: it is gone all the same.
+    NavigationController *nav = screen->navigationController();
+    if (nav && !nav->viewControllers().contains(screen.data()))
+        return nullptr;
+    return screen.data();
 }
 
 void LoginViewController::retrievePassword()
@@ -758,95 +822,78 @@ void LoginViewController::QQLogin(int result)
 void LoginViewController::sendThirdParty(const QString &path, const QVariantMap &parameters, int kind)
 {
     startRequest();
-    m_pendingCredentials.reset();
+    // Bound to no screen, as the password sign-in: the authorisation is spent once it is sent.
+    const QPointer<LoginViewController> self(this);
     NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(path), parameters, this,
-        [this, kind](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                endRequest();
-                showRefusal(envelope.message(), kSignInFailed);
-                return;
-            }
-            requestUserInfo(Json::object(envelope.msg), kind);
-        },
-        [this] { endRequest(); });
+        NetWorking::apiAddress(path), parameters, nullptr,
+        [self, kind](const QJsonValue &reply) { signInAnswered(self, reply, kind, std::nullopt); },
+        [self] {
+            if (LoginViewController *screen = present(self))
+                screen->endRequest();
+        });
 }
 
 // ---------------------------------------------------------------- the session
 
 void LoginViewController::requestUserInfo(const QJsonObject &msg, int loginType)
 {
+    finishSignIn(this, msg, loginType, std::nullopt);
+}
+
+void LoginViewController::finishSignIn(const QPointer<LoginViewController> &shown, const QJsonObject &msg,
+                                       int loginType, const std::optional<MemberSession::Credentials> &credentials)
+{
     const bool afterRegistration = loginType == RegisteredSession;
-    const auto fail = [this, afterRegistration](const QString &message) {
+    const auto failed = [shown, afterRegistration](const MemberSession::Outcome &outcome) {
         if (afterRegistration) {
-            registrationSignInFailed();
+            registrationSignInFailed(shown);
             return;
         }
-        m_pendingCredentials.reset();
-        endRequest();
-        showRefusal(message, kSignInFailed);
+        LoginViewController *screen = present(shown);
+        // A failed request says nothing on the screen, where the member sees the HUD go; once the
+        // screen is gone, the member learns the sign-in did not happen.
+        if (!screen) {
+            tellMember(orFallback(outcome.message, kSignInFailed));
+            return;
+        }
+        screen->endRequest();
+        if (outcome.kind != MemberSession::Outcome::Failed)
+            screen->showRefusal(outcome.message, kSignInFailed);
     };
     // A reply without a usable token is no sign-in: nothing of the session is written.
     const std::optional<MemberSession::SignIn> signIn = MemberSession::readSignIn(msg);
     if (!signIn) {
-        fail(QString());
+        failed({MemberSession::Outcome::Refused, {}});
         return;
     }
-    startRequest();
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/user")), {{QStringLiteral("token"), signIn->token}}, this,
-        [this, signIn = *signIn, loginType, fail, afterRegistration](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok || !envelope.msg.isObject()) {
-                fail(envelope.ok ? QString() : envelope.message());
+    if (LoginViewController *screen = present(shown))
+        screen->startRequest();
+    // The keychain pair only for a password sign-in, and only once the server took it.
+    const int kind = afterRegistration ? int(MemberSession::PasswordSession) : loginType;
+    MemberSession::requestUserInfo(
+        *signIn, kind, (loginType == MemberSession::PasswordSession || afterRegistration) ? credentials : std::nullopt,
+        [shown, failed](const MemberSession::Outcome &outcome) {
+            if (!outcome.established()) {
+                failed(outcome);
                 return;
             }
-            const int kind = afterRegistration ? int(MemberSession::PasswordSession) : loginType;
-            // The keychain pair only for a password sign-in, and only now the server took it.
-            const std::optional<MemberSession::Credentials> credentials =
-                (loginType == MemberSession::PasswordSession || afterRegistration) ? m_pendingCredentials
-                                                                                   : std::nullopt;
-            m_pendingCredentials.reset();
-            if (!MemberSession::establish(kind, signIn.token, signIn.expire, signIn.nickname, envelope.msg.toObject(),
-                                          credentials)) {
-                fail(QString());
+            LoginViewController *screen = present(shown);
+            if (!screen) {
+                tellMember(QStringLiteral("登录成功"));
                 return;
             }
-            MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
-            NotificationCenter::defaultCenter().postNotificationName(
-                QString::fromLatin1(NotificationName::RefreshMyViewControlHead));
-            endRequest();
-
+            screen->endRequest();
             // Back to the member centre's root when signed in from there, else to the opener.
-            NavigationController *nav = navigationController();
+            NavigationController *nav = screen->navigationController();
             ViewController *root = nav ? nav->rootViewController() : nullptr;
             if (root && root->inherits("MyViewController"))
                 nav->popToRootViewControllerAnimated(true);
             else
-                closeScreen();
-            submitDeviceToken();
-        },
-        [this, afterRegistration] {
-            if (afterRegistration) {
-                registrationSignInFailed();
-                return;
-            }
-            m_pendingCredentials.reset();
-            endRequest();
+                screen->closeScreen();
         });
 }
 
 void LoginViewController::submitDeviceToken()
 {
-    const Config &config = Config::currentConfig();
-    const QString deviceToken = StringExtension::stringUtils(config.deviceToken());
-    if (deviceToken.isEmpty())
-        return;
-    // Nothing waits for the answer; the screen may be gone by then.
-    NetWorking::defaultNetWorking().requestAddress(NetWorking::apiAddress(QStringLiteral("/devicetoken/add")),
-                                                   {{QStringLiteral("source"), QStringLiteral("ios")},
-                                                    {QStringLiteral("token"), config.token()},
-                                                    {QStringLiteral("device_token"), deviceToken}},
-                                                   nullptr, {}, {});
+    MemberSession::submitDeviceToken();
 }

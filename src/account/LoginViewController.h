@@ -110,8 +110,21 @@ private:
     // Checks shared by registration and binding; false after showing why.
     bool checkRegisterForm();
     void sendRegistration();
-    void signInAfterRegistration(const MemberSession::Credentials &credentials);
-    void registrationSignInFailed();
+    // The steps after a sign-in, a registration or a binding reply run whether or not the screen
+    // still lives (`screen` null once it is gone): the server has acted on them. With the screen
+    // gone the member learns the outcome on the screen shown now.
+    static void signInAfterRegistration(const QPointer<LoginViewController> &screen,
+                                        const MemberSession::Credentials &credentials);
+    static void registrationSignInFailed(const QPointer<LoginViewController> &screen);
+    // The screen while the member still has it: null once destroyed or taken off its stack.
+    static LoginViewController *present(const QPointer<LoginViewController> &screen);
+    // The reply of "/user/login" or of a WeChat, QQ or Weibo callback: on to the session step, or
+    // the refusal shown.
+    static void signInAnswered(const QPointer<LoginViewController> &screen, const QJsonValue &reply, int loginType,
+                               const std::optional<MemberSession::Credentials> &credentials);
+    // requestUserInfo with the keychain pair of a password sign-in.
+    static void finishSignIn(const QPointer<LoginViewController> &screen, const QJsonObject &msg, int loginType,
+                             const std::optional<MemberSession::Credentials> &credentials);
     void sendThirdParty(const QString &path, const QVariantMap &parameters, int kind);
     void startRequest();
     void endRequest();
@@ -146,7 +159,4 @@ private:
     bool m_busy = false;
     QString m_weChatState;
     bool m_weiboPending = false;
-    // The telephone and password of the password sign-in on its way: kept in the keychain only
-    // once the session is established.
-    std::optional<MemberSession::Credentials> m_pendingCredentials;
 };

@@ -3,7 +3,10 @@
 #include "BuildConfig.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
+#include "core/MainTabs.h"
 #include "core/NetWorking.h"
+#include "core/NotificationNames.h"
+#include "core/ReplyEnvelope.h"
 #include "core/ServerConfig.h"
 #include "core/StringExtension.h"
 #include "core/UserCenter.h"
@@ -11,6 +14,9 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/NetworkModule.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QPointer>
 
 
 const QString MemberSession::keychainService = QStringLiteral("zovmarket");
@@ -113,6 +119,46 @@ bool MemberSession::establishFromReply(int kind, const QJsonObject &signIn, cons
     return establish(kind, read->token, read->expire, read->nickname, profile, credentials);
 }
 
+void MemberSession::requestUserInfo(const SignIn &signIn, int kind, const std::optional<Credentials> &credentials,
+                                    std::function<void(const Outcome &)> done)
+{
+    // Bound to no screen: the session step outlives the screen that started it.
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/member/user")), {{QStringLiteral("token"), signIn.token}}, nullptr,
+        [signIn, kind, credentials, done](const QJsonValue &reply) {
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                done({Outcome::Refused, envelope.message()});
+                return;
+            }
+            if (!envelope.msg.isObject()
+                || !establish(kind, signIn.token, signIn.expire, signIn.nickname, envelope.msg.toObject(),
+                              credentials)) {
+                done({Outcome::Refused, {}}); // an "ok" without a usable profile or token
+                return;
+            }
+            MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
+            NotificationCenter::defaultCenter().postNotificationName(
+                QString::fromLatin1(NotificationName::RefreshMyViewControlHead));
+            done({Outcome::Established, {}});
+            submitDeviceToken();
+        },
+        [done] { done({Outcome::Failed, {}}); });
+}
+
+void MemberSession::submitDeviceToken()
+{
+    const Config &config = Config::currentConfig();
+    const QString deviceToken = StringExtension::stringUtils(config.deviceToken());
+    if (deviceToken.isEmpty())
+        return;
+    NetWorking::defaultNetWorking().requestAddress(NetWorking::apiAddress(QStringLiteral("/devicetoken/add")),
+                                                   {{QStringLiteral("source"), QStringLiteral("ios")},
+                                                    {QStringLiteral("token"), config.token()},
+                                                    {QStringLiteral("device_token"), deviceToken}},
+                                                   nullptr, {}, {});
+}
+
 void MemberSession::storeCredentials(const Credentials &credentials)
 {
     Keychain::shared().setPassword(keychainService, mobileAccount, credentials.mobile);
@@ -124,16 +170,26 @@ void MemberSession::storePassword(const QString &password)
     Keychain::shared().setPassword(keychainService, passwordAccount, password);
 }
 
-std::optional<MemberSession::Credentials> MemberSession::storedCredentials()
+void MemberSession::storedCredentials(QObject *context,
+                                      std::function<void(const std::optional<Credentials> &)> answer)
 {
-    Keychain &keychain = Keychain::shared();
-    const Keychain::PasswordResult mobile = keychain.password(keychainService, mobileAccount);
-    if (!mobile.ok() || mobile.password.isEmpty())
-        return std::nullopt;
-    const Keychain::PasswordResult password = keychain.password(keychainService, passwordAccount);
-    if (!password.ok() || password.password.isEmpty())
-        return std::nullopt;
-    return Credentials{mobile.password, password.password};
+    // The second read is made for the same context as the first, so a context that goes
+    // between the two hears nothing.
+    const QPointer<QObject> guard(context);
+    Keychain::shared().password(
+        keychainService, mobileAccount, context, [guard, answer](const Keychain::PasswordResult &mobile) {
+            if (!mobile.ok() || mobile.password.isEmpty()) {
+                answer(std::nullopt);
+                return;
+            }
+            Keychain::shared().password(keychainService, passwordAccount, guard.data(),
+                                        [mobile = mobile.password, answer](const Keychain::PasswordResult &password) {
+                                            if (!password.ok() || password.password.isEmpty())
+                                                answer(std::nullopt);
+                                            else
+                                                answer(Credentials{mobile, password.password});
+                                        });
+        });
 }
 
 void MemberSession::restoreAtLaunch()
@@ -141,57 +197,64 @@ void MemberSession::restoreAtLaunch()
     reinstallStoredCookie();
 }
 
-bool MemberSession::autoLogin(QObject *context, std::function<void()> finished)
+void MemberSession::autoLogin(QObject *context, std::function<void(bool sent)> finished)
 {
+    const auto done = [finished](bool sent) {
+        if (finished)
+            finished(sent);
+    };
     Config &config = Config::currentConfig();
     const double left = config.tokenValidity() - Clock::now();
     if (left > reuseAbove) {
         reinstallStoredCookie();
-        return false;
+        done(false);
+        return;
     }
 
-    const std::optional<Credentials> credentials = storedCredentials();
-    if (!credentials) {
-        if (isThirdParty(config.loginType()) && left < thirdPartyEndBelow)
-            AppConfig::logout();
-        else
-            reinstallStoredCookie(); // the server decides whether the stored session is still good
-        return false;
-    }
-
-    // A reply that arrives after the session changed (a sign-in by hand, a sign-out) answers for
-    // a session that is gone: it must neither end nor replace the current one.
+    // A keychain answer or a reply that arrives after the session changed (a sign-in by hand, a
+    // sign-out) answers for a session that is gone: it must neither end nor replace the current one.
     const QString sentFor = config.token();
-    const QVariantMap parameters{
-        {QStringLiteral("username"), credentials->mobile},
-        {QStringLiteral("password"), credentials->password},
-        {QStringLiteral("source"), QStringLiteral("iosapp")},
-        {QStringLiteral("channel"), QString::fromUtf8(BuildConfig::channel)},
-    };
-    const auto done = [finished] {
-        if (finished)
-            finished();
-    };
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/user/login")), parameters, context,
-        [sentFor, done](const QJsonValue &reply) {
-            Config &current = Config::currentConfig();
-            if (current.token() != sentFor) {
-                done();
-                return;
-            }
-            const ReLoginReply read = readReLogin(reply);
-            if (read.refused) {
-                AppConfig::logout(); // the server refused the stored pair
-            } else if (read.renewed) {
-                current.setToken(read.renewed->token);
-                current.setUserName(read.renewed->nickname);
-                current.setLoginType(PasswordSession);
-                replaceCookies(read.renewed->token);
-            }
-            done();
-        },
-        // No network, a time-out, a server error: the stored pair was not refused, keep the session.
-        done);
-    return true;
+    const int loginType = config.loginType();
+    const QPointer<QObject> guard(context);
+    storedCredentials(context, [guard, sentFor, loginType, left, done](const std::optional<Credentials> &credentials) {
+        if (Config::currentConfig().token() != sentFor) {
+            done(false);
+            return;
+        }
+        if (!credentials) {
+            if (isThirdParty(loginType) && left < thirdPartyEndBelow)
+                AppConfig::logout();
+            else
+                reinstallStoredCookie(); // the server decides whether the stored session is still good
+            done(false);
+            return;
+        }
+        const QVariantMap parameters{
+            {QStringLiteral("username"), credentials->mobile},
+            {QStringLiteral("password"), credentials->password},
+            {QStringLiteral("source"), QStringLiteral("iosapp")},
+            {QStringLiteral("channel"), QString::fromUtf8(BuildConfig::channel)},
+        };
+        NetWorking::defaultNetWorking().requestAddress(
+            NetWorking::apiAddress(QStringLiteral("/user/login")), parameters, guard.data(),
+            [sentFor, done](const QJsonValue &reply) {
+                Config &current = Config::currentConfig();
+                if (current.token() != sentFor) {
+                    done(true);
+                    return;
+                }
+                const ReLoginReply read = readReLogin(reply);
+                if (read.refused) {
+                    AppConfig::logout(); // the server refused the stored pair
+                } else if (read.renewed) {
+                    current.setToken(read.renewed->token);
+                    current.setUserName(read.renewed->nickname);
+                    current.setLoginType(PasswordSession);
+                    replaceCookies(read.renewed->token);
+                }
+                done(true);
+            },
+            // No network, a time-out, a server error: the stored pair was not refused, keep the session.
+            [done] { done(true); });
+    });
 }

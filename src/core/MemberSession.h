@@ -80,12 +80,34 @@ public:
     static bool establishFromReply(int kind, const QJsonObject &signIn, const QJsonObject &profile,
                                    const std::optional<Credentials> &credentials = std::nullopt);
 
-    // Keychain pair of the password sign-in; a failed write is not an error the member can act on
-    // and is ignored (the next silent re-login simply does not happen).
+    // How a sign-in's session step ended: the session was established, or the server refused the
+    // profile or answered without a usable one (its message, possibly empty), or the request failed.
+    struct Outcome {
+        enum Kind { Established, Refused, Failed } kind = Failed;
+        QString message;
+        bool established() const { return kind == Established; }
+    };
+    // The session step in which every sign-in ends: "/member/user" with the sign-in's token and,
+    // when it answers with the profile, establish() (with the keychain pair when credentials are
+    // given), the cart badge, the member centre's "refresh_MyViewControl_head", then `done`, then
+    // the device's registration for push. It runs to its end whether or not the screen that
+    // started it still lives: the server has issued the token, and the session must not be lost
+    // with the screen. `done` always runs once.
+    static void requestUserInfo(const SignIn &signIn, int kind, const std::optional<Credentials> &credentials,
+                                std::function<void(const Outcome &)> done);
+    // "/devicetoken/add" with the session's token, when a device token is known; nothing waits
+    // for the answer.
+    static void submitDeviceToken();
+
+    // Keychain pair of the password sign-in. The writes go on whatever happens meanwhile; a
+    // failed write is not an error the member can act on and is ignored (the next silent
+    // re-login simply does not happen).
     static void storeCredentials(const Credentials &credentials);
     static void storePassword(const QString &password);
-    // Both items, or nothing when either is missing or the keychain does not answer.
-    static std::optional<Credentials> storedCredentials();
+    // Both items, or nothing when either is missing or the keychain does not answer; the answer
+    // comes later, and only while context lives.
+    static void storedCredentials(QObject *context,
+                                  std::function<void(const std::optional<Credentials> &)> answer);
 
     // At launch: a stored session goes on carrying its cookie (session cookies do not outlive
     // the process). Installs nothing when signed out.
@@ -99,7 +121,9 @@ public:
     //   sign-in or a sign-out;
     // - otherwise a WeChat, QQ or Weibo session with less than thirdPartyEndBelow seconds left
     //   is ended, and any other stored session gets its cookie installed again.
-    // The request's handling is bound to context. Returns whether a request was sent; finished
-    // (optional) runs after its reply was handled, whatever the outcome.
-    static bool autoLogin(QObject *context, std::function<void()> finished = {});
+    // The keychain is asked without waiting for it; a session that changes before it answers is
+    // left alone. Everything after the call is bound to context. finished (optional) runs once
+    // the re-login is over, with whether a request was sent: at once when the keychain is not
+    // needed, else after the keychain's answer or the request's reply was handled.
+    static void autoLogin(QObject *context, std::function<void(bool sent)> finished = {});
 };

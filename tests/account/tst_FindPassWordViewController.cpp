@@ -24,10 +24,19 @@ using namespace TestSupport;
 namespace {
 const QString kTel = QStringLiteral("13800138000");
 
+// Answers come in the order the keychain was asked: once a question asked now is answered, so
+// is every one asked before, and what those answers wrote is stored.
+bool keychainAnswered()
+{
+    bool answered = false;
+    Keychain::shared().password("probe", "probe", nullptr, [&answered](const Keychain::PasswordResult &) { answered = true; });
+    return QTest::qWaitFor([&answered] { return answered; }, 5000);
+}
+
 QString stored(const QString &account)
 {
-    const Keychain::PasswordResult r = Keychain::shared().password(MemberSession::keychainService, account);
-    return r.ok() ? r.password : QString();
+    // The test's in-memory keychain, read as it stands.
+    return static_cast<InMemoryKeychain &>(Keychain::shared()).item(MemberSession::keychainService, account).value_or(QString());
 }
 
 void fill(FindPassWordViewController *screen, const QString &tel, const QString &code, const QString &password)
@@ -270,6 +279,7 @@ private slots:
         QTRY_VERIFY(!isOnTop(screen) || alive.isNull());
         settle();
         QVERIFY(alive.isNull());
+        QVERIFY(keychainAnswered());
         QCOMPARE(stored(MemberSession::mobileAccount), keychainTel);
         QCOMPARE(stored(MemberSession::passwordAccount), expectedPassword);
         QCOMPARE(server.requestCount(), 1); // nothing follows the save

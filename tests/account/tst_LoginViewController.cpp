@@ -60,8 +60,8 @@ QJsonObject profileMsg()
 
 QString stored(const QString &account)
 {
-    const Keychain::PasswordResult r = Keychain::shared().password(MemberSession::keychainService, account);
-    return r.ok() ? r.password : QString();
+    // The test's in-memory keychain, read as it stands.
+    return static_cast<InMemoryKeychain &>(Keychain::shared()).item(MemberSession::keychainService, account).value_or(QString());
 }
 
 // A root that records what the sign-in sends to the cart badge, as the application's root does.
@@ -123,6 +123,19 @@ class TestLoginViewController : public QObject
         login->phoneField()->setText(phone);
         login->checkCodeField()->setText(code);
         login->registerPassWordFeild()->setText(password);
+    }
+
+    // The form of the mode, filled and sent: sign-in, registration or binding.
+    static void submitForm(LoginViewController *login, int mode)
+    {
+        if (mode == LoginViewController::SignIn) {
+            login->userField()->setText(kPhone);
+            login->passwordField()->setText(kPassword);
+            login->login();
+        } else {
+            fillRegister(login, kPhone, "123456", kPassword);
+            login->registerUser();
+        }
     }
 
     bool closed(LoginViewController *login) const
@@ -264,7 +277,134 @@ private slots:
     void signInFormTakesTheKeptTelephone()
     {
         keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kPhone);
-        QCOMPARE(open(0)->userField()->text(), kPhone);
+        LoginViewController *login = open(0);
+        QTRY_COMPARE(login->userField()->text(), kPhone);
+    }
+
+    // A slow keychain freezes nothing: the form is there at once, and the kept telephone comes
+    // when the keychain answers, unless the member typed meanwhile or has left the screen.
+    void keptTelephoneFromASlowKeychain_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("answer comes") << "" << false;
+        QTest::newRow("member typed first") << "13900139000" << false;
+        QTest::newRow("screen closed first") << "" << true;
+    }
+    void keptTelephoneFromASlowKeychain()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, leave);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kPhone);
+        keychain->setHeld(true);
+        LoginViewController *login = open(0);
+        QPointer<LoginViewController> alive = login;
+        QVERIFY(login->loginView()->isVisible());
+        QCOMPARE(login->userField()->text(), QString());
+        QCOMPARE(keychain->pendingCount(), 1);
+        login->userField()->setText(typed);
+        if (leave) {
+            login->leftButton();
+            QVERIFY(closed(login));
+            settle();
+            QVERIFY(alive.isNull());
+        }
+        keychain->setHeld(false);
+        QCoreApplication::processEvents();
+        if (!leave)
+            QCOMPARE(login->userField()->text(), typed.isEmpty() ? kPhone : typed);
+    }
+
+    // Leaving the screen while the server works on a sign-in, a registration or a binding does
+    // not undo what the server did: the session is recorded (and the keychain pair kept, by a
+    // keychain that answers only after the screen is gone), and the member is told on the screen
+    // now shown.
+    void anAnswerCountsAfterLeavingTheScreen_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("leaveDuring");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("sign-in, during the profile") << 0 << "/member/user" << "tok-1" << "登录成功";
+        QTest::newRow("sign-in, during the sign-in") << 0 << "/user/login" << "tok-1" << "登录成功";
+        QTest::newRow("registration") << 1 << "/user/reg" << "tok-1" << "登录成功";
+        QTest::newRow("binding") << 2 << "/member/bind/tel" << "wx-session" << "绑定成功";
+    }
+    void anAnswerCountsAfterLeavingTheScreen()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, leaveDuring);
+        QFETCH(QString, token);
+        QFETCH(QString, toast);
+        if (mode == LoginViewController::BindTelephone) {
+            Config::currentConfig().setToken("wx-session");
+            Config::currentConfig().setLoginType(MemberSession::WeChatSession);
+        }
+        const QJsonValue answer = leaveDuring == "/member/user" ? QJsonValue(profileMsg())
+                                  : leaveDuring == "/user/login" ? QJsonValue(signInMsg())
+                                                                 : QJsonValue("ok");
+        server.setReply(leaveDuring, FakeReply::envelope(answer).withDelay(300));
+        PostCounter head(NotificationName::RefreshMyViewControlHead);
+        LoginViewController *login = open(mode);
+        QPointer<LoginViewController> alive = login;
+        submitForm(login, mode);
+        QVERIFY(server.waitForRequest(leaveDuring));
+        keychain->setHeld(true); // a slow keychain from here on
+        login->leftButton();
+        QVERIFY(closed(login));
+        settle();
+        QVERIFY(alive.isNull());
+
+        const QString last = mode == LoginViewController::BindTelephone ? "/member/bind/tel" : "/member/user";
+        QVERIFY(server.waitForAnswer(last));
+        auto *root = qobject_cast<BaseViewController *>(tabNav->topViewController());
+        QVERIFY(root);
+        QTRY_COMPARE(toastText(root), toast);
+        Config &config = Config::currentConfig();
+        QCOMPARE(config.token(), token);
+        if (mode != LoginViewController::BindTelephone) {
+            QCOMPARE(config.loginType(), 0);
+            QVERIFY(config.isLogin());
+            QVERIFY(UserCenter::defaultCenter().userInfoDTO());
+            QCOMPARE(head.count, 1);
+        } else {
+            QCOMPARE(config.loginType(), int(MemberSession::WeChatSession));
+        }
+        // The pair waits for the keychain, and is not lost when it answers.
+        QCOMPARE(stored(MemberSession::passwordAccount), QString());
+        keychain->setHeld(false);
+        QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
+        QCOMPARE(stored(MemberSession::passwordAccount), kPassword);
+    }
+
+    // After leaving, a refusal reaches the member as well, and nothing of a session is written.
+    void aRefusalAfterLeavingTheScreenIsShown_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("refusing");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("sign-in refused") << 0 << "/user/login" << "密码错误";
+        QTest::newRow("profile refused") << 0 << "/member/user" << "密码错误";
+        QTest::newRow("registration refused") << 1 << "/user/reg" << "密码错误";
+        QTest::newRow("registration's sign-in refused") << 1 << "/member/user" << "注册成功，请登录";
+        QTest::newRow("binding refused") << 2 << "/member/bind/tel" << "密码错误";
+    }
+    void aRefusalAfterLeavingTheScreenIsShown()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, refusing);
+        QFETCH(QString, toast);
+        server.setReply(refusing, FakeReply::envelope("密码错误", "error").withDelay(300));
+        LoginViewController *login = open(mode);
+        submitForm(login, mode);
+        QVERIFY(server.waitForRequest(refusing));
+        login->leftButton();
+        QVERIFY(closed(login));
+        settle();
+        QVERIFY(server.waitForAnswer(refusing));
+        auto *root = qobject_cast<BaseViewController *>(tabNav->topViewController());
+        QTRY_COMPARE(toastText(root), toast);
+        verifySignedOut();
     }
 
     void makerReadsTheModeNullSafe_data()

@@ -77,8 +77,9 @@ void addOtherCookie()
 
 QString keychainItem(const QString &account)
 {
-    const Keychain::PasswordResult result = Keychain::shared().password(MemberSession::keychainService, account);
-    return result.ok() ? result.password : QStringLiteral("(missing)");
+    return static_cast<InMemoryKeychain &>(Keychain::shared())
+        .item(MemberSession::keychainService, account)
+        .value_or(QStringLiteral("(missing)"));
 }
 
 // Everything a re-login may touch, to show that it touched nothing.
@@ -148,13 +149,19 @@ class TestSession : public QObject
 
     enum class ReLogin { NotSent, Answered, Unanswered };
 
-    // Runs the re-login and, when it sent a request, waits until its reply was handled.
+    // Runs the re-login and waits until it is over: the keychain's answer and, when it sent a
+    // request, its reply were handled.
     ReLogin reLogin()
     {
         bool done = false;
-        if (!MemberSession::autoLogin(&m_context, [&done] { done = true; }))
-            return ReLogin::NotSent;
-        return waitFor(done) ? ReLogin::Answered : ReLogin::Unanswered;
+        bool sent = false;
+        MemberSession::autoLogin(&m_context, [&done, &sent](bool requested) {
+            done = true;
+            sent = requested;
+        });
+        if (!waitFor(done))
+            return ReLogin::Unanswered;
+        return sent ? ReLogin::Answered : ReLogin::NotSent;
     }
 
     // A request of some screen after the session work, as the server receives it; a request
@@ -670,7 +677,12 @@ private slots:
         storeSession(MemberSession::PasswordSession, 600);
         storePair();
         bool done = false;
-        QVERIFY(MemberSession::autoLogin(&m_context, [&done] { done = true; }));
+        bool sent = false;
+        MemberSession::autoLogin(&m_context, [&done, &sent](bool requested) {
+            done = true;
+            sent = requested;
+        });
+        QVERIFY(m_server.waitForRequest("/user/login")); // the reply comes 300 ms later
         if (signInByHand)
             MemberSession::establish(MemberSession::PasswordSession, "by-hand", 86400, "小蜜", {},
                                      MemberSession::Credentials{kMobile, kPassword});
@@ -678,8 +690,60 @@ private slots:
             AppConfig::logout();
         const Snapshot before = Snapshot::take();
         QVERIFY(waitFor(done));
+        QVERIFY(sent);
         QCOMPARE(Config::currentConfig().token(), token);
         QVERIFY(Snapshot::take() == before);
+    }
+
+    // The re-login asks the keychain without waiting for it. What happens before the keychain
+    // answers wins: a sign-in by hand or a sign-out meanwhile, or the asker going away, and the
+    // stored pair is not sent.
+    void aSlowKeychainAnswerForAChangedSessionSendsNothing_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("sign-in by hand") << "sign-in";
+        QTest::newRow("sign-out") << "sign-out";
+        QTest::newRow("asker gone") << "gone";
+    }
+    void aSlowKeychainAnswerForAChangedSessionSendsNothing()
+    {
+        QFETCH(QString, meanwhile);
+        storeSession(MemberSession::PasswordSession, 600);
+        storePair();
+        m_keychain->setHeld(true);
+        auto asker = std::make_unique<QObject>();
+        bool done = false;
+        bool sent = false;
+        MemberSession::autoLogin(asker.get(), [&done, &sent](bool requested) {
+            done = true;
+            sent = requested;
+        });
+        QCoreApplication::processEvents();
+        QVERIFY(!done); // nothing waited for the keychain
+        if (meanwhile == "sign-in")
+            MemberSession::establish(MemberSession::PasswordSession, "by-hand", 86400, "小蜜", {});
+        else if (meanwhile == "sign-out")
+            AppConfig::logout();
+        else if (meanwhile == "gone")
+            asker.reset();
+        const QString token = Config::currentConfig().token();
+        const quint64 started = NetWorking::defaultNetWorking().startedCount();
+        m_keychain->setHeld(false);
+        if (meanwhile.isEmpty()) {
+            QVERIFY(waitFor(done));
+            QVERIFY(sent);
+            QCOMPARE(Config::currentConfig().token(), kFreshToken);
+            return;
+        }
+        // The keychain answers in order: once a later question is answered, the re-login's are.
+        bool probed = false;
+        Keychain::shared().password("probe", "probe", nullptr, [&probed](const Keychain::PasswordResult &) { probed = true; });
+        QVERIFY(waitFor(probed));
+        QCOMPARE(NetWorking::defaultNetWorking().startedCount(), started);
+        QVERIFY(!sent);
+        QCOMPARE(done, meanwhile != "gone");
+        QCOMPARE(Config::currentConfig().token(), token);
     }
 
     // --- the password stays in the keychain ---------------------------------------------------

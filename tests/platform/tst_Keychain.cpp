@@ -35,6 +35,40 @@ QStringList filesContaining(const QString &root, const QString &needle, const QD
     }
     return found;
 }
+// One operation, waited for: its answer, or none when it never came.
+template <typename R, typename Start>
+std::optional<R> waitedFor(Start start)
+{
+    std::optional<R> answer;
+    start([&answer](const R &r) { answer = r; });
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 5000))
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<Keychain::Result> write(Keychain &keychain, const QString &service, const QString &account,
+                                      const QString &secret)
+{
+    return waitedFor<Keychain::Result>(
+        [&](Keychain::Answer answer) { keychain.setPassword(service, account, secret, nullptr, std::move(answer)); });
+}
+
+std::optional<Keychain::PasswordResult> read(Keychain &keychain, const QString &service, const QString &account)
+{
+    return waitedFor<Keychain::PasswordResult>(
+        [&](Keychain::PasswordAnswer answer) { keychain.password(service, account, nullptr, std::move(answer)); });
+}
+
+std::optional<Keychain::Result> remove(Keychain &keychain, const QString &service, const QString &account)
+{
+    return waitedFor<Keychain::Result>(
+        [&](Keychain::Answer answer) { keychain.deletePassword(service, account, nullptr, std::move(answer)); });
+}
+
+Keychain::Status status(const std::optional<Keychain::Result> &answer)
+{
+    return answer ? answer->status : Keychain::Status::Error;
+}
 } // namespace
 
 class TestKeychain : public QObject
@@ -44,19 +78,19 @@ private slots:
     void inMemoryReplacesReadsAndDeletes()
     {
         InMemoryKeychain keychain;
-        QCOMPARE(keychain.password("zovmarket", "mobile").status, Keychain::Status::NotFound);
-        QVERIFY(keychain.setPassword("zovmarket", "mobile", "13800000000").ok());
-        QVERIFY(keychain.setPassword("zovmarket", "mobile", "密码 ✓").ok());
-        QVERIFY(keychain.setPassword("other", "mobile", "x").ok());
+        QCOMPARE(status(read(keychain, "zovmarket", "mobile")), Keychain::Status::NotFound);
+        QCOMPARE(status(write(keychain, "zovmarket", "mobile", "13800000000")), Keychain::Status::Ok);
+        QCOMPARE(status(write(keychain, "zovmarket", "mobile", "密码 ✓")), Keychain::Status::Ok);
+        QCOMPARE(status(write(keychain, "other", "mobile", "x")), Keychain::Status::Ok);
         QCOMPARE(keychain.count(), 2);
-        const Keychain::PasswordResult read = keychain.password("zovmarket", "mobile");
-        QVERIFY(read.ok());
-        QCOMPARE(read.password, QStringLiteral("密码 ✓"));
+        const std::optional<Keychain::PasswordResult> got = read(keychain, "zovmarket", "mobile");
+        QVERIFY(got && got->ok());
+        QCOMPARE(got->password, QStringLiteral("密码 ✓"));
 
-        QVERIFY(keychain.deletePassword("zovmarket", "mobile").ok());
-        QCOMPARE(keychain.password("zovmarket", "mobile").status, Keychain::Status::NotFound);
-        QCOMPARE(keychain.deletePassword("zovmarket", "mobile").status, Keychain::Status::NotFound);
-        QCOMPARE(keychain.password("other", "mobile").password, QStringLiteral("x"));
+        QCOMPARE(status(remove(keychain, "zovmarket", "mobile")), Keychain::Status::Ok);
+        QCOMPARE(status(read(keychain, "zovmarket", "mobile")), Keychain::Status::NotFound);
+        QCOMPARE(status(remove(keychain, "zovmarket", "mobile")), Keychain::Status::NotFound);
+        QCOMPARE(read(keychain, "other", "mobile")->password, QStringLiteral("x"));
     }
 
     void inMemoryCanPlayAMachineWithoutKeychain()
@@ -64,11 +98,72 @@ private slots:
         InMemoryKeychain keychain;
         keychain.setPassword("s", "a", "kept");
         keychain.setAvailable(false);
-        QCOMPARE(keychain.setPassword("s", "a", "new").status, Keychain::Status::NoKeychain);
-        QCOMPARE(keychain.password("s", "a").status, Keychain::Status::NoKeychain);
-        QCOMPARE(keychain.deletePassword("s", "a").status, Keychain::Status::NoKeychain);
+        QCOMPARE(status(write(keychain, "s", "a", "new")), Keychain::Status::NoKeychain);
+        QCOMPARE(status(read(keychain, "s", "a")), Keychain::Status::NoKeychain);
+        QCOMPARE(status(remove(keychain, "s", "a")), Keychain::Status::NoKeychain);
         keychain.setAvailable(true);
-        QCOMPARE(keychain.password("s", "a").password, QStringLiteral("kept"));
+        QCOMPARE(read(keychain, "s", "a")->password, QStringLiteral("kept"));
+    }
+
+    // The caller's code never runs inside its own call: an answer given at once waits for the
+    // event loop, from every keychain (the in-memory one, and the one without its module).
+    void anAnswerNeverComesBeforeTheCallReturns_data()
+    {
+        QTest::addColumn<bool>("withoutModule");
+        QTest::newRow("in memory") << false;
+        QTest::newRow("no keychain module") << true;
+    }
+    void anAnswerNeverComesBeforeTheCallReturns()
+    {
+        QFETCH(bool, withoutModule);
+        const auto restore = qScopeGuard([] {
+            qunsetenv("ZOV_KEYCHAIN_MODULE");
+            Keychain::setShared(nullptr);
+        });
+        if (withoutModule) {
+            qputenv("ZOV_KEYCHAIN_MODULE", QDir::temp().filePath("nowhere/libzovkeychain.so").toUtf8());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("passwords are not kept"));
+            Keychain::setShared(nullptr);
+        } else {
+            Keychain::setShared(std::make_unique<InMemoryKeychain>());
+        }
+        Keychain &keychain = Keychain::shared();
+        QStringList answers;
+        keychain.setPassword("s", "a", "v", nullptr, [&answers](const Keychain::Result &) { answers << "set"; });
+        keychain.password("s", "a", nullptr, [&answers](const Keychain::PasswordResult &) { answers << "read"; });
+        keychain.deletePassword("s", "a", nullptr, [&answers](const Keychain::Result &) { answers << "delete"; });
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers, QStringList({"set", "read", "delete"}));
+    }
+
+    // A slow keychain: nothing is applied or answered while it is held; released, the operations
+    // take effect and are answered in the order they were made. An answer for a context that went
+    // meanwhile is dropped, the operation itself is not.
+    void aSlowKeychainAnswersInOrderAndOnlyToContextsThatLive()
+    {
+        InMemoryKeychain keychain;
+        keychain.setPassword("s", "a", "old");
+        keychain.setHeld(true);
+        auto screen = std::make_unique<QObject>();
+        QObject stays;
+        QStringList answers;
+        keychain.setPassword("s", "a", "new", screen.get(), [&answers](const Keychain::Result &r) {
+            answers << (r.ok() ? "screen: written" : "screen: failed");
+        });
+        keychain.password("s", "a", &stays, [&answers](const Keychain::PasswordResult &r) { answers << r.password; });
+        keychain.deletePassword("s", "b", &stays, [&answers](const Keychain::Result &r) {
+            answers << (r.status == Keychain::Status::NotFound ? "b: not found" : "b: ?");
+        });
+        QCOMPARE(keychain.pendingCount(), 3);
+        QCOMPARE(keychain.item("s", "a"), std::optional<QString>("old"));
+        QCoreApplication::processEvents();
+        QVERIFY(answers.isEmpty());
+
+        screen.reset(); // the screen that asked closes before the keychain answers
+        keychain.setHeld(false);
+        QTRY_COMPARE(answers, QStringList({"new", "b: not found"}));
+        QCOMPARE(keychain.item("s", "a"), std::optional<QString>("new")); // the write is not lost
+        QCOMPARE(keychain.pendingCount(), 0);
     }
 
     void sharedCanBeSwapped()
@@ -82,7 +177,9 @@ private slots:
         Keychain::setShared(nullptr);
         // The default again: the module's keychain, which knows nothing of the one installed.
         QVERIFY(&Keychain::shared() != static_cast<Keychain *>(installed));
-        QVERIFY(Keychain::shared().password("s", "a").password.isEmpty());
+        const std::optional<Keychain::PasswordResult> got = read(Keychain::shared(), "s", "a");
+        QVERIFY(got);
+        QVERIFY(got->password.isEmpty());
     }
 
     // Without its module the keychain keeps nothing and every call says why.
@@ -105,13 +202,13 @@ private slots:
         Keychain::setShared(nullptr);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(reason) + ".*passwords are not kept"));
         Keychain &keychain = Keychain::shared();
-        const Keychain::Result written = keychain.setPassword("zovmarket", "password", "secret-1");
-        QCOMPARE(written.status, Keychain::Status::NoKeychain);
-        QVERIFY2(written.errorString.contains(reason), qPrintable(written.errorString));
-        const Keychain::PasswordResult read = keychain.password("zovmarket", "password");
-        QCOMPARE(read.status, Keychain::Status::NoKeychain);
-        QVERIFY(read.password.isEmpty());
-        QCOMPARE(keychain.deletePassword("zovmarket", "password").status, Keychain::Status::NoKeychain);
+        const std::optional<Keychain::Result> written = write(keychain, "zovmarket", "password", "secret-1");
+        QCOMPARE(status(written), Keychain::Status::NoKeychain);
+        QVERIFY2(written->errorString.contains(reason), qPrintable(written->errorString));
+        const std::optional<Keychain::PasswordResult> got = read(keychain, "zovmarket", "password");
+        QCOMPARE(status(got), Keychain::Status::NoKeychain);
+        QVERIFY(got->password.isEmpty());
+        QCOMPARE(status(remove(keychain, "zovmarket", "password")), Keychain::Status::NoKeychain);
     }
 
     void secretServiceWithoutASessionBusSaysNoKeychainAndKeepsNothing()
@@ -129,17 +226,17 @@ private slots:
 
         // "No keychain" (not a timed-out call) is the proof that it answered at once rather than
         // waiting on a bus; a hang would run into the test's time limit.
-        const Keychain::Result written = keychain.setPassword("zovmarket", "password", secret);
-        const Keychain::PasswordResult read = keychain.password("zovmarket", "password");
-        const Keychain::Result deleted = keychain.deletePassword("zovmarket", "password");
+        const std::optional<Keychain::Result> written = write(keychain, "zovmarket", "password", secret);
+        const std::optional<Keychain::PasswordResult> got = read(keychain, "zovmarket", "password");
+        const std::optional<Keychain::Result> deleted = remove(keychain, "zovmarket", "password");
         qInstallMessageHandler(previous);
 
-        QCOMPARE(written.status, Keychain::Status::NoKeychain);
-        QCOMPARE(read.status, Keychain::Status::NoKeychain);
-        QCOMPARE(deleted.status, Keychain::Status::NoKeychain);
-        QVERIFY(read.password.isEmpty());
+        QCOMPARE(status(written), Keychain::Status::NoKeychain);
+        QCOMPARE(status(got), Keychain::Status::NoKeychain);
+        QCOMPARE(status(deleted), Keychain::Status::NoKeychain);
+        QVERIFY(got->password.isEmpty());
 
-        QVERIFY(!written.errorString.contains(secret));
+        QVERIFY(!written->errorString.contains(secret));
         for (const QString &line : std::as_const(logLines))
             QVERIFY2(!line.contains(secret), qPrintable(line));
         for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})

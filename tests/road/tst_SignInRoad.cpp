@@ -46,8 +46,8 @@ const QString kWeChatAppId = QStringLiteral("wx1234567890abcdef");
 
 QString stored(const QString &account)
 {
-    const Keychain::PasswordResult r = Keychain::shared().password(MemberSession::keychainService, account);
-    return r.ok() ? r.password : QString();
+    // The test's in-memory keychain, read as it stands.
+    return static_cast<InMemoryKeychain &>(Keychain::shared()).item(MemberSession::keychainService, account).value_or(QString());
 }
 
 void tap(QAbstractButton *button)
@@ -244,7 +244,7 @@ private slots:
         keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
         LoginViewController *login = openSignIn();
         QVERIFY(login);
-        QCOMPARE(login->userField()->text(), kPhone); // the kept telephone
+        QTRY_COMPARE(login->userField()->text(), kPhone); // the kept telephone, when the keychain answers
 
         tap(login->forgetButton());
         auto *reset = app.topAs<FindPassWordViewController>();
@@ -263,7 +263,7 @@ private slots:
         QTRY_COMPARE(app.top(), static_cast<ViewController *>(login));
         QCOMPARE(server.lastRequest("/user/reset").query,
                  (QMap<QString, QString>{{"tel", kPhone}, {"verify", "123456"}, {"password", "new-pass9"}}));
-        QCOMPARE(stored(MemberSession::passwordAccount), QString("new-pass9"));
+        QTRY_COMPARE(stored(MemberSession::passwordAccount), QString("new-pass9")); // when the keychain answers
         QVERIFY(!AppConfig::isLogin()); // a reset signs no one in
 
         type(login->passwordField(), "new-pass9");

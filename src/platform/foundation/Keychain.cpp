@@ -5,6 +5,9 @@
 #include "platform/foundation/PluginFile.h"
 #include "platform/foundation/SystemLog.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace {
 std::unique_ptr<Keychain> &active()
 {
@@ -17,19 +20,51 @@ class UnavailableKeychain : public Keychain
 {
 public:
     explicit UnavailableKeychain(QString reason) : m_reason(std::move(reason)) {}
-    Result setPassword(const QString &, const QString &, const QString &) override { return fail(); }
-    PasswordResult password(const QString &, const QString &) override
+
+protected:
+    void startSetPassword(const QString &, const QString &, const QString &,
+                          std::function<void(const Result &)> done) override
+    {
+        done(fail());
+    }
+    void startPassword(const QString &, const QString &, std::function<void(const PasswordResult &)> done) override
     {
         PasswordResult result;
         static_cast<Result &>(result) = fail();
-        return result;
+        done(result);
     }
-    Result deletePassword(const QString &, const QString &) override { return fail(); }
+    void startDeletePassword(const QString &, const QString &, std::function<void(const Result &)> done) override
+    {
+        done(fail());
+    }
 
 private:
     Result fail() const { return Result{Status::NoKeychain, m_reason}; }
     QString m_reason;
 };
+
+// Starts an operation and hands its answer to `answer` while `context` lives (always without a
+// context), never before this returns: an answer given at once is passed on from the event loop.
+template <typename R, typename Start>
+void startBound(QObject *context, std::function<void(const R &)> answer, Start start)
+{
+    const bool bound = context != nullptr;
+    const QPointer<QObject> guard(context);
+    const auto deliver = [bound, guard, answer = std::move(answer)](const R &result) {
+        if (answer && (!bound || guard))
+            answer(result);
+    };
+    const auto returned = std::make_shared<bool>(false);
+    start([returned, deliver](const R &result) {
+        if (*returned) {
+            deliver(result);
+            return;
+        }
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [deliver, result] { deliver(result); }, Qt::QueuedConnection);
+    });
+    *returned = true;
+}
 
 std::unique_ptr<Keychain> loadSecretService()
 {
@@ -42,6 +77,28 @@ std::unique_ptr<Keychain> loadSecretService()
     return std::make_unique<UnavailableKeychain>(reason);
 }
 } // namespace
+
+void Keychain::setPassword(const QString &service, const QString &account, const QString &secret, QObject *context,
+                           Answer answer)
+{
+    startBound<Result>(context, std::move(answer), [&](std::function<void(const Result &)> done) {
+        startSetPassword(service, account, secret, std::move(done));
+    });
+}
+
+void Keychain::password(const QString &service, const QString &account, QObject *context, PasswordAnswer answer)
+{
+    startBound<PasswordResult>(context, std::move(answer), [&](std::function<void(const PasswordResult &)> done) {
+        startPassword(service, account, std::move(done));
+    });
+}
+
+void Keychain::deletePassword(const QString &service, const QString &account, QObject *context, Answer answer)
+{
+    startBound<Result>(context, std::move(answer), [&](std::function<void(const Result &)> done) {
+        startDeletePassword(service, account, std::move(done));
+    });
+}
 
 Keychain &Keychain::shared()
 {

@@ -17,9 +17,9 @@ class KeychainSupport
 {
 public:
     virtual ~KeychainSupport() = default;
-    // A keychain on the Secret Service whose calls wait at most timeoutMs each.
+    // A keychain on the Secret Service whose calls are answered within timeoutMs each.
     virtual std::unique_ptr<Keychain> secretService(int timeoutMs) = 0;
 };
 
-#define KeychainSupport_iid "zovmarket.KeychainSupport/1.0"
+#define KeychainSupport_iid "zovmarket.KeychainSupport/2.0"
 Q_DECLARE_INTERFACE(KeychainSupport, KeychainSupport_iid)

@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -35,75 +34,83 @@ const Keychain::Result kNoKeychain{Keychain::Status::NoKeychain,
                                    QStringLiteral("No Secret Service is available")};
 } // namespace
 
-Keychain::Result SecretServiceKeychain::run(std::unique_ptr<QKeychain::Job> &job) const
+namespace {
+// What a finished job says, as our status.
+Keychain::Result outcome(const QKeychain::Job &job)
 {
-    if (!secretServiceReachable())
-        return kNoKeychain;
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job.get(), &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(m_timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!finished) {
-        // The job may still answer later: let it delete itself then rather than under its feet.
-        job->setAutoDelete(true);
-        job.release();
-        qCWarning(lcKeychain, "Keychain: no answer from the Secret Service");
-        return {Status::NoKeychain, QStringLiteral("The keychain did not answer in time")};
-    }
-    const QString text = job->errorString();
-    switch (job->error()) {
+    const QString text = job.errorString();
+    switch (job.error()) {
     case QKeychain::NoError:
-        return {Status::Ok, {}};
+        return {Keychain::Status::Ok, {}};
     case QKeychain::EntryNotFound:
-        return {Status::NotFound, text};
+        return {Keychain::Status::NotFound, text};
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-        return {Status::NoKeychain, text};
+        return {Keychain::Status::NoKeychain, text};
     default:
         // The service may have gone away between the check and the job.
         if (!secretServiceReachable())
             return kNoKeychain;
-        return {Status::Error, text.isEmpty() ? QStringLiteral("Keychain error") : text};
+        return {Keychain::Status::Error, text.isEmpty() ? QStringLiteral("Keychain error") : text};
     }
 }
+} // namespace
 
-Keychain::Result SecretServiceKeychain::setPassword(const QString &service, const QString &account,
-                                                    const QString &secret)
+void SecretServiceKeychain::run(QKeychain::Job *job, std::function<void(const QKeychain::Job *, const Result &)> done) const
 {
-    auto writer = std::make_unique<QKeychain::WritePasswordJob>(service);
+    if (!secretServiceReachable()) {
+        delete job;
+        done(nullptr, kNoKeychain);
+        return;
+    }
+    // qtkeychain runs its jobs one after the other, in the order they were started. The job
+    // deletes itself once it has finished, also after its time is up.
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [answered, done](QKeychain::Job *finished) {
+        if (*answered)
+            return;
+        *answered = true;
+        done(finished, outcome(*finished));
+    });
+    QTimer::singleShot(m_timeoutMs, job, [answered, done] {
+        if (*answered)
+            return;
+        *answered = true;
+        qCWarning(lcKeychain, "Keychain: no answer from the Secret Service");
+        done(nullptr, {Status::NoKeychain, QStringLiteral("The keychain did not answer in time")});
+    });
+    job->start();
+}
+
+void SecretServiceKeychain::startSetPassword(const QString &service, const QString &account, const QString &secret,
+                                             std::function<void(const Result &)> done)
+{
+    auto *writer = new QKeychain::WritePasswordJob(service);
     writer->setKey(account);
     writer->setTextData(secret);
-    std::unique_ptr<QKeychain::Job> job = std::move(writer);
-    return run(job);
+    run(writer, [done](const QKeychain::Job *, const Result &result) { done(result); });
 }
 
-Keychain::PasswordResult SecretServiceKeychain::password(const QString &service, const QString &account)
+void SecretServiceKeychain::startPassword(const QString &service, const QString &account,
+                                          std::function<void(const PasswordResult &)> done)
 {
-    auto reader = std::make_unique<QKeychain::ReadPasswordJob>(service);
+    auto *reader = new QKeychain::ReadPasswordJob(service);
     reader->setKey(account);
-    QKeychain::ReadPasswordJob *read = reader.get();
-    std::unique_ptr<QKeychain::Job> job = std::move(reader);
-    PasswordResult result;
-    static_cast<Result &>(result) = run(job);
-    if (result.ok() && job)
-        result.password = read->textData();
-    return result;
+    run(reader, [done](const QKeychain::Job *job, const Result &outcome) {
+        PasswordResult result;
+        static_cast<Result &>(result) = outcome;
+        if (outcome.ok() && job)
+            result.password = static_cast<const QKeychain::ReadPasswordJob *>(job)->textData();
+        done(result);
+    });
 }
 
-Keychain::Result SecretServiceKeychain::deletePassword(const QString &service, const QString &account)
+void SecretServiceKeychain::startDeletePassword(const QString &service, const QString &account,
+                                                std::function<void(const Result &)> done)
 {
-    auto deleter = std::make_unique<QKeychain::DeletePasswordJob>(service);
+    auto *deleter = new QKeychain::DeletePasswordJob(service);
     deleter->setKey(account);
-    std::unique_ptr<QKeychain::Job> job = std::move(deleter);
-    return run(job);
+    run(deleter, [done](const QKeychain::Job *, const Result &result) { done(result); });
 }

@@ -2,28 +2,32 @@
 
 #include "platform/foundation/Keychain.h"
 
-#include <memory>
+#include <functional>
 
 namespace QKeychain {
 class Job;
 }
 
-// The desktop's Secret Service through qtkeychain. Its jobs are asynchronous: each call waits for
-// its job in a local event loop, at most `timeoutMs`. qtkeychain's insecure fallback (a plain
+// The desktop's Secret Service through qtkeychain, whose jobs are asynchronous as our calls are: a
+// job that has not finished within `timeoutMs` is answered NoKeychain (it may still end later). qtkeychain's insecure fallback (a plain
 // settings file) stays off, so without a Secret Service the answer is NoKeychain and nothing is kept.
 class SecretServiceKeychain : public Keychain
 {
 public:
     explicit SecretServiceKeychain(int timeoutMs = 5000);
 
-    Result setPassword(const QString &service, const QString &account, const QString &secret) override;
-    PasswordResult password(const QString &service, const QString &account) override;
-    Result deletePassword(const QString &service, const QString &account) override;
+protected:
+    void startSetPassword(const QString &service, const QString &account, const QString &secret,
+                          std::function<void(const Result &)> done) override;
+    void startPassword(const QString &service, const QString &account,
+                       std::function<void(const PasswordResult &)> done) override;
+    void startDeletePassword(const QString &service, const QString &account,
+                             std::function<void(const Result &)> done) override;
 
 private:
-    // Starts the job, waits for it and maps its outcome. A job that has not finished by the timeout
-    // is released to delete itself whenever it ends; `job` is then empty.
-    Result run(std::unique_ptr<QKeychain::Job> &job) const;
+    // Starts the job (which it owns from now on) and maps its outcome; `done` gets the finished job,
+    // or null when it did not finish in time or never started.
+    void run(QKeychain::Job *job, std::function<void(const QKeychain::Job *, const Result &)> done) const;
 
     int m_timeoutMs;
 };
