@@ -5,6 +5,7 @@
 
 #include "platform/ui/WebView.h"
 
+#include <QHash>
 #include <QList>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -95,7 +96,9 @@ public:
     {
         scripts.append(script);
         if (done)
-            done(script == QLatin1String("document.title") ? QVariant(pageTitle) : QVariant());
+            done(scriptAnswers.contains(script)                  ? scriptAnswers.value(script)
+                 : script == QLatin1String("document.title") ? QVariant(pageTitle)
+                                                             : QVariant());
     }
     void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
                    std::function<QString(const QUrl &)> bootstrap) override
@@ -138,6 +141,8 @@ public:
     QList<QUrl> loads;
     QList<QUrl> history;
     QStringList scripts;
+    // What the page answers to a script (its height, say); document.title is its title.
+    QHash<QString, QVariant> scriptAnswers;
     int backs = 0;
     QString pageTitle;
     QObject *bridge = nullptr;

@@ -500,7 +500,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
         if (mostlyVertical ? !dragV : !dragH) {
             if (ScrollView *outer = enclosingScrollView(mostlyVertical)) {
                 m_pressed = false;
-                outer->beginPress(outer->mapFrom(this, m_pressPos), m_lastMoveTime);
+                outer->beginPress(mapTo(outer, m_pressPos), m_lastMoveTime);
                 event->ignore();
                 return;
             }
