@@ -66,12 +66,20 @@ private:
         QWidget *to = target();
         if (!to)
             return;
-        const QPointF pos = to->mapFrom(from, event->position());
-        QWheelEvent copy(pos, event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
-                         event->modifiers(), event->phase(), event->inverted(), event->source(),
-                         event->pointingDevice());
-        copy.setTimestamp(event->timestamp());
-        QCoreApplication::sendEvent(to, &copy);
+        // Qt passes a wheel event that it did not get from the window system to no parent, so
+        // it goes up here, as the window system's would.
+        QPointF pos = from->mapTo(to, event->position());
+        for (QPointer<QWidget> w = to; w;) {
+            QWheelEvent copy(pos, event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
+                             event->modifiers(), event->phase(), event->inverted(), event->source(),
+                             event->pointingDevice());
+            copy.setTimestamp(event->timestamp());
+            QCoreApplication::sendEvent(w, &copy);
+            if (copy.isAccepted() || !w || w->isWindow())
+                return;
+            pos = w->mapToParent(pos);
+            w = w->parentWidget();
+        }
     }
 
     void passOn(QWidget *from, QMouseEvent *event)
@@ -79,7 +87,7 @@ private:
         QWidget *to = target();
         if (!to)
             return;
-        const QPointF pos = to->mapFrom(from, event->position());
+        const QPointF pos = from->mapTo(to, event->position());
         QMouseEvent copy(event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type(), pos,
                          event->scenePosition(), event->globalPosition(), event->button(), event->buttons(),
                          event->modifiers(), event->pointingDevice());
