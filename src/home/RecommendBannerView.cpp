@@ -55,6 +55,7 @@ RecommendBannerView::RecommendBannerView(const QRect &frame, QWidget *parent) : 
     m_pageCtrl->setGeometry(0, height() - 20, width(), 20);
     m_pageCtrl->setCurrentPageIndicatorTintColor(Palette::accent);
     m_pageCtrl->setCurrentPage(0);
+    connect(m_pageCtrl, &PageControl::valueChanged, this, &RecommendBannerView::pageAction);
 
     m_timer.setSingleShot(false);
     connect(&m_timer, &QTimer::timeout, this, &RecommendBannerView::dingshiqi);
@@ -93,6 +94,16 @@ void RecommendBannerView::dingshiqi()
         return;
     const QPointF offset = m_bannerCollectionView->contentOffset();
     m_bannerCollectionView->setContentOffset(QPointF(offset.x() + width(), 0), true);
+}
+
+void RecommendBannerView::pageAction()
+{
+    if (!rotates())
+        return;
+    const qreal x = std::trunc((m_pageCtrl->currentPage() + 1) * width());
+    m_bannerCollectionView->setContentOffset(QPointF(x, 0), true);
+    // The next advance comes a full interval after the tap, from the page tapped.
+    setupTimer();
 }
 
 void RecommendBannerView::settle()

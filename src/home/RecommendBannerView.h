@@ -51,6 +51,8 @@ public:
 
     // One advance: an animated scroll to the next page.
     void dingshiqi();
+    // The member tapped a dot: an animated scroll to its page, and the advance goes on from there.
+    void pageAction();
 
     // Collection data source and delegate.
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;

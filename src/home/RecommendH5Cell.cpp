@@ -18,6 +18,8 @@ RecommendH5Cell::RecommendH5Cell(const QString &reuseIdentifier, QWidget *parent
 {
     m_webView = WebView::create(contentView());
     m_webView->setGeometry(0, 0, Screen::width(), 100);
+    // The cell is as tall as the page: the wheel and drags over it move the home list.
+    m_webView->setPassesScrollingOn(true);
     m_bridge->setWebView(m_webView);
     // The bridge for the site's own pages only; each gets the token it answers getToken with.
     m_webView->setBridge(m_bridge, &ZOVJsObjCModel::isShopPage,

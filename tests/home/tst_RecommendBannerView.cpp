@@ -206,6 +206,54 @@ private slots:
         QTest::mouseClick(c.view.bannerCollectionView(), Qt::LeftButton, {}, QPoint(W / 2, 40));
         QCOMPARE(c.taps.tapped, QList<CirclepicModelPtr>{list[0]});
     }
+
+    // A tap on a dot turns, animated, to its page and the advance goes on from there; the current
+    // dot and the banner beside the dots keep their own taps.
+    void tapOnADot_data()
+    {
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<int>("page");
+        QTest::newRow("last dot") << 2 << 2;
+        QTest::newRow("middle dot") << 1 << 1;
+        QTest::newRow("current dot") << 0 << 0;
+    }
+    void tapOnADot()
+    {
+        QFETCH(int, dot);
+        QFETCH(int, page);
+        Carousel c;
+        c.view.setBannerArray(banners(3));
+        PageControl *dots = c.view.pageCtrl();
+        const QPoint at = dots->dotRect(dot).center().toPoint();
+        // What the pointer is over there takes the tap, as the window system gives it.
+        QCOMPARE(c.view.childAt(dots->mapTo(&c.view, at)), static_cast<QWidget *>(dots));
+        QSignalSpy ended(c.view.bannerCollectionView(), &ScrollView::scrollingAnimationEnded);
+        QTest::mouseClick(dots, Qt::LeftButton, {}, at);
+        if (dot != 0)
+            QVERIFY(ended.wait(2000) || ended.size() > 0);
+        QCOMPARE(c.x(), qreal((page + 1) * W));
+        QCOMPARE(c.page(), page);
+        QVERIFY(c.view.isTimerRunning());
+        QVERIFY(c.taps.tapped.isEmpty());
+        // The next advance leaves from the page tapped.
+        QVERIFY(c.tick());
+        QCOMPARE(c.page(), (page + 1) % 3);
+        QCOMPARE(c.x(), qreal(((page + 1) % 3 + 1) * W));
+    }
+
+    void besideTheDotsTheBannerTakesTheTap()
+    {
+        Carousel c;
+        const QList<CirclepicModelPtr> list = banners(3);
+        c.view.setBannerArray(list);
+        PageControl *dots = c.view.pageCtrl();
+        const QPoint at(8, dots->geometry().center().y());
+        QWidget *under = c.view.childAt(at);
+        QVERIFY(under && under != dots);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&c.view, at));
+        QCOMPARE(c.taps.tapped, QList<CirclepicModelPtr>{list[0]});
+        QCOMPARE(c.page(), 0);
+    }
 };
 
 ZOV_TEST_MAIN(TestRecommendBannerView)

@@ -4,13 +4,20 @@
 #include "catalogue/GoodsListViewController.h"
 #include "support/PendingScreen.h"
 #include "core/ZOVWebViewController.h"
+#include "home/RecommendBannerView.h"
+#include "home/RecommendH5Cell.h"
 #include "home/RecommendViewController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -34,6 +41,45 @@ QJsonObject payload(bool h5, bool crazy, bool activity, int pages = 3)
     if (crazy)
         msg["crazy"] = QJsonObject{{"total", 3}, {"list", QJsonArray{QJsonObject{{"endtime", "99999999999"}}}}};
     return msg;
+}
+
+// Input as the window system delivers it: to the deepest widget under the pointer, then on up
+// to its parents while ignored. Points are in view's coordinates.
+QWidget *under(QWidget *view, QPoint at)
+{
+    QWidget *w = view->childAt(at);
+    return w ? w : view;
+}
+
+bool wheelAt(QWidget *view, QPoint at, int angleY, quint64 time = 0)
+{
+    QWidget *target = under(view, at);
+    const QPointF pos = target->mapFrom(view, QPointF(at));
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    event.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
+    return event.isAccepted();
+}
+
+// Press, move and release all go to the widget the press went down on, at the pointer's place
+// on the screen (that widget moves with the content it is in).
+void dragAt(QWidget *view, QPoint from, QPoint to)
+{
+    QWidget *target = under(view, from);
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(view, from));
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(target, target->mapFrom(view, from + (to - from) * i / 10));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(view, to));
+}
+
+QJsonArray threeBanners()
+{
+    QJsonArray list;
+    for (int i = 1; i <= 3; ++i)
+        list.append(QJsonObject{{"id", QString::number(i)}, {"type", "goods"}, {"param", "7"}, {"pic", "/b.jpg"}});
+    return list;
 }
 
 QStringList types(const RecommendViewController &channel)
@@ -240,6 +286,96 @@ private slots:
             QFAIL(qPrintable(QString("unexpected screen ") + pushed->metaObject()->className()));
         }
         QCOMPARE(got, detail);
+    }
+
+    // The web module, as tall as its page, and the rotating banner sit in the list: the wheel and
+    // a drag over them move the list, and a tap on the page still reaches the page.
+    void scrollingOverTheWebModuleAndTheBanner()
+    {
+        QJsonObject msg = payload(true, false, false);
+        msg["banner"] = threeBanners();
+        m_server.setJson("/mobile/index", msg);
+        RecommendViewController *channel = open();
+        TableView *table = channel->tableView();
+        QVERIFY(channel->h5cell());
+        auto *page = qobject_cast<FakeWebView *>(channel->h5cell()->webView());
+        QVERIFY(page);
+        page->scriptAnswers.insert(QStringLiteral("document.body.scrollHeight"), 2000);
+        page->finish(QStringLiteral("module"));
+        QTRY_COMPARE(page->height(), 2000);
+        QVERIFY(page->surface());
+
+        // The banner: a vertical wheel and a vertical drag move the list, not the pages.
+        CollectionView *banner = channel->headView()->bannerCollectionView();
+        const qreal bannerX = banner->contentOffset().x();
+        const QPoint overBanner(100, 60);
+        QVERIFY(banner->isAncestorOf(under(table, overBanner)));
+        QVERIFY(wheelAt(table, overBanner, -120));
+        QCOMPARE(table->contentOffset().y(), 48.0);
+        QCOMPARE(banner->contentOffset().x(), bannerX);
+        table->setContentOffset({0, 0});
+        dragAt(table, QPoint(100, 150), QPoint(100, 50));
+        QCOMPARE(table->contentOffset().y(), 100.0);
+        QCOMPARE(banner->contentOffset().x(), bannerX);
+
+        // The page fills the list: wheel and drags over it move the list; the page scrolls none.
+        const qreal pageTop = page->mapTo(table->contentView(), QPoint(0, 0)).y();
+        table->setContentOffset({0, pageTop});
+        const QPoint overPage(100, 200);
+        QCOMPARE(under(table, overPage), static_cast<QWidget *>(page->surface()));
+        QVERIFY(wheelAt(table, overPage, -120));
+        QCOMPARE(table->contentOffset().y(), pageTop + 48);
+        dragAt(table, QPoint(100, 300), QPoint(100, 150));
+        QCOMPARE(table->contentOffset().y(), pageTop + 48 + 150);
+        dragAt(table, QPoint(100, 150), QPoint(100, 250));
+        QCOMPARE(table->contentOffset().y(), pageTop + 48 + 50);
+        QCOMPARE(page->surface()->wheels, 0);
+        QCOMPARE(page->surface()->presses, 0);
+        // A tap is the page's: it gets its click where the press went down, and the list stays.
+        const qreal before = table->contentOffset().y();
+        QTest::mouseClick(page->surface(), Qt::LeftButton, {}, QPoint(30, 40));
+        QCOMPARE(page->surface()->clicks, QList<QPoint>{QPoint(30, 40)});
+        QCOMPARE(table->contentOffset().y(), before);
+    }
+
+    // Wheel notches towards the top of the list, 16 ms apart in their own time, the refresh each
+    // starts answered before the next notch: one turn refreshes at most once, and only when it
+    // pulls the header fully out. A rest between two turns makes them two.
+    void aWheelTurnIsOnePull_data()
+    {
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("one notch up") << 1 << 120 << 1 << 0;
+        QTest::newRow("ten notches up") << 10 << 120 << 1 << 1;
+        QTest::newRow("a burst of 300 up") << 300 << 120 << 1 << 1;
+        QTest::newRow("ten down") << 10 << -120 << 1 << 0;
+        QTest::newRow("two turns of ten up") << 10 << 120 << 2 << 2;
+    }
+    void aWheelTurnIsOnePull()
+    {
+        QFETCH(int, notches);
+        QFETCH(int, angle);
+        QFETCH(int, turns);
+        QFETCH(int, refreshes);
+        RecommendViewController *channel = open();
+        TableView *table = channel->tableView();
+        RefreshHeader *header = channel->refreshHeader();
+        const int before = m_server.requestCount("/mobile/index");
+        quint64 time = 1000;
+        for (int turn = 0; turn < turns; ++turn) {
+            for (int i = 0; i < notches; ++i) {
+                time += 16;
+                wheelAt(table, QPoint(100, 300), angle, time);
+                // The shop answers at once: the refresh is over before the next notch.
+                if (header->isRefreshing())
+                    QTRY_VERIFY(!header->isRefreshing());
+            }
+            time += 1000;
+        }
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/mobile/index") - before, refreshes);
     }
 
     void backToTopShowsPastAThousand()

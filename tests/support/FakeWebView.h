@@ -5,7 +5,48 @@
 
 #include "platform/ui/WebView.h"
 
+#include <QHash>
 #include <QList>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+// What the engine puts into the view once a page shows: a widget over the whole view that takes
+// every wheel turn and press (the page scrolls and clicks), counted here.
+class FakePageSurface : public QWidget
+{
+public:
+    explicit FakePageSurface(QWidget *parent) : QWidget(parent)
+    {
+        setGeometry(parent->rect());
+        show();
+    }
+    int wheels = 0;
+    int presses = 0;
+    QList<QPoint> clicks; // where a press was let go without leaving the spot
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        ++presses;
+        m_pressAt = event->position().toPoint();
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->position().toPoint() == m_pressAt)
+            clicks.append(m_pressAt);
+        event->accept();
+    }
+
+private:
+    QPoint m_pressAt;
+};
 
 class FakeWebView : public WebView
 {
@@ -33,10 +74,15 @@ public:
         loads.append(url);
         history.append(url);
         m_url = url;
+        showSurface();
     }
     QUrl url() const override { return m_url; }
     QString title() const override { return pageTitle; }
-    void setHtml(const QString &, const QUrl &baseUrl) override { m_url = baseUrl; }
+    void setHtml(const QString &, const QUrl &baseUrl) override
+    {
+        m_url = baseUrl;
+        showSurface();
+    }
     bool canGoBack() const override { return history.size() > 1; }
     void back() override
     {
@@ -50,7 +96,9 @@ public:
     {
         scripts.append(script);
         if (done)
-            done(script == QLatin1String("document.title") ? QVariant(pageTitle) : QVariant());
+            done(scriptAnswers.contains(script)                  ? scriptAnswers.value(script)
+                 : script == QLatin1String("document.title") ? QVariant(pageTitle)
+                                                             : QVariant());
     }
     void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
                    std::function<QString(const QUrl &)> bootstrap) override
@@ -87,9 +135,14 @@ public:
         return true;
     }
 
+    // The page's widget, made with the first page as the engine makes it; null before.
+    FakePageSurface *surface() const { return m_surface; }
+
     QList<QUrl> loads;
     QList<QUrl> history;
     QStringList scripts;
+    // What the page answers to a script (its height, say); document.title is its title.
+    QHash<QString, QVariant> scriptAnswers;
     int backs = 0;
     QString pageTitle;
     QObject *bridge = nullptr;
@@ -97,7 +150,20 @@ public:
     std::function<bool(const QUrl &)> allowed;
     std::function<QString(const QUrl &)> bootstrap;
 
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_surface)
+            m_surface->setGeometry(rect());
+    }
+
 private:
+    void showSurface()
+    {
+        if (!m_surface)
+            m_surface = new FakePageSurface(this);
+    }
     QUrl m_url;
+    FakePageSurface *m_surface = nullptr;
     static inline FakeWebView *s_last = nullptr;
 };

@@ -1,16 +1,21 @@
 #include "platform/ui/PageControl.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+
+#include <cmath>
 
 PageControl::PageControl(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    updateHitArea();
 }
 
 void PageControl::setNumberOfPages(int count)
 {
     m_numberOfPages = qMax(0, count);
     setCurrentPage(m_currentPage);
+    updateHitArea();
     update();
 }
 
@@ -26,6 +31,7 @@ void PageControl::setCurrentPage(int page)
 void PageControl::setHidesForSinglePage(bool hides)
 {
     m_hidesForSinglePage = hides;
+    updateHitArea();
     update();
 }
 
@@ -68,4 +74,65 @@ void PageControl::paintEvent(QPaintEvent *)
         painter.setBrush(i == m_currentPage ? m_currentTint : m_tint);
         painter.drawEllipse(dotRect(i));
     }
+}
+
+QRectF PageControl::dotHitRect(int index) const
+{
+    const QRectF dot = dotRect(index);
+    return QRectF(dot.left() - dotSpacing / 2, 0, dotDiameter + dotSpacing, height());
+}
+
+int PageControl::dotAt(const QPointF &pos) const
+{
+    const int count = visibleDotCount();
+    if (count == 0 || !rect().contains(pos.toPoint()))
+        return -1;
+    const qreal left = dotHitRect(0).left();
+    const qreal index = std::floor((pos.x() - left) / (dotDiameter + dotSpacing));
+    return index >= 0 && index < count ? int(index) : -1;
+}
+
+void PageControl::updateHitArea()
+{
+    const int count = visibleDotCount();
+    setAttribute(Qt::WA_TransparentForMouseEvents, count < 2);
+    if (count < 2) {
+        clearMask();
+        return;
+    }
+    // Beside the dots the pager underneath keeps its taps and drags.
+    const QRectF first = dotHitRect(0), last = dotHitRect(count - 1);
+    setMask(QRegion(QRectF(first.topLeft(), last.bottomRight()).toAlignedRect()));
+}
+
+void PageControl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateHitArea();
+}
+
+void PageControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressedDot = dotAt(event->position());
+    event->setAccepted(m_pressedDot >= 0);
+}
+
+void PageControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const int pressed = m_pressedDot;
+    m_pressedDot = -1;
+    // A tap is let go over the dot it went down on.
+    if (pressed < 0 || dotAt(event->position()) != pressed || pressed == m_currentPage)
+        return;
+    setCurrentPage(pressed);
+    emit valueChanged(m_currentPage);
 }

@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
-// A row of dots, one per page, the current one in its own colour, centred in the view. It only
-// shows where a pager is; it takes no taps (they reach the pager underneath).
+// A row of dots, one per page, the current one in its own colour, centred in the view. A tap on
+// a dot makes its page current and says so (valueChanged); the rest of the view takes no taps,
+// which reach the pager underneath.
 class PageControl : public QWidget
 {
     Q_OBJECT
@@ -30,11 +31,27 @@ public:
     // Where dot i is drawn, in the view's coordinates.
     QRectF dotRect(int index) const;
 
+    // The dot a tap at pos (the view's coordinates) is for, or -1: each dot takes its share of
+    // the row, the spacing around it included, over the view's height.
+    int dotAt(const QPointF &pos) const;
+
     static constexpr qreal dotDiameter = 7;
     static constexpr qreal dotSpacing = 9;
 
+signals:
+    // The member tapped another dot; it is the current page now.
+    void valueChanged(int page);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // Only the dots take the mouse; with fewer than two there is nothing to choose.
+    void updateHitArea();
+    QRectF dotHitRect(int index) const;
 
 private:
     int m_numberOfPages = 0;
@@ -42,4 +59,5 @@ private:
     bool m_hidesForSinglePage = false;
     QColor m_tint = QColor(191, 191, 191); // visible on light and dark pictures alike
     QColor m_currentTint = Qt::white;
+    int m_pressedDot = -1;
 };

@@ -30,7 +30,14 @@ RefreshHeader::RefreshHeader(QWidget *parent) : QWidget(parent)
 
     m_wheelQuiet.setSingleShot(true);
     m_wheelQuiet.setInterval(kWheelQuietMs);
-    connect(&m_wheelQuiet, &QTimer::timeout, this, [this] { m_machine.wheelEnded(); });
+    // Notches that carry their time tell where a turn of the wheel ends (see handleWheel); the
+    // rest are taken to end with the quiet.
+    connect(&m_wheelQuiet, &QTimer::timeout, this, [this] {
+        if (m_lastWheelTime != 0)
+            m_machine.wheelRested();
+        else
+            m_machine.wheelEnded();
+    });
 
     m_insetAnimation.setDuration(kInsetAnimationMs);
     m_insetAnimation.setEasingCurve(QEasingCurve::OutCubic);
@@ -246,6 +253,15 @@ bool RefreshHeader::handleWheel(QWheelEvent *event)
                                                        : QPointF(event->pixelDelta());
     if (std::abs(delta.y()) < std::abs(delta.x()) || delta.y() == 0)
         return false;
+    // One turn of the wheel is one pull, however many notches it has and however soon the
+    // refresh it started is over. A turn ends where the wheel rests a while, by the notches'
+    // own times (a refresh that takes long does not cut a turn in two), or where a touchpad
+    // says a new scroll begins.
+    const quint64 time = event->timestamp();
+    if (event->phase() == Qt::ScrollBegin
+        || (time != 0 && m_lastWheelTime != 0 && (time < m_lastWheelTime || time - m_lastWheelTime > kWheelQuietMs)))
+        m_machine.wheelEnded();
+    m_lastWheelTime = time;
     // Only at the top: elsewhere the wheel scrolls the list.
     const bool atTop = m_scrollView->contentOffset().y() <= -m_machine.topInset() + 0.5;
     if (!atTop)
@@ -255,10 +271,7 @@ bool RefreshHeader::handleWheel(QWheelEvent *event)
         return false;
     }
     event->accept();
-    if (isRefreshing())
-        m_wheelQuiet.stop();
-    else
-        m_wheelQuiet.start();
+    m_wheelQuiet.start();
     runPendingBlock();
     return true;
 }

@@ -34,6 +34,8 @@ void RefreshStateMachine::setOriginalTopInset(qreal top)
 void RefreshStateMachine::dragStarted()
 {
     m_dragging = true;
+    // A hand on the list begins a gesture of its own.
+    m_wheelSpent = false;
     // A drag takes over from a wheel pull where it stands; the offset carries the pull on.
     if (m_wheelPull > 0 && m_state != State::Refreshing) {
         const qreal before = topInset();
@@ -61,6 +63,9 @@ void RefreshStateMachine::dragEnded()
 bool RefreshStateMachine::wheelPulled(qreal distance)
 {
     distance = sane(distance);
+    // The rest of a turn that has refreshed pulls nothing; turning away scrolls the list.
+    if (m_wheelSpent)
+        return distance > 0;
     if (m_state == State::Refreshing || m_dragging || m_height <= 0)
         return false;
     // Pushing back is only ours while the header is partly out; otherwise the list scrolls.
@@ -70,12 +75,20 @@ bool RefreshStateMachine::wheelPulled(qreal distance)
     m_wheelPull = qBound<qreal>(0, m_wheelPull + distance, m_height);
     emitInsetIfChanged(before);
     setPullDistance(m_wheelPull);
-    if (m_wheelPull >= m_height)
+    if (m_wheelPull >= m_height) {
         beginRefreshing();
+        m_wheelSpent = true;
+    }
     return true;
 }
 
 void RefreshStateMachine::wheelEnded()
+{
+    m_wheelSpent = false;
+    wheelRested();
+}
+
+void RefreshStateMachine::wheelRested()
 {
     if (m_state == State::Refreshing || m_wheelPull <= 0)
         return;

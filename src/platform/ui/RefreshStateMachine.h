@@ -46,10 +46,17 @@ public:
 
     // A wheel turned towards the top while the list is at its top pulls the header out by
     // `distance` points (negative pushes it back). Reaching the full height counts as letting
-    // go: the refresh starts. Returns whether the wheel was used for the pull.
+    // go: the refresh starts. One turn of the wheel (a burst of notches) refreshes at most once:
+    // after that its further notches towards the top are taken and do nothing, also once the
+    // refresh has ended. Returns whether the wheel was used.
     bool wheelPulled(qreal distance);
-    // The wheel stopped before the header was fully out: the header goes back.
+    // The wheel rested before the header was fully out: the header goes back.
+    void wheelRested();
+    // The turn of the wheel is over: the header goes back if partly out, and the next turn may
+    // refresh again.
     void wheelEnded();
+    // Whether the turn under way has refreshed already.
+    bool isWheelSpent() const { return m_wheelSpent; }
 
     // Both return whether anything changed (a second begin while refreshing does nothing).
     bool beginRefreshing();
@@ -66,5 +73,6 @@ private:
     qreal m_height = 0;
     qreal m_originalTop = 0;
     qreal m_wheelPull = 0;
+    bool m_wheelSpent = false;
     bool m_dragging = false;
 };

@@ -226,6 +226,25 @@ bool ScrollView::isOverList(const QPointF &pos) const
     return false;
 }
 
+bool ScrollView::dragsVertically() const
+{
+    return m_scrollEnabled && (canScrollVertically() || (m_bounces && m_alwaysBounceVertical));
+}
+
+bool ScrollView::dragsHorizontally() const
+{
+    return m_scrollEnabled && (canScrollHorizontally() || (m_bounces && m_alwaysBounceHorizontal));
+}
+
+ScrollView *ScrollView::enclosingScrollView(bool vertical) const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *outer = qobject_cast<ScrollView *>(w); outer && (vertical ? outer->dragsVertically()
+                                                                             : outer->dragsHorizontally()))
+            return outer;
+    return nullptr;
+}
+
 QRectF ScrollView::visibleContentRect() const
 {
     return QRectF(m_offset, QSizeF(width(), height()));
@@ -383,11 +402,13 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     const qreal amount = mostlyVertical ? delta.y() : delta.x();
     // A vertical wheel drives a horizontal-only view (pagers, strips); otherwise the wheel
     // goes to the enclosing view. One that comes up from a list inside (at its end) was meant for
-    // that list: it does not turn the pages around it.
+    // that list: it does not turn the pages around it. Nor does one over a strip that sits in a
+    // list (a banner): that wheel moves the list.
     bool vertical;
     if (mostlyVertical && canScrollVertically())
         vertical = true;
-    else if (canScrollHorizontally() && !(mostlyVertical && isOverList(event->position())))
+    else if (canScrollHorizontally()
+             && !(mostlyVertical && (isOverList(event->position()) || enclosingScrollView(true))))
         vertical = false;
     else if (canScrollVertically())
         vertical = true;
@@ -434,18 +455,23 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    beginPress(event->position(), event->timestamp());
+}
+
+void ScrollView::beginPress(const QPointF &pos, quint64 timestamp)
+{
     // The release of the last press never came (it went to another widget, or the grab was
     // lost): that drag ends here, or the content would stay where it was pulled to.
     if (m_pressed)
-        finishPress(event->timestamp());
+        finishPress(timestamp);
     m_pressStoppedMotion = m_motion == Motion::Momentum || m_motion == Motion::Spring;
     if (m_pressStoppedMotion)
         stopMotion();
     m_pressed = true;
     m_dragging = false;
-    m_pressPos = m_lastPos = event->position();
+    m_pressPos = m_lastPos = pos;
     m_velocity = {};
-    m_lastMoveTime = event->timestamp();
+    m_lastMoveTime = timestamp;
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent *event)
@@ -461,12 +487,25 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const QPointF pos = event->position();
-    const bool dragV = canScrollVertically() || (m_bounces && m_alwaysBounceVertical);
-    const bool dragH = canScrollHorizontally() || (m_bounces && m_alwaysBounceHorizontal);
+    const bool dragV = dragsVertically();
+    const bool dragH = dragsHorizontally();
     if (!m_dragging) {
-        if (!m_scrollEnabled || (!dragV && !dragH))
+        const QPointF moved = pos - m_pressPos;
+        if (moved.manhattanLength() < kDragThreshold)
             return;
-        if ((pos - m_pressPos).manhattanLength() < kDragThreshold)
+        // A drag this view cannot follow (up and down over a banner, across over a list in a
+        // pager) belongs to the view around it that can: it takes the press over from here and
+        // this move and the rest of the gesture go on up to it.
+        const bool mostlyVertical = std::abs(moved.y()) >= std::abs(moved.x());
+        if (mostlyVertical ? !dragV : !dragH) {
+            if (ScrollView *outer = enclosingScrollView(mostlyVertical)) {
+                m_pressed = false;
+                outer->beginPress(mapTo(outer, m_pressPos), m_lastMoveTime);
+                event->ignore();
+                return;
+            }
+        }
+        if (!dragV && !dragH)
             return;
         // The content then follows the finger from where it went down, slop included.
         m_dragging = true;

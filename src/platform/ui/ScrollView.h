@@ -134,6 +134,13 @@ private:
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;
     bool isOverList(const QPointF &pos) const;
+    // Whether a drag (or a wheel) in that direction moves this view.
+    bool dragsVertically() const;
+    bool dragsHorizontally() const;
+    // The nearest scroll view around this one that a drag in that direction moves.
+    ScrollView *enclosingScrollView(bool vertical) const;
+    // A press begins at pos (this view's coordinates), whether it came here or was handed over.
+    void beginPress(const QPointF &pos, quint64 timestamp);
     QPointF pageTarget(const QPointF &velocity) const;
     void stopMotion();
     void startMotion(Motion motion, const QPointF &target);

@@ -3,11 +3,165 @@
 #include "platform/foundation/NetworkModule.h"
 #include "platform/ui/WebEngineInterface.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLibrary>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
+
+// Takes the wheel and the left button from the engine's widgets (made by the engine, some only
+// once a page shows, so each new one is watched too) and gives them to the web view's parent, as
+// if the page had left them: they go on up to the list. A press let go without a drag is then
+// given to the page after all, so its links still answer a click.
+class ScrollPassing final : public QObject
+{
+public:
+    explicit ScrollPassing(WebView *view) : QObject(view), m_view(view), m_viewObject(view)
+    {
+        watch(view);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+                watch(static_cast<QWidget *>(child));
+            return false;
+        case QEvent::Wheel:
+            // The view's own (no engine widget under the pointer) goes up by itself.
+            if (watched == m_viewObject)
+                return false;
+            passOn(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event));
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (watched == m_viewObject || m_replaying)
+                return false;
+            return mouse(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    void watch(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+
+    QWidget *target() const { return m_view->parentWidget(); }
+
+    void passOn(QWidget *from, QWheelEvent *event)
+    {
+        event->accept();
+        QWidget *to = target();
+        if (!to)
+            return;
+        // Qt passes a wheel event that it did not get from the window system to no parent, so
+        // it goes up here, as the window system's would.
+        QPointF pos = from->mapTo(to, event->position());
+        for (QPointer<QWidget> w = to; w;) {
+            QWheelEvent copy(pos, event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
+                             event->modifiers(), event->phase(), event->inverted(), event->source(),
+                             event->pointingDevice());
+            copy.setTimestamp(event->timestamp());
+            QCoreApplication::sendEvent(w, &copy);
+            if (copy.isAccepted() || !w || w->isWindow())
+                return;
+            pos = w->mapToParent(pos);
+            w = w->parentWidget();
+        }
+    }
+
+    void passOn(QWidget *from, QMouseEvent *event)
+    {
+        QWidget *to = target();
+        if (!to)
+            return;
+        const QPointF pos = from->mapTo(to, event->position());
+        QMouseEvent copy(event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type(), pos,
+                         event->scenePosition(), event->globalPosition(), event->button(), event->buttons(),
+                         event->modifiers(), event->pointingDevice());
+        copy.setTimestamp(event->timestamp());
+        QCoreApplication::sendEvent(to, &copy);
+    }
+
+    bool mouse(QWidget *watched, QMouseEvent *event)
+    {
+        const bool left = event->button() == Qt::LeftButton || (event->buttons() & Qt::LeftButton);
+        if (!left)
+            return false; // hovering and the other buttons are the page's
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (event->button() != Qt::LeftButton)
+                return false;
+            m_pressedOn = watched;
+            m_pressPos = event->position();
+            m_pressGlobal = event->globalPosition();
+            m_pressTime = event->timestamp();
+            m_dragged = false;
+            break;
+        case QEvent::MouseMove:
+            if (!m_pressedOn)
+                return false;
+            // As far as a list lets a finger move before it counts as a drag.
+            if ((event->globalPosition() - m_pressGlobal).manhattanLength() >= 5)
+                m_dragged = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (event->button() != Qt::LeftButton || !m_pressedOn)
+                return false;
+            break;
+        default:
+            return false;
+        }
+        event->accept();
+        QPointer<ScrollPassing> alive(this);
+        passOn(watched, event);
+        if (!alive || event->type() != QEvent::MouseButtonRelease)
+            return true;
+        const QPointer<QWidget> pressed = m_pressedOn;
+        m_pressedOn = nullptr;
+        if (m_dragged || !pressed)
+            return true;
+        // A tap: the page gets its click now.
+        m_replaying = true;
+        QMouseEvent press(QEvent::MouseButtonPress, m_pressPos, pressed->mapTo(pressed->window(), m_pressPos),
+                          m_pressGlobal, Qt::LeftButton, Qt::LeftButton, event->modifiers(), event->pointingDevice());
+        press.setTimestamp(m_pressTime);
+        QCoreApplication::sendEvent(pressed, &press);
+        if (alive && pressed) {
+            QMouseEvent release(QEvent::MouseButtonRelease, m_pressPos, pressed->mapTo(pressed->window(), m_pressPos),
+                                m_pressGlobal, Qt::LeftButton, Qt::NoButton, event->modifiers(),
+                                event->pointingDevice());
+            release.setTimestamp(event->timestamp());
+            QCoreApplication::sendEvent(pressed, &release);
+        }
+        if (alive)
+            m_replaying = false;
+        return true;
+    }
+
+    QWidget *m_view;
+    // Compared with the watched object as a plain object (also while widgets are going).
+    QObject *m_viewObject;
+    QPointer<QWidget> m_pressedOn;
+    QPointF m_pressPos;
+    QPointF m_pressGlobal;
+    quint64 m_pressTime = 0;
+    bool m_dragged = false;
+    bool m_replaying = false;
+};
 
 // Where no engine can be loaded: loads nothing and says so, so a screen takes its failure path.
 class NoEngineWebView final : public WebView
@@ -131,6 +285,19 @@ static WebView::LinkOpener &installedOpener()
 }
 
 WebView::WebView(QWidget *parent) : QWidget(parent) {}
+
+void WebView::setPassesScrollingOn(bool on)
+{
+    if (on == passesScrollingOn())
+        return;
+    if (on) {
+        m_scrollPassing = new ScrollPassing(this);
+    } else {
+        // Its filters go with it.
+        delete m_scrollPassing;
+        m_scrollPassing = nullptr;
+    }
+}
 
 void WebView::setExternalLinkOpener(LinkOpener opener) { installedOpener() = std::move(opener); }
 

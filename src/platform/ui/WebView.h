@@ -52,6 +52,12 @@ public:
     using LinkOpener = std::function<void(const QUrl &url)>;
     static void setExternalLinkOpener(LinkOpener opener);
     static void openExternally(const QUrl &url);
+    // For a page sized to its content inside a list (the home's web module): the page does not
+    // scroll, and the wheel and drags over it move the view it sits in. A press let go without a
+    // drag still reaches the page, as a click, once it is let go.
+    void setPassesScrollingOn(bool on);
+    bool passesScrollingOn() const { return m_scrollPassing != nullptr; }
+
     using Navigation = WebEngine::Navigation;
     using NavigationFilter = std::function<bool(const QUrl &url, Navigation kind)>;
     // Asked before each main-frame navigation, load() included; false keeps the page where it is.
@@ -77,5 +83,6 @@ protected:
 
 private:
     bool m_contentOnly = false;
+    QObject *m_scrollPassing = nullptr;
     NavigationFilter m_navigationFilter;
 };
