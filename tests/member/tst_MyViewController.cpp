@@ -234,7 +234,10 @@ private slots:
         auto *my = open(fixture);
         QCOMPARE(TestSupport::toastText(my), QStringLiteral("当前网络不可用，请检测网络设置"));
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath), 0);
+        // The head portrait of the profile still held may be fetched from the picture cache's
+        // host (an earlier test's load can also land now): only the shop's API counts here.
+        const int pictures = m_server.requestCount(QStringLiteral("/upload/2015/a.jpg"));
+        QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath) - pictures, 0);
     }
 
     void signingOutElsewhereShowsTheSignedOutForm()
