@@ -143,8 +143,10 @@ void EvaluateCell::setPhotos(const QList<ImageModel> &photos)
         QPushButton *thumb = m_thumbnails.at(k);
         if (k < m_photoCount) {
             const QSize side = thumb->size();
-            const QImage &image = photos.at(k).image;
-            thumb->setIcon(QIcon(QPixmap::fromImage(image.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation))));
+            // The photo fills the square, its middle kept, so the bar runs along its bottom edge.
+            const QImage covering = photos.at(k).image.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QRect middle(QPoint((covering.width() - side.width()) / 2, (covering.height() - side.height()) / 2), side);
+            thumb->setIcon(QIcon(QPixmap::fromImage(covering.copy(middle))));
             setProgress(k, photos.at(k).progress());
             thumb->show();
         } else {
