@@ -80,7 +80,8 @@ void CarzyCollectionCell::fill()
 {
     const NewGoodsDetailModel empty;
     const NewGoodsDetailModel &goods = m_model ? *m_model : empty;
-    RecommendBaseCell::showPicture(m_imgView, goods.pic(), QStringLiteral("empty290-290"));
+    // A tile is a third of the screen wide: the 378-point thumbnail is plenty.
+    RecommendBaseCell::showPicture(m_imgView, goods.pic(), QStringLiteral("empty290-290"), QStringLiteral("1"));
     m_priceLabel->setText(yuan(goods.price()));
     const bool discounted = goods.isdiscount() == 1;
     m_discountImageView->setVisible(discounted);

@@ -27,6 +27,7 @@ public:
     QLabel *marketplace() const { return m_marketplace; }
     QLabel *activity() const { return m_activity; }
     ImageView *discountImageView() const { return m_discountImageView; }
+    ImageView *imgView() const { return m_imgView; }
 
 private:
     void fill();

@@ -49,9 +49,13 @@ qreal RecommendBaseCell::scaled(qreal n)
     return Screen::width() * n / 320;
 }
 
-void RecommendBaseCell::showPicture(ImageView *view, const QString &path, const QString &placeholder)
+void RecommendBaseCell::showPicture(ImageView *view, const QString &path, const QString &placeholder,
+                                    const QString &size)
 {
-    const QUrl address = path.trimmed().isEmpty() ? QUrl() : NetWorking::defaultNetWorking().originalImageAddress(path);
+    const NetWorking &net = NetWorking::defaultNetWorking();
+    const QUrl address = path.trimmed().isEmpty() ? QUrl()
+                         : size.isEmpty()          ? net.originalImageAddress(path)
+                                                   : net.imageAddress(path, size);
     if (address.isValid() && !address.isEmpty())
         view->setImageWithURL(address, placeholder);
     else if (placeholder.isEmpty())

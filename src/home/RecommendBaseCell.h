@@ -30,8 +30,10 @@ public:
     // W * n / 320 for the current screen width W.
     static qreal scaled(qreal n);
     // Shows the picture at path on the static image host, the placeholder until it comes (and for
-    // good when the path is empty or refused, since it would load nothing).
-    static void showPicture(ImageView *view, const QString &path, const QString &placeholder);
+    // good when the path is empty or refused, since it would load nothing). A size ("1", "2") asks
+    // for that thumbnail of the picture instead of the original.
+    static void showPicture(ImageView *view, const QString &path, const QString &placeholder,
+                            const QString &size = QString());
 
     // The module's items.
     QList<RecommendModuleModelPtr> data() const { return m_data; }

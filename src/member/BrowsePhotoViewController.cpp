@@ -19,6 +19,8 @@ BrowsePhotoViewController::BrowsePhotoViewController(const QList<QImage> &images
     : BaseViewController(parent), m_images(images)
 {
     setHidesBottomBarWhenPushed(true);
+    for (int k = 0; k < int(m_images.size()); ++k)
+        m_kept << k;
     setSelectImage(selectImage);
 }
 
@@ -80,10 +82,12 @@ void BrowsePhotoViewController::deleteClick()
     m_needUpdate = true;
     if (m_images.size() == 1) {
         m_images.clear();
+        m_kept.clear();
         backClick();
         return;
     }
     m_images.removeAt(m_selectImage);
+    m_kept.removeAt(m_selectImage);
     // The last photo gone, the one before it is shown.
     if (m_selectImage >= int(m_images.size()))
         m_selectImage = int(m_images.size()) - 1;
@@ -93,7 +97,7 @@ void BrowsePhotoViewController::deleteClick()
 void BrowsePhotoViewController::backClick()
 {
     if (m_needUpdate)
-        emit imagesChanged(m_images);
+        emit imagesChanged(m_kept);
     m_needUpdate = false;
     if (NavigationController *nav = navigationController())
         nav->popViewControllerAnimated(true);

@@ -8,7 +8,7 @@
 class QScrollArea;
 
 // The review's photos full-screen, one page per photo on black, opened at one of them; the bar's
-// delete button removes the photo shown. Back hands the remaining photos to whoever opened it
+// delete button removes the photo shown. Back tells whoever opened it which photos remain
 // (imagesChanged), only when something was deleted.
 class BrowsePhotoViewController : public BaseViewController
 {
@@ -29,12 +29,14 @@ public:
     QScrollArea *collectionView() const { return m_collectionView; }
 
 signals:
-    void imagesChanged(const QList<QImage> &images);
+    // kept: where each remaining photo stood in the list the browser was opened with.
+    void imagesChanged(const QList<int> &kept);
 
 private:
     void reloadPages();
 
     QList<QImage> m_images;
+    QList<int> m_kept;
     int m_selectImage = 0;
     bool m_needUpdate = false;
     QScrollArea *m_collectionView = nullptr;

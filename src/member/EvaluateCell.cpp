@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -24,6 +25,8 @@ constexpr int kHeaderHeight = 80;
 constexpr int kStarRowHeight = 40;
 constexpr int kTextHeight = 70;
 constexpr int kThumbGap = 8;
+constexpr int kProgressHeight = 2;
+constexpr int kProgressSteps = 1000;
 
 int thumbSide(int W)
 {
@@ -94,6 +97,16 @@ EvaluateCell::EvaluateCell(BaseViewController *screen, int row, QWidget *parent)
         thumb->hide();
         connect(thumb, &QPushButton::clicked, this, [this, k] { emit photoTapped(m_row, k); });
         m_thumbnails << thumb;
+        // The upload's progress, along the thumbnail's bottom edge.
+        auto *bar = new QProgressBar(thumb);
+        bar->setGeometry(0, P - kProgressHeight, P, kProgressHeight);
+        bar->setRange(0, kProgressSteps);
+        bar->setTextVisible(false);
+        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
+                                          "QProgressBar::chunk { background: %2; }")
+                               .arg(Palette::styleSheetColor(Palette::separator), Palette::styleSheetColor(Palette::accent)));
+        m_progressBars << bar;
     }
 
     // The hairline and the grey band that close the row; placed by setPhotos.
@@ -123,14 +136,18 @@ void EvaluateCell::setStar(int star)
         m_stars.at(n - 1)->setChecked(n <= star);
 }
 
-void EvaluateCell::setPhotos(const QList<QImage> &photos)
+void EvaluateCell::setPhotos(const QList<ImageModel> &photos)
 {
     m_photoCount = int(qMin<qsizetype>(photos.size(), maxPhotos));
     for (int k = 0; k < maxPhotos; ++k) {
         QPushButton *thumb = m_thumbnails.at(k);
         if (k < m_photoCount) {
             const QSize side = thumb->size();
-            thumb->setIcon(QIcon(QPixmap::fromImage(photos.at(k).scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation))));
+            // The photo fills the square, its middle kept, so the bar runs along its bottom edge.
+            const QImage covering = photos.at(k).image.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QRect middle(QPoint((covering.width() - side.width()) / 2, (covering.height() - side.height()) / 2), side);
+            thumb->setIcon(QIcon(QPixmap::fromImage(covering.copy(middle))));
+            setProgress(k, photos.at(k).progress());
             thumb->show();
         } else {
             thumb->setIcon(QIcon());
@@ -141,6 +158,12 @@ void EvaluateCell::setPhotos(const QList<QImage> &photos)
     const int height = heightFor(W, m_photoCount > 0);
     m_closing->setGeometry(0, height - 10, W, 10);
     resize(W, height);
+}
+
+void EvaluateCell::setProgress(int k, qreal progress)
+{
+    if (QProgressBar *bar = m_progressBars.value(k))
+        bar->setValue(qRound(qBound<qreal>(0, progress, 1) * kProgressSteps));
 }
 
 void EvaluateCell::photoClick()
@@ -190,6 +213,7 @@ bool EvaluateCell::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_textView) {
         if (event->type() == QEvent::FocusIn) {
             m_tipMsg->hide();
+            emit editingBegan();
         } else if (event->type() == QEvent::FocusOut) {
             m_tipMsg->setVisible(m_textView->toPlainText().isEmpty());
         } else if (event->type() == QEvent::KeyPress) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "member/ImageModel.h"
 #include "member/PackageGoodsModel.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/PictureSource.h"
@@ -13,6 +14,7 @@ class BaseViewController;
 class CartGoodsCell;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 // One goods line of the review form: the goods, five stars, the comment and up to three photos
@@ -29,8 +31,10 @@ public:
     int row() const { return m_row; }
     void setModel(const PackageGoodsModel &model);
     void setStar(int star);
-    // Shows the thumbnails (the first maxPhotos of them).
-    void setPhotos(const QList<QImage> &photos);
+    // Shows the thumbnails (the first maxPhotos of them), each with its upload's progress.
+    void setPhotos(const QList<ImageModel> &photos);
+    // The bar under thumbnail k, from 0 to 1.
+    void setProgress(int k, qreal progress);
 
     // The cell's height at screen width W: the thumbnails' row only once there is a photo.
     static int heightFor(int W, bool hasPhotos);
@@ -43,6 +47,7 @@ public:
     QLabel *tipMsg() const { return m_tipMsg; }
     QPushButton *photoButton() const { return m_photoButton; }
     QPushButton *thumbnail(int k) const { return m_thumbnails.value(k); }
+    QProgressBar *progressBar(int k) const { return m_progressBars.value(k); }
     ActionSheet *sheet() const { return m_sheet; }
     PictureSource *source() const { return m_source; }
 
@@ -51,6 +56,8 @@ signals:
     void contentChanged(int row, const QString &content);
     void photoPicked(int row, const QImage &image);
     void photoTapped(int row, int index);
+    // The member has started writing the comment.
+    void editingBegan();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +74,7 @@ private:
     QLabel *m_tipMsg = nullptr;
     QPushButton *m_photoButton = nullptr;
     QList<QPushButton *> m_thumbnails;
+    QList<QProgressBar *> m_progressBars;
     QWidget *m_closing = nullptr;
     QPointer<ActionSheet> m_sheet;
     QPointer<PictureSource> m_source;

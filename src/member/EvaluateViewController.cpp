@@ -1,24 +1,45 @@
 #include "member/EvaluateViewController.h"
 
+#include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
+#include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "member/BrowsePhotoViewController.h"
 #include "member/EvaluateCell.h"
+#include "member/HeadPortraitChanger.h"
 #include "member/PackageModel.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QIcon>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace {
 constexpr int kBottomBarHeight = 49;
 constexpr int kNavigationBarHeight = 64;
+// A drag of the rows further than this puts the keyboard away.
+constexpr qreal kDragEndsEditing = 5;
+
+// The rows' scroll view, telling a tap on a row (one that no button or text area took).
+class EvaluateTable : public ScrollView
+{
+public:
+    using ScrollView::ScrollView;
+    std::function<void()> rowTapped;
+
+protected:
+    void tapAt(const QPointF &) override
+    {
+        if (rowTapped)
+            rowTapped();
+    }
+};
 } // namespace
 
 EvaluateViewController::EvaluateViewController(QObject *parent) : BaseViewController(parent)
@@ -39,11 +60,11 @@ void EvaluateViewController::setModel(const OrderModel &model)
     m_data.clear();
     for (const PackageModel &parcel : model.packageList().value_or(QList<PackageModel>()))
         m_data << parcel.goodsList();
-    m_images = QList<QList<QImage>>(m_data.size());
+    m_images = QList<QList<ImageModel>>(m_data.size());
     m_evaluateData.clear();
     for (const PackageGoodsModel &line : std::as_const(m_data))
         m_evaluateData << Evaluation{line.skuid(), 5, QString()};
-    if (m_rows)
+    if (m_tableView)
         buildRows();
 }
 
@@ -57,13 +78,17 @@ void EvaluateViewController::viewDidLoad()
 
     const int W = Screen::width();
     const int tableHeight = Screen::height() - kNavigationBarHeight - kBottomBarHeight;
-    m_tableView = new QScrollArea(view());
+    auto *table = new EvaluateTable(view());
+    table->rowTapped = [this] { endEditing(); };
+    m_tableView = table;
     m_tableView->setGeometry(0, 0, W, tableHeight);
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rows = new QWidget;
-    Background::fill(m_rows, Palette::background);
-    m_tableView->setWidget(m_rows);
+    m_tableView->setBackgroundColor(Palette::background);
+    m_tableView->setShowsHorizontalScrollIndicator(false);
+    connect(m_tableView, &ScrollView::draggingStarted, this, [this] { m_dragOffsetY = m_tableView->contentOffset().y(); });
+    connect(m_tableView, &ScrollView::contentOffsetChanged, this, [this](const QPointF &offset) {
+        if (m_tableView->isDragging() && qAbs(offset.y() - m_dragOffsetY) > kDragEndsEditing)
+            endEditing();
+    });
 
     auto *bar = new QWidget(view());
     Background::fill(bar, Qt::white);
@@ -87,26 +112,90 @@ void EvaluateViewController::buildRows()
     qDeleteAll(m_cells);
     m_cells.clear();
     for (int row = 0; row < int(m_data.size()); ++row) {
-        auto *cell = new EvaluateCell(this, row, m_rows);
+        auto *cell = new EvaluateCell(this, row);
         cell->setModel(m_data.at(row));
         cell->setStar(m_evaluateData.at(row).star);
         cell->setPhotos(m_images.at(row));
         connect(cell, &EvaluateCell::starChanged, this, [this](int r, int star) { m_evaluateData[r].star = star; });
         connect(cell, &EvaluateCell::contentChanged, this,
                 [this](int r, const QString &content) { m_evaluateData[r].content = content; });
-        connect(cell, &EvaluateCell::photoPicked, this, [this](int r, const QImage &image) {
-            QList<QImage> photos = m_images.at(r);
-            if (photos.size() < EvaluateCell::maxPhotos)
-                setPhotos(r, photos << image);
-        });
+        connect(cell, &EvaluateCell::photoPicked, this, &EvaluateViewController::addPhoto);
         connect(cell, &EvaluateCell::photoTapped, this, &EvaluateViewController::openBrowser);
+        connect(cell, &EvaluateCell::editingBegan, this, [this, cell] { m_editCell = cell; });
+        m_tableView->addSubview(cell);
         cell->show();
         m_cells << cell;
     }
     layoutRows();
 }
 
-void EvaluateViewController::setPhotos(int row, const QList<QImage> &photos)
+QList<QImage> EvaluateViewController::photos(int row) const
+{
+    QList<QImage> images;
+    for (const ImageModel &photo : m_images.value(row))
+        images << photo.image;
+    return images;
+}
+
+void EvaluateViewController::addPhoto(int row, const QImage &image)
+{
+    if (row < 0 || row >= int(m_images.size()) || image.isNull() || m_images.at(row).size() >= EvaluateCell::maxPhotos)
+        return;
+    ImageModel photo;
+    photo.image = image;
+    photo.id = ++m_lastPhotoId;
+    setPhotos(row, m_images.at(row) + QList<ImageModel>{photo});
+    upload(photo);
+}
+
+void EvaluateViewController::upload(const ImageModel &photo)
+{
+    // Each photo goes up once, as soon as it is added; what the host answers is kept on the
+    // photo, if the member has not deleted it meanwhile. A failed upload is not reported: the
+    // review goes without that photo's address.
+    const quint64 id = photo.id;
+    NetWorking::defaultNetWorking().uploadingImage(
+        photo.image, QStringLiteral("imgFile"), QStringLiteral("jpeg"), QStringLiteral("image/jpeg"), this,
+        [this, id](qint64 sent, qint64 total) {
+            int row = 0, index = 0;
+            if (ImageModel *shown = this->photo(id, &row, &index)) {
+                shown->sent = sent;
+                shown->total = total;
+                if (EvaluateCell *rowCell = m_cells.value(row))
+                    rowCell->setProgress(index, shown->progress());
+            }
+        },
+        [this, id](const QJsonValue &reply) {
+            const HeadPortraitChanger::UploadReply stored = HeadPortraitChanger::UploadReply::read(reply);
+            int row = 0, index = 0;
+            ImageModel *shown = this->photo(id, &row, &index);
+            if (!stored.ok || !shown)
+                return;
+            shown->imageUrl = stored.path;
+            if (EvaluateCell *rowCell = m_cells.value(row))
+                rowCell->setProgress(index, shown->progress());
+        },
+        [] {});
+}
+
+ImageModel *EvaluateViewController::photo(quint64 id, int *row, int *index)
+{
+    for (int r = 0; r < int(m_images.size()); ++r) {
+        QList<ImageModel> &line = m_images[r];
+        for (int k = 0; k < int(line.size()); ++k) {
+            if (line.at(k).id != id)
+                continue;
+            if (row)
+                *row = r;
+            if (index)
+                *index = k;
+            return &line[k];
+        }
+    }
+    return nullptr;
+}
+
+void EvaluateViewController::setPhotos(int row, const QList<ImageModel> &photos)
 {
     if (row < 0 || row >= int(m_images.size()))
         return;
@@ -123,38 +212,63 @@ void EvaluateViewController::layoutRows()
         rowCell->move(0, y);
         y += rowCell->height();
     }
-    m_rows->resize(Screen::width(), y);
+    m_tableView->setContentSize(QSizeF(Screen::width(), y));
+}
+
+void EvaluateViewController::endEditing()
+{
+    if (m_editCell && m_editCell->textView()->hasFocus())
+        m_editCell->textView()->clearFocus();
 }
 
 void EvaluateViewController::openBrowser(int row, int index)
 {
-    const QList<QImage> photos = m_images.value(row);
+    const QList<QImage> shown = photos(row);
     NavigationController *nav = navigationController();
-    if (!nav || index < 0 || index >= int(photos.size()))
+    if (!nav || index < 0 || index >= int(shown.size()))
         return;
-    auto *browser = new BrowsePhotoViewController(photos, index);
-    // The browser hands the photos back when it closes after a deletion.
-    connect(browser, &BrowsePhotoViewController::imagesChanged, this,
-            [this, row](const QList<QImage> &kept) { setPhotos(row, kept); });
+    auto *browser = new BrowsePhotoViewController(shown, index);
+    // The browser tells, when it closes after a deletion, which of the photos it was given are
+    // left; they keep their uploads (finished or still running).
+    connect(browser, &BrowsePhotoViewController::imagesChanged, this, [this, row](const QList<int> &kept) {
+        const QList<ImageModel> before = m_images.value(row);
+        QList<ImageModel> after;
+        for (int k : kept)
+            if (k >= 0 && k < int(before.size()))
+                after << before.at(k);
+        setPhotos(row, after);
+    });
     nav->pushViewController(browser, true);
 }
 
 QJsonArray EvaluateViewController::evaluateData() const
 {
     QJsonArray lines;
-    for (const Evaluation &line : m_evaluateData)
+    for (int row = 0; row < int(m_evaluateData.size()); ++row) {
+        const Evaluation &line = m_evaluateData.at(row);
+        QJsonArray pics;
+        for (const ImageModel &photo : m_images.value(row))
+            if (!photo.imageUrl.isEmpty())
+                pics.append(photo.imageUrl);
         lines.append(QJsonObject{{QStringLiteral("skuid"), line.skuid},
                                  {QStringLiteral("star"), QString::number(line.star)},
                                  {QStringLiteral("content"), line.content},
-                                 {QStringLiteral("pics"), QJsonArray()}});
+                                 {QStringLiteral("pics"), pics}});
+    }
     return lines;
 }
 
 void EvaluateViewController::submitClick()
 {
-    // The shop defines no request that takes a review, nor where the photos would be kept, so
-    // the form sends nothing (and uploads no photo): the entries stay in evaluateData() for the
-    // request once the server offers one.
+    endEditing();
+    if (!AppConfig::connectedToNetwork()) {
+        showTool(QStringLiteral("当前网络不可用，请检测网络设置"));
+        return;
+    }
+    // The shop defines no request that takes a review, so nothing is sent: the loading indicator
+    // is the whole answer for now, and the entries stay in evaluateData() for the request once
+    // the server offers one.
+    showHUD();
 }
 
 void EvaluateViewController::backClick()

@@ -106,15 +106,25 @@ void UserInfoView::refreshUI()
     layoutUI(signedIn);
     const std::shared_ptr<const UserInfoDTO> profile = UserCenter::defaultCenter().userInfoDTO();
     if (!signedIn || !profile) {
-        if (!signedIn)
+        if (!signedIn) {
+            m_chosenHead.clear();
+            m_chosenImage = QImage();
             m_headPortrait->setImageNamed(QStringLiteral("head"));
+        }
         return;
     }
-    const QUrl head = headAddress(profile->head());
-    if (head.isValid())
-        m_headPortrait->setImageWithURL(head, QStringLiteral("head"));
-    else
-        m_headPortrait->setImageNamed(QStringLiteral("head"));
+    if (!m_chosenImage.isNull() && profile->head() == m_chosenHead) {
+        m_headPortrait->setImage(m_chosenImage);
+    } else {
+        // The head was changed elsewhere: the server's picture is the one to show.
+        m_chosenHead.clear();
+        m_chosenImage = QImage();
+        const QUrl head = headAddress(profile->head());
+        if (head.isValid())
+            m_headPortrait->setImageWithURL(head, QStringLiteral("head"));
+        else
+            m_headPortrait->setImageNamed(QStringLiteral("head"));
+    }
     m_userLabel->setText(profile->nickname().isEmpty() ? Config::currentConfig().userName() : profile->nickname());
     m_gradeLabel->setText(profile->levelname());
     m_ageLabel->setText(birthdayText(profile->babybirthday()));
@@ -153,8 +163,16 @@ void UserInfoView::selectedHead()
     // The portrait is replaced on the spot: photo or picture file, cropped, uploaded, saved.
     if (!AppConfig::isLogin())
         return;
-    if (auto *owner = qobject_cast<BaseViewController *>(ViewExtension::viewController(this)))
-        HeadPortraitChanger::start(owner, HeadPortraitChanger::Saving::Profile);
+    auto *owner = qobject_cast<BaseViewController *>(ViewExtension::viewController(this));
+    if (HeadPortraitChanger *changer = HeadPortraitChanger::start(owner, HeadPortraitChanger::Saving::Profile))
+        connect(changer, &HeadPortraitChanger::saved, this, &UserInfoView::showChosenHead, Qt::UniqueConnection);
+}
+
+void UserInfoView::showChosenHead(const QImage &image, const QString &path)
+{
+    m_chosenHead = path;
+    m_chosenImage = image;
+    m_headPortrait->setImage(image);
 }
 
 void UserInfoView::login()

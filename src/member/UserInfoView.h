@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -45,6 +46,7 @@ public:
 
 private:
     void layoutUI(bool signedIn);
+    void showChosenHead(const QImage &image, const QString &path);
     void push(const QString &screen, int loginType = -1);
 
     ImageView *m_background = nullptr;
@@ -55,4 +57,8 @@ private:
     QLabel *m_ageLabel = nullptr;
     ImageButton *m_loginButton = nullptr;
     ImageButton *m_registerButton = nullptr;
+    // The picture the member has just saved as the head, shown whole for as long as the profile's
+    // "head" is still its path: the host keeps only a 70 x 70 copy.
+    QString m_chosenHead;
+    QImage m_chosenImage;
 };

@@ -269,6 +269,33 @@ private slots:
         QCOMPARE(tile.priceLabel()->text(), QStringLiteral("￥167.3"));
     }
 
+    // A tile is a third of the screen: it asks the 378-point thumbnail, never the original.
+    void aTileLoadsTheThumbnail_data()
+    {
+        QTest::addColumn<QString>("pic");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder and year") << "goods/2015/a1.jpg" << "/goods/2015/thumb/a1thumb378_378.jpg";
+        QTest::newRow("no year: as it is") << "goods/a1.jpg" << "/goods/a1.jpg";
+        QTest::newRow("no picture") << "" << "";
+    }
+    void aTileLoadsTheThumbnail()
+    {
+        QFETCH(QString, pic);
+        QFETCH(QString, path);
+        auto goods = std::make_shared<NewGoodsDetailModel>();
+        goods->setPic(pic);
+        CarzyCollectionCell tile;
+        tile.setModel(goods);
+        const QUrl shown = tile.imgView()->imageURL();
+        if (path.isEmpty()) {
+            QVERIFY(shown.isEmpty());
+            QVERIFY(!tile.imgView()->image().isNull()); // the placeholder
+        } else {
+            QCOMPARE(shown.host(), m_server.baseUrl().host());
+            QCOMPARE(shown.path(), path);
+        }
+    }
+
     void lookMoreByDraggingPastTheEnd_data()
     {
         QTest::addColumn<int>("total");

@@ -10,18 +10,26 @@
 #include "member/OrderModel.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
 using TestSupport::FakePictures;
+
+namespace {
+const QString kUpload = QStringLiteral("/upload/headpic");
+}
 using TestSupport::json;
 
 // The review form, driven directly: no screen opens it yet.
@@ -29,8 +37,17 @@ class TestEvaluateViewController : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
-    void init() { QVERIFY(TestSupport::freshRecord(m_server)); }
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::serveShop(m_server));
+        qputenv("ZOV_UPLOAD_BASE_URL", m_server.baseUrl().toString().toUtf8());
+    }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setReply(kUpload, FakeReply::json(QJsonObject{{"error", 0}, {"path", "upload/r.jpg"}}));
+    }
     void cleanup()
     {
         for (AlertView *alert : AlertView::visibleAlerts())
@@ -39,6 +56,9 @@ private slots:
             sheet->cancelButton()->click();
         m_screens.close();
         TestSupport::settle();
+        // Uploads of a closed form are over before the next test counts requests.
+        QVERIFY(TestSupport::networkQuiet());
+        m_server.removeReply(kUpload);
     }
 
     void linesOfEveryParcelInOrder()
@@ -228,17 +248,159 @@ private slots:
         QCOMPARE(screen->photos(2).size(), 1);
     }
 
-    void submitSendsNothing()
+    // Each photo goes up once, as it is added, to the upload host; the address the host gives
+    // fills the photo and the line's "pics", and the thumbnail's bar shows the upload done.
+    void photosUploadOnceAndFillPics()
     {
+        FakePictures pictures;
+        m_server.enqueueReply(kUpload, FakeReply::json(QJsonObject{{"error", 0}, {"path", "upload/r1.jpg"}}));
+        m_server.enqueueReply(kUpload, FakeReply::json(QJsonObject{{"error", "0"}, {"path", "upload/g2.jpg"}}));
+        m_server.enqueueReply(kUpload, FakeReply::json(QJsonObject{{"error", 0}, {"path", "upload/b3.jpg"}}));
+        EvaluateViewController *screen = openForm();
+        QVERIFY(pick(screen->cell(0), 1, picture(Qt::red)));
+        QVERIFY(m_server.waitForAnswer(kUpload, 1));
+        QVERIFY(pick(screen->cell(0), 0, picture(Qt::green)));
+        QVERIFY(m_server.waitForAnswer(kUpload, 2));
+        QVERIFY(pick(screen->cell(2), 1, picture(Qt::blue)));
+        QVERIFY(m_server.waitForAnswer(kUpload, 3));
+        QTRY_COMPARE(screen->evaluateData().at(2)[QStringLiteral("pics")].toArray(), QJsonArray{"upload/b3.jpg"});
+
+        const QList<RecordedRequest> uploads = m_server.requests(kUpload);
+        QCOMPARE(uploads.size(), 3);
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(uploads.at(k).method, QStringLiteral("POST"));
+            QVERIFY(uploads.at(k).part("APP") && uploads.at(k).part("APP")->data == "1");
+            const RecordedPart *file = uploads.at(k).part("imgFile");
+            QVERIFY(file);
+            QCOMPARE(file->fileName, QStringLiteral("jpeg"));
+            QImage sent;
+            QVERIFY(sent.loadFromData(file->data));
+            QVERIFY(qAbs(sent.pixelColor(20, 15).hue() - colours.at(k).hue()) < 10);
+        }
+        QCOMPARE(screen->evaluateData().at(0)[QStringLiteral("pics")].toArray(), (QJsonArray{"upload/r1.jpg", "upload/g2.jpg"}));
+        QVERIFY(screen->evaluateData().at(1)[QStringLiteral("pics")].toArray().isEmpty());
+        QCOMPARE(screen->images(0).at(1).imageUrl, QStringLiteral("upload/g2.jpg"));
+        for (int k = 0; k < 2; ++k)
+            QCOMPARE(screen->cell(0)->progressBar(k)->value(), screen->cell(0)->progressBar(k)->maximum());
+
+        // Browsing, deleting and the rows laid out again send nothing more; the kept photo
+        // keeps its address.
+        QVERIFY(deleteFirstPhoto(screen, 0));
+        QCOMPARE(screen->evaluateData().at(0)[QStringLiteral("pics")].toArray(), QJsonArray{"upload/g2.jpg"});
+        QCOMPARE(screen->cell(0)->progressBar(0)->value(), screen->cell(0)->progressBar(0)->maximum());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kUpload), 3);
+    }
+
+    // A refused or failed upload is not reported: the photo stays, without an address.
+    void aFailedUploadLeavesNoAddress_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("refused") << FakeReply::json(QJsonObject{{"error", 1}, {"path", "upload/r.jpg"}});
+        QTest::newRow("no path") << FakeReply::json(QJsonObject{{"error", 0}});
+        QTest::newRow("not json") << FakeReply::text("<html>", "text/html");
+        QTest::newRow("server error") << FakeReply::json(QJsonObject{{"error", 0}, {"path", "upload/r.jpg"}}, 500);
+        QTest::newRow("dropped") << FakeReply::dropped();
+    }
+    void aFailedUploadLeavesNoAddress()
+    {
+        QFETCH(FakeReply, reply);
+        m_server.setReply(kUpload, reply);
+        FakePictures pictures;
+        EvaluateViewController *screen = openForm();
+        QVERIFY(pick(screen->cell(1), 1, picture(Qt::red)));
+        QVERIFY(TestSupport::networkQuiet());
+        QCOMPARE(m_server.requestCount(kUpload), 1);
+        QCOMPARE(screen->photos(1).size(), 1);
+        QVERIFY(screen->images(1).at(0).imageUrl.isEmpty());
+        QVERIFY(screen->evaluateData().at(1)[QStringLiteral("pics")].toArray().isEmpty());
+        QVERIFY(screen->tool() == nullptr || !screen->tool()->isShowing());
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // A photo deleted while its upload runs gets nothing; the one that took its place keeps its own.
+    void aPhotoDeletedDuringItsUpload()
+    {
+        m_server.enqueueReply(kUpload, FakeReply::json(QJsonObject{{"error", 0}, {"path", "upload/red.jpg"}}).withDelay(300));
+        m_server.enqueueReply(kUpload, FakeReply::json(QJsonObject{{"error", 0}, {"path", "upload/green.jpg"}}).withDelay(300));
         FakePictures pictures;
         EvaluateViewController *screen = openForm();
         QVERIFY(pick(screen->cell(0), 1, picture(Qt::red)));
+        QVERIFY(m_server.waitForRequest(kUpload, 5000, 1));
+        QVERIFY(pick(screen->cell(0), 1, picture(Qt::green)));
+        QVERIFY(deleteFirstPhoto(screen, 0));
+        QCOMPARE(screen->photos(0).size(), 1);
+        QVERIFY(m_server.waitForAnswer(kUpload, 2));
+        QTRY_COMPARE(screen->evaluateData().at(0)[QStringLiteral("pics")].toArray(), QJsonArray{"upload/green.jpg"});
+        QCOMPARE(screen->images(0).at(0).image.pixelColor(0, 0), QColor(Qt::green));
+    }
+
+    // Submitting: offline, the toast; online, the loading indicator, and no request, since the
+    // shop takes no review yet.
+    void submit_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("offline") << false;
+        QTest::newRow("online") << true;
+    }
+    void submit()
+    {
+        QFETCH(bool, online);
+        EvaluateViewController *screen = openForm();
         screen->cell(0)->starButton(4)->click();
+        Reachability::shared().setStatusForTesting(online ? Reachability::ReachableViaWiFi : Reachability::NotReachable);
         screen->submitButton()->click();
+        if (online) {
+            QVERIFY(screen->HUD() && screen->HUD()->isShowing());
+            QCOMPARE(TestSupport::toastText(screen), QString());
+        } else {
+            QCOMPARE(TestSupport::toastText(screen), QStringLiteral("当前网络不可用，请检测网络设置"));
+            QVERIFY(!screen->HUD() || !screen->HUD()->isShowing());
+        }
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(), m_server.requestCount(QString::fromLatin1(TestSupport::markerPath)));
         QCOMPARE(m_screens.nav()->topViewController(), screen);
-        QCOMPARE(screen->evaluateData().at(0)[QStringLiteral("pics")].toArray().size(), 0);
+        QCOMPARE(screen->evaluateData().at(0)[QStringLiteral("star")].toString(), QStringLiteral("4"));
+    }
+
+    // The keyboard goes away on a tap on a row or a drag of the rows by more than 5 points.
+    void keyboardEndsOnTapOrDrag_data()
+    {
+        QTest::addColumn<int>("dragBy"); // 0: a tap on a row
+        QTest::newRow("a tap on another row") << 0;
+        QTest::newRow("a drag up") << -60;
+        QTest::newRow("a drag down after scrolling") << 60;
+    }
+    void keyboardEndsOnTapOrDrag()
+    {
+        QFETCH(int, dragBy);
+        EvaluateViewController *screen = openForm();
+        ScrollView *table = screen->tableView();
+        if (dragBy > 0)
+            table->setContentOffset(QPointF(0, 70));
+        EvaluateCell *cell = screen->cell(1);
+        QPlainTextEdit *text = cell->textView();
+        screen->view()->window()->activateWindow();
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        QCOMPARE(screen->editCell(), cell);
+
+        // The star row's empty right part of the first row: no button, no text area.
+        const QPoint blank = screen->cell(0)->mapTo(table, QPoint(Screen::width() / 2, 100));
+        if (dragBy == 0) {
+            QTest::mouseClick(table, Qt::LeftButton, {}, blank);
+        } else {
+            const int steps = 4;
+            QTest::mousePress(table, Qt::LeftButton, {}, blank);
+            for (int i = 1; i <= steps; ++i)
+                QTest::mouseMove(table, blank + QPoint(0, dragBy * i / steps));
+            QTest::mouseRelease(table, Qt::LeftButton, {}, blank + QPoint(0, dragBy));
+        }
+        QVERIFY(!text->hasFocus());
+        QVERIFY(cell->tipMsg()->isVisible());
+        if (dragBy != 0)
+            QVERIFY(table->contentOffset().y() != (dragBy > 0 ? 70 : 0));
     }
 
 private:
@@ -259,6 +421,18 @@ private:
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(colour);
         return image;
+    }
+    // The browser opened on the row's first photo, which is deleted, and closed.
+    bool deleteFirstPhoto(EvaluateViewController *screen, int row)
+    {
+        screen->cell(row)->thumbnail(0)->click();
+        auto *browser = qobject_cast<BrowsePhotoViewController *>(m_screens.nav()->topViewController());
+        if (!browser)
+            return false;
+        browser->deleteClick();
+        browser->backClick();
+        TestSupport::settle();
+        return m_screens.nav()->topViewController() == screen;
     }
     // Photo button, the sheet's button, then the source hands in image.
     static bool pick(EvaluateCell *cell, int sheetButton, const QImage &image)

@@ -5,10 +5,13 @@
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 
+#include "core/Config.h"
 #include "core/NotificationNames.h"
 #include "core/UserCenter.h"
 #include "member/HeadPortraitChanger.h"
 #include "member/UIImageTransformation.h"
+#include "member/UserInfoView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ActionSheet.h"
@@ -126,6 +129,7 @@ private slots:
         screens.close();
         settle();
         UserCenter::defaultCenter().clearUserInfo();
+        Config::currentConfig().setToken(QString());
     }
 
     void scaling_data()
@@ -240,6 +244,57 @@ private slots:
         QVERIFY(posted.contains(NotificationName::RefreshMyViewControlHead));
         QCOMPARE(toastText(screen()), QString("上传成功"));
         QVERIFY(!uploading || !uploading->isShowing());
+    }
+
+    // The member centre's header shows the whole crop the member chose at once, and keeps it
+    // through its redraws while the profile's head is that picture; the host's 70 x 70 copy
+    // is never loaded in its place.
+    void headerShowsTheChosenPicture()
+    {
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        auto *header = new UserInfoView(screen()->view());
+        ImageView *portrait = header->headPortrait();
+        QCOMPARE(portrait->imageURL(), HeadPortraitChanger::headAddress("upload/old.jpg"));
+
+        FakePictures pictures;
+        header->selectedHead();
+        HeadPortraitChanger *changer = pickAndCrop(pictures, stripes(400, 200));
+        QVERIFY(changer);
+        QSignalSpy finished(changer, &HeadPortraitChanger::finished);
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
+        QCOMPARE(profileHead(), QString("upload/2015/a.jpg"));
+        QCOMPARE(portrait->image().size(), QSize(200, 200));
+        QVERIFY(near(portrait->image().pixel(100, 100), qRgb(0, 255, 0)));
+        QVERIFY(portrait->imageURL().isEmpty());
+
+        // The member centre redraws after each profile reply: still the chosen picture.
+        NotificationCenter::defaultCenter().postNotificationName(NotificationName::RefreshMyViewControlHead);
+        QCOMPARE(portrait->image().size(), QSize(200, 200));
+        QVERIFY(portrait->imageURL().isEmpty());
+
+        // A head changed elsewhere comes from the host again; signed out, the default picture.
+        setProfileHead("upload/other.jpg");
+        header->refreshUI();
+        QCOMPARE(portrait->imageURL(), HeadPortraitChanger::headAddress("upload/other.jpg"));
+        Config::currentConfig().setToken(QString());
+        header->refreshUI();
+        QVERIFY(portrait->imageURL().isEmpty());
+        QVERIFY(portrait->image().size() != QSize(200, 200));
+    }
+
+    // A refused upload leaves the header's picture as it was.
+    void headerKeepsItsPictureWhenRefused()
+    {
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        server.setReply("/upload/headpic", FakeReply::json(QJsonObject{{"error", 1}}));
+        auto *header = new UserInfoView(screen()->view());
+        FakePictures pictures;
+        header->selectedHead();
+        HeadPortraitChanger *changer = pickAndCrop(pictures, stripes(80, 80));
+        QVERIFY(changer);
+        QSignalSpy failed(changer, &HeadPortraitChanger::failed);
+        QVERIFY(QTest::qWaitFor([&] { return failed.size() == 1; }, 5000));
+        QCOMPARE(header->headPortrait()->imageURL(), HeadPortraitChanger::headAddress("upload/old.jpg"));
     }
 
     // Anything but {"error": 0, "path": text} is a failed upload: no profile request, "上传失败".

@@ -256,7 +256,10 @@ private slots:
                  (QMap<QString, QString>{{"head", "upload/2026/me.jpg"}}));
         QTRY_COMPARE(TestSupport::toastText(my), QStringLiteral("上传成功"));
         QCOMPARE(UserCenter::defaultCenter().userInfoDTO()->head(), QStringLiteral("upload/2026/me.jpg"));
-        QTRY_VERIFY(my->headView()->headPortrait()->imageURL().path().endsWith("/upload/2026/me.jpg"));
+        // The header shows the whole crop just chosen, not the host's 70 x 70 copy.
+        QVERIFY(my->headView()->headPortrait()->imageURL().isEmpty());
+        QCOMPARE(my->headView()->headPortrait()->image().size(), QSize(200, 200));
+        QCOMPARE(my->headView()->headPortrait()->image().pixelColor(100, 100), QColor(Qt::darkGreen));
 
         // The settings: the cache's true size, cleared after the question.
         QVERIFY(writeCacheFile("road", 3 * 1024 * 1024));
