@@ -117,8 +117,9 @@ private slots:
         Carousel c;
         c.view.setBannerArray(banners(2));
         QTRY_COMPARE_WITH_TIMEOUT(c.page(), 1, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(c.page(), 0, 3000);
-        QCOMPARE(c.x(), qreal(W));
+        // Page and offset together: at this pace the next turn may already have moved the offset
+        // when the dots are read, on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(c.page() == 0 && c.x() == qreal(W), 3000);
     }
 
     void hiddenCarouselStops()
