@@ -3,6 +3,7 @@
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchCollectionViewModel.h"
 #include "catalogue/SearchHistoryDAO.h"
+#include "core/AppConfig.h"
 #include "core/Palette.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -127,7 +128,9 @@ void SearchViewController::starSearchKeyword(const QString &keyword)
     if (word.isEmpty())
         return;
     searchBar()->clearFocus();
-    if (SearchCollectionViewModel *model = searchViewModel())
+    // A keyword search asks the network first: offline it does not start (the list says so), and
+    // a word that was never searched does not belong in the history.
+    if (SearchCollectionViewModel *model = searchViewModel(); model && AppConfig::connectedToNetwork())
         model->addKeywordToDB(word);
     if (SearchViewControllerDelegate *delegate = m_delegate.get()) {
         delegate->starSearchKeyword(word);

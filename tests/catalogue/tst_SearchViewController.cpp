@@ -200,6 +200,24 @@ private slots:
         }
     }
 
+    // Offline the search does not start, so the word is not kept as searched; online it is.
+    void offlineSearchKeepsNoHistory_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("offline") << false;
+        QTest::newRow("online") << true;
+    }
+    void offlineSearchKeepsNoHistory()
+    {
+        QFETCH(bool, online);
+        SearchViewController *search = open();
+        if (!online)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        search->searchBar()->setText(QStringLiteral("奶粉"));
+        QTest::keyClick(search->searchBar(), Qt::Key_Return);
+        QCOMPARE(stored(), online ? QStringList{QStringLiteral("奶粉")} : QStringList());
+    }
+
     // Refused or failed hot words leave the grid as it was and are asked again at the next opening.
     void hotWordsAskedAgainAfterFailure_data()
     {
