@@ -7,6 +7,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/StringExtension.h"
 #include "goods/ImageButton.h"
 #include "platform/foundation/Json.h"
@@ -522,7 +523,7 @@ void AddAddressViewController::requestAddress(const QString &parentID, int level
                 return;
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
-                self->showTool(envelope.message());
+                self->showTool(envelope.message(ScreenLoad::failureText()));
                 self->hideHUD();
                 return;
             }
@@ -685,7 +686,7 @@ void AddAddressViewController::saveAddress()
             if (!envelope.ok) {
                 self->m_saving = false;
                 self->hideHUD();
-                self->showTool(envelope.message());
+                self->showTool(envelope.message(ScreenLoad::failureText()));
                 return;
             }
             self->saved(envelope.msg);
@@ -765,7 +766,7 @@ void AddAddressViewController::sendDelete()
                 return;
             }
             self->m_deleting = false;
-            self->showTool(envelope.message());
+            self->showTool(envelope.message(ScreenLoad::failureText()));
         },
         [self] {
             if (!self)

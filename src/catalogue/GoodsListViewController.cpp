@@ -7,6 +7,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "core/BarButtonItem.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -439,7 +440,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         m_query.acceptPage(ticket, model.pageNumber(), model.pagesNumber());
         m_newGoodsModel = std::move(model);
     } else {
-        showTool(envelope.message());
+        showTool(envelope.message(ScreenLoad::failureText()));
         m_query.acceptRefusal(ticket);
     }
     m_collectionView->reloadData();

@@ -9,6 +9,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/ShareView.h"
@@ -955,7 +956,7 @@ void NewGoodsDetailViewController::cartReplied(const QJsonValue &reply)
 {
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     if (!envelope.ok) {
-        showTool(envelope.message());
+        showTool(envelope.message(transportFailureText()));
         return;
     }
     showTool(QStringLiteral("加入成功"));

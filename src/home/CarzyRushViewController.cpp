@@ -7,6 +7,7 @@
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "home/TimerShaftView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -110,7 +111,7 @@ void CarzyRushViewController::requestActivityData()
             } else {
                 // A refusal says why; a payload that is no list of sessions takes the failure road.
                 if (!envelope.ok)
-                    self->showTool(envelope.message());
+                    self->showTool(envelope.message(ScreenLoad::failureText()));
                 self->showRequestFailView(0);
             }
             self->hideHUD();

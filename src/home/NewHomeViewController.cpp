@@ -6,6 +6,7 @@
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/ZOVWebViewController.h"
 #include "home/HomeActivityCardView.h"
@@ -254,8 +255,7 @@ void NewHomeViewController::requestTopCategory()
             if (!envelope.ok) {
                 self->hideHUD();
                 // A refusal leaves nothing to show: the member gets the retry placeholder.
-                if (!envelope.message().isEmpty())
-                    self->showTool(envelope.message());
+                self->showTool(envelope.message(ScreenLoad::failureText()));
                 self->showRequestFailView(64);
                 return;
             }

@@ -7,6 +7,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/foundation/Clock.h"
@@ -161,7 +162,7 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
     endRefreshing();
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     if (!envelope.ok) {
-        showTool(envelope.message());
+        showTool(envelope.message(ScreenLoad::failureText()));
         updateFooter();
         return;
     }
@@ -206,7 +207,7 @@ void OrderViewController::failed(const OrderListQuery::Ticket &ticket)
     // The footer stays where it was: the next pull up asks for the same page again.
     endRefreshing();
     updateFooter();
-    showTool(CartDataController::transportFailureText);
+    showTool(ScreenLoad::failedRequestText());
 }
 
 void OrderViewController::endRefreshing()
@@ -270,7 +271,7 @@ void OrderViewController::act(const QString &path, const OrderModel &order, cons
             hideHUD();
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
-                showTool(envelope.message());
+                showTool(envelope.message(ScreenLoad::failureText()));
                 return;
             }
             if (m_header)

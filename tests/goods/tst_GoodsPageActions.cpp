@@ -337,6 +337,10 @@ private slots:
         QTest::newRow("msg is text") << FakeReply::envelope(QStringLiteral("ok")) << "加入成功" << "7" << 7 << false;
         QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("库存不足"), "error") << "库存不足" << "7" << 7
                                  << false;
+        QTest::newRow("refused without words")
+            << FakeReply::envelope(QStringLiteral(""), "error") << kTransport << "7" << 7 << false;
+        QTest::newRow("refused, null msg") << FakeReply::envelope(QJsonValue(), "error") << kTransport << "7" << 7
+                                           << false;
         QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << kTransport << "7" << 7 << false;
         QTest::newRow("connection dropped") << FakeReply::dropped() << kTransport << "7" << 7 << false;
     }

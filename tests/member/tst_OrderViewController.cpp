@@ -239,6 +239,60 @@ private slots:
         QCOMPARE(m_server.requestCount(kList), 3);
     }
 
+    // A second page that fails, however it fails, is asked for again by the next scroll to the end,
+    // and the rows shown meanwhile stay; the member is told, never with an empty toast.
+    void aFailedPageIsAskedForAgainOnTheNextScroll_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("dropped") << "dropped" << kTransportFailure;
+        QTest::newRow("refused, empty msg") << "empty" << kTransportFailure;
+        QTest::newRow("refused, null msg") << "null" << kTransportFailure;
+        QTest::newRow("refused with a reason") << "reason" << "系统繁忙";
+        QTest::newRow("offline") << "offline" << "当前网络不可用，请检测网络设置";
+    }
+    void aFailedPageIsAskedForAgainOnTheNextScroll()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, toast);
+        m_server.setJson(kList, page(ordersOfPage(1), 1, 2));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 3);
+        TableView *table = list->tableView();
+        QVERIFY(!list->footer()->isHidden());
+        const auto scrollToEnd = [table] {
+            table->setContentOffset(QPointF(0, 0));
+            table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+        };
+
+        if (kind == "dropped")
+            m_server.setReply(kList, FakeReply::dropped());
+        else if (kind == "empty")
+            m_server.setJson(kList, QString(), QStringLiteral("error"));
+        else if (kind == "null")
+            m_server.setJson(kList, QJsonValue(), QStringLiteral("error"));
+        else if (kind == "reason")
+            m_server.setJson(kList, QStringLiteral("系统繁忙"), QStringLiteral("error"));
+        else
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        scrollToEnd();
+        QTRY_COMPARE(TestSupport::toastText(list), toast);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), kind == "offline" ? 1 : 2);
+        QVERIFY(!list->footer()->isRefreshing());
+        QVERIFY(!list->footer()->isHidden());
+        QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3"}));
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson(kList, page(ordersOfPage(2), 2, 2));
+        scrollToEnd();
+        QTRY_COMPARE(list->data().size(), 6);
+        QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
+        QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3", "O4", "O5", "O6"}));
+        QVERIFY(list->footer()->isHidden());
+    }
+
     void failedLoadsKeepTheRows_data()
     {
         QTest::addColumn<QString>("kind");
