@@ -221,7 +221,9 @@ private slots:
         QVERIFY(shown);
         // Whatever the screen asks for first has been answered and laid out.
         QVERIFY(TestSupport::networkQuiet());
-        QTest::qWait(50);
+        // What the answers sent next (from a posted call or a zero-time timer) is answered too.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(TestSupport::networkQuiet());
         TestSupport::settle();
 
