@@ -5,6 +5,7 @@
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 

@@ -2,11 +2,11 @@
 
 #include "platform/foundation/DelegateRef.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-class QAbstractButton;
 class QPropertyAnimation;
 
 // Learns which tab of a tab strip the member chose.

@@ -4,6 +4,7 @@
 #include "core/ZOVJsObjCModel.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstddef>
 #include <cstdint>
