@@ -7,6 +7,10 @@
 
 namespace BarButtonItem {
 
+namespace {
+constexpr int textInset = 5;
+}
+
 QPushButton *image(const QString &imageName, const QSize &size, QWidget *parent, int leftInset)
 {
     auto *button = new QPushButton(parent);
@@ -37,7 +41,9 @@ QPushButton *title(const QString &text, QWidget *parent)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Palette::systemFont(16));
-    button->setFixedSize(44, 44);
+    // As wide as its words (a plain text item), never narrower than a finger's 44.
+    const int textWidth = button->fontMetrics().horizontalAdvance(text) + 2 * textInset;
+    button->setFixedSize(qMax(44, textWidth), 44);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; }"));
     return button;
 }

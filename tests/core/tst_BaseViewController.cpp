@@ -1,7 +1,9 @@
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "catalogue/GoodsListViewController.h"
+#include "core/BarButtonItem.h"
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
 #include "home/NewHomeViewController.h"
@@ -13,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <memory>
@@ -437,6 +440,26 @@ private slots:
     }
 
     // ------------------------------------------------------------ navigation bar
+
+    // A text item of the bar holds its words: "门店订单" once showed as "]店订单" in a 44-wide button.
+    void aTextItemHoldsItsWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two characters") << QStringLiteral("删除");
+        QTest::newRow("four characters") << QStringLiteral("门店订单");
+        QTest::newRow("spaced") << QStringLiteral(" 取消 ");
+    }
+
+    void aTextItemHoldsItsWords()
+    {
+        QFETCH(QString, text);
+        std::unique_ptr<QPushButton> item(BarButtonItem::title(text));
+        QVERIFY(item->width() >= 44);
+        QCOMPARE(item->height(), 44);
+        const QString cut = TestSupport::textCut(item.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+
 
     void theBarHidesOnTheHomeScreenOnly()
     {
