@@ -125,25 +125,41 @@ QString ZOVJsObjCModel::bootstrapScript(const QString &token)
             values << QStringLiteral("arg(%1)").arg(p);
         const QString name = QString::fromLatin1(entry.name);
         const QString result = entry.kind == Call::GetToken ? QStringLiteral(" return token;") : QString();
-        methods += QStringLiteral("    %1: function (%2) { send(\"%1\", [%3]);%4 },\n")
+        methods += QStringLiteral("    %1: function (%2) { if (!live()) return; send(\"%1\", [%3]);%4 },\n")
                        .arg(name, parameters.join(QLatin1String(", ")), values.join(QLatin1String(", ")), result);
     }
+    // "mobile" lives exactly as long as the channel the engine gave this document: taking the
+    // bridge away (clearBridge) makes the engine remove qt.webChannelTransport, and from then on
+    // "mobile" reads as undefined and a reference kept by the page does nothing and knows no token.
+    // It is an accessor that cannot be configured, so while it is offered no page script can
+    // delete, replace or shadow it (a plain delete from outside could not remove it either).
     return QStringLiteral(
                "(function () {\n"
                "  \"use strict\";\n"
                "  var token = %1;\n"
-               "  var native = null, pending = [];\n"
+               "  var transport = qt.webChannelTransport;\n"
+               "  var native = null, pending = [], offered = null;\n"
+               "  function live() {\n"
+               "    if (offered && !(window.qt && window.qt.webChannelTransport === transport)) {\n"
+               "      offered = null; native = null; pending = []; token = \"\";\n"
+               "    }\n"
+               "    return offered !== null;\n"
+               "  }\n"
                "  function send(name, args) {\n"
                "    if (native) native[name].apply(native, args); else pending.push([name, args]);\n"
                "  }\n"
                "  function arg(v) { return v === undefined ? null : v; }\n"
-               "  new QWebChannel(qt.webChannelTransport, function (channel) {\n"
+               "  new QWebChannel(transport, function (channel) {\n"
+               "    if (!live()) return;\n"
                "    native = channel.objects.%2;\n"
                "    pending.forEach(function (c) { native[c[0]].apply(native, c[1]); });\n"
                "    pending = [];\n"
                "  });\n"
-               "  var mobile = {\n%3  };\n"
-               "  Object.defineProperty(window, \"mobile\", { value: Object.freeze(mobile), writable: false });\n"
+               "  offered = Object.freeze({\n%3  });\n"
+               "  Object.defineProperty(window, \"mobile\", {\n"
+               "    get: function () { return live() ? offered : undefined; },\n"
+               "    enumerable: true, configurable: false\n"
+               "  });\n"
                "})();\n")
         .arg(QString::fromUtf8(literal), QString::fromLatin1(WebEngine::bridgeObjectName), methods);
 }

@@ -56,7 +56,8 @@ public:
     static bool isShopPage(const QUrl &url);
 
     // The script every shop page gets at its creation: defines window.mobile with the twelve page-
-    // side names over the web channel, and the token getToken answers with at once.
+    // side names over the web channel, and the token getToken answers with at once. The page cannot
+    // replace or remove "mobile"; it is gone once the web view's bridge is cleared.
     static QString bootstrapScript(const QString &token);
 
     explicit ZOVJsObjCModel(QObject *parent = nullptr);

@@ -159,12 +159,10 @@ void ZOVWebViewController::goBack()
 
 void ZOVWebViewController::colseViewController()
 {
-    // The page keeps no "mobile": the engine stops offering the bridge, the page's object goes,
-    // and a call still on its way is refused here.
-    if (m_webView) {
+    // The page keeps no "mobile": the engine takes the channel away, with it the page's "mobile"
+    // (see the bootstrap script), and a call still on its way is refused here.
+    if (m_webView)
         m_webView->clearBridge();
-        m_webView->runJavaScript(QStringLiteral("delete window.mobile;"));
-    }
     m_bridge->setWebView(nullptr);
 
     NavigationController *nav = navigationController();

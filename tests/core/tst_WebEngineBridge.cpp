@@ -1,6 +1,7 @@
 // The bridge in the real browser engine: pages served by a fake shop on 127.0.0.1 as the mobile web
-// site call "mobile" from their own script; a page of a second loopback origin, and a frame of it
-// inside a shop page, find no "mobile" and no channel; the session cookie follows sign-in and out.
+// site call "mobile" from their own script and cannot replace it, and it is gone once the page's
+// screen closes; a page of a second loopback origin, and a frame of it inside a shop page, find no
+// "mobile" and no channel; the session cookie follows sign-in and out.
 
 #include "app/ScreenTable.h"
 #include "core/AppConfig.h"
@@ -12,6 +13,9 @@
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+
+#include <memory>
+#include <optional>
 
 using TestSupport::ScreenFixture;
 using TestSupport::settle;
@@ -40,6 +44,21 @@ const QString report = QStringLiteral(
     "  new Image().src = '/report?' + q + (extra || '');"
     "}"
     "</script>");
+
+// Runs script in the page's own context (as a script of the page) and gives its answer as text.
+QString evaluate(WebView *view, const QString &script)
+{
+    // Shared with the callback, which may come after a wait that gave up.
+    auto answer = std::make_shared<std::optional<QString>>();
+    view->runJavaScript(script, [answer](const QVariant &value) { *answer = value.toString(); });
+    if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 10000))
+        return QStringLiteral("(no answer)");
+    return **answer;
+}
+
+// What a page's script finds under "mobile": its type, and the token its getToken gives.
+const QString probe = QStringLiteral(
+    "(function () { try { return typeof mobile + ',' + mobile.getToken(); } catch (e) { return typeof mobile; } })()");
 } // namespace
 
 class TestWebEngineBridge : public QObject
@@ -129,6 +148,44 @@ private slots:
         // The foreign page calling the native object directly reaches nothing either.
         QVERIFY(web->webView()->url().toString().startsWith(foreignPage));
         QCOMPARE(m_screens.nav()->viewControllers().size(), before);
+    }
+
+    // While the screen offers the bridge no script of the page can take its place; once the screen
+    // closes, "mobile" is gone from the page, and a reference the page kept knows no token.
+    void pageCannotReplaceTheBridgeThatTheCloseRemoves()
+    {
+        Config::currentConfig().setToken("T1");
+        m_shop.setReply("/keep", page("<p>活动</p>"));
+        m_screens.open();
+        // Of a type whose close leaves the screen in place, so the page can still be asked.
+        ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/keep", 2));
+        WebView *view = web->webView();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, probe), QString("object,T1"), 20000);
+        evaluate(view, "window.kept = mobile; 'kept'");
+
+        // Each on its own, as a script of the page, so declarations reach its global scope.
+        const QString forged = QStringLiteral("{ getToken: function () { return 'forged'; } }");
+        const QStringList attempts = {
+            "window.mobile = " + forged,
+            "'use strict'; mobile = " + forged,
+            "delete window.mobile; window.mobile = " + forged,
+            "Object.defineProperty(window, 'mobile', { value: " + forged + " })",
+            "var mobile = " + forged,
+            "let mobile = " + forged,
+            "function mobile() {}",
+            "mobile.getToken = function () { return 'forged'; }",
+        };
+        for (const QString &attempt : attempts) {
+            evaluate(view, attempt + ";\n'tried'");
+            QVERIFY2(evaluate(view, probe + " + ',' + (mobile === kept)") == "object,T1,true", qPrintable(attempt));
+        }
+
+        web->colseViewController();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, probe), QString("undefined"), 10000);
+        QCOMPARE(evaluate(view, "typeof kept.getToken()"), QString("undefined"));
+        // Nor can the page put an object of its own in its place.
+        QCOMPARE(evaluate(view, "window.mobile = " + forged + "; typeof mobile"), QString("undefined"));
+        QCOMPARE(m_screens.nav()->topViewController(), web);
     }
 
     // The goods description: server HTML whose own script does not run and whose links leave for

@@ -331,8 +331,8 @@ private slots:
         FakeWebView *web = FakeWebView::last();
         QPointer<ZOVJsObjCModel> bridge = page->bridge();
         page->colseViewController();
+        // Clearing the bridge is what takes "mobile" from the page (see WebEngineBridge).
         QVERIFY(web->bridgeCleared);
-        QVERIFY(web->scripts.contains("delete window.mobile;"));
         // A call already on its way when the page closed acts on nothing.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bridge: .* refused"));
         QVERIFY(bridge && !bridge->call("myCollect", {}));
