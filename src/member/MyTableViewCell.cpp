@@ -15,8 +15,11 @@ MyTableViewCell::MyTableViewCell(QWidget *parent)
     m_icon->setGeometry(pixelRect({17.5, 15, 20, 20}));
     m_title = MyControl::createLabelWithFrame(pixelRect({17.5 + 20 + 5, 0, 200, 50}), 15, QString(), Qt::black, content);
     m_title->setWordWrap(false);
-    m_messageLabel = MyControl::createLabelWithFrame(pixelRect({Screen::width() - 30.0 - 120, 0, 120, 50}), 15,
-                                                     QString(), Qt::black, content);
+    // Ends where the content view ends (left of the arrow), so the last digit of the hotline is not
+    // cut by the content view's edge.
+    const qreal right = qMin<qreal>(Screen::width() - 30.0, Screen::width() - accessoryWidth());
+    m_messageLabel = MyControl::createLabelWithFrame(pixelRect({right - 120, 0, 120, 50}), 15, QString(), Qt::black,
+                                                     content);
     m_messageLabel->setWordWrap(false);
     m_messageLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -2,6 +2,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "core/AppConfig.h"
 #include "core/Config.h"
@@ -348,6 +349,9 @@ private slots:
         auto *row = qobject_cast<MyTableViewCell *>(my->tableView()->cellForRowAtIndexPath({2, 0}));
         QVERIFY(row);
         QCOMPARE(row->messageLabel()->text(), MyViewController::serviceNumberText());
+        // Its last digit once fell past the row's edge, left of the arrow.
+        const QString cut = TestSupport::textCut(row->messageLabel());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         auto *other = qobject_cast<MyTableViewCell *>(my->tableView()->cellForRowAtIndexPath({1, 0}));
         QCOMPARE(other->messageLabel()->text(), QString());
 

@@ -60,13 +60,14 @@ public:
     virtual void layoutSubviews();
 
 protected:
+    // The room the accessory takes at the right; the content view ends there.
+    int accessoryWidth() const;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     friend class TableView;
     QLabel *makeLabel(QLabel *&slot, int pointSize, const QColor &color);
-    int accessoryWidth() const;
 
     Style m_style;
     QString m_reuseIdentifier;
