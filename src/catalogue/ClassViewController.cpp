@@ -4,6 +4,7 @@
 #include "catalogue/ClassDataController.h"
 #include "catalogue/ClassTileCells.h"
 #include "core/AppConfig.h"
+#include "core/BarButtonItem.h"
 #include "core/Palette.h"
 #include "core/ScreenRoutes.h"
 #include "platform/ui/Background.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -50,6 +52,12 @@ void ClassViewController::viewDidLoad()
 
 void ClassViewController::initNavigationBar()
 {
+    setLogoAndScanItems();
+    setTitleView(searchViewController()->searchBar());
+}
+
+void ClassViewController::setLogoAndScanItems()
+{
     auto *logo = new ImageView;
     logo->setImageNamed(QStringLiteral("nav_log"));
     logo->resize(logo->sizeHint());
@@ -69,19 +77,28 @@ void ClassViewController::initNavigationBar()
     connect(scan, &QPushButton::clicked, this, &ClassViewController::saoyisao);
     m_scanButton = scan;
     setRightBarButtonItem(scan);
+}
 
-    // The bar leads to the search screen, where the member types.
-    auto *bar = new QPushButton(QStringLiteral("搜索商品"));
-    bar->setFixedSize(Screen::width() - 122, 30);
-    bar->setFocusPolicy(Qt::NoFocus);
-    bar->setCursor(Qt::IBeamCursor);
-    bar->setFont(Palette::systemFont(Palette::bodyFontSize));
-    bar->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 13px; background: white;"
-                                      " color: %1; text-align: left; padding-left: 12px; }")
-                           .arg(Palette::styleSheetColor(Palette::hintText)));
-    connect(bar, &QPushButton::clicked, this, &ClassViewController::openSearch);
-    m_searchBar = bar;
-    setTitleView(bar);
+SearchViewController *ClassViewController::searchViewController()
+{
+    if (!m_searchViewController) {
+        auto *search = new SearchViewController(this);
+        search->setSuperController(this);
+        search->setDelegate(this);
+        // Over the lists and above the tab bar, so that its last row scrolls into sight.
+        QWidget *overlay = search->view();
+        overlay->setParent(view());
+        overlay->setGeometry(0, 0, Screen::width(),
+                             Screen::height() - Screen::navigationBarHeight - Screen::tabBarHeight);
+        overlay->hide();
+        m_searchViewController = search;
+    }
+    return m_searchViewController;
+}
+
+QLineEdit *ClassViewController::searchBar()
+{
+    return searchViewController()->searchBar();
 }
 
 void ClassViewController::buildSmallTableView()
@@ -198,10 +215,40 @@ void ClassViewController::saoyisao()
     pushRoute(ScreenRoutes::QRCode);
 }
 
-void ClassViewController::openSearch()
+void ClassViewController::viewDidDisappear(bool animated)
 {
-    // The search screen learns which kind of screen it searches for, as each host of search is named.
-    pushRoute(ScreenRoutes::Search, {{QStringLiteral("superController"), QStringLiteral("ClassViewController")}});
+    BaseViewController::viewDidDisappear(animated);
+    // Covered by a goods list or the scanner, or another tab chosen: the search is over.
+    searchBarCancel();
+}
+
+void ClassViewController::searchBarCancel()
+{
+    if (!m_searchViewController)
+        return;
+    if (m_searchViewController->isViewLoaded())
+        m_searchViewController->view()->hide();
+    QLineEdit *bar = m_searchViewController->searchBar();
+    bar->setText(QString());
+    bar->clearFocus();
+    if (!m_logo || !m_scanButton)
+        setLogoAndScanItems();
+}
+
+void ClassViewController::starSearchKeyword(const QString &keyword)
+{
+    SearchViewController::pushGoodsListOfKeyword(this, keyword);
+}
+
+void ClassViewController::searchViewControllerShouldBeginEditing(QLineEdit *searchBar)
+{
+    Q_UNUSED(searchBar)
+    QPushButton *cancel = BarButtonItem::title(QStringLiteral(" 取消 "));
+    cancel->setFixedWidth(qMax(cancel->width(), cancel->sizeHint().width()));
+    connect(cancel, &QPushButton::clicked, this, &ClassViewController::searchBarCancel);
+    m_cancelButton = cancel;
+    setRightBarButtonItem(cancel);
+    setLeftBarButtonItem(nullptr);
 }
 
 // ---- Left list

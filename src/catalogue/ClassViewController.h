@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/SearchViewController.h"
 #include "core/BaseViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/IndexPath.h"
@@ -9,18 +10,22 @@
 #include <QVariant>
 
 class ClassDataController;
-class ImageView;
+class QLineEdit;
 class QPushButton;
 
 // The categories tab: the level-one categories in a list on the left and, for the one chosen, a
 // grid of its sub-categories, brands and places of origin on the right; a tile opens its goods
 // list. The navigation bar holds the shop's logo, the search bar and the scan button. Loaded
 // once, when the tab first appears with data; after that only a retry reloads.
+// A tap on the search bar brings the search overlay up over the tab, with " 取消 " in place of
+// the scan button and no logo; a keyword searched opens its goods list. Cancelling or leaving
+// the tab closes the overlay and brings the logo and the scan button back.
 class ClassViewController : public BaseViewController,
                             public TableViewDataSource,
                             public TableViewDelegate,
                             public CollectionViewDataSource,
-                            public CollectionViewDelegateFlowLayout
+                            public CollectionViewDelegateFlowLayout,
+                            public SearchViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -35,9 +40,13 @@ public:
     ClassDataController *dataController() const { return m_dataController; }
     // The row of the category shown; invalid until the first full load ends well.
     IndexPath classIndexPath() const { return m_classIndexPath; }
+    // The bar items shown now; null while another item stands in their place.
     QWidget *logoItem() const { return m_logo; }
     QPushButton *scanButton() const { return m_scanButton; }
-    QPushButton *searchBar() const { return m_searchBar; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    QLineEdit *searchBar();
+    // The search overlay, its view over the tab's content.
+    SearchViewController *searchViewController();
 
     // ---- Operations
 
@@ -47,8 +56,15 @@ public:
     void failRequestAgain() override;
     // Opens the code scanner.
     void saoyisao();
-    // Opens the search screen.
-    void openSearch();
+    // Closes the search overlay: its text goes, and the logo and the scan button come back.
+    void searchBarCancel();
+
+    // ---- Search overlay
+
+    // Opens the goods list of the keyword.
+    void starSearchKeyword(const QString &keyword) override;
+    // The overlay has come up: " 取消 " on the right, no logo.
+    void searchViewControllerShouldBeginEditing(QLineEdit *searchBar) override;
 
     // ---- Left list
 
@@ -73,9 +89,12 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void initNavigationBar();
+    // The logo on the left and the scan button on the right, as the tab shows them when no search is open.
+    void setLogoAndScanItems();
     void buildSmallTableView();
     void buildBigTableView();
     // Shows which row is the category shown.
@@ -91,5 +110,6 @@ private:
     IndexPath m_classIndexPath;
     QPointer<QWidget> m_logo;
     QPointer<QPushButton> m_scanButton;
-    QPointer<QPushButton> m_searchBar;
+    QPointer<QPushButton> m_cancelButton;
+    QPointer<SearchViewController> m_searchViewController;
 };

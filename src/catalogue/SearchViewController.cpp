@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 SearchViewController::SearchViewController(QObject *parent) : BaseViewController(parent)
@@ -15,7 +16,17 @@ SearchViewController::SearchViewController(QObject *parent) : BaseViewController
     setHidesBottomBarWhenPushed(true);
 }
 
-SearchViewController::~SearchViewController() = default;
+SearchViewController::~SearchViewController()
+{
+    // An overlay's bar belongs to the host that shows it; one never shown has no owner but this.
+    if (m_searchBar && !m_searchBar->parent())
+        delete m_searchBar.data();
+}
+
+void SearchViewController::setSuperController(ViewController *host)
+{
+    m_superController = host;
+}
 
 void SearchViewController::setKeyword(const QString &keyword)
 {
@@ -39,9 +50,30 @@ QLineEdit *SearchViewController::searchBar()
         connect(bar, &QLineEdit::textEdited, this, &SearchViewController::searchBarTextDidChange);
         connect(bar, &QLineEdit::returnPressed, this, &SearchViewController::searchBarSearchButtonClicked);
         m_searchBar = bar;
-        setTitleView(bar);
+        m_searchBarObject = bar;
+        if (m_superController) {
+            // Editing begins with a tap, not when the window hands its first field the focus.
+            bar->setFocusPolicy(Qt::ClickFocus);
+            bar->installEventFilter(this);
+        } else {
+            setTitleView(bar);
+        }
     }
     return m_searchBar;
+}
+
+bool SearchViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Compared as a plain object: the bar may be halfway through its destruction here.
+    if (watched == m_searchBarObject.data() && event->type() == QEvent::FocusIn && m_superController) {
+        // The window coming back to the front gives an open search its focus back; that begins
+        // nothing new. A tap into the window while it was behind others arrives the same way.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool returned = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (!returned || !isViewLoaded() || view()->isHidden())
+            searchBarShouldBeginEditing();
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 SearchCollectionView *SearchViewController::searchCollentionView()
@@ -85,6 +117,11 @@ void SearchViewController::searchBarShouldBeginEditing()
     SearchCollectionViewModel *model = searchViewModel();
     if (!model)
         return;
+    if (m_superController) {
+        QWidget *overlay = view();
+        overlay->show();
+        overlay->raise();
+    }
     // Pushed or shown over a goods list, the grid fills the view as it is now.
     m_searchCollentionView->setGeometry(view()->rect());
     QPointer<SearchViewController> self(this);
@@ -136,12 +173,17 @@ void SearchViewController::starSearchKeyword(const QString &keyword)
         delegate->starSearchKeyword(word);
         return;
     }
-    NavigationController *nav = navigationController();
+    pushGoodsListOfKeyword(this, word);
+}
+
+void SearchViewController::pushGoodsListOfKeyword(ViewController *from, const QString &keyword)
+{
+    NavigationController *nav = from->navigationController();
     if (!nav)
         return;
     auto *list = new GoodsListViewController;
     list->setSourceType(GoodsListQuery::SourceType::Keyword);
-    list->setKeyword(word);
+    list->setKeyword(keyword);
     nav->pushViewController(list, true);
 }
 

@@ -8,6 +8,11 @@
 #include "catalogue/ClassTileCells.h"
 #include "catalogue/ClassViewController.h"
 #include "catalogue/GoodsListViewController.h"
+#include "catalogue/SearchCollectionView.h"
+#include "catalogue/SearchHistoryDAO.h"
+#include "catalogue/SearchViewController.h"
+#include "core/BaseNavController.h"
+#include "core/DAO.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "support/PendingScreen.h"
@@ -16,10 +21,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace TestSupport;
@@ -87,6 +96,59 @@ QStringList tileNames(ClassViewController *tab, int section)
     return names;
 }
 
+// The navigation items the tab shows now, in the order left, right.
+QString barItems(ClassViewController *tab)
+{
+    QStringList items;
+    if (tab->leftBarButtonItem())
+        items << (tab->leftBarButtonItem() == tab->logoItem() ? "logo" : "other");
+    if (QWidget *right = tab->rightBarButtonItem())
+        items << (right == tab->scanButton() ? "scan" : right == tab->cancelButton() ? "cancel" : "other");
+    return items.join(' ');
+}
+
+QStringList sectionWords(SearchCollectionView *grid, int section)
+{
+    QStringList words;
+    for (int i = 0; i < grid->CollectionView::numberOfItemsInSection(section); ++i)
+        if (const QString word = grid->wordAt(IndexPath::forItem(i, section)); !word.isNull())
+            words << word;
+    return words;
+}
+
+// The application's tabs in small: a plain first tab and the category tab second, selected.
+struct TabWindow {
+    Window window;
+    QPointer<TabBarController> tabs;
+    QPointer<BaseNavController> nav;
+
+    ClassViewController *open()
+    {
+        auto *tab = new ClassViewController;
+        nav = new BaseNavController(tab);
+        tabs = new TabBarController;
+        tabs->setViewControllers({new BaseNavController(new BaseViewController), nav.data()});
+        tabs->setSelectedIndex(1);
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        // Active, as the member's window is: a field takes the focus only in the active window.
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window) ? tab : nullptr;
+    }
+    ViewController *top() const
+    {
+        nav->finishTransition();
+        return nav->topViewController();
+    }
+    GoodsListViewController *topList() const { return qobject_cast<GoodsListViewController *>(top()); }
+    void back() const
+    {
+        nav->popViewControllerAnimated(false);
+        nav->finishTransition();
+        settle();
+    }
+};
+
 void tap(QWidget *widget)
 {
     QVERIFY(widget);
@@ -145,7 +207,11 @@ class TestClassViewController : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(serveShop(m_server, true)); }
+    void initTestCase()
+    {
+        QVERIFY(serveShop(m_server, true));
+        QVERIFY(DAO::createTablesNeeded()); // as the launch does, for the search history
+    }
 
     void init()
     {
@@ -465,23 +531,183 @@ private slots:
         QCOMPARE(tab->classIndexPath(), IndexPath(0, 0));
     }
 
-    void searchBarAndScanButtonOpenTheirScreens()
+    void scanButtonOpensTheScanner()
     {
         ClassViewController *tab = openLoaded();
         QVERIFY(tab);
-        QTest::mouseClick(tab->searchBar(), Qt::LeftButton);
-        m_screens.nav()->finishTransition();
-        auto *search = qobject_cast<PendingScreen *>(m_screens.nav()->topViewController());
-        QVERIFY(search);
-        QCOMPARE(search->screenName(), ScreenRoutes::Search);
-        QCOMPARE(search->inputs().value("superController").toString(), QString("ClassViewController"));
-        m_screens.pop();
-
         QTest::mouseClick(tab->scanButton(), Qt::LeftButton);
         m_screens.nav()->finishTransition();
         auto *scanner = qobject_cast<PendingScreen *>(m_screens.nav()->topViewController());
         QVERIFY(scanner);
         QCOMPARE(scanner->screenName(), ScreenRoutes::QRCode);
+    }
+
+    // The tab's search as a member meets it, in the application's tabs: a tap on the bar brings
+    // the overlay up over the tab; a keyword submitted opens its goods list, which closes the
+    // overlay; back on the tab the logo and the scan button are there and a new search starts as
+    // the first did. " 取消 " and another tab close the overlay too.
+    void searchOverlayRoad()
+    {
+        m_server.setJson("/hotwords/index", QJsonArray{"奶粉", "面膜"});
+        m_server.setHandler("/goods/search/fuzzy", [](const RecordedRequest &r) {
+            return FakeReply::envelope(QJsonObject{{"list", QJsonArray{r.query.value("keyword") + " 1段"}}});
+        });
+        m_server.setJson("/goods/search", json("{'page':1,'pages':1,'list':[]}"));
+        QVERIFY(SearchHistoryDAO().deleteAllSearchKeywordsFromDB());
+        TabWindow tabs;
+        ClassViewController *tab = tabs.open();
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+
+        QLineEdit *bar = tab->searchBar();
+        QWidget *overlay = tab->searchViewController()->view();
+        QCOMPARE(tab->titleView(), static_cast<QWidget *>(bar));
+        QCOMPARE(bar->placeholderText(), QString("搜索商品"));
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->hasFocus()); // the window's first field, yet no search until a tap
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(barItems(tab), QString("logo scan"));
+
+        // A tap: the overlay over the tab, above the tab bar; " 取消 " and no logo.
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(bar->hasFocus());
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->parentWidget(), tab->view());
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 375, 667 - 64 - 49));
+        QVERIFY(overlay->isAncestorOf(tab->view()->childAt(QPoint(150, 100))));
+        QCOMPARE(barItems(tab), QString("cancel"));
+        QCOMPARE(tab->cancelButton()->text(), QString(" 取消 "));
+        SearchCollectionView *grid = tab->searchViewController()->searchCollentionView();
+        QTRY_COMPARE(sectionWords(grid, 0), (QStringList{"奶粉", "面膜"}));
+        QCOMPARE(grid->numberOfSections(grid), 1); // no history yet
+
+        // Typing asks for suggestions; the search key opens the keyword's goods list.
+        QTest::keyClicks(bar, "milk");
+        QVERIFY(m_server.waitForAnswer("/goods/search/fuzzy", 4));
+        QTRY_COMPARE(sectionWords(grid, 0), QStringList{"milk 1段"});
+        QTest::keyClick(bar, Qt::Key_Return);
+        GoodsListViewController *list = tabs.topList();
+        QVERIFY(list);
+        QCOMPARE(list->sourceType(), GoodsListQuery::SourceType::Keyword);
+        QCOMPARE(list->keyword(), QString("milk"));
+        QVERIFY(m_server.waitForRequest("/goods/search"));
+        QCOMPARE(m_server.lastRequest("/goods/search").query.value("keyword"), QString("milk"));
+        // Covered by the list, the tab has closed its search.
+        QVERIFY(!overlay->isVisibleTo(tab->view()));
+        QCOMPARE(bar->text(), QString());
+        QCOMPARE(barItems(tab), QString("logo scan"));
+
+        // Back on the tab: as before the search, the keyword in the history.
+        tabs.back();
+        QCOMPARE(tabs.top(), static_cast<ViewController *>(tab));
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->hasFocus());
+        QCOMPARE(barItems(tab), QString("logo scan"));
+        QVERIFY(tab->logoItem()->isVisible());
+        QVERIFY(tab->scanButton()->isVisible());
+
+        // Searching again: the history shows the keyword; a hot word tapped opens its list.
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(sectionWords(grid, 0), (QStringList{"奶粉", "面膜"})); // suggestion mode over with the text
+        QCOMPARE(sectionWords(grid, 1), QStringList{"milk"});
+        QCOMPARE(barItems(tab), QString("cancel"));
+        QWidget *tile = grid->CollectionView::cellForItemAtIndexPath(IndexPath::forItem(1, 0));
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        list = tabs.topList();
+        QVERIFY(list);
+        QCOMPARE(list->keyword(), QString("面膜"));
+        tabs.back();
+        QCOMPARE(barItems(tab), QString("logo scan"));
+
+        // " 取消 ": the overlay and the text go, nothing is searched.
+        QVERIFY(freshRecord(m_server));
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QTest::keyClicks(bar, "x");
+        QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(bar->text(), QString());
+        QVERIFY(!bar->hasFocus());
+        QCOMPARE(barItems(tab), QString("logo scan"));
+        QVERIFY(tab->logoItem()->isVisible() && tab->scanButton()->isVisible());
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/goods/search"), 0);
+        QCOMPARE(tabs.top(), static_cast<ViewController *>(tab));
+
+        // Another tab chosen with the overlay up: back on this tab, no search is open.
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QTest::keyClicks(bar, "y");
+        QVERIFY(overlay->isVisible());
+        tabs.tabs->setSelectedIndex(0);
+        tabs.tabs->setSelectedIndex(1);
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(bar->text(), QString());
+        QVERIFY(bar->isVisible());
+        QCOMPARE(barItems(tab), QString("logo scan"));
+        QVERIFY(tab->logoItem()->isVisible() && tab->scanButton()->isVisible());
+        QCOMPARE(m_server.requestCount("/goods/search"), 0);
+    }
+
+    // The focus the bar gets back as its window comes to the front: a tap that brought the window
+    // forward opens the search; an open search is only given its focus back.
+    void focusReturningWithTheWindow()
+    {
+        QVERIFY(SearchHistoryDAO().deleteAllSearchKeywordsFromDB());
+        TabWindow tabs;
+        ClassViewController *tab = tabs.open();
+        QVERIFY(tab);
+        QWidget *overlay = tab->searchViewController()->view();
+        QFocusEvent returned(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(tab->searchBar(), &returned);
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(barItems(tab), QString("cancel"));
+        SearchCollectionView *grid = tab->searchViewController()->searchCollentionView();
+        QCOMPARE(grid->numberOfSections(grid), 1);
+
+        // Open already: the history is not read again (it shows at the next opening).
+        QVERIFY(SearchHistoryDAO().addKeywordToDB("奶粉"));
+        QCoreApplication::sendEvent(tab->searchBar(), &returned);
+        QCOMPARE(grid->numberOfSections(grid), 1);
+        tab->searchBarCancel();
+        QTest::mouseClick(tab->searchBar(), Qt::LeftButton);
+        QCOMPARE(sectionWords(grid, 1), QStringList{"奶粉"});
+    }
+
+    // The overlay's last rows scroll into sight above the tab bar, at both screen sizes.
+    void overlayRowsEndAboveTheTabBar_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320x480") << QSize(320, 480);
+        QTest::newRow("375x667") << QSize(375, 667);
+    }
+    void overlayRowsEndAboveTheTabBar()
+    {
+        QFETCH(QSize, screen);
+        Screen::setMainSize(screen);
+        QVERIFY(SearchHistoryDAO().deleteAllSearchKeywordsFromDB());
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(SearchHistoryDAO().addKeywordToDB(QString("词%1").arg(i)));
+        QJsonArray hot;
+        for (int i = 0; i < 40; ++i)
+            hot.append(QString("热词%1").arg(i));
+        m_server.setJson("/hotwords/index", hot);
+        TabWindow tabs;
+        ClassViewController *tab = tabs.open();
+        QVERIFY(tab);
+        QTest::mouseClick(tab->searchBar(), Qt::LeftButton);
+        SearchCollectionView *grid = tab->searchViewController()->searchCollentionView();
+        QTRY_COMPARE(sectionWords(grid, 0).size(), 40);
+        grid->scrollToItemAtIndexPath(IndexPath::forItem(10, 1), CollectionView::ScrollPosition::Bottom, false);
+        QWidget *clearItem = grid->CollectionView::cellForItemAtIndexPath(IndexPath::forItem(10, 1));
+        QVERIFY(clearItem);
+        QVERIFY(grid->clearButton());
+        const QRect button(grid->clearButton()->mapTo(&tabs.window, QPoint(0, 0)), grid->clearButton()->size());
+        const QRect tabBar(tabs.tabs->tabBar()->mapTo(&tabs.window, QPoint(0, 0)), tabs.tabs->tabBar()->size());
+        QVERIFY2(tabBar.isValid() && tabs.tabs->tabBar()->isVisible(), "the tab bar shows");
+        QVERIFY2(button.bottom() < tabBar.top(), qPrintable(QString("clear button ends at %1, tab bar starts at %2")
+                                                                 .arg(button.bottom()).arg(tabBar.top())));
     }
 
     void onlyTheTilesInViewAreBuilt()

@@ -282,6 +282,20 @@ private slots:
         }
     }
 
+    // As a host's overlay, the bar is the host's to show: the screen does not take it as its own
+    // title, and a bar no host ever showed goes with the screen.
+    void overlayBarBelongsToItsHost()
+    {
+        auto *host = new BaseViewController;
+        auto *search = new SearchViewController(host);
+        search->setSuperController(host);
+        QPointer<QLineEdit> bar = search->searchBar();
+        QVERIFY(!search->titleView());
+        QCOMPARE(bar->focusPolicy(), Qt::ClickFocus); // no search opens by itself with the window
+        delete host;
+        QVERIFY(bar.isNull());
+    }
+
     void suggestionReplyWithoutList()
     {
         m_server.setJson(QStringLiteral("/goods/search/fuzzy"), QJsonObject{});

@@ -1,7 +1,7 @@
 // The search and the code scanner, reached from the category tab of the application's root as a
-// shopper would, against the fake shop: hot words and history, typing with suggestions, a
-// suggestion searched, its list and back, the history kept and cleared; then one session at the
-// scanner holding up one code after another.
+// shopper would, against the fake shop: the search over the tab with hot words and history,
+// typing with suggestions, a suggestion searched, its list and back, the history kept and
+// cleared; then one session at the scanner holding up one code after another.
 #include "road/AppRoot.h"
 #include "support/CodePictures.h"
 #include "support/FakeCamera.h"
@@ -22,6 +22,7 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -116,24 +117,29 @@ private slots:
         app.close();
     }
 
-    // Category tab → search bar → hot words and history → typing (one suggestion request per
-    // text, the late answer to an older text dropped) → a suggestion tapped → its list → back →
-    // the keyword first in the history → "清空历史搜索".
+    // Category tab → search bar → the overlay with hot words and history → typing (one suggestion
+    // request per text, the late answer to an older text dropped) → a suggestion tapped → its list
+    // → back to the tab, the overlay closed → the keyword first in the history → "清空历史搜索".
     void searchRoad()
     {
         QVERIFY(SearchHistoryDAO().addKeywordToDB(QStringLiteral("旧词")));
         ClassViewController *tab = openCategories();
         QVERIFY(tab);
-        QTest::mouseClick(tab->searchBar(), Qt::LeftButton);
-        auto *search = app.topAs<SearchViewController>();
-        QVERIFY(search);
+        Window::keyWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window::keyWindow()));
+        QLineEdit *bar = tab->searchBar();
+        QTest::mouseClick(bar, Qt::LeftButton);
+        SearchViewController *search = tab->searchViewController();
+        QVERIFY(search->view()->isVisible());
+        QCOMPARE(app.top(), static_cast<ViewController *>(tab));
+        QVERIFY(!tab->scanButton());
+        QVERIFY(tab->cancelButton() && tab->cancelButton()->isVisible());
         SearchCollectionView *grid = search->searchCollentionView();
         QVERIFY(server.waitForAnswer("/hotwords/index"));
         QTRY_COMPARE(Road::searchWords(grid, 0), kHotWords);
         QCOMPARE(Road::searchWords(grid, 1), QStringList{"旧词"});
         QVERIFY(grid->clearButton() && grid->clearButton()->isVisible());
 
-        QLineEdit *bar = search->searchBar();
         QVERIFY(bar->isVisible());
         QTest::keyClicks(bar, QStringLiteral("slow"));
         QTest::keyClicks(bar, QStringLiteral("er"));
@@ -146,7 +152,7 @@ private slots:
         QCOMPARE(asked, (QStringList{"s", "sl", "slo", "slow", "slowe", "slower"}));
         QCOMPARE(Road::searchWords(grid, 0), (QStringList{"slower 1段", "slower 2段"}));
 
-        // The member taps a suggestion: its list opens over the search screen.
+        // The member taps a suggestion: its list covers the tab, which closes its search.
         QVERIFY(Road::tapSearchWord(grid, 0, QStringLiteral("slower 2段")));
         auto *list = app.topAs<GoodsListViewController>();
         QVERIFY(list);
@@ -155,12 +161,18 @@ private slots:
         QVERIFY(server.waitForAnswer("/goods/search"));
         QCOMPARE(server.lastRequest("/goods/search").query.value("keyword"), QString("slower 2段"));
 
-        // Back: the search screen works on, the keyword first in its history and in the store.
+        // Back: the tab as it was before the search, the keyword first in the store.
         app.back();
-        QCOMPARE(app.top(), static_cast<ViewController *>(search));
+        QCOMPARE(app.top(), static_cast<ViewController *>(tab));
+        QVERIFY(!search->view()->isVisible());
+        QCOMPARE(bar->text(), QString());
+        QVERIFY(tab->logoItem() && tab->logoItem()->isVisible());
+        QVERIFY(tab->scanButton() && tab->scanButton()->isVisible());
         QCOMPARE(storedHistory(), (QStringList{"slower 2段", "旧词"}));
-        bar->selectAll();
-        QTest::keyClick(bar, Qt::Key_Backspace);
+
+        // A new search shows hot words and the history again.
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(search->view()->isVisible());
         QCOMPARE(Road::searchWords(grid, 0), kHotWords);
         QCOMPARE(Road::searchWords(grid, 1), (QStringList{"slower 2段", "旧词"}));
 
@@ -169,16 +181,14 @@ private slots:
         QCOMPARE(Road::searchWords(grid, 0), kHotWords);
         QCOMPARE(storedHistory(), QStringList());
 
-        // Leaving the search screen and coming back: a fresh one, still without history.
-        QPointer<SearchViewController> gone(search);
-        app.back();
-        QVERIFY(gone.isNull());
-        QCOMPARE(app.top(), static_cast<ViewController *>(tab));
-        QTest::mouseClick(tab->searchBar(), Qt::LeftButton);
-        search = app.topAs<SearchViewController>();
-        QVERIFY(search);
-        QTRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), kHotWords);
-        QCOMPARE(search->searchCollentionView()->numberOfSections(search->searchCollentionView()), 1);
+        // " 取消 " and a search again: still without history, the hot words kept.
+        QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
+        QVERIFY(!search->view()->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(search->view()->isVisible());
+        QCOMPARE(Road::searchWords(grid, 0), kHotWords);
+        QCOMPARE(grid->numberOfSections(grid), 1);
+        QCOMPARE(server.requestCount("/hotwords/index"), 1);
     }
 
     // Category tab → scan button → one code after another held before the camera, and what each
