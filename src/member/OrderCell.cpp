@@ -180,8 +180,9 @@ void OrderCell::fill()
     const std::optional<Money> balance = OrderModel::amount(m_model.balance());
     m_priceLabel->setText(balance ? QStringLiteral("合计:%1").arg(balance->format(2)) : QString());
 
+    // A slot without a goods line stays blank; the placeholder stands only for a picture on its way.
     for (ImageView *picture : m_goodsImages)
-        picture->setImageNamed(kPlaceholder);
+        picture->setImage(QImage());
     int parcels = 0;
     int lines = 0;
     if (const auto packageList = m_model.packageList()) {

@@ -417,6 +417,10 @@ private slots:
         cell.setModel(OrderModel::fromJson(order("Y", "paid", 0, 1, 1)), 0);
         QVERIFY(cell.goodsImage(1)->imageURL().isEmpty());
         QVERIFY(cell.goodsImage(2)->imageURL().isEmpty());
+        // ... and blank: no placeholder stands for a picture that is not coming.
+        QVERIFY(!cell.goodsImage(0)->image().isNull());
+        QVERIFY(cell.goodsImage(1)->image().isNull());
+        QVERIFY(cell.goodsImage(2)->image().isNull());
     }
 
     void theTimeIsShownInTheDevicesZone_data()
