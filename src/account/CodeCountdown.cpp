@@ -2,6 +2,7 @@
 
 #include "core/Palette.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Screen.h"
 
 #include <QPushButton>
 
@@ -26,14 +27,15 @@ CodeCountdown::CodeCountdown(QPushButton *button, QObject *parent) : QObject(par
     connect(&m_timer, &QTimer::timeout, this, &CodeCountdown::tick);
 }
 
-QPushButton *CodeCountdown::makeButton(QWidget *parent)
+QPushButton *CodeCountdown::makeButton(QWidget *row)
 {
-    auto *button = new QPushButton(idleTitle(), parent);
-    button->resize(70, 26);
+    auto *button = new QPushButton(idleTitle(), row);
+    button->setGeometry(Screen::width() - 18 - 70, 12, 70, 26);
     button->setFont(Palette::systemFont(11));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     paint(button, Palette::accent);
+    button->show();
     return button;
 }
 

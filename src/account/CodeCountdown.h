@@ -21,8 +21,10 @@ public:
     // Takes over `button` (made by makeButton) and belongs to `parent`.
     CodeCountdown(QPushButton *button, QObject *parent);
 
-    // The button of the forms: 70 x 26, "获取验证码" in 11-point accent type, an accent border.
-    static QPushButton *makeButton(QWidget *parent);
+    // The button of the forms, at the right end of its form row `row` (18 points from the
+    // screen's right edge, 12 from the row's top): 70 x 26, "获取验证码" in 11-point accent type,
+    // an accent border.
+    static QPushButton *makeButton(QWidget *row);
 
     // A code has gone out: the countdown starts at `seconds` from now.
     void start();

@@ -112,8 +112,6 @@ void FindPassWordViewController::initView()
     m_checkCodeField->setInputMethodHints(Qt::ImhDigitsOnly);
     QWidget *codeRow = m_checkCodeField->parentWidget();
     m_checkCodeButton = CodeCountdown::makeButton(codeRow);
-    m_checkCodeButton->move(w - 18 - m_checkCodeButton->width(), 12);
-    m_checkCodeButton->show();
     m_countdown = new CodeCountdown(m_checkCodeButton, this);
     connect(m_checkCodeButton, &QPushButton::clicked, this, &FindPassWordViewController::checkCodeButton);
 

@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "BuildConfig.h"
+#include "account/CodeCountdown.h"
 #include "account/ThirdLoginAnswer.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
@@ -13,7 +14,6 @@
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/StringExtension.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -32,22 +32,14 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QToolButton>
-
-#include <cmath>
 
 namespace {
 const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const QString kSignInFailed = QStringLiteral("登录失败");
-const QString kGetCode = QStringLiteral("获取验证码");
-const QString kGetCodeAgain = QStringLiteral("重新获取");
-constexpr QColor kCountingGrey{169, 169, 169};
 
 constexpr int kRowHeight = 50;
 constexpr int kRowGap = 10;
-constexpr int kCodeButtonWidth = 70;
-constexpr int kCodeButtonHeight = 26;
 
 const char *const kTagProperty = "tag";
 
@@ -71,13 +63,6 @@ int viewHeight()
     return Screen::height() - Screen::navigationBarHeight;
 }
 
-QString codeButtonStyle(const QColor &colour)
-{
-    const QString c = Palette::styleSheetColor(colour);
-    return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 5px; background: white; }")
-        .arg(c);
-}
-
 // A sign-in that ends after its screen has gone tells the member on the screen shown now.
 void tellMember(const QString &message)
 {
@@ -93,23 +78,12 @@ QString orFallback(const QString &message, const QString &fallback)
 {
     return message.trimmed().isEmpty() ? fallback : message;
 }
-
-// A state no one can guess, so a hand-back that this screen did not ask for is refused.
-QString freshState()
-{
-    QString state;
-    for (int i = 0; i < 4; ++i)
-        state += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
-    return state;
-}
 } // namespace
 
 LoginViewController::LoginViewController(QObject *parent) : BaseViewController(parent)
 {
     setHidesBottomBarWhenPushed(true);
     m_permissions = {QStringLiteral("get_simple_userinfo")};
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &LoginViewController::daojishi);
 }
 
 LoginViewController::~LoginViewController()
@@ -281,12 +255,8 @@ QWidget *LoginViewController::registerView()
 
     m_checkCodeField = addRow(form, 1, QStringLiteral("checkcode"), QStringLiteral("请输入验证码"), 4, 83);
     m_checkCodeField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_checkCodeButton = new QPushButton(kGetCode, m_checkCodeField->parentWidget());
-    m_checkCodeButton->setGeometry(Screen::width() - 18 - kCodeButtonWidth, 12, kCodeButtonWidth, kCodeButtonHeight);
-    m_checkCodeButton->setFont(Palette::systemFont(11));
-    m_checkCodeButton->setFocusPolicy(Qt::NoFocus);
-    m_checkCodeButton->setCursor(Qt::PointingHandCursor);
-    setCheckCodeColour(Palette::accent);
+    m_checkCodeButton = CodeCountdown::makeButton(m_checkCodeField->parentWidget());
+    m_countdown = new CodeCountdown(m_checkCodeButton, this);
     connect(m_checkCodeButton, &QPushButton::clicked, this, &LoginViewController::checkCodeButtonAction);
 
     m_registerPassWordFeild = addRow(form, 2, QStringLiteral("password"), QStringLiteral("请输入6-14位密码"), 5);
@@ -422,24 +392,14 @@ void LoginViewController::textFieldShouldReturn(QLineEdit *field)
 
 // ---------------------------------------------------------------- appearing
 
-void LoginViewController::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
-    // A count cut short by leaving the screen is not resumed: the member may ask again.
-    if (m_countdownInterrupted) {
-        m_countdownInterrupted = false;
-        resetCheckCodeButton(kGetCodeAgain);
-    }
-}
-
 void LoginViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     takeKeyboard();
-    if (m_timer.isActive()) {
-        m_timer.stop();
-        m_countdownInterrupted = true;
-    }
+    // A count cut short by leaving the screen is not resumed: the member finds the button ready
+    // for a new code.
+    if (m_countdown)
+        m_countdown->reset();
 }
 
 // ---------------------------------------------------------------- requests
@@ -471,7 +431,7 @@ bool LoginViewController::refuseMobile(const QString &telephone)
 
 void LoginViewController::checkCodeButtonAction()
 {
-    if (m_busy || m_timer.isActive())
+    if (m_busy || (m_countdown && m_countdown->isRunning()))
         return;
     if (!AppConfig::connectedToNetwork()) {
         showTool(kNoNetwork);
@@ -494,46 +454,20 @@ void LoginViewController::checkCodeButtonAction()
                 showRefusal(envelope.message(), QStringLiteral("验证码发送失败"));
                 return;
             }
-            m_countdownEnd = Clock::now() + countdownSeconds;
-            m_countdownInterrupted = false;
-            m_checkCodeButton->setEnabled(false);
-            daojishi();
-            m_timer.start();
+            m_countdown->start();
         },
         [this] { endRequest(); });
 }
 
+QTimer *LoginViewController::timer() const
+{
+    return m_countdown && m_countdown->isRunning() ? m_countdown->timer() : nullptr;
+}
+
 void LoginViewController::daojishi()
 {
-    // The seconds left from the clock, not a count of ticks: a late or skipped tick shows the truth.
-    const double remaining = m_countdownEnd - Clock::now();
-    const int left = remaining > 0 ? int(std::ceil(remaining - 1e-6)) : 0;
-    if (left < 1) {
-        resetCheckCodeButton(kGetCodeAgain);
-        return;
-    }
-    m_checkCodeButton->setText(QStringLiteral("%1秒后获取").arg(qMin(left, int(countdownSeconds))));
-    setCheckCodeColour(kCountingGrey);
-}
-
-void LoginViewController::stopCountdown()
-{
-    m_timer.stop();
-}
-
-void LoginViewController::resetCheckCodeButton(const QString &title)
-{
-    stopCountdown();
-    if (!m_checkCodeButton)
-        return;
-    setCheckCodeColour(Palette::accent);
-    m_checkCodeButton->setEnabled(true);
-    m_checkCodeButton->setText(title);
-}
-
-void LoginViewController::setCheckCodeColour(const QColor &colour)
-{
-    m_checkCodeButton->setStyleSheet(codeButtonStyle(colour));
+    if (m_countdown)
+        m_countdown->tick();
 }
 
 void LoginViewController::login()
@@ -756,9 +690,7 @@ void LoginViewController::thirdLogin(int tag)
             showTool(kSignInFailed);
         break;
     case WeChatTag:
-        m_weChatState = freshState();
-        if (!Services::weChat().sendAuthRequest({QStringLiteral("snsapi_userinfo"), m_weChatState}))
-            m_weChatState.clear();
+        m_weChat.request();
         break;
     case QQTag:
         // As QQ answers a sign-in it could not start: the member learns it failed.
@@ -772,13 +704,14 @@ void LoginViewController::thirdLogin(int tag)
 
 void LoginViewController::WeChatLogin(const Notification &notification)
 {
-    const std::optional<ThirdLoginAnswer::WeChat> answer = ThirdLoginAnswer::readWeChat(notification.userInfo);
     // Only the answer to this screen's own request counts, once: a forged or replayed state, or
     // the answer to another screen's request, is not this screen's to spend.
-    if (!answer || m_weChatState.isEmpty() || answer->state != m_weChatState || m_busy)
+    if (m_busy)
         return;
-    m_weChatState.clear();
-    sendThirdParty(QStringLiteral("/third/weixin/callback"), {{QStringLiteral("code"), answer->code}},
+    const QString code = m_weChat.take(notification.userInfo);
+    if (code.isEmpty())
+        return;
+    sendThirdParty(QStringLiteral("/third/weixin/callback"), {{QStringLiteral("code"), code}},
                    MemberSession::WeChatSession);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/WeChatAuthorisation.h"
 #include "core/BaseViewController.h"
 #include "core/MemberSession.h"
 #include "platform/services/QQClient.h"
@@ -9,11 +10,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimer>
 
 #include <optional>
 
+class CodeCountdown;
 class QButtonGroup;
+class QTimer;
 struct Notification;
 
 // The one screen through which a member signs in (telephone and password, or WeChat, QQ, Weibo),
@@ -30,7 +32,6 @@ public:
     static constexpr int RegisteredSession = 5;
     // Buttons of the third-party panel, by tag.
     enum ThirdLoginTag { WeiboTag = 10, WeChatTag = 11, QQTag = 12 };
-    static constexpr int countdownSeconds = 90;
     static constexpr int minPasswordLength = 6;
     static constexpr int maxPasswordLength = 14;
 
@@ -56,7 +57,7 @@ public:
     // The sign-in / register switch; null in BindTelephone mode.
     QButtonGroup *segmentedControl() const { return m_segment; }
     // The countdown's one-second timer while a countdown runs, else null.
-    QTimer *timer() const { return m_timer.isActive() ? const_cast<QTimer *>(&m_timer) : nullptr; }
+    QTimer *timer() const;
     QStringList permissions() const { return m_permissions; }
     QLineEdit *selectedTextField() const { return m_selectedTextField; }
     // A request of the screen is on its way: taps on the forms' buttons send nothing more.
@@ -65,7 +66,7 @@ public:
     void segmentedAction(int index);
     // "获取验证码": asks for an SMS code for the registration form's telephone.
     void checkCodeButtonAction();
-    // One step of the countdown: the seconds left are the end minus now on the clock.
+    // One step of the countdown (CodeCountdown::tick).
     void daojishi();
     void login();
     void registerUser();
@@ -89,12 +90,8 @@ public:
     }
     void qqDidNotNetWork() override { QQLogin(3); }
 
-    // The state sent with the pending WeChat authorisation, empty when none is pending.
-    QString weChatState() const { return m_weChatState; }
-
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -129,9 +126,6 @@ private:
     void startRequest();
     void endRequest();
     void showRefusal(const QString &message, const QString &fallback);
-    void stopCountdown();
-    void resetCheckCodeButton(const QString &title);
-    void setCheckCodeColour(const QColor &colour);
     void closeScreen();
 
     int m_loginType = SignIn;
@@ -152,11 +146,9 @@ private:
     // Plain pointers for the event filter, which may see a widget that is being destroyed.
     QList<QObject *> m_forms;
     QList<QObject *> m_fields;
-    QTimer m_timer;
-    double m_countdownEnd = 0;
-    bool m_countdownInterrupted = false;
+    CodeCountdown *m_countdown = nullptr; // made with the registration form
     QStringList m_permissions;
     bool m_busy = false;
-    QString m_weChatState;
+    WeChatAuthorisation m_weChat;
     bool m_weiboPending = false;
 };

@@ -1,5 +1,6 @@
 #include "account/WeChatAuthorisation.h"
 
+#include "account/ThirdLoginAnswer.h"
 #include "platform/services/Services.h"
 #include "platform/services/WeChatClient.h"
 
@@ -22,14 +23,9 @@ bool WeChatAuthorisation::request()
 
 QString WeChatAuthorisation::take(const QVariantMap &answer)
 {
-    if (m_state.isEmpty())
-        return {};
-    const QVariant state = answer.value(QStringLiteral("state"));
-    if (state.typeId() != QMetaType::QString || state.toString() != m_state)
-        return {};
-    const QVariant code = answer.value(QStringLiteral("code"));
-    if (code.typeId() != QMetaType::QString || code.toString().isEmpty())
+    const std::optional<ThirdLoginAnswer::WeChat> read = ThirdLoginAnswer::readWeChat(answer);
+    if (m_state.isEmpty() || !read || read->state != m_state)
         return {};
     m_state.clear();
-    return code.toString();
+    return read->code;
 }

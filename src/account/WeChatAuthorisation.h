@@ -3,10 +3,11 @@
 #include <QString>
 #include <QVariantMap>
 
-// One screen's WeChat sign-in request and the answer it waits for. Every request carries a fresh
-// random state; an answer ("WeChat_logoin" with "code" and "state") counts only when it carries
-// the state this screen sent last, and only once: a forged or replayed answer, or one meant for
-// another screen, is not this screen's.
+// One screen's WeChat sign-in request and the answer it waits for; every screen that asks WeChat
+// for a sign-in holds one. Every request carries a fresh random state; an answer ("WeChat_logoin"
+// with "code" and "state", read by ThirdLoginAnswer) counts only when it carries the state this
+// screen sent last, and only once: a forged or replayed answer, or one meant for another screen,
+// is not this screen's.
 class WeChatAuthorisation
 {
 public:

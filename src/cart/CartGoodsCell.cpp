@@ -1,6 +1,5 @@
 #include "cart/CartGoodsCell.h"
 
-#include "cart/ConfirmInvoiceDetailModel.h"
 #include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
@@ -25,11 +24,6 @@ constexpr int kVariantFontSize = 11;
 
 qreal screenWidth() { return Screen::mainBounds().width(); }
 } // namespace
-
-CartGoodsCell::Line CartGoodsCell::lineOf(const ConfirmInvoiceDetailModel &model)
-{
-    return {model.sku(), model.price(), model.num()};
-}
 
 CartGoodsCell::CartGoodsCell(QWidget *parent) : TableViewCell(Style::Default, QString::fromLatin1(reuseIdentifier), parent)
 {
@@ -65,13 +59,13 @@ CartGoodsCell::CartGoodsCell(QWidget *parent) : TableViewCell(Style::Default, QS
     Background::fill(topLine, Palette::separator);
 }
 
-void CartGoodsCell::setModel(const Line &line)
+void CartGoodsCell::setModel(const ConfirmInvoiceDetailModel &line)
 {
     m_model = line;
     fill();
 }
 
-void CartGoodsCell::setPackageModel(const Line &line)
+void CartGoodsCell::setPackageModel(const ConfirmInvoiceDetailModel &line)
 {
     m_packageModel = line;
     fill();
@@ -99,10 +93,10 @@ void CartGoodsCell::layoutSubviews()
 void CartGoodsCell::fill()
 {
     const bool fromPackage = m_packageModel.has_value();
-    const std::optional<Line> &shown = fromPackage ? m_packageModel : m_model;
+    const std::optional<ConfirmInvoiceDetailModel> &shown = fromPackage ? m_packageModel : m_model;
     if (!shown)
         return;
-    const CartListModel &sku = shown->sku;
+    const CartListModel &sku = shown->sku();
     m_picture->setImageWithURL(NetWorking::defaultNetWorking().imageAddress(sku.productInfo().pic(), QStringLiteral("1")),
                                QStringLiteral("empty140-140"));
     m_discount->setVisible(sku.isDiscounted());
@@ -114,9 +108,9 @@ void CartGoodsCell::fill()
     m_variantLabel->setGeometry(name.left(), name.bottom() + 1, name.width(), 20);
     m_variantLabel->setText(sku.attributesText());
 
-    m_price->setText(priceText(shown->price, fromPackage));
+    m_price->setText(priceText(shown->price(), fromPackage));
     FittedText::shrink(m_price, kNameFontSize);
-    m_num->setText(QStringLiteral("×") + CartListModel::countText(Quantity::fromString(shown->num)));
+    m_num->setText(QStringLiteral("×") + CartListModel::countText(Quantity::fromString(shown->num())));
     FittedText::shrink(m_num, kNameFontSize);
 }
 

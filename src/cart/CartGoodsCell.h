@@ -1,11 +1,12 @@
 #pragma once
 
-#include "cart/CartListModel.h"
+#include "cart/ConfirmInvoiceDetailModel.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QLabel>
 
-class ConfirmInvoiceDetailModel;
+#include <optional>
+
 class ImageView;
 
 // The read-only goods row of the order confirmation, the order detail and the logistics screen:
@@ -17,22 +18,14 @@ public:
     static constexpr const char *reuseIdentifier = "CartGoodsCell";
     static constexpr qreal rowHeight = 80;
 
-    // What the row shows of a goods line: a confirmation line and an order's parcel line both
-    // carry the SKU with its goods, a unit price and a quantity.
-    struct Line {
-        CartListModel sku;
-        QString price;
-        QString num;
-    };
-    static Line lineOf(const ConfirmInvoiceDetailModel &model);
-
     explicit CartGoodsCell(QWidget *parent = nullptr);
 
     // A line of the confirmation or the order detail: a short price text is shown as it came.
-    void setModel(const Line &line);
-    // A line of the logistics screen, which always shows the price with two decimals; it takes
-    // precedence over setModel.
-    void setPackageModel(const Line &line);
+    // The row reads the line's sku, price and num.
+    void setModel(const ConfirmInvoiceDetailModel &line);
+    // A line of the logistics screen (a PackageGoodsModel), which always shows the price with two
+    // decimals; it takes precedence over setModel.
+    void setPackageModel(const ConfirmInvoiceDetailModel &line);
 
     void prepareForReuse() override;
     void layoutSubviews() override;
@@ -53,8 +46,8 @@ public:
 private:
     void fill();
 
-    std::optional<Line> m_model;
-    std::optional<Line> m_packageModel;
+    std::optional<ConfirmInvoiceDetailModel> m_model;
+    std::optional<ConfirmInvoiceDetailModel> m_packageModel;
     ImageView *m_picture = nullptr;
     ImageView *m_discount = nullptr;
     QLabel *m_name = nullptr;

@@ -5,6 +5,7 @@
 ConfirmInvoiceDetailModel ConfirmInvoiceDetailModel::fromJson(const QJsonObject &object)
 {
     ConfirmInvoiceDetailModel line;
+    line.m_ID = Json::string(object, QStringLiteral("id"));
     line.m_skuid = Json::string(object, QStringLiteral("skuid"));
     line.m_num = Json::string(object, QStringLiteral("num"));
     line.m_price = Json::string(object, QStringLiteral("price"));

@@ -475,7 +475,7 @@ TableViewCell *InvoiceViewController::cellForRowAtIndexPath(TableView *tableView
     if (packages && indexPath.section - 1 < packages->size()) {
         const ConfirmInvoiceModel::Package &package = packages->at(indexPath.section - 1);
         if (indexPath.row - 1 < package.size())
-            cell->setModel(CartGoodsCell::lineOf(package.at(indexPath.row - 1)));
+            cell->setModel(package.at(indexPath.row - 1));
     }
     return cell;
 }

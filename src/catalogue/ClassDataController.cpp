@@ -1,10 +1,10 @@
 #include "catalogue/ClassDataController.h"
 
 #include "catalogue/GoodsListViewController.h"
-#include "catalogue/ModelList.h"
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -78,7 +78,7 @@ void ClassDataController::getLevelOneCategoryData()
 void ClassDataController::levelOneReplied(const QJsonValue &msg)
 {
     QList<ClassModelPtr> levelOne;
-    for (const ClassModelPtr &node : modelList<ClassModel>(msg)) {
+    for (const ClassModelPtr &node : Json::models<ClassModelPtr>(msg)) {
         if (blank(node->ID()))
             continue;
         levelOne.append(node);
@@ -121,7 +121,7 @@ void ClassDataController::getCateWithBrand(const QString &classID)
                  return;
              }
              // Set, never appended: an entry holds its brands once however often they come.
-             found->brands = modelList<BrandModel>(msg);
+             found->brands = Json::models<BrandModelPtr>(msg);
              getCateWithPlace(classID);
          },
          [this, classID](const QString &message) { entryFailed(classID, message); });
@@ -136,7 +136,7 @@ void ClassDataController::getCateWithPlace(const QString &classID)
                  entryFailed(classID, requestFailedMessage());
                  return;
              }
-             found->places = modelList<PlaceModel>(msg);
+             found->places = Json::models<PlaceModelPtr>(msg);
              m_inFlight.remove(classID);
              entryReady(classID);
          },

@@ -1,6 +1,5 @@
 #include "catalogue/ClassModel.h"
 
-#include "catalogue/ModelList.h"
 #include "platform/foundation/Json.h"
 
 std::shared_ptr<ClassModel> ClassModel::node(const QJsonObject &object)
@@ -15,6 +14,6 @@ std::shared_ptr<ClassModel> ClassModel::node(const QJsonObject &object)
 ClassModelPtr ClassModel::fromJson(const QJsonObject &object)
 {
     std::shared_ptr<ClassModel> model = node(object);
-    model->m_child = modelList<ClassModel>(object.value(QStringLiteral("child")), &ClassModel::node);
+    model->m_child = Json::models<ClassModelPtr>(object.value(QStringLiteral("child")), &ClassModel::node);
     return model;
 }

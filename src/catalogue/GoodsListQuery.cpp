@@ -112,11 +112,6 @@ std::optional<QVariantMap> GoodsListQuery::sourceQuery(std::optional<SourceType>
     return std::nullopt;
 }
 
-bool GoodsListQuery::isLastPage(int page, int pages)
-{
-    return page <= 0 || pages <= 0 || page >= pages;
-}
-
 void GoodsListQuery::reset(const QVariantMap &sourceQuery)
 {
     m_parameters = sourceQuery;
@@ -126,7 +121,7 @@ void GoodsListQuery::reset(const QVariantMap &sourceQuery)
     m_refined = false;
     m_selectedTag = DefaultTab;
     m_priceStatus = PriceOff;
-    invalidate();
+    replaceQuery();
 }
 
 void GoodsListQuery::applyFilter(const QString &categoryID, const QString &typeID, const QString &brandID,
@@ -149,7 +144,7 @@ void GoodsListQuery::applyFilter(const QString &categoryID, const QString &typeI
     choose(kPlaceid, placeID, true);
     choose(kRepertoryid, repertoryID, false);
     m_refined = true;
-    invalidate();
+    replaceQuery();
 }
 
 void GoodsListQuery::search(const QString &keyword)
@@ -160,7 +155,7 @@ void GoodsListQuery::search(const QString &keyword)
         m_parameters.remove(key);
     m_parameters.insert(kKeyword, keyword);
     m_refined = true;
-    invalidate();
+    replaceQuery();
 }
 
 bool GoodsListQuery::tapSort(int tag)
@@ -193,26 +188,13 @@ bool GoodsListQuery::tapSort(int tag)
         m_parameters.insert(kSortby, QStringLiteral("desc"));
         break;
     }
-    invalidate();
+    replaceQuery();
     return true;
 }
 
 QString GoodsListQuery::priceArrowImageName() const
 {
     return QStringLiteral("price_ arrange_%1").arg(m_priceStatus);
-}
-
-GoodsListQuery::Ticket GoodsListQuery::beginFirstPage()
-{
-    invalidate();
-    return Ticket{m_generation, 1};
-}
-
-std::optional<GoodsListQuery::Ticket> GoodsListQuery::beginNextPage() const
-{
-    if (m_shownGeneration != m_generation || m_shownPage <= 0 || isLastPage(m_replyPage, m_pages))
-        return std::nullopt;
-    return Ticket{m_generation, m_shownPage + 1};
 }
 
 QVariantMap GoodsListQuery::requestParameters(const Ticket &ticket) const
@@ -222,33 +204,3 @@ QVariantMap GoodsListQuery::requestParameters(const Ticket &ticket) const
     return sent;
 }
 
-bool GoodsListQuery::isCurrent(const Ticket &ticket) const
-{
-    if (ticket.generation != m_generation || ticket.page < 1)
-        return false;
-    if (ticket.page == 1)
-        return true;
-    return m_shownGeneration == m_generation && m_shownPage == ticket.page - 1;
-}
-
-void GoodsListQuery::acceptPage(const Ticket &ticket, int replyPage, int pages)
-{
-    if (!isCurrent(ticket))
-        return;
-    m_shownGeneration = ticket.generation;
-    m_shownPage = ticket.page;
-    m_replyPage = replyPage;
-    m_pages = pages;
-    m_loaded = true;
-}
-
-void GoodsListQuery::acceptRefusal(const Ticket &ticket)
-{
-    if (!isCurrent(ticket) || ticket.page != 1)
-        return;
-    m_shownGeneration = ticket.generation;
-    m_shownPage = 0;
-    m_replyPage = 0;
-    m_pages = 0;
-    m_loaded = false;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ListPaging.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -7,12 +9,10 @@
 
 // What a goods list asks the server for, and which of its replies it may still show.
 //
-// It holds the query (the source keys, then the sort, filter and keyword keys; never "page"),
-// the sort bar's state, and the paging of what the list shows. Every request gets a ticket
-// naming the generation of the query and the page it asked for; the generation goes up with
-// every first-page request and every change of the query, so a reply to a replaced query is
-// dropped, a page is never shown as another, and no page is appended twice.
-class GoodsListQuery
+// It holds the query (the source keys, then the sort, filter and keyword keys; never "page")
+// and the sort bar's state; the paging of what the list shows, with the tickets that drop the
+// replies to a replaced query, is ListPaging's. Every change of the query replaces it.
+class GoodsListQuery : public ListPaging
 {
 public:
     enum class Endpoint { Search, Category, Brand, Areas, Lists };
@@ -49,12 +49,6 @@ public:
         QString manyGoodsIds;
     };
 
-    struct Ticket
-    {
-        quint64 generation = 0;
-        int page = 0;
-    };
-
     // ---- Rules of the endpoints
 
     // "/goods/category" and so on.
@@ -71,10 +65,6 @@ public:
     // The first query of a source type, or nothing when there is no type (an unknown number) or an
     // input it needs is blank: such a list has nothing to ask for.
     static std::optional<QVariantMap> sourceQuery(std::optional<SourceType> sourceType, const Inputs &inputs);
-
-    // Whether a list showing `page` of `pages` has no further page: also when either is missing
-    // (0) or garbled, so a bad count never asks for pages that do not exist.
-    static bool isLastPage(int page, int pages);
 
     // ---- The query and the sort bar
 
@@ -110,51 +100,16 @@ public:
     // The picture of the price arrow: "price_ arrange_<priceStatus>".
     QString priceArrowImageName() const;
 
-    // ---- Requests and replies
+    // ---- Requests
 
-    // A first page of the current query is about to be sent.
-    Ticket beginFirstPage();
-    // The next page of what the list shows, or nothing when there is none to ask for (the list
-    // shows no page of the current query, or its last page).
-    std::optional<Ticket> beginNextPage() const;
     // The query sent with the ticket: the parameters with "page".
     QVariantMap requestParameters(const Ticket &ticket) const;
 
-    // Whether a reply (or failure) for the ticket may still be shown: a first page while its
-    // query is the current one; page n + 1 only while the list shows pages 1 to n of it.
-    bool isCurrent(const Ticket &ticket) const;
-
-    // A current reply with "status" "ok" was shown, whose payload said it is page `replyPage`
-    // of `pages`.
-    void acceptPage(const Ticket &ticket, int replyPage, int pages);
-    // A current reply was refused by the server: a first page leaves the list empty and not
-    // loaded; a further page leaves the list as it was.
-    void acceptRefusal(const Ticket &ticket);
-
-    // Whether a first page has been shown (and not replaced by a refused first page).
-    bool isLoaded() const { return m_loaded; }
-    // The page number the list shows last (0 for none).
-    int shownPage() const { return m_shownPage; }
-    // The load-more footer is hidden unless a further page of the current query can be asked for.
-    bool footerHidden() const { return !beginNextPage().has_value(); }
-
-    quint64 generation() const { return m_generation; }
-
 private:
-    void invalidate() { ++m_generation; }
-
     QVariantMap m_parameters;
     QVariantMap m_source; // the query of the last first load
     bool m_hasSource = false;
     bool m_refined = false;
     int m_selectedTag = DefaultTab;
     int m_priceStatus = PriceOff;
-
-    quint64 m_generation = 0;
-    // Which generation the shown pages belong to, the last page shown and what its reply said.
-    quint64 m_shownGeneration = 0;
-    int m_shownPage = 0;
-    int m_replyPage = 0;
-    int m_pages = 0;
-    bool m_loaded = false;
 };

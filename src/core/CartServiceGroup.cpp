@@ -20,10 +20,5 @@ CartServiceGroup CartServiceGroup::fromJson(const QJsonValue &value)
 
 QList<CartServiceGroup> CartServiceGroup::listFromJson(const QJsonValue &value)
 {
-    QList<CartServiceGroup> groups;
-    for (const QJsonValue &group : Json::array(value)) {
-        if (group.isObject())
-            groups.append(fromJson(group));
-    }
-    return groups;
+    return Json::models<CartServiceGroup>(value);
 }

@@ -34,16 +34,12 @@ ConsultModel ConsultModel::fromJson(const QJsonValue &entry)
 
 QList<ConsultModel> ConsultModel::listFromJson(const QJsonValue &msg, int screenWidth)
 {
-    QList<ConsultModel> models;
-    const QJsonArray list = Json::array(Json::object(msg), QStringLiteral("list"));
-    for (const QJsonValue &entry : list) {
-        if (!entry.isObject())
-            continue;
-        ConsultModel model = fromJson(entry);
-        model.measureHeights(screenWidth);
-        models.append(model);
-    }
-    return models;
+    return Json::models<ConsultModel>(Json::object(msg).value(QStringLiteral("list")),
+                                      [screenWidth](const QJsonObject &entry) {
+                                          ConsultModel model = fromJson(entry);
+                                          model.measureHeights(screenWidth);
+                                          return model;
+                                      });
 }
 
 QString ConsultModel::timeText(const QString &unixSeconds)

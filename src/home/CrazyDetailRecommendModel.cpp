@@ -1,6 +1,5 @@
 #include "home/CrazyDetailRecommendModel.h"
 
-#include "catalogue/ModelList.h"
 #include "platform/foundation/Json.h"
 
 std::shared_ptr<CrazyDetailRecommendModel> CrazyDetailRecommendModel::fromJson(const QJsonObject &object)
@@ -11,6 +10,6 @@ std::shared_ptr<CrazyDetailRecommendModel> CrazyDetailRecommendModel::fromJson(c
     model->m_starttime = Json::string(object, QStringLiteral("starttime"));
     model->m_endtime = Json::string(object, QStringLiteral("endtime"));
     model->m_label = Json::string(object, QStringLiteral("label"));
-    model->m_product = modelList<NewGoodsDetailModel>(object.value(QStringLiteral("product")));
+    model->m_product = Json::models<std::shared_ptr<const NewGoodsDetailModel>>(object.value(QStringLiteral("product")));
     return model;
 }

@@ -1,6 +1,5 @@
 #include "home/GiveYouRecommendModel.h"
 
-#include "catalogue/ModelList.h"
 #include "platform/foundation/Json.h"
 
 std::shared_ptr<GiveYouRecommendModel> GiveYouRecommendModel::fromJson(const QJsonObject &object)
@@ -9,7 +8,7 @@ std::shared_ptr<GiveYouRecommendModel> GiveYouRecommendModel::fromJson(const QJs
     model->m_records = Json::string(object, QStringLiteral("records"));
     model->m_pages = Json::integer(object, QStringLiteral("pages"));
     model->m_page = Json::integer(object, QStringLiteral("page"));
-    model->m_list = modelList<NewGoodsDetailModel>(object.value(QStringLiteral("list")));
+    model->m_list = Json::models<std::shared_ptr<const NewGoodsDetailModel>>(object.value(QStringLiteral("list")));
     model->m_paging = Json::string(object, QStringLiteral("paging"));
     return model;
 }

@@ -1,13 +1,13 @@
 #include "home/RecommendModel.h"
 
-#include "catalogue/ModelList.h"
+#include "platform/foundation/Json.h"
 
 std::shared_ptr<RecommendModel> RecommendModel::fromJson(const QJsonObject &object)
 {
     auto model = std::make_shared<RecommendModel>();
-    model->m_banner = modelList<CirclepicModel>(object.value(QStringLiteral("banner")));
+    model->m_banner = Json::models<CirclepicModelPtr>(object.value(QStringLiteral("banner")));
     const auto modules = [&object](const char *key) {
-        return modelList<RecommendModuleModel>(object.value(QLatin1String(key)));
+        return Json::models<RecommendModuleModelPtr>(object.value(QLatin1String(key)));
     };
     model->m_cate = modules("cate");
     model->m_h5 = modules("h5");
@@ -16,7 +16,7 @@ std::shared_ptr<RecommendModel> RecommendModel::fromJson(const QJsonObject &obje
     model->m_activity = modules("activity");
     model->m_country = modules("country");
     model->m_market = modules("market");
-    model->m_brand = modelList<BandRedModel>(object.value(QStringLiteral("brand")));
+    model->m_brand = Json::models<BandRedModelPtr>(object.value(QStringLiteral("brand")));
     const QJsonValue recommend = object.value(QStringLiteral("recommend"));
     if (recommend.isObject())
         model->m_recommend = GiveYouRecommendModel::fromJson(recommend.toObject());

@@ -301,8 +301,7 @@ TableViewCell *DetailViewController::parcelCell(TableView *tableView, const Inde
     if (indexPath.row <= lines) {
         auto *cell = static_cast<CartGoodsCell *>(
             tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(CartGoodsCell::reuseIdentifier), indexPath));
-        const PackageGoodsModel &line = parcel.goodsList().at(indexPath.row - 1);
-        cell->setModel({line.sku(), line.price(), line.num()});
+        cell->setModel(parcel.goodsList().at(indexPath.row - 1));
         return cell;
     }
     auto *cell = static_cast<LogisticsRowCell *>(tableView->dequeueReusableCellWithIdentifier(kLogisticsRowIdentifier, indexPath));

@@ -125,7 +125,7 @@ int EvaluateCell::heightFor(int W, bool hasPhotos)
 
 void EvaluateCell::setModel(const PackageGoodsModel &model)
 {
-    m_goods->setModel({model.sku(), model.price(), model.num()});
+    m_goods->setModel(model);
     // A reply may carry no goods name: the row's own layout must still fit the header.
     m_goods->setGeometry(0, 0, Screen::width(), kHeaderHeight);
 }

@@ -217,10 +217,8 @@ TableViewCell *LogisticsViewController::cellForRowAtIndexPath(TableView *tableVi
     if (indexPath.section == 0) {
         auto *cell = static_cast<CartGoodsCell *>(tableView->dequeueReusableCellWithIdentifier(
             QString::fromLatin1(CartGoodsCell::reuseIdentifier), indexPath));
-        if (m_expressModel && indexPath.row < m_expressModel->goodsList().size()) {
-            const PackageGoodsModel &line = m_expressModel->goodsList().at(indexPath.row);
-            cell->setPackageModel({line.sku(), line.price(), line.num()});
-        }
+        if (m_expressModel && indexPath.row < m_expressModel->goodsList().size())
+            cell->setPackageModel(m_expressModel->goodsList().at(indexPath.row));
         return cell;
     }
     if (indexPath.row == 0)

@@ -187,16 +187,11 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
 
 QList<OrderViewController::Row> OrderViewController::rowsOf(const QJsonObject &msg, double now)
 {
-    QList<Row> rows;
-    for (const QJsonValue &element : Json::array(msg, QStringLiteral("list"))) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject object = element.toObject();
+    return Json::models<Row>(msg.value(QStringLiteral("list")), [now](const QJsonObject &object) {
         OrderModel model = OrderModel::fromJson(object);
         const double deadline = now + qMax(0, model.paytimeleft());
-        rows.append(Row{std::move(model), object, deadline});
-    }
-    return rows;
+        return Row{std::move(model), object, deadline};
+    });
 }
 
 void OrderViewController::failed(const OrderListQuery::Ticket &ticket)

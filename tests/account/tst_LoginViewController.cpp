@@ -555,6 +555,32 @@ private slots:
         QVERIFY(!login->timer());
     }
 
+    // Timers fire a little early or late: each tick shows the second it stands for, so the count
+    // neither shows a number twice nor skips one, and the last tick ends it on time.
+    void countdownTicksEarlyOrLate_data()
+    {
+        QTest::addColumn<double>("after"); // seconds since the code went out
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first tick early") << 0.98 << "89秒后获取";
+        QTest::newRow("first tick late") << 1.004 << "89秒后获取";
+        QTest::newRow("early after a skipped one") << 1.97 << "88秒后获取";
+        QTest::newRow("last second") << 89.02 << "1秒后获取";
+        QTest::newRow("last tick early") << 89.97 << "重新获取";
+    }
+    void countdownTicksEarlyOrLate()
+    {
+        QFETCH(double, after);
+        QFETCH(QString, title);
+        LoginViewController *login = open(1);
+        login->phoneField()->setText(kPhone);
+        login->checkCodeButtonAction();
+        QTRY_VERIFY(login->timer());
+        clock->advance(after);
+        login->daojishi();
+        QCOMPARE(login->checkCodeButton()->text(), title);
+        QCOMPARE(login->checkCodeButton()->isEnabled(), title == "重新获取");
+    }
+
     void refusedCodeLeavesTheButton()
     {
         server.setJson("/verify", "该手机号已注册", "error");

@@ -10,9 +10,17 @@
 namespace {
 using TestSupport::json;
 
-CartGoodsCell::Line lineFrom(const QString &jsonText)
+ConfirmInvoiceDetailModel lineFrom(const QString &jsonText)
 {
-    return CartGoodsCell::lineOf(ConfirmInvoiceDetailModel::fromJson(json(jsonText).toObject()));
+    return ConfirmInvoiceDetailModel::fromJson(json(jsonText).toObject());
+}
+
+ConfirmInvoiceDetailModel line(const QString &price, const QString &num)
+{
+    ConfirmInvoiceDetailModel line;
+    line.setPrice(price);
+    line.setNum(num);
+    return line;
 }
 } // namespace
 
@@ -92,12 +100,11 @@ private slots:
         if (price.contains(QLatin1Char(',')) && !Money::fromString(QStringLiteral("1,299.00")))
             QSKIP("thousands separators are read once the shop's amount rule reads them");
         CartGoodsCell cell;
-        const CartGoodsCell::Line line{CartListModel(), price, num};
         if (fromPackage) {
-            cell.setModel({CartListModel(), QStringLiteral("1"), QStringLiteral("9")});
-            cell.setPackageModel(line); // the logistics line wins over an earlier model
+            cell.setModel(line(QStringLiteral("1"), QStringLiteral("9")));
+            cell.setPackageModel(line(price, num)); // the logistics line wins over an earlier model
         } else {
-            cell.setModel(line);
+            cell.setModel(line(price, num));
         }
         QCOMPARE(cell.priceLabel()->text(), shownPrice);
         QCOMPARE(cell.numLabel()->text(), shownNum);

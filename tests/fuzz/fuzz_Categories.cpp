@@ -3,8 +3,8 @@
 #include "FuzzReply.h"
 #include "catalogue/BrandModel.h"
 #include "catalogue/ClassModel.h"
-#include "catalogue/ModelList.h"
 #include "catalogue/PlaceModel.h"
+#include "platform/foundation/Json.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Json::Parsed parsed = FuzzReply::parse(data, size);
     for (const QJsonValue &msg : FuzzReply::payloads(parsed)) {
-        for (const ClassModelPtr &node : modelList<ClassModel>(msg)) {
+        for (const ClassModelPtr &node : Json::models<ClassModelPtr>(msg)) {
             (void)node->ID();
             (void)node->name();
             (void)node->pic();
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (void)child->child().size();
             }
         }
-        for (const BrandModelPtr &brand : modelList<BrandModel>(msg)) {
+        for (const BrandModelPtr &brand : Json::models<BrandModelPtr>(msg)) {
             (void)brand->ID();
             (void)brand->category_id();
             (void)brand->brand_id();
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)brand->brandpic();
             (void)brand->pic();
         }
-        for (const PlaceModelPtr &place : modelList<PlaceModel>(msg)) {
+        for (const PlaceModelPtr &place : Json::models<PlaceModelPtr>(msg)) {
             (void)place->ID();
             (void)place->name();
             (void)place->pic();

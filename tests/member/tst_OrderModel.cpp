@@ -1,6 +1,8 @@
 #include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
+#include "cart/ConfirmInvoiceModel.h"
+#include "member/ExpressModel.h"
 #include "member/OrderCell.h"
 #include "member/OrderModel.h"
 #include "platform/foundation/Json.h"
@@ -47,6 +49,37 @@ private slots:
         QCOMPARE(order.state(), OrderModel::State::Unknown);
         QVERIFY(!OrderModel::amount(order.freight())); // shown as no amount, not as 0.00
         QCOMPARE(Json::models<OrderModel>(json("[{'id':'1'},null,{'id':'2'}]")).size(), 2);
+    }
+
+    // A goods line reads alike wherever it comes: a parcel of an order, a logistics reply and a
+    // parcel of an order confirmation.
+    void goodsLinesReadAlike_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("fields"); // id|skuid|num|price|tax|goods name
+        QTest::newRow("text") << "{'id':'g1','skuid':'A','num':'2','price':'9.90','tax':'0.50',"
+                                 "'sku':{'productInfo':{'name':'奶粉'}}}"
+                              << "g1|A|2|9.90|0.50|奶粉";
+        QTest::newRow("numbers") << "{'id':1,'skuid':2,'num':3,'price':9.9,'tax':0}" << "1|2|3|9.9|0|";
+        QTest::newRow("missing and null") << "{'skuid':null,'sku':'x'}" << "|||||";
+    }
+    void goodsLinesReadAlike()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, fields);
+        const auto fieldsOf = [](const PackageGoodsModel &goods) {
+            return QStringList{goods.ID(), goods.skuid(), goods.num(), goods.price(), goods.tax(),
+                               goods.sku().productInfo().name()}
+                .join('|');
+        };
+        const OrderModel order = OrderModel::fromJson(
+            json(QStringLiteral("{'packageList':[{'goodsList':[%1]}]}").arg(line)).toObject());
+        QCOMPARE(fieldsOf(order.packageList()->at(0).goodsList().at(0)), fields);
+        const ExpressModel tracking = ExpressModel::fromJson(json(QStringLiteral("{'goodsList':[%1]}").arg(line)).toObject());
+        QCOMPARE(fieldsOf(tracking.goodsList().at(0)), fields);
+        const ConfirmInvoiceModel confirmation =
+            ConfirmInvoiceModel::fromJson(json(QStringLiteral("{'packageList':[[%1]]}").arg(line)));
+        QCOMPARE(fieldsOf(confirmation.packageList()->at(0).at(0)), fields);
     }
 
     // The row's total is the balance as written, or no total at all: never a smaller one.

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 // Null-safe readers for JSON that comes from outside (server replies, pushes, bridge calls).
@@ -50,16 +51,24 @@ public:
     static QJsonObject object(const QJsonObject &object, const QString &key);
     static QJsonArray array(const QJsonValue &value);
     static QJsonArray array(const QJsonObject &object, const QString &key);
-    // The object elements of an array, each read by Model::fromJson(QJsonObject); anything that
-    // is not an array gives an empty list, and elements that are not objects are left out.
-    template <typename Model>
-    static QList<Model> models(const QJsonValue &array)
+    // The object elements of an array, each read by `read`; anything that is not an array gives an
+    // empty list, and elements that are not objects are left out. Every list of models in a reply
+    // is read this way.
+    template <typename Model, typename Reader>
+    static QList<Model> models(const QJsonValue &array, Reader read)
     {
         QList<Model> list;
         for (const QJsonValue &element : Json::array(array))
             if (element.isObject())
-                list.append(Model::fromJson(element.toObject()));
+                list.append(read(element.toObject()));
         return list;
+    }
+    // The same, each element read by Model::fromJson(QJsonObject); for a list of shared models
+    // (Model a std::shared_ptr<const T>), by T::fromJson.
+    template <typename Model>
+    static QList<Model> models(const QJsonValue &array)
+    {
+        return models<Model>(array, &ModelReader<Model>::read);
     }
 
     // The value at a dotted path ("msg.version.info"); a segment that is a number indexes an array
@@ -76,4 +85,16 @@ public:
     // A leading UTF-8 byte order mark is skipped. Nesting beyond Qt's limit and numbers beyond
     // the range of a double (1e400) are errors, reported rather than thrown.
     static Parsed parse(const QByteArray &data);
+
+private:
+    template <typename Model>
+    struct ModelReader
+    {
+        static Model read(const QJsonObject &object) { return Model::fromJson(object); }
+    };
+    template <typename T>
+    struct ModelReader<std::shared_ptr<const T>>
+    {
+        static std::shared_ptr<const T> read(const QJsonObject &object) { return T::fromJson(object); }
+    };
 };
