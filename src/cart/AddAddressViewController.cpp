@@ -10,7 +10,6 @@
 #include "core/ScreenLoad.h"
 #include "core/StringExtension.h"
 #include "goods/ImageButton.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -26,7 +25,6 @@
 
 namespace {
 const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
-const QString kIncompleteArea = QStringLiteral("请先选择完整地区");
 const QString kIdcardPlaceholder = QStringLiteral("需要身份证为您的商品报关");
 constexpr QColor kNoteBackground{242, 222, 222};
 constexpr QColor kNoteText{169, 68, 66};
@@ -75,81 +73,6 @@ bool isTextRow(int row)
     return !rowKey(row).isEmpty();
 }
 } // namespace
-
-// ---- AreaLevels
-
-AreaLevels::Ticket AreaLevels::begin(int level, const QString &parentID)
-{
-    if (level < 0 || level >= levelCount)
-        return {};
-    // The lists below a level belong to its entries: asking it again outdates what is still
-    // out for them too.
-    for (int l = level; l < levelCount; ++l)
-        ++m_generation[size_t(l)];
-    return {level, m_generation[size_t(level)], parentID};
-}
-
-bool AreaLevels::isCurrent(const Ticket &ticket) const
-{
-    return ticket.level >= 0 && ticket.level < levelCount && ticket.generation == m_generation[size_t(ticket.level)];
-}
-
-bool AreaLevels::accept(const Ticket &ticket, const QList<AreaModel> &areas)
-{
-    if (!isCurrent(ticket))
-        return false;
-    m_levels[size_t(ticket.level)] = Column{ticket.parentID, areas};
-    return true;
-}
-
-bool AreaLevels::has(int level) const
-{
-    return level >= 0 && level < levelCount && m_levels[size_t(level)].has_value();
-}
-
-AreaLevels::Column AreaLevels::column(int level) const
-{
-    return has(level) ? *m_levels[size_t(level)] : Column();
-}
-
-int AreaLevels::levelsHeld() const
-{
-    int held = 0;
-    for (const auto &level : m_levels)
-        held += level.has_value() ? 1 : 0;
-    return held;
-}
-
-void AreaLevels::clear()
-{
-    for (auto &level : m_levels)
-        level.reset();
-}
-
-std::optional<std::array<AreaModel, AreaLevels::regionLevels>> AreaLevels::region(const QList<Column> &columns,
-                                                                                 const QList<int> &rows)
-{
-    if (columns.size() < regionLevels || rows.size() < regionLevels)
-        return std::nullopt;
-    std::array<AreaModel, regionLevels> chosen;
-    for (int c = 0; c < regionLevels; ++c) {
-        const Column &column = columns.at(c);
-        const int row = rows.at(c);
-        if (row < 0 || row >= column.areas.size())
-            return std::nullopt;
-        if (c > 0 && column.parentID != chosen[size_t(c - 1)].ID())
-            return std::nullopt;
-        chosen[size_t(c)] = column.areas.at(row);
-    }
-    return chosen;
-}
-
-std::optional<AreaModel> AreaLevels::street(const Column &column, int row, const QString &districtID)
-{
-    if (column.parentID != districtID || row < 0 || row >= column.areas.size())
-        return std::nullopt;
-    return column.areas.at(row);
-}
 
 // ---- The form's rows
 
@@ -250,31 +173,11 @@ AddAddressViewController::AddAddressViewController(QObject *parent) : BaseViewCo
     m_titles = {QStringLiteral("收货人姓名:"), QStringLiteral("身份证号:"), QStringLiteral("手机号码"),
                 QStringLiteral("选择地区:"),   QStringLiteral("选择街道:"), QStringLiteral("详细地址:"),
                 QStringLiteral("设置为默认地址:")};
+    connect(&m_areaPicker, &AreaPicker::regionChosen, this, &AddAddressViewController::regionChosen);
+    connect(&m_areaPicker, &AreaPicker::streetChosen, this, &AddAddressViewController::streetChosen);
 }
 
-AddAddressViewController::~AddAddressViewController()
-{
-    // The sheets' views live on this screen's view; the sheets go first so they find them.
-    delete m_areaSheet.data();
-    delete m_streetSheet.data();
-}
-
-PickerSheet::Look AddAddressViewController::sheetLook()
-{
-    // The sheet and the dimmed area in the form's view, which starts under the navigation bar.
-    PickerSheet::Look look;
-    look.panelHeight = 200;
-    look.panelBottomInset = 0;
-    look.dimmedBottomInset = 180 - Screen::navigationBarHeight;
-    look.barHeight = 35;
-    look.buttonWidth = 60;
-    look.cancelLeft = 0;
-    look.ensureRightInset = 60;
-    look.barColor = Qt::white;
-    look.barLineColor = Palette::separator;
-    look.rowFont = Palette::boldSystemFont(15);
-    return look;
-}
+AddAddressViewController::~AddAddressViewController() = default;
 
 void AddAddressViewController::viewDidLoad()
 {
@@ -311,7 +214,7 @@ void AddAddressViewController::viewDidLoad()
             m_areaStr = m_model.fullname();
         }
         if (full.size() >= 3)
-            m_lowAreaID = full.at(2).ID().toInt();
+            m_areaPicker.setDistrictID(full.at(2).ID().toInt());
         auto *remove = new ImageButton(QStringLiteral("address_del"), QString(), bar);
         remove->setObjectName(QStringLiteral("deleteButton"));
         remove->setGeometry(0, 0, qRound(56.5), kBottomBarHeight);
@@ -337,14 +240,6 @@ void AddAddressViewController::viewDidLoad()
     table->setDataSource(this);
     table->setDelegate(this);
     m_tableView = table;
-
-    m_areaSheet = new PickerSheet;
-    connect(m_areaSheet, &PickerSheet::rowChanged, this, &AddAddressViewController::areaRowChanged);
-    connect(m_areaSheet, &PickerSheet::confirmed, this, [this](const QList<int> &rows) { confirmArea(rows); });
-    connect(m_areaSheet, &PickerSheet::cancelled, this, &AddAddressViewController::cancelSelect);
-    m_streetSheet = new PickerSheet;
-    connect(m_streetSheet, &PickerSheet::confirmed, this, [this](const QList<int> &rows) { confirmStreet(rows); });
-    connect(m_streetSheet, &PickerSheet::cancelled, this, &AddAddressViewController::cancelSelect);
 
     view()->installEventFilter(this);
 }
@@ -456,8 +351,8 @@ void AddAddressViewController::didSelectRowAtIndexPath(TableView *tableView, con
     }
     endEditing();
     switch (indexPath.row) {
-    case AreaRow: openAreaSheet(); break;
-    case StreetRow: openStreetSheet(); break;
+    case AreaRow: m_areaPicker.openAreaSheet(); break;
+    case StreetRow: m_areaPicker.openStreetSheet(); break;
     case DefaultRow: defaultAddress(); break;
     default: break;
     }
@@ -473,155 +368,20 @@ void AddAddressViewController::defaultAddress()
 
 // ---- Areas
 
-void AddAddressViewController::openAreaSheet()
+void AddAddressViewController::regionChosen(const AreaModel &province, const AreaModel &city, const AreaModel &district)
 {
-    m_selectRow = AreaSheet;
-    m_streetSheet->close();
-    // Each opening asks the lists again from the first province down, and shows their first rows.
-    m_resetFrom = 0;
-    for (int c = 0; c < AreaLevels::regionLevels; ++c)
-        m_areaSheet->selectRow(c, 0);
-    m_areaSheet->showOn(view(), sheetLook());
-    requestAddress(QStringLiteral("1"), 0);
-}
-
-void AddAddressViewController::openStreetSheet()
-{
-    m_selectRow = StreetSheet;
-    m_areaSheet->close();
-    m_streetSheet->selectRow(0, 0);
-    if (m_lowAreaID <= 0)
-        m_areaData.clear();
-    // Streets of another district than the one chosen are not offered while this one's load.
-    if (m_streetColumn.parentID != QString::number(m_lowAreaID)) {
-        m_streetColumn = {};
-        m_streetSheet->setItems(0, {});
-    }
-    // Without a district there is nothing to list: the member is told so, and no empty sheet opens.
-    if (m_lowAreaID >= 0)
-        m_streetSheet->showOn(view(), sheetLook());
-    requestAddress(QString::number(m_lowAreaID), 3);
-}
-
-void AddAddressViewController::requestAddress(const QString &parentID, int level)
-{
-    if (level < 0 || level >= AreaLevels::levelCount)
-        return;
-    if (parentID.toInt() < 0) {
-        showColumns(level);
-        showTool(kIncompleteArea);
-        return;
-    }
-    showHUD();
-    const AreaLevels::Ticket ticket = m_areaData.begin(level, parentID);
-    QPointer<AddAddressViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/area/childs")), {{QStringLiteral("id"), parentID}}, this,
-        [self, ticket](const QJsonValue &reply) {
-            // A reply for a level the member has changed since is dropped: a newer chain runs.
-            if (!self || !self->m_areaData.isCurrent(ticket))
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                self->showTool(envelope.message(ScreenLoad::failureText()));
-                self->hideHUD();
-                return;
-            }
-            const QList<AreaModel> areas = Json::models<AreaModel>(envelope.msg);
-            self->m_areaData.accept(ticket, areas);
-            if (ticket.level < AreaLevels::regionLevels - 1 && !areas.isEmpty()) {
-                self->requestAddress(areas.first().ID(), ticket.level + 1);
-                return;
-            }
-            // The chain ends at the districts or the streets, or with an area without children.
-            self->hideHUD();
-            self->showColumns(ticket.level);
-        },
-        [self, ticket] {
-            if (self && self->m_areaData.isCurrent(ticket))
-                self->hideHUD();
-        });
-}
-
-void AddAddressViewController::showColumns(int level)
-{
-    if (level >= AreaLevels::regionLevels) {
-        m_streetColumn = m_areaData.column(3);
-        QStringList names;
-        for (const AreaModel &area : m_streetColumn.areas)
-            names << area.name();
-        m_streetSheet->setItems(0, names);
-        return;
-    }
-    m_areaColumns.clear();
-    for (int c = 0; c < AreaLevels::regionLevels; ++c) {
-        m_areaColumns << m_areaData.column(c);
-        QStringList names;
-        for (const AreaModel &area : m_areaColumns.last().areas)
-            names << area.name();
-        m_areaSheet->setItems(c, names);
-    }
-    for (int c = m_resetFrom; c < AreaLevels::regionLevels; ++c)
-        m_areaSheet->selectRow(c, 0);
-    m_resetFrom = AreaLevels::regionLevels;
-}
-
-void AddAddressViewController::areaRowChanged(int column, int row)
-{
-    if (column < 0 || column >= qMin(int(m_areaColumns.size()), AreaLevels::regionLevels - 1))
-        return;
-    const QList<AreaModel> &areas = m_areaColumns.at(column).areas;
-    if (row < 0 || row >= areas.size())
-        return;
-    // The columns below move to their first rows at once; they fill when the chain ends.
-    for (int c = column + 1; c < AreaLevels::regionLevels; ++c)
-        m_areaSheet->selectRow(c, 0);
-    m_resetFrom = qMin(m_resetFrom, column + 1);
-    requestAddress(areas.at(row).ID(), column + 1);
-}
-
-void AddAddressViewController::ensureSelect()
-{
-    PickerSheet *sheet = m_selectRow == AreaSheet ? m_areaSheet.data() : m_selectRow == StreetSheet ? m_streetSheet.data() : nullptr;
-    if (sheet && sheet->isOpen())
-        sheet->ensureButton()->click();
-}
-
-void AddAddressViewController::confirmArea(const QList<int> &rows)
-{
-    const auto region = AreaLevels::region(m_areaColumns, rows);
-    if (!region) {
-        // An empty column, or lists still on their way: the choice would not belong together.
-        showTool(kIncompleteArea);
-        // Open again for another choice, unless there is nothing to choose from.
-        if (!m_areaSheet->items(0).isEmpty())
-            m_areaSheet->showOn(view(), sheetLook());
-        return;
-    }
-    const auto &[province, city, district] = *region;
     m_areaStr = province.name() + city.name() + district.name();
-    m_lowAreaID = district.ID().toInt();
     m_parameters.insert(QStringLiteral("areaid"), district.ID());
+    // A street of the district before does not lie in this one.
     m_streetStr.clear();
-    cancelSelect();
     m_tableView->reloadData();
 }
 
-void AddAddressViewController::confirmStreet(const QList<int> &rows)
+void AddAddressViewController::streetChosen(const AreaModel &street)
 {
-    const auto street = AreaLevels::street(m_streetColumn, rows.value(0, -1), QString::number(m_lowAreaID));
-    if (street) {
-        m_streetStr = street->name();
-        m_parameters.insert(QStringLiteral("areaid"), street->ID());
-        m_tableView->reloadData();
-    }
-    cancelSelect();
-}
-
-void AddAddressViewController::cancelSelect()
-{
-    m_areaSheet->close();
-    m_streetSheet->close();
+    m_streetStr = street.name();
+    m_parameters.insert(QStringLiteral("areaid"), street.ID());
+    m_tableView->reloadData();
 }
 
 // ---- Saving and deleting

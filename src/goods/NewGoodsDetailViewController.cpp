@@ -1,18 +1,10 @@
 #include "goods/NewGoodsDetailViewController.h"
 
-#include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
-#include "core/InvoiceConfirmation.h"
-#include "core/MainTabs.h"
 #include "core/MyControl.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
-#include "core/ScreenRoutes.h"
-#include "core/ServerConfig.h"
-#include "core/ShareView.h"
 #include "core/StringExtension.h"
 #include "goods/BrowsePicturesView.h"
 #include "goods/ConsultCell.h"
@@ -20,29 +12,22 @@
 #include "goods/DetailDescriptionCell.h"
 #include "goods/DetailImagesView.h"
 #include "goods/DetailModelCell.h"
-#include "goods/DetailModelView.h"
-#include "goods/DetailTipsCell.h" // DetailModelView::tipsCell() needs the whole class
 #include "goods/DetailPriceCell.h"
 #include "goods/DetailRepertoryCell.h"
 #include "goods/DetailTabHeader.h"
-#include "goods/StarConsultViewController.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Screen.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/WebView.h"
 
-#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 const QColor kDisabledBackground(242, 242, 242);
@@ -56,11 +41,6 @@ constexpr int kGoTopAboveBar = 40;
 constexpr int kBadgeSide = 15;
 constexpr int kBadgeMax = 99;
 const QString kEmptyCellIdentifier = QStringLiteral("EmptyCell");
-
-QString offlineMessage()
-{
-    return QStringLiteral("当前网络不可用，请检测网络设置");
-}
 
 // A flat button showing a named picture at its own size, `inset` points from the left when given.
 void styleBarButton(QPushButton *button, const QColor &background, const QColor &title)
@@ -131,14 +111,15 @@ NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : Ba
         if (m_loadMore)
             m_loadMore->endRefreshing();
     });
+    connect(&m_actions, &GoodsPageActions::choiceChanged, this, &NewGoodsDetailViewController::choiceChanged);
+    connect(&m_actions, &GoodsPageActions::quantityChanged, this, [this] { m_tableView->reloadData(); });
+    connect(&m_actions, &GoodsPageActions::cartCountChanged, this, &NewGoodsDetailViewController::showCartBadge);
 }
 
 NewGoodsDetailViewController::~NewGoodsDetailViewController()
 {
     m_bottomSlide.stop();
-    // Both live in the navigation controller's view, which outlives the page.
-    dropDetailModelView();
-    dropShareView();
+    // It lives in the navigation controller's view, which outlives the page.
     delete m_browsePicturesView.data();
 }
 
@@ -151,11 +132,6 @@ TableView *NewGoodsDetailViewController::tableView()
 DetailImagesView *NewGoodsDetailViewController::tableHeadView() const
 {
     return m_tableHeadView;
-}
-
-DetailModelView *NewGoodsDetailViewController::detailModelView() const
-{
-    return m_detailModelView;
 }
 
 BrowsePicturesView *NewGoodsDetailViewController::browsePicturesView() const
@@ -201,11 +177,11 @@ void NewGoodsDetailViewController::buildNavigationItems()
     // The button's selected state follows the server's answer, not the tap.
     connect(m_collectButton, &QPushButton::clicked, this, [this](bool) {
         m_collectButton->setChecked(!m_collectButton->isChecked());
-        collect(m_collectButton);
+        m_actions.collect(m_collectButton);
     });
     m_shareButton = BarButtonItem::image(QStringLiteral("share"), QSize(25, 40), items, 5);
     m_shareButton->move(25, 0);
-    connect(m_shareButton, &QPushButton::clicked, this, &NewGoodsDetailViewController::sharing);
+    connect(m_shareButton, &QPushButton::clicked, &m_actions, &GoodsPageActions::sharing);
     m_rightItems = items;
     // Owned by the screen until the bar shows it.
     items->setParent(view());
@@ -226,7 +202,7 @@ void NewGoodsDetailViewController::buildTable()
     table->registerClass(QString::fromLatin1(ConsultCell::reuseIdentifier), [](const QString &) { return new ConsultCell; });
     table->registerClass(QString::fromLatin1(ConsultCellFirst::reuseIdentifier), [this](const QString &) {
         auto *cell = new ConsultCellFirst;
-        connect(cell, &ConsultCellFirst::consultTapped, this, &NewGoodsDetailViewController::starConsult);
+        connect(cell, &ConsultCellFirst::consultTapped, this, [this] { m_actions.starConsult(m_goodsID); });
         return cell;
     });
     table->registerClass<TableViewCell>(kEmptyCellIdentifier);
@@ -280,7 +256,7 @@ void NewGoodsDetailViewController::buildBottomBar()
 
     m_cartButton = BarButtonItem::image(QStringLiteral("shopping_cart"), QSize(cartButtonWidth, bottomBarHeight), bar);
     m_cartButton->move(0, 0);
-    connect(m_cartButton, &QPushButton::clicked, this, &NewGoodsDetailViewController::shoppingCart);
+    connect(m_cartButton, &QPushButton::clicked, &m_actions, &GoodsPageActions::shoppingCart);
 
     auto *badge = new CountBadge(m_cartButton);
     badge->setGeometry(66, 5, kBadgeSide, kBadgeSide);
@@ -295,8 +271,8 @@ void NewGoodsDetailViewController::buildBottomBar()
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(S - w, 0, w, bottomBarHeight);
     }
-    connect(join, &QPushButton::clicked, this, &NewGoodsDetailViewController::joinCatrClick);
-    connect(buy, &QPushButton::clicked, this, &NewGoodsDetailViewController::buyNowClick);
+    connect(join, &QPushButton::clicked, &m_actions, &GoodsPageActions::joinCatrClick);
+    connect(buy, &QPushButton::clicked, &m_actions, &GoodsPageActions::buyNowClick);
     m_joinCartBt = join;
     m_buyNowBt = buy;
 
@@ -322,10 +298,10 @@ void NewGoodsDetailViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     hideHUD();
-    // The sheet sits over the navigation controller's view, so it would cover the next screen;
-    // it is made again, for the rows of that time, on its next opening.
-    dropDetailModelView();
-    dropShareView();
+    // The sheets sit over the navigation controller's view, so they would cover the next screen;
+    // the variant sheet is made again, for the rows of that time, on its next opening.
+    m_actions.dropDetailModelView();
+    m_actions.dropShareView();
 }
 
 void NewGoodsDetailViewController::showCartBadge()
@@ -378,24 +354,10 @@ void NewGoodsDetailViewController::loaded(const GoodsDetailModel &goods)
     if (m_collectButton)
         m_collectButton->setChecked(false);
     m_goodsModel = goods;
-    // A new load starts from its preselected SKU and a quantity of 1; a sheet of the goods
-    // before is of no use any more.
-    dropDetailModelView();
-    m_modelData = DetailModelData(goods, m_selectedSkuID);
+    m_actions.setGoods(goods, m_selectedSkuID);
     updateBottomView();
     slideBottomViewUp();
     prepareTableViewDatasource();
-}
-
-QVariantMap NewGoodsDetailViewController::parameters() const
-{
-    QVariantMap parameters{{QStringLiteral("num"), QString::number(selectedGoodsNum())}};
-    if (const std::optional<SkuModel> sku = selectedSkuModel()) {
-        parameters.insert(QStringLiteral("skuid"), sku->ID());
-        if (sku->hasIsdiscount())
-            parameters.insert(QStringLiteral("isdiscount"), QString::number(sku->isdiscount()));
-    }
-    return parameters;
 }
 
 QString NewGoodsDetailViewController::chosenText() const
@@ -432,69 +394,24 @@ void NewGoodsDetailViewController::prepareTableViewDatasource()
 
 // ---- Variant sheet
 
-QWidget *NewGoodsDetailViewController::overlayHost() const
+void NewGoodsDetailViewController::choiceChanged(bool skuChanged)
 {
-    NavigationController *nav = navigationController();
-    return nav ? nav->view() : nullptr;
-}
-
-void NewGoodsDetailViewController::showDetailModelView()
-{
-    QWidget *host = overlayHost();
-    if (!m_goodsModel || !host)
-        return;
-    if (!m_detailModelView) {
-        const QList<QVariantMap> rows = detailModelData();
-        auto *sheet = new DetailModelView(
-            QRect(0, host->height() - bottomBarHeight, Screen::width(), DetailModelView::heightForRows(rows)), host);
-        sheet->hide();
-        sheet->setDelegate(this);
-        m_detailModelView = sheet;
-    }
-    reloadDetailModelView();
-    m_detailModelView->showOver(host);
-}
-
-void NewGoodsDetailViewController::hideDetailModelView()
-{
-    if (m_detailModelView)
-        m_detailModelView->hideDetailModelView();
-}
-
-void NewGoodsDetailViewController::reloadDetailModelView()
-{
-    if (m_detailModelView)
-        m_modelData.fill(*m_detailModelView);
-}
-
-void NewGoodsDetailViewController::dropDetailModelView()
-{
-    // The sheet takes its mask and its notices' timer with it.
-    delete m_detailModelView.data();
-}
-
-void NewGoodsDetailViewController::selectedAttrbuteFrameModel(const AttrbuteFrameModel &model,
-                                                              const std::optional<AttributeModel> &defaultModel)
-{
-    Q_UNUSED(defaultModel)
-    if (m_modelData.selectAttrbute(model)) {
+    if (skuChanged) {
         // Price, chosen values and photos follow the choice (the header keeps the same list as is).
         if (m_tableHeadView)
             m_tableHeadView->setImages(topImages());
         m_tableView->reloadData();
     }
-    reloadDetailModelView();
     updateBottomView();
 }
 
-void NewGoodsDetailViewController::selectedGoodsNum(int goodsNum)
-{
-    m_modelData.setGoodsNum(goodsNum);
-    m_tableView->reloadData();
-    reloadDetailModelView();
-}
-
 // ---- Photo browser
+
+QWidget *NewGoodsDetailViewController::overlayHost() const
+{
+    NavigationController *nav = navigationController();
+    return nav ? nav->view() : nullptr;
+}
 
 void NewGoodsDetailViewController::clickTopImages(int index)
 {
@@ -527,26 +444,18 @@ void NewGoodsDetailViewController::updateBottomView()
 {
     if (!m_buyNowBt || !m_joinCartBt)
         return;
-    const std::optional<SkuModel> sku = selectedSkuModel();
-    const bool offSale = m_goodsModel && m_goodsModel->isonsale() == QLatin1String("0");
-    // A goods without a SKU to sell has no stock: sold out, whatever else it says.
-    if (sku ? sku->isSoldOut() : !variantRule().isChoiceUnmatched()) {
-        setPurchaseDisabled(QStringLiteral("已售罄"));
-        return;
-    }
-    if (offSale) {
-        setPurchaseDisabled(QStringLiteral("已下架"));
-        return;
-    }
-    if (!sku) {
-        // The chosen values name no SKU: nothing to buy until another value is chosen.
-        setPurchaseDisabled(QStringLiteral("该规格暂无"));
-        return;
+    const GoodsPageActions::Offer offer = m_actions.offer();
+    switch (offer) {
+    case GoodsPageActions::Offer::SoldOut: setPurchaseDisabled(QStringLiteral("已售罄")); return;
+    case GoodsPageActions::Offer::OffSale: setPurchaseDisabled(QStringLiteral("已下架")); return;
+    case GoodsPageActions::Offer::NoSuchVariant: setPurchaseDisabled(QStringLiteral("该规格暂无")); return;
+    case GoodsPageActions::Offer::BuyNowOnly:
+    case GoodsPageActions::Offer::CartAndBuyNow: break;
     }
     const int S = Screen::width(), w = (S - cartButtonWidth) / 2;
     m_buyNowBt->setEnabled(true);
     m_buyNowBt->setText(QStringLiteral("立即购买"));
-    if (m_goodsModel && m_goodsModel->isalone() == QLatin1String("1")) {
+    if (offer == GoodsPageActions::Offer::BuyNowOnly) {
         m_joinCartBt->hide();
         m_buyNowBt->setGeometry(S - w, 0, w, bottomBarHeight);
         styleBarButton(m_buyNowBt, Palette::accent, Qt::white);
@@ -674,7 +583,7 @@ void NewGoodsDetailViewController::didSelectRowAtIndexPath(TableView *tableView,
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (m_dataSourceArray.cellType(indexPath) == DetailModelCell::identifier())
-        showDetailModelView();
+        m_actions.showDetailModelView();
 }
 
 void NewGoodsDetailViewController::scrollViewDidScroll(ScrollView *scrollView)
@@ -862,237 +771,4 @@ void NewGoodsDetailViewController::consultsShown(int page, const QJsonValue &msg
     // Kept for the consultations tab; a member back on the details tab keeps seeing them.
     if (m_seletedIndex == 1)
         showConsultations();
-}
-
-void NewGoodsDetailViewController::starConsult()
-{
-    NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    if (!AppConfig::isLogin()) {
-        pushSignIn();
-        return;
-    }
-    auto *form = new StarConsultViewController;
-    form->setGoodsId(m_goodsID);
-    nav->pushViewController(form, true);
-}
-
-// ---- Actions
-
-QString NewGoodsDetailViewController::transportFailureText()
-{
-    return QStringLiteral("网络或数据错误！");
-}
-
-void NewGoodsDetailViewController::pushSignIn()
-{
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Login, {{QStringLiteral("type"), 0}}), true);
-}
-
-bool NewGoodsDetailViewController::onlineAndSignedIn()
-{
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
-        return false;
-    }
-    if (!AppConfig::isLogin()) {
-        pushSignIn();
-        return false;
-    }
-    return true;
-}
-
-bool NewGoodsDetailViewController::isPurchasable() const
-{
-    const std::optional<SkuModel> sku = selectedSkuModel();
-    return m_goodsModel && sku && !sku->isSoldOut() && m_goodsModel->isonsale() != QLatin1String("0");
-}
-
-void NewGoodsDetailViewController::joinCatrClick()
-{
-    if (m_detailModelView && m_detailModelView->isShowing()) {
-        hideDetailModelView();
-        joinCart();
-        return;
-    }
-    showDetailModelView();
-}
-
-void NewGoodsDetailViewController::buyNowClick()
-{
-    if (m_detailModelView && m_detailModelView->isShowing()) {
-        buyNow();
-        return;
-    }
-    showDetailModelView();
-}
-
-void NewGoodsDetailViewController::joinCart()
-{
-    if (!onlineAndSignedIn())
-        return;
-    // A goods sold only at once never goes into the cart.
-    if (!isPurchasable() || m_goodsModel->isalone() == QLatin1String("1") || m_cartLoading)
-        return;
-    m_cartLoading = true;
-    showHUD();
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/cart/update")), parameters(), this,
-        [this](const QJsonValue &reply) {
-            m_cartLoading = false;
-            hideHUD();
-            cartReplied(reply);
-        },
-        [this] {
-            m_cartLoading = false;
-            hideHUD();
-            showTool(transportFailureText());
-        });
-}
-
-void NewGoodsDetailViewController::cartReplied(const QJsonValue &reply)
-{
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        showTool(envelope.message(transportFailureText()));
-        return;
-    }
-    showTool(QStringLiteral("加入成功"));
-    // The reply counts the cart's goods in entries of any name; their sum is the badge. Values
-    // that are no whole number count 0, and the sum stays within what the badge can hold.
-    if (envelope.msg.isObject()) {
-        qint64 sum = 0;
-        const QJsonObject counts = envelope.msg.toObject();
-        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-            sum += Json::integer(it.value());
-        const int count = int(std::clamp<qint64>(sum, 0, std::numeric_limits<int>::max()));
-        Config::currentConfig().setCartGoodsCount(count);
-        MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
-    }
-    showCartBadge();
-}
-
-void NewGoodsDetailViewController::buyNow()
-{
-    hideDetailModelView();
-    if (!onlineAndSignedIn())
-        return;
-    const std::optional<SkuModel> sku = selectedSkuModel();
-    if (!sku || !isPurchasable())
-        return;
-    const InvoiceConfirmation::Request request{m_goodsModel->invoicekey(), sku->ID(), QStringLiteral("1"),
-                                               QString::number(selectedGoodsNum())};
-    QPointer<NewGoodsDetailViewController> self(this);
-    InvoiceConfirmation::send(
-        this, request, InvoiceConfirmation::TextStyle::Alert,
-        [self, request](const QJsonValue &payload) {
-            if (!self)
-                return;
-            // An "ok" without an order to confirm is as good as no answer.
-            if (!payload.isObject()) {
-                self->showTool(transportFailureText());
-                return;
-            }
-            if (NavigationController *nav = self->navigationController())
-                nav->pushViewController(InvoiceConfirmation::confirmationScreen(payload, request, self), true);
-        },
-        [self] {
-            if (self)
-                self->showTool(transportFailureText());
-        });
-}
-
-void NewGoodsDetailViewController::collect(QPushButton *button)
-{
-    if (!button || !m_goodsModel)
-        return;
-    if (!AppConfig::isLogin()) {
-        pushSignIn();
-        return;
-    }
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
-        return;
-    }
-    if (m_collectLoading)
-        return;
-    const bool cancel = button->isChecked();
-    const QString path = cancel ? QStringLiteral("/member/collect/cancel") : QStringLiteral("/member/collect/add");
-    const QString done = cancel ? QStringLiteral("取消收藏") : QStringLiteral("收藏成功");
-    m_collectLoading = true;
-    showHUD();
-    QPointer<QPushButton> target(button);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(path), {{QStringLiteral("id"), m_goodsModel->ID()}}, this,
-        [this, target, cancel, done](const QJsonValue &reply) {
-            m_collectLoading = false;
-            hideHUD();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                showTool(envelope.message(cancel ? QStringLiteral("取消收藏失败") : QStringLiteral("收藏失败")));
-                return;
-            }
-            // The state the server has now, whatever the button showed meanwhile.
-            if (target)
-                target->setChecked(!cancel);
-            showTool(done);
-        },
-        [this] {
-            m_collectLoading = false;
-            hideHUD();
-            showTool(transportFailureText());
-        });
-}
-
-ShareView *NewGoodsDetailViewController::shareView() const
-{
-    return m_shareView;
-}
-
-void NewGoodsDetailViewController::dropShareView()
-{
-    // Shown, the sheet lies over the navigation controller's view; hidden, it has no parent.
-    delete m_shareView.data();
-}
-
-void NewGoodsDetailViewController::sharing()
-{
-    QWidget *host = overlayHost();
-    if (!m_goodsModel || !host)
-        return;
-    ShareModel model;
-    model.title = m_goodsModel->name();
-    model.text = StringExtension::stringUtils(m_goodsModel->des());
-    const QStringList photos = topImages();
-    if (!photos.isEmpty())
-        model.image = NetWorking::defaultNetWorking().imageAddress(photos.first(), QStringLiteral("1"));
-    QUrl link = ServerConfig::join(ServerConfig::webSiteUrl(), QStringLiteral("/product"));
-    link.setQuery(QStringLiteral("id=") + QString::fromLatin1(QUrl::toPercentEncoding(m_goodsModel->ID())),
-                  QUrl::StrictMode);
-    model.url = link.toString(QUrl::FullyEncoded);
-    if (!m_shareView)
-        m_shareView = new ShareView(QRect(0, 0, Screen::width(), Screen::height()));
-    m_shareView->showOnView(host, this, model);
-}
-
-void NewGoodsDetailViewController::shoppingCart()
-{
-    hideDetailModelView();
-    if (!AppConfig::isLogin()) {
-        pushSignIn();
-        return;
-    }
-    NavigationController *nav = navigationController();
-    TabBarController *tabs = MainTabs::tabBarController();
-    if (tabs && tabBarController() == tabs) {
-        // The cart tab, and this tab back to its first screen; the page goes with the pop.
-        MainTabs::selectIndex(2);
-        if (nav)
-            nav->popToRootViewControllerAnimated(false);
-        return;
-    }
-    if (nav)
-        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Cart), true);
 }

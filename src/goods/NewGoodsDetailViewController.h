@@ -3,10 +3,9 @@
 #include "core/BaseViewController.h"
 #include "core/ScreenLoad.h"
 #include "goods/DetailImagesViewDelegate.h"
-#include "goods/DetailModelData.h"
-#include "goods/DetailModelViewDelegate.h"
 #include "goods/DetailTabHeader.h"
 #include "goods/GoodsDetailModel.h"
+#include "goods/GoodsPageActions.h"
 #include "goods/GoodsPageSections.h"
 #include "goods/RepertoryModel.h"
 #include "goods/SkuModel.h"
@@ -40,14 +39,15 @@ class QPushButton;
 // Tapping the chosen-variant row opens the variant sheet over the navigation controller's view
 // (the bottom bar stays usable under it); tapping a photo opens the photo browser over it.
 //
-// The page and its sheet read one variant state (DetailModelData): the SKU the purchase buttons
-// act on (selectedSkuModel) is the one the sheet shows; when the chosen values name none,
-// purchase is disabled and the photos of the last choice stay.
+// What a member does on the page (the variant sheet, the cart, buy now, the favourite, sharing,
+// consulting) is its GoodsPageActions. The page and the sheet read one variant state
+// (DetailModelData): the SKU the purchase buttons act on (selectedSkuModel) is the one the sheet
+// shows; when the chosen values name none, purchase is disabled and the photos of the last choice
+// stay.
 class NewGoodsDetailViewController : public BaseViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate,
-                                     public DetailImagesViewDelegate,
-                                     public DetailModelViewDelegate
+                                     public DetailImagesViewDelegate
 {
     Q_OBJECT
 public:
@@ -82,17 +82,16 @@ public:
 
     // None before a load has succeeded.
     const std::optional<GoodsDetailModel> &goodsModel() const { return m_goodsModel; }
-    const VariantRule &variantRule() const { return m_modelData.rule(); }
+    const VariantRule &variantRule() const { return m_actions.modelData().rule(); }
     // The SKU the cart and buy now act on; none while the chosen values name none.
-    std::optional<SkuModel> selectedSkuModel() const { return m_modelData.rule().selectedSku(); }
-    int selectedGoodsNum() const { return m_modelData.goodsNum(); }
-    // The cart request's parameters, always of the SKU in force: "num", "skuid" and, when the SKU
-    // carries the flag, "isdiscount". Without a SKU there is no "skuid".
-    QVariantMap parameters() const;
-    QStringList topImages() const { return m_modelData.rule().photos(); }
+    std::optional<SkuModel> selectedSkuModel() const { return m_actions.selectedSku(); }
+    int selectedGoodsNum() const { return m_actions.goodsNum(); }
+    // The cart request's parameters (GoodsPageActions::cartParameters).
+    QVariantMap parameters() const { return m_actions.cartParameters(); }
+    QStringList topImages() const { return variantRule().photos(); }
     const GoodsPageSections &dataSourceArray() const { return m_dataSourceArray; }
     // The rows of the variant sheet for the current choice and quantity.
-    QList<QVariantMap> detailModelData() const { return m_modelData.rows(); }
+    QList<QVariantMap> detailModelData() const { return m_actions.modelData().rows(); }
     // The warehouses with the frames of their tags.
     const QList<RepertoryModel> &repertory() const { return m_repertory; }
     // The text of the chosen-variant row.
@@ -136,7 +135,7 @@ public:
     // The photo header, once the goods has loaded.
     DetailImagesView *tableHeadView() const;
     // The variant sheet (with its mask), from its first opening until the page disappears.
-    DetailModelView *detailModelView() const;
+    DetailModelView *detailModelView() const { return m_actions.detailModelView(); }
     // The photo browser while it is open.
     BrowsePicturesView *browsePicturesView() const;
 
@@ -145,9 +144,6 @@ public:
     void goodsDetail();
     void prepareTableViewDatasource();
     void updateBottomView();
-    void showDetailModelView();
-    void hideDetailModelView();
-    void reloadDetailModelView();
     void tableViewGoTop();
     void backClick();
     // A tab button was tapped (tag 11 details, 12 consultations).
@@ -156,34 +152,18 @@ public:
     void requestConsultData(int page);
     // The description has loaded: the footer takes its height.
     void webViewDidFinishLoad(bool ok);
-    // "发起咨询": the question form for a signed-in member, else the sign-in screen.
-    void starConsult();
     void noNetworkRequestAgain() override;
     void failRequestAgain() override;
 
-    // ---- Actions of the bar items and the bottom bar
+    // ---- What a member does on the page
 
-    // "加入购物车" and "立即购买" act in two taps: the first opens the variant sheet, the second
-    // closes it and acts on the SKU and quantity it showed.
-    void joinCatrClick();
-    void buyNowClick();
-    // Adds the SKU in force to the cart ("/member/cart/update" with parameters()); the badge
-    // takes the cart's count from the reply.
-    void joinCart();
-    // Asks for the order confirmation of the SKU in force and opens it.
-    void buyNow();
-    // Adds the goods to the favourites, or cancels it while `button` shows it as one; the button
-    // changes only when the server agrees.
-    void collect(QPushButton *button);
-    // Opens the share sheet with the goods' name, description, first photo and web page.
-    void sharing();
-    // The cart: its tab when the page lies in the application's tabs, a cart screen of its own
-    // otherwise; the sign-in screen for a member signed out.
-    void shoppingCart();
+    GoodsPageActions &actions() { return m_actions; }
+    void joinCart() { m_actions.joinCart(); }
+    void buyNow() { m_actions.buyNow(); }
+    // As the sheet's quantity row reports a count.
+    void selectedGoodsNum(int goodsNum) { m_actions.selectedGoodsNum(goodsNum); }
     // The share sheet from its first opening until the page disappears.
-    ShareView *shareView() const;
-    // The text shown when a request of an action got no answer.
-    static QString transportFailureText();
+    ShareView *shareView() const { return m_actions.shareView(); }
 
     // ---- Table
 
@@ -198,12 +178,9 @@ public:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
 
-    // ---- Photo header and variant sheet
+    // ---- Photo header
 
     void clickTopImages(int index) override;
-    void selectedAttrbuteFrameModel(const AttrbuteFrameModel &model,
-                                    const std::optional<AttributeModel> &defaultModel) override;
-    void selectedGoodsNum(int goodsNum) override;
 
 protected:
     void viewDidLoad() override;
@@ -227,23 +204,15 @@ private:
     void slideBottomViewUp();
     void placeBottomView(qreal top);
     void setPurchaseDisabled(const QString &title);
-    void dropDetailModelView();
-    void dropShareView();
+    // The choice in the variant sheet has changed.
+    void choiceChanged(bool skuChanged);
     QWidget *overlayHost() const;
-    // The sign-in screen pushed over the page.
-    void pushSignIn();
-    // The purchase buttons' checks, network first: false, with the offline toast or the sign-in
-    // screen, when the request cannot go.
-    bool onlineAndSignedIn();
-    // Whether the bottom bar offers the SKU in force for sale.
-    bool isPurchasable() const;
-    void cartReplied(const QJsonValue &reply);
 
     QString m_goodsID;
     QString m_selectedSkuID;
 
     std::optional<GoodsDetailModel> m_goodsModel;
-    DetailModelData m_modelData;
+    GoodsPageActions m_actions{this};
     QList<RepertoryModel> m_repertory;
     GoodsPageSections m_dataSourceArray;
     ScreenLoad m_load{this};
@@ -260,13 +229,8 @@ private:
     QPointer<QPushButton> m_shareButton;
     QPointer<QPushButton> m_collectButton;
     QPointer<DetailImagesView> m_tableHeadView;
-    QPointer<DetailModelView> m_detailModelView;
     QPointer<BrowsePicturesView> m_browsePicturesView;
-    QPointer<ShareView> m_shareView;
     QVariantAnimation m_bottomSlide;
-    // One add to the cart and one favourite request at a time: a second tap meanwhile is ignored.
-    bool m_cartLoading = false;
-    bool m_collectLoading = false;
 
     // Tabs. A consultation page asked for a goods loaded before is dropped.
     QVariantMap m_detailData;

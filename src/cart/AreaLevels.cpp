@@ -1,0 +1,74 @@
+#include "cart/AreaLevels.h"
+
+AreaLevels::Ticket AreaLevels::begin(int level, const QString &parentID)
+{
+    if (level < 0 || level >= levelCount)
+        return {};
+    // The lists below a level belong to its entries: asking it again outdates what is still
+    // out for them too.
+    for (int l = level; l < levelCount; ++l)
+        ++m_generation[size_t(l)];
+    return {level, m_generation[size_t(level)], parentID};
+}
+
+bool AreaLevels::isCurrent(const Ticket &ticket) const
+{
+    return ticket.level >= 0 && ticket.level < levelCount && ticket.generation == m_generation[size_t(ticket.level)];
+}
+
+bool AreaLevels::accept(const Ticket &ticket, const QList<AreaModel> &areas)
+{
+    if (!isCurrent(ticket))
+        return false;
+    m_levels[size_t(ticket.level)] = Column{ticket.parentID, areas};
+    return true;
+}
+
+bool AreaLevels::has(int level) const
+{
+    return level >= 0 && level < levelCount && m_levels[size_t(level)].has_value();
+}
+
+AreaLevels::Column AreaLevels::column(int level) const
+{
+    return has(level) ? *m_levels[size_t(level)] : Column();
+}
+
+int AreaLevels::levelsHeld() const
+{
+    int held = 0;
+    for (const auto &level : m_levels)
+        held += level.has_value() ? 1 : 0;
+    return held;
+}
+
+void AreaLevels::clear()
+{
+    for (auto &level : m_levels)
+        level.reset();
+}
+
+std::optional<std::array<AreaModel, AreaLevels::regionLevels>> AreaLevels::region(const QList<Column> &columns,
+                                                                                 const QList<int> &rows)
+{
+    if (columns.size() < regionLevels || rows.size() < regionLevels)
+        return std::nullopt;
+    std::array<AreaModel, regionLevels> chosen;
+    for (int c = 0; c < regionLevels; ++c) {
+        const Column &column = columns.at(c);
+        const int row = rows.at(c);
+        if (row < 0 || row >= column.areas.size())
+            return std::nullopt;
+        if (c > 0 && column.parentID != chosen[size_t(c - 1)].ID())
+            return std::nullopt;
+        chosen[size_t(c)] = column.areas.at(row);
+    }
+    return chosen;
+}
+
+std::optional<AreaModel> AreaLevels::street(const Column &column, int row, const QString &districtID)
+{
+    if (column.parentID != districtID || row < 0 || row >= column.areas.size())
+        return std::nullopt;
+    return column.areas.at(row);
+}

@@ -1,0 +1,196 @@
+#include "cart/AreaPicker.h"
+
+#include "core/BaseViewController.h"
+#include "core/NetWorking.h"
+#include "core/Palette.h"
+#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/Screen.h"
+
+#include <QPushButton>
+#include <QStringList>
+
+namespace {
+const QString kIncompleteArea = QStringLiteral("请先选择完整地区");
+
+QStringList namesOf(const QList<AreaModel> &areas)
+{
+    QStringList names;
+    for (const AreaModel &area : areas)
+        names << area.name();
+    return names;
+}
+} // namespace
+
+AreaPicker::AreaPicker(BaseViewController *screen) : m_screen(screen)
+{
+    m_areaSheet = new PickerSheet(this);
+    connect(m_areaSheet, &PickerSheet::rowChanged, this, &AreaPicker::areaRowChanged);
+    connect(m_areaSheet, &PickerSheet::confirmed, this, &AreaPicker::confirmArea);
+    connect(m_areaSheet, &PickerSheet::cancelled, this, &AreaPicker::cancelSelect);
+    m_streetSheet = new PickerSheet(this);
+    connect(m_streetSheet, &PickerSheet::confirmed, this, &AreaPicker::confirmStreet);
+    connect(m_streetSheet, &PickerSheet::cancelled, this, &AreaPicker::cancelSelect);
+}
+
+AreaPicker::~AreaPicker()
+{
+    // The sheets' views live on the screen's view; the sheets go first so they find them.
+    delete m_areaSheet.data();
+    delete m_streetSheet.data();
+}
+
+PickerSheet::Look AreaPicker::sheetLook()
+{
+    // The sheet and the dimmed area in the screen's view, which starts under the navigation bar.
+    PickerSheet::Look look;
+    look.panelHeight = 200;
+    look.panelBottomInset = 0;
+    look.dimmedBottomInset = 180 - Screen::navigationBarHeight;
+    look.barHeight = 35;
+    look.buttonWidth = 60;
+    look.cancelLeft = 0;
+    look.ensureRightInset = 60;
+    look.barColor = Qt::white;
+    look.barLineColor = Palette::separator;
+    look.rowFont = Palette::boldSystemFont(15);
+    return look;
+}
+
+void AreaPicker::openAreaSheet()
+{
+    m_selectRow = AreaSheet;
+    m_streetSheet->close();
+    m_resetFrom = 0;
+    for (int c = 0; c < AreaLevels::regionLevels; ++c)
+        m_areaSheet->selectRow(c, 0);
+    m_areaSheet->showOn(m_screen->view(), sheetLook());
+    requestAddress(QStringLiteral("1"), 0);
+}
+
+void AreaPicker::openStreetSheet()
+{
+    m_selectRow = StreetSheet;
+    m_areaSheet->close();
+    m_streetSheet->selectRow(0, 0);
+    if (m_districtID <= 0)
+        m_areaData.clear();
+    // Streets of another district than the one chosen are not offered while this one's load.
+    if (m_streetColumn.parentID != QString::number(m_districtID)) {
+        m_streetColumn = {};
+        m_streetSheet->setItems(0, {});
+    }
+    // Without a district there is nothing to list: the member is told so, and no empty sheet opens.
+    if (m_districtID >= 0)
+        m_streetSheet->showOn(m_screen->view(), sheetLook());
+    requestAddress(QString::number(m_districtID), 3);
+}
+
+void AreaPicker::requestAddress(const QString &parentID, int level)
+{
+    if (level < 0 || level >= AreaLevels::levelCount)
+        return;
+    if (parentID.toInt() < 0) {
+        showColumns(level);
+        m_screen->showTool(kIncompleteArea);
+        return;
+    }
+    m_screen->showHUD();
+    const AreaLevels::Ticket ticket = m_areaData.begin(level, parentID);
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/area/childs")), {{QStringLiteral("id"), parentID}}, this,
+        [this, ticket](const QJsonValue &reply) {
+            // A reply for a level the member has changed since is dropped: a newer chain runs.
+            if (!m_areaData.isCurrent(ticket))
+                return;
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                m_screen->showTool(envelope.message(ScreenLoad::failureText()));
+                m_screen->hideHUD();
+                return;
+            }
+            const QList<AreaModel> areas = Json::models<AreaModel>(envelope.msg);
+            m_areaData.accept(ticket, areas);
+            if (ticket.level < AreaLevels::regionLevels - 1 && !areas.isEmpty()) {
+                requestAddress(areas.first().ID(), ticket.level + 1);
+                return;
+            }
+            // The chain ends at the districts or the streets, or with an area without children.
+            m_screen->hideHUD();
+            showColumns(ticket.level);
+        },
+        [this, ticket] {
+            if (m_areaData.isCurrent(ticket))
+                m_screen->hideHUD();
+        });
+}
+
+void AreaPicker::showColumns(int level)
+{
+    if (level >= AreaLevels::regionLevels) {
+        m_streetColumn = m_areaData.column(3);
+        m_streetSheet->setItems(0, namesOf(m_streetColumn.areas));
+        return;
+    }
+    m_areaColumns.clear();
+    for (int c = 0; c < AreaLevels::regionLevels; ++c) {
+        m_areaColumns << m_areaData.column(c);
+        m_areaSheet->setItems(c, namesOf(m_areaColumns.last().areas));
+    }
+    for (int c = m_resetFrom; c < AreaLevels::regionLevels; ++c)
+        m_areaSheet->selectRow(c, 0);
+    m_resetFrom = AreaLevels::regionLevels;
+}
+
+void AreaPicker::areaRowChanged(int column, int row)
+{
+    if (column < 0 || column >= qMin(int(m_areaColumns.size()), AreaLevels::regionLevels - 1))
+        return;
+    const QList<AreaModel> &areas = m_areaColumns.at(column).areas;
+    if (row < 0 || row >= areas.size())
+        return;
+    // The columns below move to their first rows at once; they fill when the chain ends.
+    for (int c = column + 1; c < AreaLevels::regionLevels; ++c)
+        m_areaSheet->selectRow(c, 0);
+    m_resetFrom = qMin(m_resetFrom, column + 1);
+    requestAddress(areas.at(row).ID(), column + 1);
+}
+
+void AreaPicker::ensureSelect()
+{
+    PickerSheet *sheet = m_selectRow == AreaSheet ? m_areaSheet.data() : m_selectRow == StreetSheet ? m_streetSheet.data() : nullptr;
+    if (sheet && sheet->isOpen())
+        sheet->ensureButton()->click();
+}
+
+void AreaPicker::confirmArea(const QList<int> &rows)
+{
+    const auto region = AreaLevels::region(m_areaColumns, rows);
+    if (!region) {
+        // An empty column, or lists still on their way: the choice would not belong together.
+        m_screen->showTool(kIncompleteArea);
+        // Open again for another choice, unless there is nothing to choose from.
+        if (!m_areaSheet->items(0).isEmpty())
+            m_areaSheet->showOn(m_screen->view(), sheetLook());
+        return;
+    }
+    const auto &[province, city, district] = *region;
+    m_districtID = district.ID().toInt();
+    cancelSelect();
+    emit regionChosen(province, city, district);
+}
+
+void AreaPicker::confirmStreet(const QList<int> &rows)
+{
+    const auto street = AreaLevels::street(m_streetColumn, rows.value(0, -1), QString::number(m_districtID));
+    cancelSelect();
+    if (street)
+        emit streetChosen(*street);
+}
+
+void AreaPicker::cancelSelect()
+{
+    m_areaSheet->close();
+    m_streetSheet->close();
+}

@@ -1,0 +1,169 @@
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "cart/AreaPicker.h"
+#include "core/BaseNavController.h"
+#include "core/BaseViewController.h"
+#include "platform/foundation/Reachability.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+using TestSupport::json;
+
+// Two provinces with a city each; the first city has two districts, each of those and the second
+// city's district streets of their own.
+QJsonValue areaChildren(const QString &id)
+{
+    static const QMap<QString, QString> tree = {
+        {"1", "[{'id':'11','name':'北京'},{'id':'12','name':'上海'}]"},
+        {"11", "[{'id':'1101','name':'北京市'}]"},
+        {"12", "[{'id':'1201','name':'上海市'}]"},
+        {"1101", "[{'id':'110101','name':'东城区'},{'id':'110102','name':'西城区'}]"},
+        {"1201", "[{'id':'120101','name':'黄浦区'}]"},
+        {"110101", "[{'id':'11010101','name':'东华门街道'},{'id':'11010102','name':'景山街道'}]"},
+        {"110102", "[{'id':'11010201','name':'金融街街道'}]"},
+        {"120101", "[{'id':'12010101','name':'外滩街道'}]"},
+    };
+    return json(tree.value(id, "[]"));
+}
+
+// A screen with nothing but the picker, and what the picker told it.
+class PickingScreen : public BaseViewController
+{
+public:
+    PickingScreen()
+    {
+        connect(&picker, &AreaPicker::regionChosen, this,
+                [this](const AreaModel &province, const AreaModel &city, const AreaModel &district) {
+                    regions << QList<AreaModel>{province, city, district};
+                });
+        connect(&picker, &AreaPicker::streetChosen, this, [this](const AreaModel &street) { streets << street; });
+    }
+
+    AreaPicker picker{this};
+    QList<QList<AreaModel>> regions;
+    QList<AreaModel> streets;
+};
+
+AreaModel area(const QString &id, const QString &name)
+{
+    AreaModel model;
+    model.setID(id);
+    model.setName(name);
+    return model;
+}
+} // namespace
+
+// The area picker on a screen of its own, against the fake shop: what each confirmation hands
+// its screen, the street list of the district in force only, and a chain that outlives nothing.
+class TestAreaPicker : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_server;
+
+    // The area tree; the children of `slow` come late.
+    void serveAreas(const QString &slow = QString())
+    {
+        m_server.setHandler("/area/childs", [slow](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            FakeReply reply = FakeReply::envelope(areaChildren(id));
+            if (id == slow)
+                reply.withDelay(300);
+            return reply;
+        });
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(TestSupport::serveShop(m_server)); }
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        serveAreas();
+    }
+    void cleanup() { TestSupport::settle(); }
+
+    // Each confirmation is told once, with the areas' ids and names as the lists gave them; the
+    // confirmed district's streets are the street sheet's. A cancelled sheet tells nothing.
+    void confirmationsHandOverTheirAreas()
+    {
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *screen = fixture.push(new PickingScreen);
+        screen->picker.openAreaSheet();
+        QVERIFY(m_server.waitForAnswer("/area/childs", 3));
+        QTRY_COMPARE(screen->picker.areaSheet()->items(2).size(), 2);
+        screen->picker.areaSheet()->picker(2)->setCurrentRow(1);
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->regions.size(), 1);
+        QCOMPARE(screen->regions.first(), (QList<AreaModel>{area("11", "北京"), area("1101", "北京市"),
+                                                            area("110102", "西城区")}));
+        QCOMPARE(screen->picker.districtID(), 110102);
+        QVERIFY(!screen->picker.areaSheet()->isOpen());
+
+        screen->picker.openStreetSheet();
+        QVERIFY(m_server.waitForAnswer("/area/childs", 4));
+        QCOMPARE(m_server.lastRequest("/area/childs").query.value("id"), QStringLiteral("110102"));
+        QTRY_COMPARE(screen->picker.streetSheet()->items(0), QStringList{"金融街街道"});
+        screen->picker.cancelSelect();
+        QVERIFY(screen->streets.isEmpty());
+        screen->picker.openStreetSheet();
+        QVERIFY(m_server.waitForAnswer("/area/childs", 5));
+        screen->picker.streetSheet()->ensureButton()->click();
+        QCOMPARE(screen->streets, QList<AreaModel>{area("11010201", "金融街街道")});
+        QCOMPARE(screen->regions.size(), 1);
+    }
+
+    // Another district's streets, listed before, are gone at once when the street sheet opens for
+    // this one: "确定" before this one's arrive chooses nothing.
+    void streetsOfAnotherDistrictAreNeverOffered()
+    {
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *screen = fixture.push(new PickingScreen);
+        screen->picker.setDistrictID(110101);
+        screen->picker.openStreetSheet();
+        QVERIFY(m_server.waitForAnswer("/area/childs"));
+        QTRY_COMPARE(screen->picker.streetSheet()->items(0).size(), 2);
+        screen->picker.cancelSelect();
+
+        serveAreas(QStringLiteral("120101"));
+        screen->picker.setDistrictID(120101);
+        screen->picker.openStreetSheet();
+        QVERIFY(screen->picker.streetSheet()->isOpen());
+        QVERIFY(screen->picker.streetSheet()->items(0).isEmpty());
+        screen->picker.ensureSelect();
+        QVERIFY(screen->streets.isEmpty());
+
+        screen->picker.openStreetSheet();
+        QVERIFY(m_server.waitForAnswer("/area/childs", 3));
+        QTRY_COMPARE(screen->picker.streetSheet()->items(0), QStringList{"外滩街道"});
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->streets, QList<AreaModel>{area("12010101", "外滩街道")});
+    }
+
+    // The member leaves while the cities are on their way: their answer asks for no districts.
+    void aChainStopsWithItsScreen()
+    {
+        serveAreas(QStringLiteral("11"));
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        QPointer<PickingScreen> screen = fixture.push(new PickingScreen);
+        screen->picker.openAreaSheet();
+        QVERIFY(m_server.waitForRequest("/area/childs", 5000, 2));
+        fixture.pop();
+        QVERIFY(screen.isNull());
+        QVERIFY(m_server.waitForAnswer("/area/childs", 2));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), 2);
+        QCOMPARE(fixture.nav()->viewControllers().size(), 1);
+    }
+};
+
+ZOV_TEST_MAIN(TestAreaPicker)
+#include "tst_AreaPicker.moc"
