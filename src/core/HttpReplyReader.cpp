@@ -39,11 +39,14 @@ HttpReplyReader::State HttpReplyReader::closed()
 bool HttpReplyReader::readHead()
 {
     for (;;) {
+        // The same limit however the head comes in: whole, or still waiting for its end, which
+        // may already have begun in the last three bytes.
         const qsizetype end = m_in.indexOf("\r\n\r\n", m_at + m_headScanned);
+        if (end < 0 ? available() > m_limits.maxHeadBytes + 3 : end - m_at > m_limits.maxHeadBytes) {
+            fail(QStringLiteral("reply head too large"));
+            return false;
+        }
         if (end < 0) {
-            if (available() > m_limits.maxHeadBytes)
-                fail(QStringLiteral("reply head too large"));
-            // The end may start in the last three bytes, once the rest of it has come.
             m_headScanned = std::max<qsizetype>(0, available() - 3);
             return false;
         }
@@ -151,18 +154,24 @@ bool HttpReplyReader::readChunks()
             m_at += 2;
             m_chunkEnd = false;
         }
+        // A chunk-size line has its own limit; the trailer's fields together (their line ends not
+        // counted) have the head's. Either holds however the line comes in: whole, or with its CR
+        // already there.
         const qsizetype eol = m_in.indexOf("\r\n", m_at);
-        if (eol < 0) {
-            if (available() > m_limits.maxLineBytes)
-                fail(QStringLiteral("malformed chunked reply"));
+        const qint64 room = m_chunkTrailer ? m_limits.maxHeadBytes - m_trailerBytes : qint64(m_limits.maxLineBytes);
+        if (eol < 0 ? available() > room + 1 : eol - m_at > room) {
+            fail(QStringLiteral("malformed chunked reply"));
             return false;
         }
+        if (eol < 0)
+            return false;
         const QByteArray line = m_in.mid(m_at, eol - m_at);
         m_at = eol + 2;
         if (m_chunkTrailer) {
             if (line.isEmpty())
                 return true; // the end of the trailer: the reply is whole
-            continue;        // a trailer field, not kept
+            m_trailerBytes += line.size();
+            continue; // a trailer field, not kept
         }
         bool ok = false;
         const qint64 size = line.split(';').first().trimmed().toLongLong(&ok, 16);

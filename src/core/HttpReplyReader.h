@@ -16,7 +16,7 @@ class HttpReplyReader
 public:
     struct Limits
     {
-        qsizetype maxHeadBytes = 64 * 1024; // the status line and headers
+        qsizetype maxHeadBytes = 64 * 1024; // the status line and headers; a chunked body's trailer
         qsizetype maxLineBytes = 1024;      // a chunk-size line
         qint64 maxBodyBytes = 32 * 1024 * 1024;
     };
@@ -59,4 +59,5 @@ private:
     qint64 m_bodyLeft = 0;       // Length: bytes still to come; Chunked: of the current chunk
     bool m_chunkEnd = false;     // Chunked: the CRLF after a chunk's data is next
     bool m_chunkTrailer = false; // Chunked: past the last chunk, reading the trailer
+    qint64 m_trailerBytes = 0;   // Chunked: of the trailer's fields so far, never above maxHeadBytes
 };

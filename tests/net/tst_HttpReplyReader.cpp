@@ -13,6 +13,7 @@ const QByteArray okHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n
 const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 const qint64 appBodyLimit = HttpReplyReader::Limits().maxBodyBytes;
 const qsizetype appHeadLimit = HttpReplyReader::Limits().maxHeadBytes;
+const qsizetype appLineLimit = HttpReplyReader::Limits().maxLineBytes;
 
 // A status line and headers of exactly `size` bytes, their ending CRLF CRLF not counted.
 QByteArray headOfSize(qsizetype size)
@@ -118,6 +119,16 @@ private slots:
 
         // Beyond a limit
         failed("unended head over the limit", headOfSize(appHeadLimit + 4), headTooLarge, true);
+        failed("head over the limit, all of it at once", headOfSize(appHeadLimit + 1) + "\r\n\r\nok", headTooLarge);
+        whole("head of the limit", headOfSize(appHeadLimit) + "\r\n\r\nok", 200, "ok");
+        failed("chunk-size line over the limit", chunkedHead + "2;" + QByteArray(appLineLimit - 1, 'e') + "\r\nok\r\n0\r\n\r\n",
+               badChunks);
+        whole("chunk-size line of the limit",
+              chunkedHead + "2;" + QByteArray(appLineLimit - 2, 'e') + "\r\nok\r\n0\r\n\r\n", 200, "ok");
+        failed("trailer over the head's limit",
+               chunkedHead + "2\r\nok\r\n0\r\n" + QByteArray("X-Filler: 0123456789abcdef\r\n").repeated(appHeadLimit / 20)
+                   + "\r\n",
+               badChunks);
         failed("length over the limit", "HTTP/1.1 200 OK\r\nContent-Length: 49\r\n\r\n", over48, false, 48);
         failed("length of 2^63 - 1", "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\nabc", overApp);
         failed("a chunk over the limit", chunkedHead + "31\r\n", over48, false, 48);
