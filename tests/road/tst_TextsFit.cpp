@@ -2,10 +2,12 @@
 // or end in "…"; none is cut through by its frame or by the view it sits in.
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/ListEnd.h"
 #include "support/TextFit.h"
 
 #include "cart/BonusModel.h"
 #include "cart/RedPacketCell.h"
+#include "catalogue/FilterCell.h"
 #include "catalogue/FilterView.h"
 #include "catalogue/SearchCollectionView.h"
 #include "member/SettingViewController.h"
@@ -122,18 +124,118 @@ private slots:
         QCOMPARE(cell.keyword(), word);
     }
 
-    // An option without a name shows no empty tile; the others keep their places.
+    // An option whose name shows nothing is not offered: no empty tile, and a section left with
+    // no option is left out; the others keep their places.
+    void filterOptionWithoutName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("spaces") << "  ";
+        QTest::newRow("ideographic space and a tab") << QStringLiteral("\u3000\t");
+        QTest::newRow("line breaks") << "\r\n";
+        QTest::newRow("zero-width space") << QStringLiteral("\u200b");
+        QTest::newRow("byte order mark and joiner") << QStringLiteral("\ufeff\u200d");
+    }
     void filterOptionWithoutName()
     {
+        QFETCH(QString, name);
         QWidget host;
         host.resize(375, 667);
         FilterView panel(QRect(0, 0, 375, 350), &host);
-        panel.setData({{FilterView::titleRepertory(), {{"1", "保税仓"}, {"2", ""}, {"3", "  "}, {"4", "香港仓"}}},
-                       {FilterView::titleBrand(), {{"5", ""}}}});
+        panel.setData({{FilterView::titleRepertory(), {{"1", "保税仓"}, {"2", name}, {"4", "香港仓"}}},
+                       {FilterView::titleBrand(), {{"5", name}}}});
         host.show();
         CollectionView *grid = panel.collectionView();
         QCOMPARE(grid->numberOfSections(), 1);
         QCOMPARE(grid->numberOfItemsInSection(0), 2);
+        QCOMPARE(panel.data().first().options.last().name, QString("香港仓"));
+    }
+
+    // The panel as a home channel places it, the lowest of its places (below the 64-point top
+    // bar, 350 high, its grid above the confirm button): every tile of every section, the last
+    // section "发货仓库" included, scrolls wholly into the grid with its name on one line, whole
+    // or ending in "…", and so does each section's title.
+    void filterPanelRows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name"); // %1 is the option's number
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)}) {
+            QTest::addRow("%dx%d sample names", size.width(), size.height()) << size << QStringLiteral("保税仓%1");
+            QTest::addRow("%dx%d long names", size.width(), size.height())
+                << size << QStringLiteral("韩国首尔江南区第%1号跨境直邮保税仓库").repeated(3);
+            QTest::addRow("%dx%d names over lines", size.width(), size.height())
+                << size << QStringLiteral("香港\r\n%1号仓");
+        }
+    }
+    void filterPanelRows()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        Screen::setMainSize(size);
+        QWidget window;
+        window.resize(size);
+        const int panelHeight = 350;
+        FilterView panel(QRect(0, Screen::navigationBarHeight, size.width(), panelHeight), &window);
+        panel.collectionView()->setGeometry(0, 0, size.width(), panelHeight - FilterView::kButtonArea);
+        QList<FilterSection> sections;
+        for (const QString &title : {FilterView::titleType(), FilterView::titleBrand(), FilterView::titlePlace(),
+                                     FilterView::titleRepertory()}) {
+            CategoryList options;
+            for (int i = 1; i <= 7; ++i)
+                options.append({QString::number(i), name.arg(i)});
+            sections.append({title, options});
+        }
+        panel.setData(sections);
+        window.show();
+        QCoreApplication::processEvents();
+
+        CollectionView *grid = panel.collectionView();
+        const QRect inSight = TestSupport::visibleArea(grid);
+        QVERIFY(!inSight.isEmpty());
+        QVERIFY(inSight.bottom() < window.height());
+        const auto frameOf = [&window](const QWidget *view) { return QRect(view->mapTo(&window, QPoint()), view->size()); };
+        const auto describe = [](const QRect &r) {
+            return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QCOMPARE(grid->numberOfSections(), 4);
+        for (int section = 0; section < grid->numberOfSections(); ++section) {
+            // The section's title, scrolled to the top of the grid (or as far as it goes).
+            const QRectF titleFrame =
+                grid->layoutAttributesForSupplementaryElementOfKind(CollectionView::elementKindSectionHeader,
+                                                                    IndexPath::forItem(0, section))
+                    .frame;
+            grid->setContentOffset(QPointF(0, std::min(titleFrame.y(), grid->maximumContentOffset().y())));
+            QCoreApplication::processEvents();
+            CollectionReusableView *header = grid->supplementaryViewForElementKind(
+                CollectionView::elementKindSectionHeader, IndexPath::forItem(0, section));
+            QVERIFY(header);
+            auto *title = header->findChild<QLabel *>();
+            QVERIFY(title);
+            QCOMPARE(title->text(), sections.at(section).title);
+            QVERIFY2(inSight.contains(frameOf(title)), qPrintable(title->text() + " at " + describe(frameOf(title))));
+            VERIFY_WHOLE(title);
+
+            for (int item = 0; item < grid->numberOfItemsInSection(section); ++item) {
+                const IndexPath path = IndexPath::forItem(item, section);
+                grid->scrollToItemAtIndexPath(path, CollectionView::ScrollPosition::Bottom, false);
+                QCoreApplication::processEvents();
+                auto *tile = qobject_cast<FilterCell *>(grid->cellForItemAtIndexPath(path));
+                QVERIFY(tile);
+                const QString where = QStringLiteral("%1 %2 at %3").arg(sections.at(section).title).arg(item)
+                                          .arg(describe(frameOf(tile->box())));
+                QVERIFY2(inSight.contains(frameOf(tile->box())), qPrintable(where));
+                QLabel *label = tile->label();
+                VERIFY_WHOLE(label);
+                QVERIFY2(!label->text().contains(QLatin1Char('\n')), qPrintable(where));
+                const QString shown = name.arg(item + 1).simplified();
+                if (label->text() != shown) {
+                    QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(where + ": " + label->text()));
+                    QCOMPARE(label->toolTip(), shown);
+                }
+            }
+        }
+        const TestSupport::ListEnd end = TestSupport::scrollToEnd(grid);
+        QVERIFY2(end.fits(), qPrintable(end.describe()));
     }
 };
 
