@@ -34,6 +34,10 @@ void FilterCell::setOption(const CategoryModel &option, bool chosen)
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, chosen ? QColor(Qt::white) : Palette::secondaryText);
     m_label->setPalette(palette);
-    m_label->setText(option.name);
+    // One line: a long name takes a smaller font, and one too long even then ends in "…", whole
+    // in the tool tip.
+    const QString name = option.name.simplified();
+    m_label->setText(name);
     FittedText::shrink(m_label, Palette::bodyFontSize);
+    FittedText::elide(m_label, name);
 }

@@ -32,6 +32,15 @@ private:
     QLabel *m_label;
 };
 
+// Spaces, line breaks and invisible marks (zero-width spaces, joiners, byte order marks) alone
+// draw nothing.
+bool showsSomething(const QString &name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        return !c.isSpace() && c.category() != QChar::Other_Control && c.category() != QChar::Other_Format;
+    });
+}
+
 } // namespace
 
 FilterView::FilterView(const QRect &frame, QWidget *parent) : QWidget(parent)
@@ -92,11 +101,12 @@ FilterView::~FilterView()
 
 void FilterView::setData(const QList<FilterSection> &given)
 {
-    // An option without a name would be an empty tile the member cannot read: it is not shown.
+    // An option whose name shows nothing would be an empty tile the member cannot read: it is
+    // not offered.
     QList<FilterSection> data;
     for (FilterSection section : given) {
         section.options.erase(std::remove_if(section.options.begin(), section.options.end(),
-                                             [](const CategoryModel &option) { return option.name.trimmed().isEmpty(); }),
+                                             [](const CategoryModel &option) { return !showsSomething(option.name); }),
                               section.options.end());
         if (!section.options.isEmpty())
             data.append(section);

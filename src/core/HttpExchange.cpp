@@ -1,5 +1,6 @@
 #include "core/HttpExchange.h"
 
+#include "core/HttpReplyReader.h"
 #include "platform/foundation/NetworkModule.h"
 
 #include <QMetaObject>
@@ -8,13 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-// The status line and headers of an answer; a server that sends more is not speaking HTTP to us.
-constexpr qsizetype maxHeadBytes = 64 * 1024;
-// A chunk-size line longer than this is malformed.
-constexpr qsizetype maxChunkLineBytes = 1024;
-} // namespace
 
 QByteArray HttpExchange::Reply::header(const QByteArray &name) const
 {
@@ -36,8 +30,6 @@ QList<QByteArray> HttpExchange::Reply::headerValues(const QByteArray &name) cons
 // their signals never outlive it.
 struct HttpExchange::State : std::enable_shared_from_this<HttpExchange::State>
 {
-    enum class Body { Unknown, Length, Chunked, UntilClose };
-
     QPointer<QObject> receiver;
     Progress progress;
     Done done;
@@ -48,12 +40,8 @@ struct HttpExchange::State : std::enable_shared_from_this<HttpExchange::State>
     qint64 headBytes = 0;
     qint64 sentBytes = 0;
 
-    QByteArray in;
-    bool headRead = false;
-    Body body = Body::Unknown;
-    qint64 bodyLeft = 0;   // Length: bytes still to come; Chunked: of the current chunk
-    bool chunkTrailer = false; // Chunked: past the last chunk, reading the trailer
-    Reply reply;
+    HttpReplyReader reader;
+    Reply reply; // what is handed to done
 
     bool over = false;
     bool aborted = false;
@@ -61,12 +49,9 @@ struct HttpExchange::State : std::enable_shared_from_this<HttpExchange::State>
 
     void start();
     void fail(const QString &error);
-    void succeed();
     void deliver();
     void readAvailable();
-    bool readHead();
-    bool readBody();
-    bool appendBody(const char *data, qint64 length);
+    void readerDone(HttpReplyReader::State state);
 };
 
 void HttpExchange::State::start()
@@ -97,6 +82,9 @@ void HttpExchange::State::start()
     }
     head += "\r\n";
     headBytes = head.size();
+    HttpReplyReader::Limits limits;
+    limits.maxBodyBytes = request.maxReplyBytes;
+    reader = HttpReplyReader(limits);
 
     idle.setSingleShot(true);
     idle.setInterval(std::max(1, request.timeoutMs));
@@ -131,13 +119,8 @@ void HttpExchange::State::start()
     };
     events.closed = [this] {
         readAvailable();
-        if (over)
-            return;
-        if (headRead && body == Body::UntilClose)
-            succeed();
-        else
-            fail(headRead ? QStringLiteral("connection closed before the whole reply")
-                          : QStringLiteral("connection closed before any reply"));
+        if (!over)
+            readerDone(reader.closed());
     };
     events.failed = [this](const QString &reason) { fail(reason); };
 
@@ -149,173 +132,26 @@ void HttpExchange::State::start()
 
 void HttpExchange::State::readAvailable()
 {
-    if (over)
+    if (!over)
+        readerDone(reader.read(socket->readAll()));
+}
+
+void HttpExchange::State::readerDone(HttpReplyReader::State state)
+{
+    if (state == HttpReplyReader::State::Reading || over)
         return;
-    in += socket->readAll();
-    if (!headRead && !readHead())
-        return;
-    if (headRead && !over && readBody())
-        succeed();
+    reply = reader.reply();
+    deliver();
 }
 
-bool HttpExchange::State::readHead()
-{
-    for (;;) {
-        const qsizetype end = in.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (in.size() > maxHeadBytes)
-                fail(QStringLiteral("reply head too large"));
-            return false;
-        }
-        const QList<QByteArray> lines = in.left(end).split('\n');
-        in.remove(0, end + 4);
-        const QList<QByteArray> status = lines.first().trimmed().split(' ');
-        bool numeric = false;
-        const int code = status.value(1).toInt(&numeric);
-        if (!status.first().startsWith("HTTP/1.") || !numeric || code < 100 || code > 999) {
-            fail(QStringLiteral("not an HTTP reply"));
-            return false;
-        }
-        if (code >= 100 && code < 200)
-            continue; // an interim answer; the real one follows
-        reply.status = code;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0)
-                reply.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-        }
-        break;
-    }
-    headRead = true;
-    const QByteArray coding = reply.header("Transfer-Encoding").toLower();
-    const QByteArray length = reply.header("Content-Length");
-    if (coding.contains("chunked")) {
-        body = Body::Chunked;
-    } else if (!length.isEmpty()) {
-        bool ok = false;
-        bodyLeft = length.toLongLong(&ok);
-        if (!ok || bodyLeft < 0) {
-            fail(QStringLiteral("malformed Content-Length"));
-            return false;
-        }
-        if (bodyLeft > request.maxReplyBytes) {
-            reply.tooLarge = true;
-            fail(QStringLiteral("reply larger than %1 bytes").arg(request.maxReplyBytes));
-            return false;
-        }
-        body = Body::Length;
-    } else if (reply.status == 204 || reply.status == 304) {
-        body = Body::Length;
-        bodyLeft = 0;
-    } else {
-        body = Body::UntilClose;
-    }
-    return true;
-}
-
-bool HttpExchange::State::appendBody(const char *data, qint64 length)
-{
-    if (length > request.maxReplyBytes - reply.body.size()) {
-        reply.tooLarge = true;
-        fail(QStringLiteral("reply larger than %1 bytes").arg(request.maxReplyBytes));
-        return false;
-    }
-    reply.body.append(data, length);
-    return true;
-}
-
-// True once the whole body is in.
-bool HttpExchange::State::readBody()
-{
-    switch (body) {
-    case Body::Unknown:
-        return false;
-    case Body::UntilClose:
-        // Whole only when the server closes the connection.
-        if (appendBody(in.constData(), in.size()))
-            in.clear();
-        return false;
-    case Body::Length: {
-        const qint64 take = std::min<qint64>(bodyLeft, in.size());
-        if (!appendBody(in.constData(), take))
-            return false;
-        in.remove(0, take);
-        bodyLeft -= take;
-        return bodyLeft == 0;
-    }
-    case Body::Chunked:
-        for (;;) {
-            if (bodyLeft > 0) {
-                const qint64 take = std::min<qint64>(bodyLeft, in.size());
-                if (!appendBody(in.constData(), take))
-                    return false;
-                in.remove(0, take);
-                bodyLeft -= take;
-                if (bodyLeft > 0)
-                    return false;
-                chunkTrailer = false;
-                bodyLeft = -2; // the CRLF after the chunk's data
-            }
-            if (bodyLeft == -2) {
-                if (in.size() < 2)
-                    return false;
-                if (!in.startsWith("\r\n")) {
-                    fail(QStringLiteral("malformed chunked reply"));
-                    return false;
-                }
-                in.remove(0, 2);
-                bodyLeft = 0;
-            }
-            const qsizetype eol = in.indexOf("\r\n");
-            if (eol < 0) {
-                if (in.size() > maxChunkLineBytes)
-                    fail(QStringLiteral("malformed chunked reply"));
-                return false;
-            }
-            const QByteArray line = in.left(eol);
-            in.remove(0, eol + 2);
-            if (chunkTrailer) {
-                if (line.isEmpty())
-                    return true; // the end of the trailer: the reply is whole
-                continue;        // a trailer field, not kept
-            }
-            bool ok = false;
-            const qint64 size = line.split(';').first().trimmed().toLongLong(&ok, 16);
-            if (!ok || size < 0) {
-                fail(QStringLiteral("malformed chunked reply"));
-                return false;
-            }
-            if (size == 0) {
-                chunkTrailer = true;
-                continue;
-            }
-            if (size > request.maxReplyBytes) {
-                reply.tooLarge = true;
-                fail(QStringLiteral("reply larger than %1 bytes").arg(request.maxReplyBytes));
-                return false;
-            }
-            bodyLeft = size;
-        }
-    }
-    return false;
-}
-
+// A failure of the connection itself (not of what it brought): unreachable, timed out, aborted.
 void HttpExchange::State::fail(const QString &error)
 {
     if (over)
         return;
-    const bool tooLarge = reply.tooLarge;
     reply = Reply();
-    reply.tooLarge = tooLarge;
     reply.error = error;
     deliver();
-}
-
-void HttpExchange::State::succeed()
-{
-    if (!over)
-        deliver();
 }
 
 void HttpExchange::State::deliver()

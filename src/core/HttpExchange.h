@@ -15,7 +15,7 @@ class QObject;
 // thread of a receiver object. Qt's network access manager sends a request again by itself when
 // the connection drops before the answer; the shop's server changes data on plain GETs, so no
 // request of ours may be repeated without the member asking. Runs on the event loop of the thread
-// that makes it.
+// that makes it; the answer is read by HttpReplyReader.
 class HttpExchange
 {
 public:
