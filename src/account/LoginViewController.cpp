@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "account/CodeCountdown.h"
+#include "account/LoginScreens.h"
 #include "account/ThirdLoginAnswer.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
@@ -811,6 +812,8 @@ void LoginViewController::finishSignIn(const QPointer<LoginViewController> &show
                 return;
             }
             LoginViewController *screen = present(shown);
+            // Signed in: no sign-in screen is left behind on any stack.
+            LoginScreens::closeOthers(screen);
             if (!screen) {
                 tellMember(QStringLiteral("登录成功"));
                 return;

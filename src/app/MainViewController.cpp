@@ -1,7 +1,6 @@
 #include "app/MainViewController.h"
 
 #include "account/FirstComeAPPViewController.h"
-#include "account/LoginViewController.h"
 #include "app/BadgeLabel.h"
 #include "app/TabBarButton.h"
 #include "cart/CartViewController.h"
@@ -11,6 +10,7 @@
 #include "core/AppConfig.h"
 #include "core/BaseNavController.h"
 #include "core/NotificationNames.h"
+#include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/WebViewController.h"
 #include "core/MainTabs.h"
@@ -259,7 +259,8 @@ void MainViewController::APNSpushToViewControllerType(const QString &type, const
 
     ViewController *screen = nullptr;
     if (signInFirst) {
-        screen = new LoginViewController;
+        // Through the route, which keeps to one sign-in screen at a time.
+        screen = ScreenRoutes::make(ScreenRoutes::Login);
     } else if (type == QLatin1String("activity")) {
         screen = new ZOVWebViewController(parameter, 0);
     } else if (type == QLatin1String("cate")) {

@@ -1,7 +1,7 @@
 #include "app/ScreenTable.h"
 
 #include "account/FindPassWordViewController.h"
-#include "account/LoginViewController.h"
+#include "account/LoginScreens.h"
 #include "cart/AddAddressViewController.h"
 #include "cart/AddressViewController.h"
 #include "cart/CartViewController.h"
@@ -153,10 +153,9 @@ void defineAll()
     });
 
     // Sign-in: "type" 0 sign in (also when missing or not a number), 1 register, 2 bind telephone.
+    // One sign-in screen at a time: one already shown is answered instead of a new one.
     ScreenRoutes::define(ScreenRoutes::Login, [](const QVariantMap &in) -> ViewController * {
-        auto *login = new LoginViewController;
-        login->setLoginType(in.value(QStringLiteral("type")).toInt());
-        return login;
+        return LoginScreens::make(in.value(QStringLiteral("type")).toInt());
     });
 
     // Code scanner: no inputs.

@@ -15,6 +15,34 @@ QHash<QString, ScreenRoutes::Maker> &makers()
 
 // The dynamic property that holds the route a screen was made for.
 constexpr char routeProperty[] = "zovScreenRoute";
+
+// What a maker answered: a new screen, the one the route shows already, or nothing.
+struct Answer {
+    ViewController *screen = nullptr;
+    bool shownAlready = false;
+};
+
+Answer answer(const QString &name, const QVariantMap &inputs)
+{
+    const auto found = makers().constFind(name);
+    if (found == makers().constEnd()) {
+        // A fault of the build: the application's table has a maker for every route.
+        SystemLog::warning(QStringLiteral("screen route %1 has no screen in this build; nothing opens").arg(name));
+        return {};
+    }
+    ViewController *screen = (*found)(inputs);
+    if (!screen) {
+        // The inputs are not logged: they may come from a page or a reply.
+        SystemLog::warning(QStringLiteral("screen route %1: missing or unreadable inputs; nothing opens").arg(name));
+        return {};
+    }
+    // A screen on a stack belongs to that stack: it is the one shown, not one to push again.
+    const NavigationController *nav = screen->navigationController();
+    if (nav && nav->viewControllers().contains(screen))
+        return {screen, true};
+    ScreenRoutes::tag(screen, name);
+    return {screen, false};
+}
 } // namespace
 
 namespace ScreenRoutes {
@@ -40,20 +68,8 @@ bool isDefined(const QString &name) { return makers().contains(name); }
 
 ViewController *make(const QString &name, const QVariantMap &inputs)
 {
-    const auto found = makers().constFind(name);
-    if (found == makers().constEnd()) {
-        // A fault of the build: the application's table has a maker for every route.
-        SystemLog::warning(QStringLiteral("screen route %1 has no screen in this build; nothing opens").arg(name));
-        return nullptr;
-    }
-    ViewController *screen = (*found)(inputs);
-    if (!screen) {
-        // The inputs are not logged: they may come from a page or a reply.
-        SystemLog::warning(QStringLiteral("screen route %1: missing or unreadable inputs; nothing opens").arg(name));
-        return nullptr;
-    }
-    tag(screen, name);
-    return screen;
+    const Answer made = answer(name, inputs);
+    return made.shownAlready ? nullptr : made.screen;
 }
 
 ViewController *open(ViewController *from, const QString &name, const QVariantMap &inputs)
@@ -61,13 +77,14 @@ ViewController *open(ViewController *from, const QString &name, const QVariantMa
     NavigationController *nav = from ? from->navigationController() : nullptr;
     if (!nav)
         return nullptr;
-    ViewController *screen = make(name, inputs);
-    if (!screen) {
+    const Answer made = answer(name, inputs);
+    if (!made.screen) {
         notOpened(from);
         return nullptr;
     }
-    nav->pushViewController(screen, true);
-    return screen;
+    if (!made.shownAlready)
+        nav->pushViewController(made.screen, true);
+    return made.screen;
 }
 
 void notOpened(ViewController *from)

@@ -13,10 +13,12 @@ class ViewController;
 // the goods page) opening a screen built above it (the goods page, the cart, the sign-in screen).
 // The application fills the table at launch with a maker for every route below. A route that
 // cannot be made (no maker, or inputs its maker turns down) opens nothing: its caller takes its
-// failure path.
+// failure path. A route that shows one screen at a time (the sign-in) may answer with the screen
+// it already shows: that one stays in front and nothing new is pushed, which is no failure.
 namespace ScreenRoutes {
 
-// A screen's inputs by the names of its properties ("goodsID", "type", ...).
+// A screen's inputs by the names of its properties ("goodsID", "type", ...). A maker answers with
+// a new screen, or with one already on a navigation stack (see above), or null.
 using Maker = std::function<ViewController *(const QVariantMap &inputs)>;
 
 // Every route, once: its name here and the class of its screen, which is the route's name.
@@ -56,11 +58,13 @@ void forget(const QString &name);
 bool isDefined(const QString &name);
 
 // The screen `name` made from `inputs`, owned by the caller. Null when no maker is defined for it
-// or the maker turns the inputs down (both logged): the caller takes its failure path.
+// or the maker turns the inputs down (both logged): the caller takes its failure path. Null too,
+// without a word, when the route's screen is already shown: the caller's push then does nothing.
 ViewController *make(const QString &name, const QVariantMap &inputs = {});
 
 // Makes `name` and pushes it, animated, on the navigation controller of `from`. What cannot be
-// made tells the member on `from` (notOpened); returns the screen pushed, or null.
+// made tells the member on `from` (notOpened). Returns the screen pushed, the one already shown
+// for the route, or null.
 ViewController *open(ViewController *from, const QString &name, const QVariantMap &inputs = {});
 // What a member sees when a screen cannot be opened: the toast "网络或数据错误！" on `from`, when it
 // is a base screen.

@@ -6,6 +6,7 @@
 #include "account/FirstComeAPPViewController.h"
 #include "account/LoginViewController.h"
 #include "app/MainViewController.h"
+#include "app/ScreenTable.h"
 #include "app/TabBarButton.h"
 #include "cart/CartViewController.h"
 #include "cart/RedPacketViewController.h"
@@ -14,6 +15,7 @@
 #include "core/BaseNavController.h"
 #include "core/Config.h"
 #include "core/NotificationNames.h"
+#include "core/ScreenRoutes.h"
 #include "core/WebViewController.h"
 #include "core/ZOVWebViewController.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -71,7 +73,11 @@ class TestMainViewController : public QObject
 
 private slots:
     // Web pages open without the browser engine: their route is what is checked here.
-    void initTestCase() { FakeWebView::install(); }
+    void initTestCase()
+    {
+        FakeWebView::install();
+        ScreenTable::defineAll(); // the sign-in opens through its route
+    }
     void init() { signIn(true); }
     void cleanup()
     {
@@ -340,6 +346,22 @@ private slots:
         QCOMPARE(login->LoginType(), int(LoginViewController::SignIn));
         QCOMPARE(navOf(main, 3)->viewControllers().size(), 2);
         QCOMPARE(main->pushType(), type); // kept all the same
+    }
+
+    // A page of the home tab opened a sign-in out of sight; a member push then opens the sign-in
+    // on the member centre, and the home's goes: one sign-in screen, where the member is taken.
+    void memberPushWhileASignInWaitsOnHomeLeavesOne()
+    {
+        MainViewController *main = launch();
+        signIn(false);
+        main->selectIndex(2);
+        navOf(main, 0)->pushViewController(ScreenRoutes::make(ScreenRoutes::Login), false);
+        QVERIFY(qobject_cast<LoginViewController *>(navOf(main, 0)->topViewController()));
+        main->APNSpushToViewControllerType("bonus", "");
+        settle();
+        QCOMPARE(main->selectedIndex(), 3);
+        QVERIFY(qobject_cast<LoginViewController *>(navOf(main, 3)->topViewController()));
+        QCOMPARE(navOf(main, 0)->viewControllers().size(), 1);
     }
 
     void pushDuringTheGuideIsRoutedAfterIt()

@@ -91,6 +91,24 @@ private slots:
         QCOMPARE(TestSupport::toastText(from), accepts ? QString() : QStringLiteral("网络或数据错误！"));
     }
 
+    // A route of one screen at a time answers with the one it shows: nothing is pushed on the
+    // screen that asked, and nothing went wrong as far as the member is concerned.
+    void aScreenShownAlreadyIsNotPushedAgain()
+    {
+        TestSupport::ScreenFixture fixture;
+        auto *shown = fixture.push(new BaseViewController);
+        ScreenRoutes::define(made, [shown](const QVariantMap &) -> ViewController * { return shown; });
+        auto *other = new BaseViewController;
+        fixture.push(other);
+        QCOMPARE(ScreenRoutes::open(other, made), static_cast<ViewController *>(shown));
+        fixture.nav()->finishTransition();
+        QCOMPARE(fixture.nav()->viewControllers(), (QList<ViewController *>{fixture.root(), shown, other}));
+        QCOMPARE(TestSupport::toastText(other), QString());
+        // A caller that pushes what make() gives pushes nothing, and owns nothing to delete.
+        QVERIFY(!ScreenRoutes::make(made));
+        QCOMPARE(fixture.nav()->viewControllers().size(), 3);
+    }
+
     void aScreenOffAnyStackOpensNothing()
     {
         ScreenRoutes::define(made, [](const QVariantMap &) -> ViewController * { return new ViewController; });

@@ -1,9 +1,13 @@
 // The roads into a member session, each driven from the application's root as a person would,
 // against the fake shop: the start screen's telephone sign-in, a registration with its code
 // countdown, a password reset followed by a sign-in, a telephone binding asked for by the
-// checkout, and WeChat from the first-launch guide through a hand-back URL.
+// checkout, WeChat from the first-launch guide through a hand-back URL, and the home's pages
+// asking for a sign-in after a sign-out, which leaves one sign-in screen for the member.
 #include "road/AppRoot.h"
+#include "road/RoadApp.h"
 #include "support/FakeShopServer.h"
+#include "support/FakeWebView.h"
+#include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
@@ -19,7 +23,14 @@
 #include "core/Config.h"
 #include "core/MemberSession.h"
 #include "core/UserCenter.h"
+#include "core/ZOVJsObjCModel.h"
 #include "goods/ImageButton.h"
+#include "home/HomeIndexActivityViewController.h"
+#include "home/NewHomeViewController.h"
+#include "home/RecommendViewController.h"
+#include "member/MyViewController.h"
+#include "member/SettingViewController.h"
+#include "member/UserInfoView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/network/CookieStore.h"
 #include "platform/foundation/InMemoryKeychain.h"
@@ -27,6 +38,7 @@
 #include "platform/services/DesktopWeChatClient.h"
 #include "platform/services/FakeServices.h"
 #include "platform/services/FakeWeChatClient.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QButtonGroup>
@@ -34,6 +46,7 @@
 #include <QNetworkCookie>
 #include <QPushButton>
 #include <QSettings>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -68,6 +81,18 @@ void type(QLineEdit *field, const QString &text)
 QString sessionCookie(const RecordedRequest &request)
 {
     return request.cookies.value(QStringLiteral("token"));
+}
+
+// The page a web view shows, once it has loaded one.
+FakeWebView *loadedPage(ViewController *screen)
+{
+    FakeWebView *web = screen && screen->isViewLoaded() ? screen->view()->findChild<FakeWebView *>() : nullptr;
+    return web && !web->loads.isEmpty() ? web : nullptr;
+}
+
+QString tokenOf(const QUrl &page)
+{
+    return QUrlQuery(page).queryItemValue(QStringLiteral("token"));
 }
 
 // The password went nowhere but the keychain: not into the settings file.
@@ -116,6 +141,70 @@ class TestSignInRoad : public QObject
         QVERIFY(app.topAs<ClassViewController>());
         QVERIFY(server.waitForRequest("/attr/category"));
         QCOMPARE(sessionCookie(server.lastRequest("/attr/category")), token);
+    }
+
+    // The home's activity page and its web module ("推荐"), loaded for a signed-in member; then the
+    // member signs out from the member centre's settings, and both pages, loaded again, ask for the
+    // token as a signed-out page does. The member stays on the member centre.
+    QList<FakeWebView *> signOutWhileTheHomePagesAsk()
+    {
+        server.setJson("/mobile/indexactivity", TestSupport::json("[{'params_value':'双十二','pic':'/act/12'}]"));
+        server.setJson("/mobile/index", TestSupport::json("{'banner':[],'cate':[],'quality':[],'hot':[],'country':[],"
+                                                          "'market':[],'activity':[],'brand':[],"
+                                                          "'h5':[{'id':'1','pic':'/h5/1'}],"
+                                                          "'recommend':{'page':1,'pages':1,'list':[]}}"));
+        server.setJson("/activity", QJsonArray());
+        server.setJson("/user/logout", "ok");
+        Road::storeSession(QStringLiteral("tok-7"), MemberSession::PasswordSession);
+        app.launch();
+        if (!app.hasTabs())
+            return {};
+        auto *home = app.topAs<NewHomeViewController>();
+        if (!home || !QTest::qWaitFor([home] { return home->channels().size() >= 2; }, 5000))
+            return {};
+        ViewController *activity = home->channels().at(0);
+        ViewController *recommend = home->channels().at(1);
+        if (!qobject_cast<HomeIndexActivityViewController *>(activity) || !qobject_cast<RecommendViewController *>(recommend))
+            return {};
+        QTest::mouseClick(home->titleViews().at(1), Qt::LeftButton, {}, home->titleViews().at(1)->rect().center());
+        if (!QTest::qWaitFor([&] { return loadedPage(activity) && loadedPage(recommend); }, 5000))
+            return {};
+        const QList<FakeWebView *> pages{loadedPage(activity), loadedPage(recommend)};
+
+        app.tapTab(4);
+        auto *my = app.topAs<MyViewController>();
+        TableViewCell *bottom = my ? Road::rowCell(my->tableView(), {3, 0}) : nullptr;
+        auto *settingsButton = bottom ? bottom->findChild<QPushButton *>(QStringLiteral("button102")) : nullptr;
+        if (!settingsButton)
+            return {};
+        QTest::mouseClick(settingsButton, Qt::LeftButton);
+        auto *settings = app.topAs<SettingViewController>();
+        if (!settings)
+            return {};
+        QTest::mouseClick(settings->logoutButton(), Qt::LeftButton);
+        AlertView *sure = Road::lastAlert();
+        if (!sure)
+            return {};
+        sure->buttonAtIndex(1)->click();
+        if (!QTest::qWaitFor([this] { return !AppConfig::isLogin() && app.topAs<MyViewController>(); }, 5000))
+            return {};
+        for (FakeWebView *page : pages) {
+            if (tokenOf(page->loads.last()) != QString())
+                return {};
+            // The page's part: loaded signed out, it asks for the token.
+            qobject_cast<ZOVJsObjCModel *>(page->bridge)->getToken();
+        }
+        return pages;
+    }
+
+    // The sign-in screens on every tab's stack.
+    int signInScreens() const
+    {
+        int count = 0;
+        for (int tab = 0; tab < 4; ++tab)
+            for (ViewController *screen : app.nav(tab)->viewControllers())
+                count += qobject_cast<LoginViewController *>(screen) ? 1 : 0;
+        return count;
     }
 
 private slots:
@@ -189,6 +278,44 @@ private slots:
         // The member lands on the home tab; the next request carries the new session.
         QCOMPARE(app.main()->selectedIndex(), 0);
         verifyNextRequestCarries("tok-1");
+    }
+
+    // Back on the home tab after the sign-out, the member finds one sign-in screen: one Back
+    // leads to the home.
+    void homePagesAfterASignOutOpenOneSignIn()
+    {
+        QCOMPARE(signOutWhileTheHomePagesAsk().size(), 2);
+        QCOMPARE(signInScreens(), 1);
+        QVERIFY(app.tapTab(1));
+        QVERIFY(app.topAs<LoginViewController>());
+        app.back();
+        QVERIFY(app.topAs<NewHomeViewController>());
+        QCOMPARE(signInScreens(), 0);
+    }
+
+    // The member signs in from the member centre instead: no sign-in screen is left on the home
+    // tab, and the pages that asked load again with the new session.
+    void signingInOnTheMemberCentreLeavesNoneOnTheHome()
+    {
+        const QList<FakeWebView *> pages = signOutWhileTheHomePagesAsk();
+        QCOMPARE(pages.size(), 2);
+        auto *my = app.topAs<MyViewController>();
+        QVERIFY(my);
+        tap(my->headView()->loginButton());
+        LoginViewController *login = app.topAs<LoginViewController>();
+        QVERIFY(login);
+        QCOMPARE(signInScreens(), 1);
+        type(login->userField(), kPhone);
+        type(login->passwordField(), kPassword);
+        tap(login->loginButton());
+        QVERIFY(server.waitForAnswer("/member/user"));
+        QTRY_COMPARE(app.topAs<MyViewController>(), my);
+        QVERIFY(AppConfig::isLogin());
+        QCOMPARE(signInScreens(), 0);
+        for (FakeWebView *page : pages)
+            QTRY_COMPARE(tokenOf(page->loads.last()), QStringLiteral("tok-1"));
+        QVERIFY(app.tapTab(1));
+        QVERIFY(app.topAs<NewHomeViewController>());
     }
 
     // Start screen → sign-in → "注册" → a code with its countdown → registered and signed in.
