@@ -2,9 +2,9 @@
 
 #include "BuildConfig.h"
 #include "account/CodeCountdown.h"
+#include "account/LoginForms.h"
 #include "account/LoginScreens.h"
 #include "account/ThirdLoginAnswer.h"
-#include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/MainTabs.h"
 #include "core/MyControl.h"
@@ -29,18 +29,13 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const QString kSignInFailed = QStringLiteral("登录失败");
-
-constexpr int kRowHeight = 50;
-constexpr int kRowGap = 10;
 
 const char *const kTagProperty = "tag";
 
@@ -85,6 +80,10 @@ LoginViewController::LoginViewController(QObject *parent) : BaseViewController(p
 {
     setHidesBottomBarWhenPushed(true);
     m_permissions = {QStringLiteral("get_simple_userinfo")};
+    connect(&m_forms, &LoginForms::loginClicked, this, &LoginViewController::login);
+    connect(&m_forms, &LoginForms::forgetClicked, this, &LoginViewController::retrievePassword);
+    connect(&m_forms, &LoginForms::checkCodeClicked, this, &LoginViewController::checkCodeButtonAction);
+    connect(&m_forms, &LoginForms::registerClicked, this, &LoginViewController::registerUser);
 }
 
 LoginViewController::~LoginViewController()
@@ -95,6 +94,7 @@ LoginViewController::~LoginViewController()
 void LoginViewController::setLoginType(int type)
 {
     m_loginType = (type == Register || type == BindTelephone) ? type : SignIn;
+    m_forms.setBinding(m_loginType == BindTelephone);
 }
 
 // ---------------------------------------------------------------- building
@@ -156,119 +156,14 @@ void LoginViewController::viewDidLoad()
     Services::qq().openSession(QString::fromUtf8(BuildConfig::qqAppId), this);
 }
 
-QWidget *LoginViewController::makeForm()
-{
-    auto *form = new QWidget(view());
-    form->setGeometry(0, 0, Screen::width(), viewHeight());
-    Background::fill(form, Qt::white);
-    form->installEventFilter(this); // a tap on the form closes the keyboard
-    m_forms.append(form);
-    return form;
-}
-
-QLineEdit *LoginViewController::addRow(QWidget *form, int row, const QString &icon, const QString &placeholder,
-                                       int tag, int shorterBy)
-{
-    const int w = Screen::width();
-    auto *rowView = new QWidget(form);
-    rowView->setGeometry(0, kRowGap + row * (kRowHeight + kRowGap), w, kRowHeight);
-    Background::fill(rowView, Palette::background);
-    rowView->installEventFilter(this);
-    m_forms.append(rowView);
-
-    auto *image = new ImageView(rowView);
-    image->setGeometry(18, (kRowHeight - 24) / 2, 24, 24);
-    image->setImageNamed(icon);
-
-    auto *field = new QLineEdit(rowView);
-    const int x = 18 + 24 + 15;
-    field->setGeometry(x, 0, w - 10 - x - shorterBy, kRowHeight);
-    field->setPlaceholderText(placeholder);
-    field->setFont(Palette::systemFont(Palette::bodyFontSize));
-    field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    field->setProperty(kTagProperty, tag);
-    field->installEventFilter(this);
-    m_fields.append(field);
-    connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
-    return field;
-}
-
-QPushButton *LoginViewController::addActionButton(QWidget *form, int rows, const QString &title)
-{
-    const int w = Screen::width();
-    const int lastRowBottom = kRowGap + rows * (kRowHeight + kRowGap) - kRowGap;
-    auto *button = new QPushButton(title, form);
-    button->setGeometry(18, lastRowBottom + 50, w - 36, 44);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 7px; }")
-                              .arg(Palette::styleSheetColor(Palette::accent)));
-    button->setFont(Palette::systemFont(16));
-    return button;
-}
-
 QWidget *LoginViewController::loginView()
 {
-    if (m_loginView)
-        return m_loginView;
-    QWidget *form = makeForm();
-    m_loginView = form;
-    m_userField = addRow(form, 0, QStringLiteral("account"), QStringLiteral("请输入手机号"), 1);
-    m_userField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_userField->setClearButtonEnabled(true);
-    // The keychain answers when it can; what the member typed meanwhile stays.
-    Keychain::shared().password(MemberSession::keychainService, MemberSession::mobileAccount, this,
-                                [this](const Keychain::PasswordResult &kept) {
-                                    if (kept.ok() && m_userField && m_userField->text().isEmpty())
-                                        m_userField->setText(kept.password);
-                                });
-
-    m_passwordField = addRow(form, 1, QStringLiteral("password"), QStringLiteral("请输入密码"), 2);
-    m_passwordField->setEchoMode(QLineEdit::Password);
-    m_passwordField->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_passwordField->setClearButtonEnabled(true);
-
-    m_loginButton = addActionButton(form, 2, QStringLiteral("登录"));
-    connect(m_loginButton, &QPushButton::clicked, this, &LoginViewController::login);
-
-    m_forgetButton = new QPushButton(QStringLiteral("忘记密码"), form);
-    m_forgetButton->setGeometry(Screen::width() - 95, m_loginButton->geometry().bottom() + 1 + 5, 95, 35);
-    m_forgetButton->setFlat(true);
-    m_forgetButton->setFocusPolicy(Qt::NoFocus);
-    m_forgetButton->setCursor(Qt::PointingHandCursor);
-    m_forgetButton->setFont(Palette::systemFont(Palette::bodyFontSize));
-    m_forgetButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-                                      .arg(Palette::styleSheetColor(Palette::secondaryText)));
-    connect(m_forgetButton, &QPushButton::clicked, this, &LoginViewController::retrievePassword);
-    return form;
+    return m_forms.loginView();
 }
 
 QWidget *LoginViewController::registerView()
 {
-    if (m_registerView)
-        return m_registerView;
-    QWidget *form = makeForm();
-    m_registerView = form;
-    m_phoneField = addRow(form, 0, QStringLiteral("account"), QStringLiteral("请输入11位手机号"), 3);
-    m_phoneField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_phoneField->setClearButtonEnabled(true);
-
-    m_checkCodeField = addRow(form, 1, QStringLiteral("checkcode"), QStringLiteral("请输入验证码"), 4, 83);
-    m_checkCodeField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_checkCodeButton = CodeCountdown::makeButton(m_checkCodeField->parentWidget());
-    m_countdown = new CodeCountdown(m_checkCodeButton, this);
-    connect(m_checkCodeButton, &QPushButton::clicked, this, &LoginViewController::checkCodeButtonAction);
-
-    m_registerPassWordFeild = addRow(form, 2, QStringLiteral("password"), QStringLiteral("请输入6-14位密码"), 5);
-    m_registerPassWordFeild->setEchoMode(QLineEdit::Password);
-    m_registerPassWordFeild->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_registerPassWordFeild->setClearButtonEnabled(true);
-
-    m_registerButton =
-        addActionButton(form, 3, m_loginType == BindTelephone ? QStringLiteral("绑定") : QStringLiteral("注册"));
-    connect(m_registerButton, &QPushButton::clicked, this, &LoginViewController::registerUser);
-    return form;
+    return m_forms.registerView();
 }
 
 QWidget *LoginViewController::thirdLoginView()
@@ -360,35 +255,9 @@ void LoginViewController::segmentedAction(int index)
 
 // ---------------------------------------------------------------- keyboard
 
-bool LoginViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && m_fields.contains(watched)) {
-        m_selectedTextField = static_cast<QLineEdit *>(watched); // textFieldDidBeginEditing
-    } else if (event->type() == QEvent::MouseButtonPress && m_forms.contains(watched)) {
-        takeKeyboard();
-    }
-    return BaseViewController::eventFilter(watched, event);
-}
-
 void LoginViewController::takeKeyboard()
 {
-    if (m_selectedTextField)
-        m_selectedTextField->clearFocus();
-}
-
-void LoginViewController::textFieldShouldReturn(QLineEdit *field)
-{
-    QLineEdit *next = nullptr;
-    switch (field->property(kTagProperty).toInt()) {
-    case 1: next = m_passwordField; break;
-    case 3: next = m_checkCodeField; break;
-    case 4: next = m_registerPassWordFeild; break;
-    default: break;
-    }
-    if (next)
-        next->setFocus();
-    else
-        field->clearFocus();
+    m_forms.takeKeyboard();
 }
 
 // ---------------------------------------------------------------- appearing
@@ -399,8 +268,8 @@ void LoginViewController::viewWillDisappear(bool animated)
     takeKeyboard();
     // A count cut short by leaving the screen is not resumed: the member finds the button ready
     // for a new code.
-    if (m_countdown)
-        m_countdown->reset();
+    if (CodeCountdown *countdown = m_forms.countdown())
+        countdown->reset();
 }
 
 // ---------------------------------------------------------------- requests
@@ -422,28 +291,17 @@ void LoginViewController::showRefusal(const QString &message, const QString &fal
     showTool(orFallback(message, fallback));
 }
 
-bool LoginViewController::refuseMobile(const QString &telephone)
-{
-    if (StringExtension::validateMobile(telephone))
-        return false;
-    showTool(telephone.size() == 11 ? QStringLiteral("手机号有误") : QStringLiteral("手机号只能为11位数字"));
-    return true;
-}
-
 void LoginViewController::checkCodeButtonAction()
 {
-    if (m_busy || (m_countdown && m_countdown->isRunning()))
+    CodeCountdown *countdown = m_forms.countdown();
+    if (m_busy || !countdown || countdown->isRunning())
         return;
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        return;
-    }
-    const QString telephone = m_phoneField->text();
-    if (refuseMobile(telephone))
+    const std::optional<QString> telephone = m_forms.codeTelephone();
+    if (!telephone)
         return;
     startRequest();
     const QVariantMap parameters{
-        {QStringLiteral("tel"), telephone},
+        {QStringLiteral("tel"), *telephone},
         {QStringLiteral("type"), m_loginType == BindTelephone ? QStringLiteral("bind") : QStringLiteral("reg")},
     };
     NetWorking::defaultNetWorking().requestAddress(
@@ -455,43 +313,34 @@ void LoginViewController::checkCodeButtonAction()
                 showRefusal(envelope.message(), QStringLiteral("验证码发送失败"));
                 return;
             }
-            m_countdown->start();
+            if (CodeCountdown *running = m_forms.countdown())
+                running->start();
         },
         [this] { endRequest(); });
 }
 
 QTimer *LoginViewController::timer() const
 {
-    return m_countdown && m_countdown->isRunning() ? m_countdown->timer() : nullptr;
+    CodeCountdown *countdown = m_forms.countdown();
+    return countdown && countdown->isRunning() ? countdown->timer() : nullptr;
 }
 
 void LoginViewController::daojishi()
 {
-    if (m_countdown)
-        m_countdown->tick();
+    if (CodeCountdown *countdown = m_forms.countdown())
+        countdown->tick();
 }
 
 void LoginViewController::login()
 {
     if (m_busy)
         return;
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    const std::optional<MemberSession::Credentials> input = m_forms.signInInput();
+    if (!input)
         return;
-    }
-    const QString account = m_userField->text();
-    const QString password = m_passwordField->text();
-    if (account.isEmpty()) {
-        showTool(QStringLiteral("请输入账号"));
-        return;
-    }
-    if (password.isEmpty()) {
-        showTool(QStringLiteral("请输入密码"));
-        return;
-    }
     takeKeyboard();
     startRequest();
-    const MemberSession::Credentials credentials{account, password};
+    const MemberSession::Credentials credentials = *input;
     // Bound to no screen: a sign-in the server has taken counts also when the member left meanwhile.
     const QPointer<LoginViewController> self(this);
     NetWorking::defaultNetWorking().requestAddress(
@@ -505,45 +354,22 @@ void LoginViewController::login()
         });
 }
 
-bool LoginViewController::checkRegisterForm()
-{
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        return false;
-    }
-    if (refuseMobile(m_phoneField->text()))
-        return false;
-    // The server would refuse an empty code or a password out of the placeholder's range; say so here.
-    if (m_checkCodeField->text().trimmed().isEmpty()) {
-        showTool(QStringLiteral("请输入验证码"));
-        return false;
-    }
-    const int length = int(m_registerPassWordFeild->text().size());
-    if (length == 0) {
-        showTool(QStringLiteral("请输入密码"));
-        return false;
-    }
-    if (length < minPasswordLength || length > maxPasswordLength) {
-        showTool(QStringLiteral("请输入6-14位密码"));
-        return false;
-    }
-    return true;
-}
-
 void LoginViewController::registerUser()
 {
-    if (m_busy || !checkRegisterForm())
+    if (m_busy)
+        return;
+    const std::optional<MemberSession::Credentials> credentials = m_forms.registrationInput();
+    if (!credentials)
         return;
     takeKeyboard();
-    sendRegistration();
+    sendRegistration(*credentials);
 }
 
-void LoginViewController::sendRegistration()
+void LoginViewController::sendRegistration(const MemberSession::Credentials &credentials)
 {
-    const MemberSession::Credentials credentials{m_phoneField->text(), m_registerPassWordFeild->text()};
     const QVariantMap parameters{
         {QStringLiteral("tel"), credentials.mobile},
-        {QStringLiteral("verify"), m_checkCodeField->text().trimmed()},
+        {QStringLiteral("verify"), m_forms.checkCode()},
         {QStringLiteral("password"), credentials.password},
         {QStringLiteral("source"), source()},
         {QStringLiteral("channel"), channel()},
@@ -630,11 +456,10 @@ void LoginViewController::registrationSignInFailed(const QPointer<LoginViewContr
         return;
     }
     screen->endRequest();
-    const QString telephone = screen->m_phoneField ? screen->m_phoneField->text() : QString();
+    const QString telephone = screen->phoneField() ? screen->phoneField()->text() : QString();
     if (screen->m_loginType != BindTelephone) {
         screen->segmentedAction(0);
-        screen->m_userField->setText(telephone);
-        screen->m_passwordField->clear();
+        screen->m_forms.offerSignIn(telephone);
     }
     screen->showTool(message);
 }

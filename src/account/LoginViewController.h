@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/LoginForms.h"
 #include "account/WeChatAuthorisation.h"
 #include "core/BaseViewController.h"
 #include "core/MemberSession.h"
@@ -13,7 +14,6 @@
 
 #include <optional>
 
-class CodeCountdown;
 class QButtonGroup;
 class QTimer;
 struct Notification;
@@ -21,6 +21,7 @@ struct Notification;
 // The one screen through which a member signs in (telephone and password, or WeChat, QQ, Weibo),
 // registers with an SMS code, or binds a telephone when the server asks for one. Every successful
 // sign-in ends in requestUserInfo, which loads the profile and only then records the session.
+// The password and code forms, with their checks, are its LoginForms.
 class LoginViewController : public BaseViewController, public QQSessionDelegate
 {
     Q_OBJECT
@@ -32,8 +33,8 @@ public:
     static constexpr int RegisteredSession = 5;
     // Buttons of the third-party panel, by tag.
     enum ThirdLoginTag { WeiboTag = 10, WeChatTag = 11, QQTag = 12 };
-    static constexpr int minPasswordLength = 6;
-    static constexpr int maxPasswordLength = 14;
+    static constexpr int minPasswordLength = LoginForms::minPasswordLength;
+    static constexpr int maxPasswordLength = LoginForms::maxPasswordLength;
 
     explicit LoginViewController(QObject *parent = nullptr);
     ~LoginViewController() override;
@@ -45,21 +46,21 @@ public:
     QWidget *loginView();
     QWidget *registerView();
     QWidget *thirdLoginView();
-    QLineEdit *userField() const { return m_userField; }
-    QLineEdit *passwordField() const { return m_passwordField; }
-    QLineEdit *phoneField() const { return m_phoneField; }
-    QLineEdit *checkCodeField() const { return m_checkCodeField; }
-    QLineEdit *registerPassWordFeild() const { return m_registerPassWordFeild; }
-    QPushButton *checkCodeButton() const { return m_checkCodeButton; }
-    QPushButton *loginButton() const { return m_loginButton; }
-    QPushButton *registerButton() const { return m_registerButton; }
-    QPushButton *forgetButton() const { return m_forgetButton; }
+    QLineEdit *userField() const { return m_forms.userField(); }
+    QLineEdit *passwordField() const { return m_forms.passwordField(); }
+    QLineEdit *phoneField() const { return m_forms.phoneField(); }
+    QLineEdit *checkCodeField() const { return m_forms.checkCodeField(); }
+    QLineEdit *registerPassWordFeild() const { return m_forms.registerPassWordFeild(); }
+    QPushButton *checkCodeButton() const { return m_forms.checkCodeButton(); }
+    QPushButton *loginButton() const { return m_forms.loginButton(); }
+    QPushButton *registerButton() const { return m_forms.registerButton(); }
+    QPushButton *forgetButton() const { return m_forms.forgetButton(); }
     // The sign-in / register switch; null in BindTelephone mode.
     QButtonGroup *segmentedControl() const { return m_segment; }
     // The countdown's one-second timer while a countdown runs, else null.
     QTimer *timer() const;
     QStringList permissions() const { return m_permissions; }
-    QLineEdit *selectedTextField() const { return m_selectedTextField; }
+    QLineEdit *selectedTextField() const { return m_forms.selectedTextField(); }
     // A request of the screen is on its way: taps on the forms' buttons send nothing more.
     bool isBusy() const { return m_busy; }
 
@@ -93,20 +94,10 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *makeForm();
-    QLineEdit *addRow(QWidget *form, int row, const QString &icon, const QString &placeholder, int tag,
-                      int shorterBy = 0);
-    QPushButton *addActionButton(QWidget *form, int rows, const QString &title);
     void layoutThirdLoginButtons();
-    void textFieldShouldReturn(QLineEdit *field);
-    // The telephone's mobile-rule toast, or false when the number passes.
-    bool refuseMobile(const QString &telephone);
-    // Checks shared by registration and binding; false after showing why.
-    bool checkRegisterForm();
-    void sendRegistration();
+    void sendRegistration(const MemberSession::Credentials &credentials);
     // The steps after a sign-in, a registration or a binding reply run whether or not the screen
     // still lives (`screen` null once it is gone): the server has acted on them. With the screen
     // gone the member learns the outcome on the screen shown now.
@@ -129,24 +120,9 @@ private:
     void closeScreen();
 
     int m_loginType = SignIn;
-    QPointer<QWidget> m_loginView;
-    QPointer<QWidget> m_registerView;
+    LoginForms m_forms{this};
     QPointer<QWidget> m_thirdLoginView;
-    QPointer<QLineEdit> m_userField;
-    QPointer<QLineEdit> m_passwordField;
-    QPointer<QLineEdit> m_phoneField;
-    QPointer<QLineEdit> m_checkCodeField;
-    QPointer<QLineEdit> m_registerPassWordFeild;
-    QPointer<QPushButton> m_checkCodeButton;
-    QPointer<QPushButton> m_loginButton;
-    QPointer<QPushButton> m_registerButton;
-    QPointer<QPushButton> m_forgetButton;
     QButtonGroup *m_segment = nullptr;
-    QPointer<QLineEdit> m_selectedTextField;
-    // Plain pointers for the event filter, which may see a widget that is being destroyed.
-    QList<QObject *> m_forms;
-    QList<QObject *> m_fields;
-    CodeCountdown *m_countdown = nullptr; // made with the registration form
     QStringList m_permissions;
     bool m_busy = false;
     WeChatAuthorisation m_weChat;

@@ -3,7 +3,6 @@
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Screen.h"
@@ -104,13 +103,15 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
             // A reply for a level the member has changed since is dropped: a newer chain runs.
             if (!m_areaData.isCurrent(ticket))
                 return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                m_screen->showTool(envelope.message(ScreenLoad::failureText()));
+            // A refusal shows the server's text; an "ok" whose "msg" is not a list is a failure,
+            // not a level without areas.
+            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::List);
+            if (reading.kind != ScreenLoad::Reading::Accepted) {
                 m_screen->hideHUD();
+                m_screen->showTool(reading.text.isEmpty() ? ScreenLoad::failedRequestText() : reading.text);
                 return;
             }
-            const QList<AreaModel> areas = Json::models<AreaModel>(envelope.msg);
+            const QList<AreaModel> areas = Json::models<AreaModel>(reading.msg);
             m_areaData.accept(ticket, areas);
             if (ticket.level < AreaLevels::regionLevels - 1 && !areas.isEmpty()) {
                 requestAddress(areas.first().ID(), ticket.level + 1);
@@ -121,8 +122,11 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
             showColumns(ticket.level);
         },
         [this, ticket] {
-            if (m_areaData.isCurrent(ticket))
-                m_screen->hideHUD();
+            // A dropped connection or a time-out: the member is told, as the form's other loads do.
+            if (!m_areaData.isCurrent(ticket))
+                return;
+            m_screen->hideHUD();
+            m_screen->showTool(ScreenLoad::failedRequestText());
         });
 }
 

@@ -3,7 +3,6 @@
 #include "catalogue/SearchCell.h"
 #include "core/AppConfig.h"
 #include "core/NotificationNames.h"
-#include "core/ScreenRoutes.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
@@ -19,10 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 
-#include <QEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -35,42 +31,6 @@ QString offlineMessage()
 {
     return QStringLiteral("当前网络不可用，请检测网络设置");
 }
-
-// The panel's open height, and the grid's within it (the rest holds the confirm button).
-constexpr int kPanelHeight = 350;
-constexpr qreal kCoatingAlpha = 0.2;
-
-// The dimming layer under the filter panel: black at an alpha that follows the panel; a tap on
-// it calls `onTap`.
-class CoatingView : public QWidget
-{
-public:
-    CoatingView(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {}
-    void setAlpha(qreal alpha)
-    {
-        m_alpha = qBound<qreal>(0, alpha, 1);
-        setProperty("alpha", m_alpha);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, qRound(m_alpha * 255)));
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-    qreal m_alpha = 0;
-};
 
 QPushButton *textItem(const QString &title)
 {
@@ -92,23 +52,20 @@ GoodsListViewController::GoodsListViewController(QObject *parent) : BaseViewCont
     m_slide.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_slide, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { moveSortBarAndGrid(value.toReal()); });
-    m_panelAnimation.setDuration(kSlideMs);
-    m_panelAnimation.setEasingCurve(QEasingCurve::InOutQuad);
-    connect(&m_panelAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { animatePanel(value.toReal()); });
-    connect(&m_panelAnimation, &QVariantAnimation::finished, this, [this] {
-        if (!m_filterOpen && m_coatingView)
-            m_coatingView->hide();
-    });
+    connect(&m_filter, &GoodsListFilter::openChanged, this, &GoodsListViewController::filterOpenChanged);
+    connect(&m_filter, &GoodsListFilter::chosen, this,
+            [this](const QString &typeID, const QString &brandID, const QString &placeID, const QString &repertoryID) {
+                filterView(m_filter.panel() ? m_filter.panel()->collectionView() : nullptr, typeID, brandID, placeID,
+                           repertoryID);
+            });
+    connect(&m_search, &GoodsListSearch::began, this,
+            qOverload<>(&GoodsListViewController::searchViewControllerShouldBeginEditing));
+    connect(&m_search, &GoodsListSearch::submitted, this, &GoodsListViewController::starSearchKeyword);
 }
 
 GoodsListViewController::~GoodsListViewController()
 {
     m_slide.stop();
-    m_panelAnimation.stop();
-    // A home channel's panel lives on the tab's view, not under this screen.
-    delete m_filterView;
-    delete m_coatingView;
 }
 
 CollectionView *GoodsListViewController::collectionView()
@@ -244,8 +201,7 @@ void GoodsListViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     hideHUD();
-    if (m_searchBar)
-        m_searchBar->clearFocus();
+    m_search.clearFocus();
 }
 
 void GoodsListViewController::viewDidDisappear(bool animated)
@@ -551,35 +507,7 @@ void GoodsListViewController::moveSortBarAndGrid(qreal offset)
 
 void GoodsListViewController::buildNavigationItems()
 {
-    auto *bar = new QLineEdit;
-    bar->setFixedSize(Screen::width() - 120, 30);
-    bar->setPlaceholderText(QStringLiteral("搜索商品"));
-    bar->setClearButtonEnabled(true);
-    // Searching starts when the member taps the bar, not when the window gives it the focus.
-    bar->setFocusPolicy(Qt::ClickFocus);
-    bar->setText(m_inputs.keyword);
-    bar->installEventFilter(this);
-    // The search screen over the list follows the bar: its suggestions are the bar's text's, and a
-    // keyword goes through it, which keeps it in the history.
-    connect(bar, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (SearchViewController *screen = searchScreen()) {
-            screen->setKeyword(text);
-            screen->searchBarTextDidChange(text);
-        }
-    });
-    connect(bar, &QLineEdit::returnPressed, this, [this] {
-        if (!m_searchBar)
-            return;
-        const QString text = m_searchBar->text();
-        if (SearchViewController *screen = searchScreen(); screen && !text.trimmed().isEmpty())
-            screen->starSearchKeyword(text);
-        else
-            starSearchKeyword(text);
-    });
-    m_searchBar = bar;
-    m_searchBarObject = bar;
-    setTitleView(bar);
-
+    m_search.buildSearchBar(m_inputs.keyword);
     restoreRightItem();
 }
 
@@ -588,7 +516,7 @@ void GoodsListViewController::setRightItem(RightItem item)
     // The bar deletes the item it replaces: each item is made anew when it is shown.
     QPushButton *button = nullptr;
     if (item == RightItem::Filter) {
-        button = textItem(m_filterOpen ? QStringLiteral("取消") : QStringLiteral("筛选"));
+        button = textItem(m_filter.isOpen() ? QStringLiteral("取消") : QStringLiteral("筛选"));
         connect(button, &QPushButton::clicked, this, &GoodsListViewController::shaixuan);
     } else if (item == RightItem::Cancel) {
         button = textItem(QStringLiteral("取消"));
@@ -601,36 +529,7 @@ void GoodsListViewController::setRightItem(RightItem item)
 
 void GoodsListViewController::loadFilterLists(const QVariantMap &placeQuery)
 {
-    const QVariantMap category{{QStringLiteral("cid"), m_inputs.categoryID}};
-    loadFilterList(FilterOptions::Kind::Type, category);
-    loadFilterList(FilterOptions::Kind::Place, placeQuery);
-    loadFilterList(FilterOptions::Kind::Brand, category);
-    loadFilterList(FilterOptions::Kind::Repertory, {});
-}
-
-void GoodsListViewController::loadFilterList(FilterOptions::Kind kind, const QVariantMap &parameters)
-{
-    const size_t slot = size_t(kind);
-    // The options belong to the list, not to a page: once read they are not asked again on a
-    // reload or a retry; only a list whose request failed or was refused is asked again.
-    if (m_options[slot] || m_optionPending[slot])
-        return;
-    const quint64 request = ++m_optionRequests[slot];
-    m_optionPending[slot] = true;
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(FilterOptions::path(kind)), parameters, this,
-        [this, kind, slot, request](const QJsonValue &reply) {
-            // A reply refused, malformed or overtaken by a later request leaves the list as it was.
-            if (request != m_optionRequests[slot])
-                return;
-            m_optionPending[slot] = false;
-            if (std::optional<CategoryList> options = FilterOptions::read(kind, reply))
-                m_options[slot] = std::move(options);
-        },
-        [this, slot, request] {
-            if (request == m_optionRequests[slot])
-                m_optionPending[slot] = false;
-        });
+    m_filter.loadOptions(m_inputs.categoryID, placeQuery);
 }
 
 QWidget *GoodsListViewController::filterHost()
@@ -646,7 +545,7 @@ QWidget *GoodsListViewController::filterHost()
 
 void GoodsListViewController::shaixuan()
 {
-    if (!m_filterView || !m_filterOpen)
+    if (!m_filter.panel() || !m_filter.isOpen())
         coatingViewShow();
     else
         coatingViewHidden();
@@ -654,43 +553,13 @@ void GoodsListViewController::shaixuan()
 
 void GoodsListViewController::coatingViewShow()
 {
-    const int S = Screen::width(), H = Screen::height();
-    if (!m_filterView) {
-        QWidget *host = filterHost();
-        const int top = host == view() ? 0 : Screen::navigationBarHeight;
-        auto *panel = new FilterView(QRect(0, top, S, 0), host);
-        panel->setDelegate(this);
-        auto *coating = new CoatingView([this] { cancelShaixuan(); }, host);
-        coating->setGeometry(0, top, S, H);
-        coating->setAlpha(0);
-        coating->hide();
-        panel->show();
-        coating->stackUnder(panel);
-        m_filterView = panel;
-        m_coatingView = coating;
-    }
-    // The sections as the lists stand now; a list still on its way adds its section next time.
-    QList<FilterSection> sections;
-    for (FilterOptions::Kind kind : {FilterOptions::Kind::Type, FilterOptions::Kind::Brand, FilterOptions::Kind::Place,
-                                     FilterOptions::Kind::Repertory}) {
-        const std::optional<CategoryList> &options = m_options[size_t(kind)];
-        if (options && !options->isEmpty())
-            sections.append({FilterOptions::sectionTitle(kind), *options});
-    }
-    m_filterView->setData(sections);
-    if (!m_filterOpen)
-        m_filterView->collectionView()->setGeometry(m_filterView->rect());
-    m_filterView->raise();
-    m_coatingView->show();
-    m_coatingView->stackUnder(m_filterView);
-    setFilterOpen(true);
+    QWidget *host = filterHost();
+    m_filter.open(host, host == view() ? 0 : Screen::navigationBarHeight);
 }
 
 void GoodsListViewController::coatingViewHidden()
 {
-    if (!m_filterView)
-        return;
-    setFilterOpen(false);
+    m_filter.close();
 }
 
 void GoodsListViewController::cancelShaixuan()
@@ -698,43 +567,15 @@ void GoodsListViewController::cancelShaixuan()
     coatingViewHidden();
 }
 
-void GoodsListViewController::setFilterOpen(bool open)
+void GoodsListViewController::filterOpenChanged(bool open)
 {
-    const bool changed = open != m_filterOpen;
-    m_filterOpen = open;
     if (m_rightItem1)
         m_rightItem1->setText(open ? QStringLiteral("取消") : QStringLiteral("筛选"));
-    m_panelAnimation.stop();
-    if (Animations::enabled()) {
-        m_panelAnimation.setStartValue(m_panelProgress);
-        m_panelAnimation.setEndValue(open ? 1.0 : 0.0);
-        m_panelAnimation.start();
-    } else {
-        animatePanel(open ? 1 : 0);
-        if (!open && m_coatingView)
-            m_coatingView->hide();
-    }
     // The home screen's filter button is told the state, not asked to turn it, so it can never
     // end up showing the opposite.
-    if (changed && isChannel())
+    if (isChannel())
         NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::HomeRightBtn),
                                                                  nullptr, {{QStringLiteral("selected"), open}});
-}
-
-void GoodsListViewController::animatePanel(qreal progress)
-{
-    const bool opening = m_filterOpen;
-    m_panelProgress = progress;
-    if (!m_filterView)
-        return;
-    const QRect frame = m_filterView->geometry();
-    m_filterView->setGeometry(frame.x(), frame.y(), frame.width(), qRound(kPanelHeight * progress));
-    // Opening, the grid grows with the panel; closing, it keeps its size and is cut off.
-    if (opening)
-        m_filterView->collectionView()->setGeometry(
-            0, 0, frame.width(), qRound((kPanelHeight - FilterView::kButtonArea) * progress));
-    if (auto *coating = static_cast<CoatingView *>(m_coatingView.data()))
-        coating->setAlpha(kCoatingAlpha * progress);
 }
 
 void GoodsListViewController::filterView(CollectionView *collectionView, const QString &typeID,
@@ -759,18 +600,8 @@ void GoodsListViewController::filterView(CollectionView *collectionView, const Q
 
 void GoodsListViewController::discardOverlays()
 {
-    m_panelAnimation.stop();
-    if (m_filterOpen) {
-        m_filterOpen = true; // told as closing below
-        setFilterOpen(false);
-    }
-    delete m_filterView;
-    delete m_coatingView;
-    m_panelProgress = 0;
-    if (m_searchViewController) {
-        m_searchViewController->deleteLater();
-        m_searchViewController = nullptr;
-    }
+    m_filter.discard();
+    m_search.discard();
     restoreRightItem();
 }
 
@@ -778,51 +609,7 @@ void GoodsListViewController::discardOverlays()
 
 ViewController *GoodsListViewController::searchViewController()
 {
-    if (!m_searchViewController) {
-        // The search screen answers through this screen's starSearchKeyword and
-        // searchViewControllerShouldBeginEditing.
-        ViewController *search = ScreenRoutes::make(
-            ScreenRoutes::Search, {{QStringLiteral("superController"), QVariant::fromValue<QObject *>(this)},
-                                   {QStringLiteral("delegate"), QVariant::fromValue<QObject *>(this)},
-                                   {QStringLiteral("keyword"), m_inputs.keyword}});
-        search->setParent(this);
-        if (auto *screen = qobject_cast<SearchViewController *>(search))
-            screen->setDelegate(this);
-        QWidget *overlay = search->view();
-        overlay->setParent(view());
-        overlay->setGeometry(view()->rect());
-        overlay->hide();
-        m_searchViewController = search;
-    }
-    return m_searchViewController;
-}
-
-bool GoodsListViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    // Compared as a QObject: the bar may be in its destructor, where a QLineEdit pointer is not one.
-    if (watched == m_searchBarObject && event->type() == QEvent::FocusIn)
-        beginSearch();
-    return BaseViewController::eventFilter(watched, event);
-}
-
-void GoodsListViewController::beginSearch()
-{
-    QWidget *overlay = searchViewController()->view();
-    overlay->setGeometry(view()->rect());
-    overlay->show();
-    overlay->raise();
-    // Shown over the list rather than pushed, the search screen is told it comes up: it reads the
-    // history and asks for the hot words and the bar's suggestions.
-    if (SearchViewController *screen = searchScreen()) {
-        screen->setKeyword(m_searchBar ? m_searchBar->text() : QString());
-        screen->searchBarShouldBeginEditing();
-    }
-    searchViewControllerShouldBeginEditing();
-}
-
-SearchViewController *GoodsListViewController::searchScreen() const
-{
-    return qobject_cast<SearchViewController *>(m_searchViewController.data());
+    return m_search.searchViewController();
 }
 
 void GoodsListViewController::searchViewControllerShouldBeginEditing(QLineEdit *searchBar)
@@ -838,12 +625,7 @@ void GoodsListViewController::searchViewControllerShouldBeginEditing()
 
 void GoodsListViewController::searchBarCancel()
 {
-    if (m_searchViewController && m_searchViewController->isViewLoaded())
-        m_searchViewController->view()->hide();
-    if (m_searchBar) {
-        m_searchBar->setText(m_inputs.keyword);
-        m_searchBar->clearFocus();
-    }
+    m_search.cancel(m_inputs.keyword);
     restoreRightItem();
 }
 

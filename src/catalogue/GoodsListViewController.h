@@ -3,8 +3,10 @@
 #include "catalogue/CategoryModel.h"
 #include "catalogue/FilterOptions.h"
 #include "catalogue/FilterView.h"
+#include "catalogue/GoodsListFilter.h"
 #include "catalogue/GoodsItems.h"
 #include "catalogue/GoodsListQuery.h"
+#include "catalogue/GoodsListSearch.h"
 #include "catalogue/NewGoodsDetailModel.h"
 #include "catalogue/NewGoodsModel.h"
 #include "catalogue/SearchViewController.h"
@@ -37,11 +39,11 @@
 // Lists of a category, a brand or a place (all types but 0, 4 and 5) load four option lists and
 // offer them in a drop-down filter panel whose confirmed choice reloads the list. The search bar
 // in the title opens the search screen over the list; a keyword searched there turns the list
-// into a keyword search that keeps the sort.
+// into a keyword search that keeps the sort. The filter and the search are parts of their own
+// (GoodsListFilter, GoodsListSearch); the list applies what they hand it to its query.
 class GoodsListViewController : public BaseViewController,
                                 public CollectionViewDataSource,
                                 public CollectionViewDelegate,
-                                public FilterViewDelegate,
                                 public SearchViewControllerDelegate
 {
     Q_OBJECT
@@ -78,7 +80,7 @@ public:
     // discarded when the list disappears.
     ViewController *searchViewController();
     // The search bar in the title view; it shows the list's keyword.
-    QLineEdit *searchBar() const { return m_searchBar; }
+    QLineEdit *searchBar() const { return m_search.searchBar(); }
     // The right item "筛选" (titled "取消" while the panel is open) while it is shown: never for
     // types 0, 4 and 5, nor for a category-type list showing a keyword result.
     QPushButton *filterItem() const { return m_rightItem1; }
@@ -86,13 +88,13 @@ public:
     QPushButton *searchCancelItem() const { return m_rightItem2; }
     // The filter panel and the dimming layer under it: null before the first opening and after
     // the list has disappeared.
-    FilterView *filterView() const { return m_filterView; }
-    QWidget *coatingView() const { return m_coatingView; }
-    bool isFilterOpen() const { return m_filterOpen; }
+    FilterView *filterView() const { return m_filter.panel(); }
+    QWidget *coatingView() const { return m_filter.coatingView(); }
+    bool isFilterOpen() const { return m_filter.isOpen(); }
     // An option list as last received; none before its first accepted reply.
     const std::optional<CategoryList> &filterOptions(FilterOptions::Kind kind) const
     {
-        return m_options[size_t(kind)];
+        return m_filter.options(kind);
     }
 
     // The sort bar, its tabs (tags 101 to 104) and the price arrow (tag 10): the view of the sort
@@ -136,7 +138,7 @@ public:
     void cancelShaixuan();
     // The panel's confirmed choice (empty ids for none): the list is reloaded with it.
     void filterView(CollectionView *collectionView, const QString &typeID, const QString &brandID,
-                    const QString &placeID, const QString &repertoryID) override;
+                    const QString &placeID, const QString &repertoryID);
 
     // ---- In-list search (the search screen answers through these)
 
@@ -168,7 +170,6 @@ protected:
     // Asks for the filter panel's four option lists (type, place of origin, brand, warehouse),
     // the place list with `placeQuery`.
     virtual void loadFilterLists(const QVariantMap &placeQuery);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool isChannel() const { return m_sourceType == GoodsListQuery::SourceType::Channel; }
@@ -177,15 +178,10 @@ private:
     // The place list's query of the list's type; none for a type without filter.
     std::optional<QVariantMap> filterPlaceQuery() const;
     void buildNavigationItems();
-    void loadFilterList(FilterOptions::Kind kind, const QVariantMap &parameters);
     // The widget the panel covers: the home tab's for a home channel, else the list's own view.
     QWidget *filterHost();
-    void setFilterOpen(bool open);
-    void animatePanel(qreal progress);
+    void filterOpenChanged(bool open);
     void discardOverlays();
-    void beginSearch();
-    // The search screen over the list when it is the shop's own (not a stand-in), else null.
-    SearchViewController *searchScreen() const;
     enum class RightItem { None, Filter, Cancel };
     void setRightItem(RightItem item);
     // The right item when the search screen is closed.
@@ -226,19 +222,10 @@ private:
     QPointer<RefreshHeader> m_header;
     QPointer<RefreshFooter> m_footer;
 
-    std::array<std::optional<CategoryList>, 4> m_options;
-    std::array<quint64, 4> m_optionRequests{}; // the latest request of each list; older replies go
-    std::array<bool, 4> m_optionPending{};     // a request of that list is out: reloads ask no second one
-    QPointer<FilterView> m_filterView;
-    QPointer<QWidget> m_coatingView;
-    bool m_filterOpen = false;
-    qreal m_panelProgress = 0; // 0 closed, 1 open
-    QVariantAnimation m_panelAnimation;
+    GoodsListFilter m_filter;
+    GoodsListSearch m_search{this, this};
     QPointer<QPushButton> m_rightItem1;
     QPointer<QPushButton> m_rightItem2;
-    QPointer<QLineEdit> m_searchBar;
-    QPointer<QObject> m_searchBarObject; // the same, for the event filter
-    QPointer<ViewController> m_searchViewController;
 
     qreal m_dragOffsetY = 0;
     qreal m_barOffset = 0;       // applied now

@@ -6,7 +6,9 @@
 #include "cart/AreaPicker.h"
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
+#include "core/NetWorking.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -86,7 +88,11 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         serveAreas();
     }
-    void cleanup() { TestSupport::settle(); }
+    void cleanup()
+    {
+        NetWorking::defaultNetWorking().setTimeoutMs(NetWorking::defaultTimeoutMs);
+        TestSupport::settle();
+    }
 
     // Each confirmation is told once, with the areas' ids and names as the lists gave them; the
     // confirmed district's streets are the street sheet's. A cancelled sheet tells nothing.
@@ -145,6 +151,53 @@ private slots:
         QTRY_COMPARE(screen->picker.streetSheet()->items(0), QStringList{"外滩街道"});
         screen->picker.ensureSelect();
         QCOMPARE(screen->streets, QList<AreaModel>{area("12010101", "外滩街道")});
+    }
+
+    // A level that does not come (a refusal, a dropped connection, a time-out, a reply that is
+    // not the shop's or whose "msg" is not a list) stops the chain with a toast and the cover
+    // gone; only a list, even an empty one, is a level, and an empty one says nothing.
+    void aFailedLevelSaysSo_data()
+    {
+        QTest::addColumn<FakeReply>("citiesReply");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("toast");
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("地区暂不可用"), "error") << true
+                                 << "地区暂不可用";
+        QTest::newRow("refused, no text") << FakeReply::envelope(QStringLiteral("  "), "error") << true << failure;
+        QTest::newRow("ok, null msg") << FakeReply::envelope(QJsonValue()) << true << failure;
+        QTest::newRow("ok, object msg") << FakeReply::envelope(json("{'list':[]}")) << true << failure;
+        QTest::newRow("ok, text msg") << FakeReply::envelope(QStringLiteral("[]")) << true << failure;
+        QTest::newRow("html") << FakeReply::text("<html>502</html>", "text/html", 502) << true << failure;
+        QTest::newRow("dropped") << FakeReply::dropped() << true << failure;
+        QTest::newRow("timed out") << FakeReply::envelope(areaChildren("11")).withDelay(1500) << true << failure;
+        QTest::newRow("dropped, offline") << FakeReply::dropped() << false << "当前网络不可用，请检测网络设置";
+        QTest::newRow("ok, empty list") << FakeReply::envelope(json("[]")) << true << "";
+    }
+    void aFailedLevelSaysSo()
+    {
+        QFETCH(FakeReply, citiesReply);
+        QFETCH(bool, online);
+        QFETCH(QString, toast);
+        m_server.setHandler("/area/childs", [citiesReply](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            return id == "11" ? citiesReply : FakeReply::envelope(areaChildren(id));
+        });
+        NetWorking::defaultNetWorking().setTimeoutMs(400);
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *screen = fixture.push(new PickingScreen);
+        if (!online)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        screen->picker.openAreaSheet();
+        QVERIFY(m_server.waitForRequest("/area/childs", 5000, 2));
+        QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+        QCOMPARE(TestSupport::toastText(screen), toast);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), 2);
+        // Nothing is chosen from a chain that broke off.
+        screen->picker.ensureSelect();
+        QVERIFY(screen->regions.isEmpty());
     }
 
     // The member leaves while the cities are on their way: their answer asks for no districts.

@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 
 #include "catalogue/FilterView.h"
+#include "catalogue/GoodsListFilter.h"
 #include "catalogue/GoodsListViewController.h"
 #include "core/NotificationNames.h"
 #include "support/PendingScreen.h"
@@ -14,6 +15,9 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
 
 using namespace TestSupport;
 
@@ -114,6 +118,16 @@ class TestGoodsListFilter : public QObject
             panel->tapOption(path);
         }
         QTest::mouseClick(panel->ensureButton(), Qt::LeftButton);
+    }
+
+    // Asks the four option lists for category 7 and waits until they have come back and been read.
+    bool loaded(GoodsListFilter &filter)
+    {
+        filter.loadOptions("7", {{"cid", "7"}});
+        for (const char *path : {"/category/type", "/category/place", "/category/brand", "/attr/repertory"})
+            if (!m_server.waitForAnswer(path))
+                return false;
+        return roundTrip(m_server);
     }
 
 private slots:
@@ -456,6 +470,91 @@ private slots:
         // Thrown away while open: the home button is told it is closed.
         m_screens.coverAndUncover();
         QCOMPARE(told, (QList<bool>{true, false, true, false, true, false}));
+    }
+
+    // A list on its way or read is not asked again; one refused is, alone.
+    void eachListIsAskedUntilItIsRead()
+    {
+        m_server.setJson("/category/type", QString("稍后再试"), "error");
+        m_server.setReply("/category/brand", FakeReply::envelope(named({{"b1", "甲"}}, "brand_id", "brandname"))
+                                                  .withDelay(300));
+        GoodsListFilter filter;
+        filter.loadOptions("7", {{"cid", "7"}});
+        QVERIFY(m_server.waitForAnswer("/category/type"));
+        filter.loadOptions("7", {{"cid", "7"}}); // the brands are still on their way
+        QVERIFY(m_server.waitForAnswer("/category/brand"));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/category/brand"), 1);
+        QVERIFY(!filter.options(FilterOptions::Kind::Type));
+        QCOMPARE(filter.options(FilterOptions::Kind::Brand)->size(), 1);
+
+        m_server.setJson("/category/type", named({{"12", "奶粉"}, {"13", "辅食"}}));
+        m_server.clearRequests();
+        filter.loadOptions("7", {{"cid", "7"}});
+        QVERIFY(m_server.waitForAnswer("/category/type"));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/category/type"), 1);
+        for (const char *path : {"/category/place", "/category/brand", "/attr/repertory"})
+            QCOMPARE(m_server.requestCount(path), 0);
+        QCOMPARE(filter.options(FilterOptions::Kind::Type)->size(), 2);
+    }
+
+    // ---- The filter alone, on a bare widget
+
+    // The panel offers the lists that hold something, in the panel's order; "确定" hands the
+    // tapped options over and leaves the panel to the list; a tap on the dimmed layer closes it
+    // with no choice. Each opening and closing is told once.
+    void thePanelHandsOverTheChoice()
+    {
+        m_server.setJson("/category/place", QJsonArray());
+        GoodsListFilter filter;
+        QVERIFY(loaded(filter));
+        QWidget host;
+        host.resize(375, 667);
+        host.show();
+        QSignalSpy opened(&filter, &GoodsListFilter::openChanged);
+        QSignalSpy chosen(&filter, &GoodsListFilter::chosen);
+        filter.open(&host, 0);
+        filter.open(&host, 0);
+        QVERIFY(filter.isOpen());
+        QCOMPARE(filter.panel()->parentWidget(), &host);
+        QCOMPARE(titlesOf(filter.panel()), (QStringList{"分类", "品牌", "发货仓库"}));
+        filter.panel()->tapOption(IndexPath(0, 1));
+        filter.panel()->tapOption(IndexPath(2, 0));
+        QTest::mouseClick(filter.panel()->ensureButton(), Qt::LeftButton);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first(), (QVariantList{"13", "", "", "r1"}));
+        QVERIFY(filter.isOpen());
+
+        QTest::mouseClick(filter.coatingView(), Qt::LeftButton, {}, QPoint(10, 500));
+        QVERIFY(!filter.isOpen());
+        QVERIFY(filter.coatingView()->isHidden());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(0).first().toBool(), true);
+        QCOMPARE(opened.at(1).first().toBool(), false);
+    }
+
+    // Thrown away while open, the panel is told closed; a filter that goes takes its panel and
+    // layer from a host that stays.
+    void thePanelGoesWithItsFilter()
+    {
+        QWidget host;
+        host.resize(375, 667);
+        auto filter = std::make_unique<GoodsListFilter>();
+        QVERIFY(loaded(*filter));
+        QSignalSpy opened(filter.get(), &GoodsListFilter::openChanged);
+        filter->open(&host, 64);
+        QCOMPARE(filter->panel()->y(), 64);
+        filter->discard();
+        QVERIFY(!filter->panel() && !filter->coatingView());
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(host.findChildren<QWidget *>().isEmpty());
+
+        filter->open(&host, 64);
+        QVERIFY(!host.findChildren<FilterView *>().isEmpty());
+        filter.reset();
+        QVERIFY(host.findChildren<QWidget *>().isEmpty());
     }
 };
 

@@ -1,0 +1,194 @@
+#include "catalogue/GoodsListFilter.h"
+
+#include "core/NetWorking.h"
+#include "platform/ui/Screen.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+constexpr int kSlideMs = 300;
+// The panel's open height, and the grid's within it (the rest holds the confirm button).
+constexpr int kPanelHeight = 350;
+constexpr qreal kCoatingAlpha = 0.2;
+
+// The dimming layer under the filter panel: black at an alpha that follows the panel; a tap on
+// it calls `onTap`.
+class CoatingView : public QWidget
+{
+public:
+    CoatingView(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {}
+    void setAlpha(qreal alpha)
+    {
+        m_alpha = qBound<qreal>(0, alpha, 1);
+        setProperty("alpha", m_alpha);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, qRound(m_alpha * 255)));
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+    qreal m_alpha = 0;
+};
+} // namespace
+
+GoodsListFilter::GoodsListFilter(QObject *parent) : QObject(parent)
+{
+    m_panelAnimation.setDuration(kSlideMs);
+    m_panelAnimation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_panelAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { animatePanel(value.toReal()); });
+    connect(&m_panelAnimation, &QVariantAnimation::finished, this, [this] {
+        if (!m_open && m_coatingView)
+            m_coatingView->hide();
+    });
+}
+
+GoodsListFilter::~GoodsListFilter()
+{
+    m_panelAnimation.stop();
+    // A home channel's panel lives on the tab's view, not under the list.
+    delete m_panel;
+    delete m_coatingView;
+}
+
+void GoodsListFilter::loadOptions(const QString &categoryID, const QVariantMap &placeQuery)
+{
+    const QVariantMap category{{QStringLiteral("cid"), categoryID}};
+    loadOption(FilterOptions::Kind::Type, category);
+    loadOption(FilterOptions::Kind::Place, placeQuery);
+    loadOption(FilterOptions::Kind::Brand, category);
+    loadOption(FilterOptions::Kind::Repertory, {});
+}
+
+void GoodsListFilter::loadOption(FilterOptions::Kind kind, const QVariantMap &parameters)
+{
+    const size_t slot = size_t(kind);
+    // Once read a list is not asked again on a reload or a retry; only a list whose request
+    // failed or was refused is asked again.
+    if (m_options[slot] || m_optionPending[slot])
+        return;
+    const quint64 request = ++m_optionRequests[slot];
+    m_optionPending[slot] = true;
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(FilterOptions::path(kind)), parameters, this,
+        [this, kind, slot, request](const QJsonValue &reply) {
+            // A reply refused, malformed or overtaken by a later request leaves the list as it was.
+            if (request != m_optionRequests[slot])
+                return;
+            m_optionPending[slot] = false;
+            if (std::optional<CategoryList> options = FilterOptions::read(kind, reply))
+                m_options[slot] = std::move(options);
+        },
+        [this, slot, request] {
+            if (request == m_optionRequests[slot])
+                m_optionPending[slot] = false;
+        });
+}
+
+void GoodsListFilter::open(QWidget *host, int top)
+{
+    const int S = Screen::width(), H = Screen::height();
+    if (!m_panel) {
+        auto *panel = new FilterView(QRect(0, top, S, 0), host);
+        panel->setDelegate(this);
+        auto *coating = new CoatingView([this] { close(); }, host);
+        coating->setGeometry(0, top, S, H);
+        coating->setAlpha(0);
+        coating->hide();
+        panel->show();
+        coating->stackUnder(panel);
+        m_panel = panel;
+        m_coatingView = coating;
+    }
+    // The sections as the lists stand now; a list still on its way adds its section next time.
+    QList<FilterSection> sections;
+    for (FilterOptions::Kind kind : {FilterOptions::Kind::Type, FilterOptions::Kind::Brand, FilterOptions::Kind::Place,
+                                     FilterOptions::Kind::Repertory}) {
+        const std::optional<CategoryList> &options = m_options[size_t(kind)];
+        if (options && !options->isEmpty())
+            sections.append({FilterOptions::sectionTitle(kind), *options});
+    }
+    m_panel->setData(sections);
+    if (!m_open)
+        m_panel->collectionView()->setGeometry(m_panel->rect());
+    m_panel->raise();
+    m_coatingView->show();
+    m_coatingView->stackUnder(m_panel);
+    setOpen(true);
+}
+
+void GoodsListFilter::close()
+{
+    if (!m_panel)
+        return;
+    setOpen(false);
+}
+
+void GoodsListFilter::discard()
+{
+    m_panelAnimation.stop();
+    if (m_open)
+        setOpen(false);
+    delete m_panel;
+    delete m_coatingView;
+    m_panelProgress = 0;
+}
+
+void GoodsListFilter::setOpen(bool open)
+{
+    const bool changed = open != m_open;
+    m_open = open;
+    m_panelAnimation.stop();
+    if (Animations::enabled()) {
+        m_panelAnimation.setStartValue(m_panelProgress);
+        m_panelAnimation.setEndValue(open ? 1.0 : 0.0);
+        m_panelAnimation.start();
+    } else {
+        animatePanel(open ? 1 : 0);
+        if (!open && m_coatingView)
+            m_coatingView->hide();
+    }
+    if (changed)
+        emit openChanged(open);
+}
+
+void GoodsListFilter::animatePanel(qreal progress)
+{
+    const bool opening = m_open;
+    m_panelProgress = progress;
+    if (!m_panel)
+        return;
+    const QRect frame = m_panel->geometry();
+    m_panel->setGeometry(frame.x(), frame.y(), frame.width(), qRound(kPanelHeight * progress));
+    // Opening, the grid grows with the panel; closing, it keeps its size and is cut off.
+    if (opening)
+        m_panel->collectionView()->setGeometry(
+            0, 0, frame.width(), qRound((kPanelHeight - FilterView::kButtonArea) * progress));
+    if (auto *coating = static_cast<CoatingView *>(m_coatingView.data()))
+        coating->setAlpha(kCoatingAlpha * progress);
+}
+
+void GoodsListFilter::filterView(CollectionView *collectionView, const QString &typeID, const QString &brandID,
+                                 const QString &placeID, const QString &repertoryID)
+{
+    Q_UNUSED(collectionView)
+    emit chosen(typeID, brandID, placeID, repertoryID);
+}
