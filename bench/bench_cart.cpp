@@ -1,9 +1,9 @@
 // The cart with many lines: what loading a cart reply costs (reading it, the models, the selection
 // carried over and the exact total), laying it out on the shown cart screen, and a tap on one
-// line's box (the selection, the total summed again from every line, the bottom bar and the
-// table). A cart of 50 lines and one of 5,000, both in 20 groups, take their turns, so load on
-// the machine falls on both alike; the load should grow no faster than the lines, and the tap on
-// 5,000 lines should fit in one frame at 60 Hz (16.7 ms).
+// line's box (the selection, the totals adjusted, the bottom bar and the table). A cart of 50
+// lines and one of 5,000, both in 20 groups, take their turns, so load on the machine falls on
+// both alike; the load should grow no faster than the lines, and the tap should cost the same at
+// 5,000 lines as at 50 (within a quarter) and fit in one frame at 60 Hz (16.7 ms).
 #include "support/BenchSupport.h"
 
 #include "cart/CartFootView.h"
@@ -61,7 +61,7 @@ QByteArray cartReply(int lines, int groups)
 
 struct Samples
 {
-    std::vector<double> parse, models, layout, toggle, retotal;
+    std::vector<double> parse, models, layout, freed, toggle, afterLoad, retotal;
 };
 
 // One shown cart screen (as the cart tab shows it) fed with one size of cart.
@@ -82,25 +82,31 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        const QJsonDocument doc = QJsonDocument::fromJson(m_reply);
-        const QJsonValue msg = doc.object().value(QStringLiteral("msg"));
-        const qint64 parsed = timer.nsecsElapsed();
-        m_cart->dataController()->applyCart(msg);
-        const qint64 modelled = timer.nsecsElapsed();
-        TableView *table = m_cart->tableView();
-        table->setTableFooterView(nullptr);
-        m_cart->footView()->show();
-        m_cart->layoutBottomUI();
-        table->reloadData();
+        qint64 parsed = 0, modelled = 0, reloaded = 0;
+        {
+            const QJsonDocument doc = QJsonDocument::fromJson(m_reply);
+            const QJsonValue msg = doc.object().value(QStringLiteral("msg"));
+            parsed = timer.nsecsElapsed();
+            m_cart->dataController()->applyCart(msg);
+            modelled = timer.nsecsElapsed();
+            TableView *table = m_cart->tableView();
+            table->setTableFooterView(nullptr);
+            m_cart->footView()->show();
+            m_cart->layoutBottomUI();
+            table->reloadData();
+            reloaded = timer.nsecsElapsed();
+        } // the reply goes once the screen has the cart, as the application's does, not in the next tap
+        const qint64 freed = timer.nsecsElapsed();
         QCoreApplication::processEvents();
         const qint64 laidOut = timer.nsecsElapsed();
         samples.parse.push_back(parsed / 1e6);
         samples.models.push_back((modelled - parsed) / 1e6);
-        samples.layout.push_back((laidOut - modelled) / 1e6);
+        samples.layout.push_back((reloaded - modelled + laidOut - freed) / 1e6);
+        samples.freed.push_back((freed - reloaded) / 1e6);
     }
 
     // A tap on the first line's box: it clears, or selects again.
-    void toggle(Samples &samples)
+    void toggle(std::vector<double> &samples)
     {
         auto *cell = qobject_cast<CartTableViewCell *>(m_cart->tableView()->cellForRowAtIndexPath({0, 0}));
         if (!cell)
@@ -109,11 +115,11 @@ public:
         timer.start();
         cell->selectBoxBtn()->click();
         QCoreApplication::processEvents();
-        samples.toggle.push_back(timer.nsecsElapsed() / 1e6);
+        samples.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    // The same line's selection changed in the cart's copy alone: the total summed again from
-    // every line, without the screen.
+    // The same line's selection changed in the cart's copy alone: the totals adjusted, without the
+    // screen.
     void retotal(Samples &samples)
     {
         CartDataController *cart = m_cart->dataController();
@@ -169,39 +175,57 @@ int main(int argc, char *argv[])
         carts.push_back(std::make_unique<ShownCart>(size));
     std::vector<Samples> samples(carts.size());
 
-    // The carts take turns at every step; the first runs are warm-ups.
+    // The carts take turns at every step; the first runs are warm-ups. Loads first, each followed
+    // by a tap: the first sizeable allocation after a load pays the allocator for what the load
+    // freed (the cart before, consolidated then), so that tap is counted apart.
     for (int run = 0; run < warmups + runs; ++run) {
         for (size_t i = 0; i < carts.size(); ++i) {
             const size_t c = (run % 2) ? carts.size() - 1 - i : i;
             Samples scratch;
             Samples &into = run < warmups ? scratch : samples[c];
             carts[c]->load(into);
-            carts[c]->toggle(into);
-            carts[c]->toggle(into);
+            carts[c]->toggle(into.afterLoad);
+        }
+    }
+    // Then taps on the loaded carts, as a member makes them.
+    for (int run = 0; run < warmups + 2 * runs; ++run) {
+        for (size_t i = 0; i < carts.size(); ++i) {
+            const size_t c = (run % 2) ? carts.size() - 1 - i : i;
+            Samples scratch;
+            Samples &into = run < warmups ? scratch : samples[c];
+            carts[c]->toggle(into.toggle);
             carts[c]->retotal(into);
         }
     }
 
-    std::printf("bench_cart: %d groups, %d loads and %d toggles per cart after %d warm-ups (medians, ms)\n", kGroups,
-                runs, 2 * runs, warmups);
-    bench::Table table({"lines", "reply KiB", "parse", "models+total", "layout", "load", "toggle", "re-total alone", "row widgets"});
+    std::printf("bench_cart: %d groups, %d loads (each followed by a toggle) and then %d toggles per cart after %d "
+                "warm-ups each (medians, ms)\n",
+                kGroups, runs, 2 * runs, warmups);
+    bench::Table table({"lines", "reply KiB", "parse", "models+total", "layout", "reply freed", "load", "toggle",
+                        "toggle after a load", "re-total alone", "row widgets"});
     std::vector<double> loads;
     for (size_t c = 0; c < carts.size(); ++c) {
         const Samples &s = samples[c];
         std::vector<double> load;
         for (size_t i = 0; i < s.parse.size(); ++i)
-            load.push_back(s.parse[i] + s.models[i] + s.layout[i]);
+            load.push_back(s.parse[i] + s.models[i] + s.layout[i] + s.freed[i]);
         loads.push_back(bench::summarize(load).median);
         table.add({QString::number(carts[c]->lines()), bench::fixed(carts[c]->replyBytes() / 1024.0, 1), ms(s.parse),
-                   ms(s.models), ms(s.layout), ms(load), ms(s.toggle), ms(s.retotal), QString::number(carts[c]->liveRows())});
+                   ms(s.models), ms(s.layout), ms(s.freed), ms(load), ms(s.toggle), ms(s.afterLoad), ms(s.retotal),
+                   QString::number(carts[c]->liveRows())});
     }
     table.print();
     const double lineRatio = double(kSizes[1]) / kSizes[0];
     const double loadRatio = loads[1] / loads[0];
     const double toggle = bench::summarize(samples[1].toggle).median;
+    const double toggleRatio = toggle / bench::summarize(samples[0].toggle).median;
+    const double afterLoadRatio =
+        bench::summarize(samples[1].afterLoad).median / bench::summarize(samples[0].afterLoad).median;
     std::printf("load 5,000 / 50 lines: %.1f (lines: %.0f) - goal at most the lines' ratio %s\n", loadRatio,
                 lineRatio, loadRatio <= lineRatio ? "met" : "NOT met");
     std::printf("toggle at 5,000 lines: %.3f ms - goal under one 60 Hz frame (16.7 ms) %s\n", toggle,
                 toggle < 1000.0 / 60 ? "met" : "NOT met");
+    std::printf("toggle 5,000 / 50 lines: %.2f - goal at most 1.25 %s (after a load: %.2f)\n", toggleRatio,
+                toggleRatio <= 1.25 ? "met" : "NOT met", afterLoadRatio);
     return 0;
 }

@@ -1,8 +1,9 @@
 // A goods list reply: what reading it costs (the JSON text alone) against what it takes to hold it
-// as a page of goods and to show it (the grid's first fill with its visible tiles).
-#include "LazyGoodsGrid.h"
+// as a page of goods and to show it in the application's goods list (the grid's first fill with
+// its visible tiles, the loading indicator, the refresh header and footer).
 #include "catalogue/NewGoodsModel.h"
 #include "support/BenchSupport.h"
+#include "support/GoodsList.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -29,9 +31,9 @@ const QByteArray &replyOf(int count)
     return it->second;
 }
 
-// The screen exists before its reply comes: one grid, already shown, serves every run. It lives
-// in main(), between the application object's birth and death.
-LazyGoodsGrid *theGrid = nullptr;
+// The screens exist before their replies come: one goods list a size, already shown, serves
+// every run of that size. They live in main(), between the application object's birth and death.
+std::map<int, bench::GoodsList *> theLists;
 
 double ms(qint64 fromNs, qint64 toNs)
 {
@@ -44,15 +46,17 @@ double median(std::vector<double> values)
 }
 
 // The three measurements of a reply are taken in turn within one loop, so that load on the machine
-// falls on each alike: the JSON alone; the JSON and the page with its items; and the page shown
-// in the grid (reloadData with the visible tiles filled, then the posted events: geometry and the
+// falls on each alike: the JSON alone; the JSON and the page with its items; and the page shown by
+// the goods list, which asks for it again as a pull-down does (the request on loopback, the reply
+// read and parsed, the page, the grid's reload with the visible tiles filled and the indicator
+// hidden, the network layer letting the reply go, then one turn of the event loop: geometry and the
 // first paint of the new tiles). The order turns at every iteration, so none always runs first on
 // a cold cache. Each counter is the median of its own samples.
 void BM_GoodsReply(benchmark::State &state)
 {
     const QByteArray &reply = replyOf(int(state.range(0)));
-    LazyGoodsGrid &grid = *theGrid;
-    std::vector<double> parseMs, modelsMs, shownMs, reloadMs, eventsMs;
+    bench::GoodsList &list = *theLists.at(int(state.range(0)));
+    std::vector<double> parseMs, modelsMs, shownMs, reloadMs, releaseMs, eventsMs;
     const std::function<void()> steps[] = {
         [&] {
             const qint64 t0 = bench::monotonicNs();
@@ -68,17 +72,11 @@ void BM_GoodsReply(benchmark::State &state)
             modelsMs.push_back(ms(t0, bench::monotonicNs()));
         },
         [&] {
-            const qint64 t0 = bench::monotonicNs();
-            const QJsonDocument doc = QJsonDocument::fromJson(reply);
-            grid.setItems(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).items());
-            const qint64 t1 = bench::monotonicNs();
-            grid.view()->reloadData();
-            const qint64 t2 = bench::monotonicNs();
-            QCoreApplication::processEvents();
-            const qint64 t3 = bench::monotonicNs();
-            shownMs.push_back(ms(t0, t3));
-            reloadMs.push_back(ms(t1, t2));
-            eventsMs.push_back(ms(t2, t3));
+            const bench::GoodsList::Load load = list.load();
+            shownMs.push_back(ms(load.asked, load.shown));
+            reloadMs.push_back(ms(load.reloadStarted, load.reloaded));
+            releaseMs.push_back(ms(load.reloaded, load.replyReleased));
+            eventsMs.push_back(ms(load.replyReleased, load.shown));
         },
     };
     int turn = 0;
@@ -91,8 +89,9 @@ void BM_GoodsReply(benchmark::State &state)
     state.counters["models_ms"] = median(modelsMs);
     state.counters["shown_ms"] = median(shownMs);
     state.counters["reload_ms"] = median(reloadMs);
+    state.counters["release_ms"] = median(releaseMs);
     state.counters["events_ms"] = median(eventsMs);
-    if (grid.items().size() != state.range(0))
+    if (list.items() != state.range(0))
         state.SkipWithError("the reply did not give every item");
     state.SetBytesProcessed(qint64(state.iterations()) * reply.size() * 3);
 }
@@ -124,6 +123,7 @@ public:
             models[items] = counter(run, "models_ms");
             shown[items] = counter(run, "shown_ms");
             reload[items] = counter(run, "reload_ms");
+            release[items] = counter(run, "release_ms");
             events[items] = counter(run, "events_ms");
         }
     }
@@ -131,9 +131,11 @@ public:
     std::map<int, double> models;
     std::map<int, double> shown;
     std::map<int, double> reload;
+    std::map<int, double> release;
     std::map<int, double> events;
 
-    // The grid's first fill: reloadData and the events after it.
+    // The grid's first fill: its reload and the events after it; the reply's release between them is
+    // the network layer's.
     double fill(int items) { return reload[items] + events[items]; }
 
 private:
@@ -160,19 +162,22 @@ int main(int argc, char *argv[])
         return 1;
     CollectingReporter reporter;
     {
-        LazyGoodsGrid grid;
-        theGrid = &grid;
+        std::vector<std::unique_ptr<bench::GoodsList>> lists;
+        for (int items : kSizes) {
+            lists.push_back(std::make_unique<bench::GoodsList>(items));
+            theLists[items] = lists.back().get();
+        }
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        theGrid = nullptr;
+        theLists.clear();
     }
     benchmark::Shutdown();
 
-    std::printf("\nGoods list reply: parse alone, parse + page of goods, and the page shown in the grid "
-                "(medians, measured in turn)\n");
+    std::printf("\nGoods list reply: parse alone, parse + page of goods, and the page asked for and shown by the "
+                "goods list (medians, measured in turn)\n");
     bench::Table table({QStringLiteral("items"), QStringLiteral("reply KiB"), QStringLiteral("parse ms"),
                         QStringLiteral("parse+models ms"), QStringLiteral("models/parse"),
-                        QStringLiteral("shown ms"), QStringLiteral("grid fill ms"), QStringLiteral("of it reload"),
-                        QStringLiteral("of it events")});
+                        QStringLiteral("asked to shown ms"), QStringLiteral("grid fill ms"), QStringLiteral("of it reload"),
+                        QStringLiteral("of it events"), QStringLiteral("reply released ms")});
     for (int items : kSizes) {
         if (!reporter.parse.count(items))
             continue;
@@ -181,7 +186,7 @@ int main(int argc, char *argv[])
                    bench::fixed(reporter.models[items], 3),
                    bench::fixed(parse > 0 ? reporter.models[items] / parse : 0, 2), bench::fixed(reporter.shown[items], 3),
                    bench::fixed(reporter.fill(items), 3), bench::fixed(reporter.reload[items], 3),
-                   bench::fixed(reporter.events[items], 3)});
+                   bench::fixed(reporter.events[items], 3), bench::fixed(reporter.release[items], 3)});
     }
     table.print();
     if (reporter.parse.count(10000) && reporter.parse[10000] > 0) {

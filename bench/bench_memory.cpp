@@ -1,5 +1,5 @@
 // Resident memory of the application once its window has settled, against the bare window's, and
-// of a window showing a grid of 10,000 goods scrolled through once.
+// of the goods list showing a page of 10,000 goods, its grid scrolled through once.
 //
 // A launched program runs without the first-frame hook, so it stays open; the launcher reads its
 // /proc/<pid>/status until the resident size (VmRSS) has stopped moving, which is its idle memory,
@@ -7,17 +7,15 @@
 // what the first turns of the event loop allocate is not yet. The grid is measured in this process
 // from /proc/self/status.
 #include "BuildConfig.h"
-#include "LazyGoodsGrid.h"
-#include "catalogue/NewGoodsModel.h"
+#include "platform/ui/CollectionView.h"
 #include "support/BenchSupport.h"
+#include "support/GoodsList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
 #include <csignal>
@@ -137,19 +135,14 @@ int main(int argc, char *argv[])
     if (floor.rssKiB < 0 || application.rssKiB < 0)
         return 1;
 
-    // This process: a QApplication and nothing shown yet, then the grid.
+    // This process: a QApplication and nothing shown yet, then the goods list.
     const qint64 beforeKiB = bench::ownStatusKiB("VmHWM");
     qint64 gridKiB = -1, gridRssKiB = -1;
     int liveCells = 0;
     {
-        LazyGoodsGrid grid;
-        {
-            // The page keeps the reply's items; the document itself goes, as the list's does.
-            const QJsonDocument doc = QJsonDocument::fromJson(bench::goodsReply(10000));
-            grid.setItems(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).items());
-        }
-        grid.reloadAndLayOut();
-        CollectionView *view = grid.view();
+        // The page keeps the reply's items; the document itself goes once the list has read it.
+        bench::GoodsList list(10000);
+        CollectionView *view = list.grid();
         QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
         const qreal bottom = view->maximumContentOffset().y();
         for (qreal y = 0;; y = qMin(bottom, y + view->height())) {
@@ -161,7 +154,7 @@ int main(int argc, char *argv[])
         }
         gridKiB = bench::ownStatusKiB("VmHWM");
         gridRssKiB = bench::ownStatusKiB("VmRSS");
-        liveCells = grid.liveCellWidgets();
+        liveCells = list.liveCells();
     }
 
     std::printf("Resident memory, MiB; launches: median of %d, once the window has settled (resident size "
@@ -171,13 +164,13 @@ int main(int argc, char *argv[])
     table.add({QStringLiteral("bare window"), bench::fixed(mib(floor.rssKiB), 1), bench::fixed(mib(floor.hwmKiB), 1)});
     table.add({QStringLiteral("application, tab bar shown"), bench::fixed(mib(application.rssKiB), 1),
                bench::fixed(mib(application.hwmKiB), 1)});
-    table.add({QStringLiteral("bench process before the grid"), QStringLiteral("-"), bench::fixed(mib(beforeKiB), 1)});
-    table.add({QStringLiteral("grid of 10,000 goods, scrolled through"), bench::fixed(mib(gridRssKiB), 1),
+    table.add({QStringLiteral("bench process before the goods list"), QStringLiteral("-"), bench::fixed(mib(beforeKiB), 1)});
+    table.add({QStringLiteral("goods list of 10,000 goods, scrolled through"), bench::fixed(mib(gridRssKiB), 1),
                bench::fixed(mib(gridKiB), 1)});
     table.print();
     const double ratio = double(application.rssKiB) / double(floor.rssKiB);
     std::printf("idle application / bare window: %.2f  (goal <= 1.5: %s)\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
-    std::printf("grid: %d live cell widgets at the end; the grid added %.1f MiB to the peak\n", liveCells,
+    std::printf("goods list: %d live cell widgets at the end; the list added %.1f MiB to the peak\n", liveCells,
                 mib(gridKiB - beforeKiB));
     return 0;
 }

@@ -5,18 +5,16 @@
 // shown (and its model built) at least once. The two lists of a pair take their frames in turn, so
 // that load on the machine falls on both alike. The cost should not depend on how many items the
 // list holds, since only the rows in view exist; in the order list only they run a countdown.
-#include "LazyGoodsGrid.h"
-#include "catalogue/NewGoodsModel.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/TableView.h"
 #include "support/BenchSupport.h"
+#include "support/GoodsList.h"
 #include "support/OrderList.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
 #include <functional>
@@ -34,22 +32,20 @@ public:
     virtual int liveCells() const = 0;
     // Rows whose countdown timer runs; -1 for a list without countdowns.
     virtual int runningTimers() const { return -1; }
+    // The requests its server answered: one, for the one page.
+    virtual int requests() const = 0;
 };
 
 class GoodsSubject : public Subject
 {
 public:
-    explicit GoodsSubject(int items)
-    {
-        const QJsonDocument doc = QJsonDocument::fromJson(bench::goodsReply(items));
-        m_grid.setItems(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).items());
-        m_grid.reloadAndLayOut();
-    }
-    ScrollView *view() const override { return m_grid.view(); }
-    int liveCells() const override { return m_grid.liveCellWidgets(); }
+    explicit GoodsSubject(int items) : m_list(items) {}
+    ScrollView *view() const override { return m_list.grid(); }
+    int liveCells() const override { return m_list.liveCells(); }
+    int requests() const override { return m_list.requests(); }
 
 private:
-    LazyGoodsGrid m_grid;
+    bench::GoodsList m_list;
 };
 
 class OrdersSubject : public Subject
@@ -59,7 +55,7 @@ public:
     ScrollView *view() const override { return m_list.table(); }
     int liveCells() const override { return m_list.liveCells(); }
     int runningTimers() const override { return m_list.runningTimers(); }
-    int requests() const { return m_list.requests(); }
+    int requests() const override { return m_list.requests(); }
 
 private:
     bench::OrderList m_list;
@@ -213,6 +209,21 @@ bool report(const char *what, const FrameFigures &small, const FrameFigures &lar
     return met;
 }
 
+// Scrolls a small and a large list of one kind in turn and prints their table; false when either
+// asked for more than its one page, since a reload would show in the figures.
+template <typename Kind>
+bool scrollPair(int smallItems, int largeItems, int frames, const char *what, const char *list, const char *title)
+{
+    Scroller smallList(std::make_unique<Kind>(smallItems), smallItems, frames);
+    Scroller largeList(std::make_unique<Kind>(largeItems), largeItems, frames);
+    const auto [small, large] = scrollInTurn(smallList, largeList);
+    std::printf("%s, the two lists in turn, at least %d frames each\n", title, frames);
+    report(what, small, large, smallList.subject().runningTimers() >= 0);
+    const int requests = smallList.subject().requests() + largeList.subject().requests();
+    std::printf("%s requests: %d (one per list expected)\n", list, requests);
+    return requests == 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -240,33 +251,17 @@ int main(int argc, char *argv[])
     }
 
     if (only.isEmpty() || only == QLatin1String("goods")) {
-        Scroller smallList(std::make_unique<GoodsSubject>(100), 100, frames);
-        Scroller largeList(std::make_unique<GoodsSubject>(10000), 10000, frames);
-        const auto [small, large] = scrollInTurn(smallList, largeList);
-        std::printf("Scrolling the goods grid to the end and back: one screen-height step + layout + render, the "
-                    "two grids in turn, at least %d frames each\n",
-                    frames);
-        report("items", small, large, false);
+        if (!scrollPair<GoodsSubject>(100, 10000, frames, "items", "goods list",
+                                      "Scrolling the goods list's grid to the end and back: one screen-height step + "
+                                      "layout + render"))
+            return 1;
     }
-
     if (only.isEmpty() || only == QLatin1String("orders")) {
         if (only.isEmpty())
             std::printf("\n");
-        auto smallOrders = std::make_unique<OrdersSubject>(20);
-        auto largeOrders = std::make_unique<OrdersSubject>(1000);
-        const OrdersSubject *smallSubject = smallOrders.get();
-        const OrdersSubject *largeSubject = largeOrders.get();
-        Scroller smallList(std::move(smallOrders), 20, frames);
-        Scroller largeList(std::move(largeOrders), 1000, frames);
-        const auto [small, large] = scrollInTurn(smallList, largeList);
-        std::printf("Scrolling the order list (待付款, every row counting down) to the end and back: one "
-                    "screen-height step + layout + render, the two lists in turn, at least %d frames each\n",
-                    frames);
-        report("orders", small, large, true);
-        // Each list asked for its page once: scrolling reloaded nothing.
-        const int requests = smallSubject->requests() + largeSubject->requests();
-        std::printf("order list requests: %d (one per list expected)\n", requests);
-        if (requests != 2)
+        if (!scrollPair<OrdersSubject>(20, 1000, frames, "orders", "order list",
+                                       "Scrolling the order list (待付款, every row counting down) to the end and back: "
+                                       "one screen-height step + layout + render"))
             return 1;
     }
     return 0;

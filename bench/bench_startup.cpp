@@ -27,6 +27,49 @@ struct Subject
     QString label;
     QString program;
 };
+// The instructions of each program to its first frame under callgrind, on each platform, in the
+// same turns as the timed starts; prints their table and returns the exit status.
+int countInstructions(const std::vector<Platform> &platforms, const Subject (&subjects)[2], int countRuns)
+{
+    if (countRuns == 0)
+        return 0;
+    constexpr double goal = 1.05;
+    // counts[platform][subject]
+    std::vector<std::array<std::vector<double>, 2>> counts(platforms.size());
+    for (int i = 0; i < countRuns; ++i) {
+        for (size_t k = 0; k < 2; ++k) {
+            const size_t s = (k + size_t(i)) % 2;
+            for (size_t p = 0; p < platforms.size(); ++p) {
+                const bench::InstructionCount c = bench::countToFirstFrame(subjects[s].program, platforms[p].environment);
+                if (!c.ok) {
+                    std::fprintf(stderr, "bench_startup (%s, callgrind): %s\n", qPrintable(platforms[p].name),
+                                 qPrintable(c.error));
+                    return 1;
+                }
+                counts[p][s].push_back(double(c.instructions));
+            }
+        }
+    }
+    std::printf("\nInstructions to the first frame (callgrind, from the start of the process, the dynamic loader "
+                "included; median of %d each)\n",
+                countRuns);
+    bench::Table table({QStringLiteral("platform"), QStringLiteral("program"), QStringLiteral("instructions M")});
+    std::vector<double> ratios;
+    for (size_t p = 0; p < platforms.size(); ++p) {
+        double medians[2] = {};
+        for (size_t s = 0; s < 2; ++s) {
+            medians[s] = bench::summarize(counts[p][s]).median;
+            table.add({platforms[p].name, subjects[s].label, bench::fixed(medians[s] / 1e6, 2)});
+        }
+        ratios.push_back(medians[0] > 0 ? medians[1] / medians[0] : 0);
+    }
+    table.print();
+    for (size_t p = 0; p < platforms.size(); ++p)
+        std::printf("%s: instructions application/floor %.3f  (goal <= %.2f: %s)\n", qPrintable(platforms[p].name),
+                    ratios[p], goal, ratios[p] <= goal ? "met" : "NOT met");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,10 +95,17 @@ int main(int argc, char *argv[])
                                        QStringLiteral("path"), QStringLiteral(ZOV_APP_BINARY));
     const QCommandLineOption floorOption(QStringLiteral("floor"), QStringLiteral("The bare window binary."),
                                          QStringLiteral("path"), QStringLiteral(ZOV_FLOOR_BINARY));
-    parser.addOptions({runsOption, warmupOption, platformsOption, appOption, floorOption});
+    // Instructions do not move with the machine's load as times do: one count each is enough.
+    const QCommandLineOption countsOption(
+        QStringLiteral("callgrind-runs"),
+        QStringLiteral("Starts of each program on each platform counted by callgrind to the first frame (1; 0 for "
+                       "none)."),
+        QStringLiteral("n"), QStringLiteral("1"));
+    parser.addOptions({runsOption, warmupOption, platformsOption, appOption, floorOption, countsOption});
     parser.process(app);
     const int runs = qMax(1, parser.value(runsOption).toInt());
     const int warmups = qMax(0, parser.value(warmupOption).toInt());
+    const int countRuns = qMax(0, parser.value(countsOption).toInt());
 
     // Signed in and past this version's guide: the tabs and their bar show at once.
     profile.writeSignedIn(QString::fromLatin1(BuildConfig::appVersion));
@@ -134,5 +184,5 @@ int main(int argc, char *argv[])
                     ratios[p], platform.goal, ratios[p] <= platform.goal ? "met" : "NOT met",
                     platform.note.isEmpty() ? "" : "; ", qPrintable(platform.note));
     }
-    return 0;
+    return countInstructions(platforms, subjects, countRuns);
 }

@@ -8,7 +8,11 @@
 #include "member/OrderCell.h"
 #include "member/OrderViewController.h"
 #include "platform/ui/TableView.h"
+#include "catalogue/GoodsListViewController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ProgressHUD.h"
 #include "support/BenchSupport.h"
+#include "support/GoodsList.h"
 #include "support/Launch.h"
 #include "support/OrderList.h"
 
@@ -31,11 +35,13 @@ private slots:
     void generatedReplyReadsAsAGoodsPage();
     void generatedItemsCoverEveryTileState();
 
-    void gridShowsOnlyTheTilesInView();
+    void goodsListShowsOnlyTheTilesInView();
     void orderListLoadsUnpaidOrdersAndCountsDownInView();
 
     void parseFirstFrame_data();
     void parseFirstFrame();
+    void parseCallgrindTotal_data();
+    void parseCallgrindTotal();
     void statusField_data();
     void statusField();
     void summarize_data();
@@ -108,13 +114,13 @@ void TestBenchSupport::generatedItemsCoverEveryTileState()
     QVERIFY(fractional > 0);
 }
 
-void TestBenchSupport::gridShowsOnlyTheTilesInView()
+void TestBenchSupport::goodsListShowsOnlyTheTilesInView()
 {
-    bench::GoodsGrid grid;
-    const QJsonDocument doc = QJsonDocument::fromJson(bench::goodsReply(1000));
-    grid.setModels(NewGoodsModel::fromJson(doc.object().value(QStringLiteral("msg"))).list());
-    grid.reloadAndLayOut();
-    CollectionView *view = grid.view();
+    // The application's own goods list, loaded from its canned server.
+    bench::GoodsList list(1000);
+    QCOMPARE(list.items(), 1000);
+    QCOMPARE(list.requests(), 1);
+    CollectionView *view = list.grid();
     // Two columns of tiles S*150/320 wide, at least 5 apart, 7.5 from the edges.
     const CollectionViewLayoutAttributes first = view->layoutAttributesForItemAtIndexPath(IndexPath::forItem(0, 0));
     const CollectionViewLayoutAttributes second = view->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 0));
@@ -128,12 +134,25 @@ void TestBenchSupport::gridShowsOnlyTheTilesInView()
     QCOMPARE(third.frame.top(), first.frame.bottom() + 5);
     const int shown = int(view->visibleCells().size());
     QVERIFY(shown > 0 && shown <= 8);
-    QCOMPARE(grid.liveCellWidgets(), shown);
+    QCOMPARE(list.liveCells(), shown);
+
+    // A load asks once more and times each part in order.
+    const bench::GoodsList::Load load = list.load();
+    QCOMPARE(list.requests(), 2);
+    QCOMPARE(list.items(), 1000);
+    QVERIFY(load.asked < load.reloadStarted);
+    QVERIFY(load.reloadStarted < load.reloaded);
+    QVERIFY(load.reloaded < load.replyReleased);
+    QVERIFY(load.replyReleased <= load.shown);
+    QVERIFY(!list.screen()->HUD() || !list.screen()->HUD()->isVisible());
 
     view->setContentOffset(QPointF(0, view->maximumContentOffset().y()));
     QCoreApplication::processEvents();
     QVERIFY(view->indexPathsForVisibleItems().contains(IndexPath::forItem(999, 0)));
-    QVERIFY(grid.liveCellWidgets() <= 12);
+    QVERIFY(list.liveCells() <= 12);
+    // One page of one: the end of the list asks for nothing more.
+    QCoreApplication::processEvents();
+    QCOMPARE(list.requests(), 2);
 }
 
 void TestBenchSupport::orderListLoadsUnpaidOrdersAndCountsDownInView()
@@ -186,6 +205,28 @@ void TestBenchSupport::parseFirstFrame()
     QCOMPARE(bench::parseFirstFrame(output, &read), ok);
     if (ok)
         QCOMPARE(read, ms);
+}
+
+void TestBenchSupport::parseCallgrindTotal_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("instructions");
+    const QByteArray head = "# callgrind format\nversion: 1\ncreator: callgrind-3.19.0\npid: 4242\ncmd:  zovmarket\n"
+                            "part: 1\n\ndesc: I1 cache: \n\npositions: line\nevents: Ir\n";
+    QTest::newRow("summary in the header") << head + "summary: 60123456\n\nob=(1) /usr/lib/ld.so\n" << qint64(60123456);
+    QTest::newRow("totals at the end") << head + "fn=(1) main\n5 100\n\ntotals: 53500000\n" << qint64(53500000);
+    QTest::newRow("more events after the instructions") << QByteArray("events: Ir Dr\nsummary: 1200 300\n")
+                                                        << qint64(1200);
+    QTest::newRow("none") << head << qint64(-1);
+    QTest::newRow("not a number") << QByteArray("summary: lots\n") << qint64(-1);
+    QTest::newRow("empty") << QByteArray() << qint64(-1);
+}
+
+void TestBenchSupport::parseCallgrindTotal()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, instructions);
+    QCOMPARE(bench::parseCallgrindTotal(text), instructions);
 }
 
 void TestBenchSupport::statusField_data()

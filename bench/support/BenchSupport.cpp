@@ -1,9 +1,5 @@
 #include "support/BenchSupport.h"
 
-#include "catalogue/SearchCell.h"
-#include "platform/ui/Screen.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -116,69 +112,6 @@ QByteArray goodsReply(int count)
                     {QStringLiteral("list"), list}};
     QJsonObject reply{{QStringLiteral("status"), QStringLiteral("ok")}, {QStringLiteral("msg"), msg}};
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
-}
-
-GoodsGrid::GoodsGrid() : m_window(std::make_unique<QWidget>())
-{
-    m_window->resize(Screen::mainBounds().size());
-    m_view = new CollectionView(m_window.get());
-    m_view->setGeometry(m_window->rect());
-    m_view->setBackgroundColor(QColor(240, 240, 240));
-    m_view->registerClass<SearchCell>(SearchCell::identifier());
-    m_view->setDataSource(this);
-    m_view->setDelegate(this);
-    m_window->show();
-    QCoreApplication::processEvents();
-}
-
-GoodsGrid::~GoodsGrid()
-{
-    // The view asks its data source while it goes; it goes first.
-    delete m_view;
-}
-
-void GoodsGrid::reloadAndLayOut()
-{
-    m_view->reloadData();
-    QCoreApplication::processEvents();
-}
-
-int GoodsGrid::liveCellWidgets() const
-{
-    return int(m_view->findChildren<SearchCell *>().size());
-}
-
-int GoodsGrid::numberOfItemsInSection(CollectionView *, int)
-{
-    return int(m_models.size());
-}
-
-CollectionViewCell *GoodsGrid::cellForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
-{
-    auto *cell = static_cast<SearchCell *>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(SearchCell::identifier(), indexPath));
-    cell->setModel(m_models.value(indexPath.row));
-    return cell;
-}
-
-QSizeF GoodsGrid::sizeForItemAtIndexPath(CollectionView *, CollectionViewFlowLayout *, const IndexPath &)
-{
-    return SearchCell::defaultFrame().size();
-}
-
-EdgeInsets GoodsGrid::insetForSectionAtIndex(CollectionView *, CollectionViewFlowLayout *, int)
-{
-    return EdgeInsets{5, 7.5, 5, 7.5};
-}
-
-qreal GoodsGrid::minimumLineSpacingForSectionAtIndex(CollectionView *, CollectionViewFlowLayout *, int)
-{
-    return 5;
-}
-
-qreal GoodsGrid::minimumInteritemSpacingForSectionAtIndex(CollectionView *, CollectionViewFlowLayout *, int)
-{
-    return 5;
 }
 
 Summary summarize(std::vector<double> values)

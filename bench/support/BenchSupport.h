@@ -1,19 +1,15 @@
 #pragma once
 
-#include "catalogue/NewGoodsDetailModel.h"
-#include "platform/ui/CollectionView.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <vector>
 
-// What the benchmark programs share: a throw-away profile, generated goods replies, the goods grid,
-// reading the kernel's process figures and printing tables.
+// What the benchmark programs share: a throw-away profile, generated goods replies, reading the
+// kernel's process figures and printing tables.
 namespace bench {
 
 // A fresh set of XDG folders and servers on a closed loopback port, so a run neither reads nor
@@ -38,39 +34,6 @@ QString closedLoopbackAddress();
 // The "msg" payload of a goods list page with `count` items, as the server sends it (a full reply
 // envelope around it), with varied names, prices, discounts, variants and stock.
 QByteArray goodsReply(int count);
-
-// A phone-sized window holding the goods list's two-column grid of SearchCells over `models`.
-class GoodsGrid : public CollectionViewDataSource, public CollectionViewDelegateFlowLayout
-{
-public:
-    GoodsGrid();
-    ~GoodsGrid() override;
-
-    QWidget *window() const { return m_window.get(); }
-    CollectionView *view() const { return m_view; }
-    void setModels(QList<NewGoodsDetailModelPtr> models) { m_models = std::move(models); }
-    const QList<NewGoodsDetailModelPtr> &models() const { return m_models; }
-    // reloadData, then lets the posted events (geometry, pending loads) run.
-    void reloadAndLayOut();
-    // Cell widgets that exist, in view or pooled.
-    int liveCellWidgets() const;
-
-    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
-    CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
-    QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, CollectionViewFlowLayout *layout,
-                                  const IndexPath &indexPath) override;
-    EdgeInsets insetForSectionAtIndex(CollectionView *collectionView, CollectionViewFlowLayout *layout,
-                                      int section) override;
-    qreal minimumLineSpacingForSectionAtIndex(CollectionView *collectionView, CollectionViewFlowLayout *layout,
-                                              int section) override;
-    qreal minimumInteritemSpacingForSectionAtIndex(CollectionView *collectionView,
-                                                   CollectionViewFlowLayout *layout, int section) override;
-
-private:
-    std::unique_ptr<QWidget> m_window;
-    CollectionView *m_view = nullptr;
-    QList<NewGoodsDetailModelPtr> m_models;
-};
 
 // Summary of repeated measurements.
 struct Summary

@@ -2,8 +2,10 @@
 
 #include "support/BenchSupport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace bench {
 
@@ -23,35 +25,41 @@ bool parseFirstFrame(const QByteArray &output, double *ms)
     return false;
 }
 
-LaunchResult launchToFirstFrame(const QString &program, QStringList environment, int timeoutMs)
+namespace {
+// Starts `process` with `environment` plus the measurement variables and waits for it to end.
+// Returns what went wrong, naming `what`, or nothing when it quit by itself with status 0.
+QString runMeasured(QProcess &process, const QString &what, QStringList environment, int timeoutMs)
 {
-    LaunchResult result;
-    QProcess process;
-    process.setProgram(program);
     environment << QStringLiteral("ZOV_EXIT_AFTER_FIRST_FRAME=1");
     // Taken last, so building the environment is not counted.
     environment << QStringLiteral("ZOV_LAUNCH_MONOTONIC_NS=%1").arg(monotonicNs());
     process.setEnvironment(environment);
     process.start();
-    if (!process.waitForStarted(timeoutMs)) {
-        result.error = QStringLiteral("%1 did not start: %2").arg(program, process.errorString());
-        return result;
-    }
+    if (!process.waitForStarted(timeoutMs))
+        return QStringLiteral("%1 did not start: %2").arg(what, process.errorString());
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(2000);
-        result.error = QStringLiteral("%1 did not quit within %2 ms").arg(program).arg(timeoutMs);
-        return result;
+        return QStringLiteral("%1 did not quit within %2 ms").arg(what).arg(timeoutMs);
     }
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.error = QStringLiteral("%1 ended with %2: %3")
-                           .arg(program)
-                           .arg(process.exitCode())
-                           .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed().right(400));
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("%1 ended with %2: %3")
+            .arg(what)
+            .arg(process.exitCode())
+            .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed().right(400));
+    return {};
+}
+} // namespace
+
+LaunchResult launchToFirstFrame(const QString &program, QStringList environment, int timeoutMs)
+{
+    LaunchResult result;
+    QProcess process;
+    process.setProgram(program);
+    result.error = runMeasured(process, program, std::move(environment), timeoutMs);
+    if (!result.error.isEmpty())
         return result;
-    }
-    if (!parseFirstFrame(output, &result.firstFrameMs)) {
+    if (!parseFirstFrame(process.readAllStandardOutput(), &result.firstFrameMs)) {
         result.error = QStringLiteral("%1 reported no first frame").arg(program);
         return result;
     }
@@ -115,6 +123,58 @@ bool VirtualDisplay::start(int timeoutMs)
     }
     m_display = QStringLiteral(":%1").arg(number);
     return true;
+}
+
+qint64 parseCallgrindTotal(const QByteArray &text)
+{
+    // The header's "summary:" and the closing "totals:" carry the same counts, the instructions first.
+    for (const QByteArray &line : text.split('\n')) {
+        if (!line.startsWith("summary:") && !line.startsWith("totals:"))
+            continue;
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        bool ok = false;
+        const qint64 value = parts.size() >= 2 ? parts[1].toLongLong(&ok) : -1;
+        return ok && value >= 0 ? value : -1;
+    }
+    return -1;
+}
+
+InstructionCount countToFirstFrame(const QString &program, QStringList environment, int timeoutMs)
+{
+    InstructionCount result;
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty()) {
+        result.error = QStringLiteral("valgrind is not installed (Debian package valgrind)");
+        return result;
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        result.error = QStringLiteral("no temporary folder for callgrind's output");
+        return result;
+    }
+    const QString out = folder.filePath(QStringLiteral("callgrind.out"));
+    QProcess process;
+    process.setProgram(valgrind);
+    // The probe's report is entered once, right after the first frame is out: callgrind writes
+    // what was counted until then to out.1, and the rest (the quit) to out.
+    process.setArguments({QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out,
+                          QStringLiteral("--dump-before=FirstFrameProbe::report*"), program});
+    result.error =
+        runMeasured(process, program + QStringLiteral(" under callgrind"), std::move(environment), timeoutMs);
+    if (!result.error.isEmpty())
+        return result;
+    QFile dump(out + QStringLiteral(".1"));
+    if (!dump.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("%1 under callgrind reached no first frame (no %2)").arg(program, dump.fileName());
+        return result;
+    }
+    result.instructions = parseCallgrindTotal(dump.readAll());
+    if (result.instructions < 0) {
+        result.error = QStringLiteral("%1: no total in %2").arg(program, dump.fileName());
+        return result;
+    }
+    result.ok = true;
+    return result;
 }
 
 } // namespace bench

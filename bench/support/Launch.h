@@ -22,6 +22,23 @@ LaunchResult launchToFirstFrame(const QString &program, QStringList environment,
 // Reads "first-frame-ms <n>" from a program's output; false when absent or not a number.
 bool parseFirstFrame(const QByteArray &output, double *ms);
 
+// The instructions a program executes from its start (the dynamic loader included) to its first
+// frame, counted by valgrind's callgrind: steady where times move with the machine's load.
+struct InstructionCount
+{
+    bool ok = false;
+    qint64 instructions = 0;
+    QString error;
+};
+
+// Starts `program` under callgrind with `environment` plus the measurement variables and counts to
+// the moment its first-frame probe reports.
+InstructionCount countToFirstFrame(const QString &program, QStringList environment, int timeoutMs = 600000);
+
+// The instructions counted in a callgrind output file (its "summary:" or "totals:" line); -1 when
+// there is none.
+qint64 parseCallgrindTotal(const QByteArray &text);
+
 // `environment` with QT_QPA_PLATFORM set to `platform` and, when `display` is not empty, DISPLAY
 // set to it (earlier values of both replaced).
 QStringList withPlatform(QStringList environment, const QString &platform, const QString &display = {});

@@ -95,29 +95,36 @@ QString CannedServer::address() const
     return m_server.isListening() ? QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()) : QString();
 }
 
-OrderList::OrderList(int orders) : m_server(ordersReply(orders))
+std::unique_ptr<Window> showLoaded(const CannedServer &server, ViewController *screen,
+                                   const std::function<int()> &loaded, int expected, const char *what)
 {
-    if (m_server.address().isEmpty())
-        qFatal("the order list's server cannot listen on 127.0.0.1");
-    // Only this list's requests go to its server; the pictures still fail at once on the closed port.
-    qputenv("ZOV_API_BASE_URL", m_server.address().toLatin1());
+    if (server.address().isEmpty())
+        qFatal("the %s's server cannot listen on 127.0.0.1", what);
+    // Only this screen's requests go to its server.
+    qputenv("ZOV_API_BASE_URL", server.address().toLatin1());
     Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
 
-    m_window = std::make_unique<Window>();
+    auto window = std::make_unique<Window>();
     auto *nav = new BaseNavController(new BaseViewController);
-    m_window->setRootViewController(nav);
-    m_window->makeKeyAndVisible();
-    m_list = new OrderViewController;
-    m_list->setSelectIndex(2);
-    nav->pushViewController(m_list, false);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    nav->pushViewController(screen, false);
     nav->finishTransition();
 
     const QDeadlineTimer deadline(30000);
-    while (rows() < orders && !deadline.hasExpired())
+    while (loaded() < expected && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (rows() != orders)
-        qFatal("the order list loaded %d of %d orders", rows(), orders);
+    if (loaded() != expected)
+        qFatal("the %s loaded %d of %d", what, loaded(), expected);
     QCoreApplication::processEvents();
+    return window;
+}
+
+OrderList::OrderList(int orders) : m_server(ordersReply(orders))
+{
+    m_list = new OrderViewController;
+    m_list->setSelectIndex(2);
+    m_window = showLoaded(m_server, m_list, [this] { return rows(); }, orders, "order list");
 }
 
 OrderList::~OrderList() = default;

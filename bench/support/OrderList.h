@@ -4,11 +4,13 @@
 #include <QPointer>
 #include <QTcpServer>
 
+#include <functional>
 #include <memory>
 
 class BaseNavController;
 class OrderViewController;
 class TableView;
+class ViewController;
 class Window;
 
 // The order list of the benchmarks: the application's own screen in a phone-sized window, fed one
@@ -39,6 +41,13 @@ private:
     QByteArray m_body;
     int m_requests = 0;
 };
+
+// A phone-sized window with `screen` pushed on a navigation stack, its requests going to `server`
+// (the pictures still fail at once on the closed port); returns once `loaded()` has reached
+// `expected` and the next turn of the event loop is done, or stops the run after 30 s, naming
+// `what` was loading.
+std::unique_ptr<Window> showLoaded(const CannedServer &server, ViewController *screen,
+                                   const std::function<int()> &loaded, int expected, const char *what);
 
 // An order list on its 待付款 tab, shown in a window of its own and loaded from a CannedServer.
 class OrderList

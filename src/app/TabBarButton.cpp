@@ -78,12 +78,16 @@ void TabBarButton::paintEvent(QPaintEvent *)
     p.scale(qreal(side) / artSide, qreal(side) / artSide);
     drawGlyph(p, m_glyph, color);
 
-    // The title: 10 units high, centred on x 24.5 with its baseline at y 45.
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(10);
-    font.setHintingPreference(QFont::PreferNoHinting);
+    // The title: 10 units high, centred on x 24.5 with its baseline at y 45. It is the button's
+    // own font (the application's) scaled down by the painter, not a 10-pixel font: a size of its
+    // own would make the tab bar look up and size a font face for itself on the first frame, the
+    // dearest part of drawing the bar.
+    const QFont font = this->font();
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const qreal scale = pixels > 0 ? titlePixels / pixels : 1;
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text()) * scale;
+    p.scale(scale, scale);
     p.setFont(font);
     p.setPen(color);
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(text());
-    p.drawText(QPointF(24.5 - advance / 2, 45), text());
+    p.drawText(QPointF(24.5 - advance / 2, 45) / scale, text());
 }

@@ -16,6 +16,8 @@ public:
 
     // The drawing's own square, scaled to the smaller side of the button.
     static constexpr int artSide = 49;
+    // The title's height in the drawing's units.
+    static constexpr qreal titlePixels = 10;
     static QColor normalColor() { return QColor(0x89, 0x89, 0x89); }
     static QColor selectedColor() { return QColor(0xFF, 0x33, 0x66); }
 

@@ -84,7 +84,7 @@ int CartDataController::applyCart(const QJsonValue &msg)
     m_selectGoods = selection;
     m_selectGoodsKeys = keys;
     m_isFirst = false;
-    recomputeTotal();
+    m_totals.recount(m_shoppingCartList);
 
     // A count asked for shows until a load asked after its answer tells the line's count.
     for (auto it = m_countChanges.begin(); it != m_countChanges.end();) {
@@ -94,6 +94,12 @@ int CartDataController::applyCart(const QJsonValue &msg)
             ++it;
     }
     return int(qMin<qint64>(count, std::numeric_limits<int>::max()));
+}
+
+void CartDataController::setShoppingCartList(const QList<CartGoodsModel> &groups)
+{
+    m_shoppingCartList = groups;
+    m_totals.recount(m_shoppingCartList);
 }
 
 QStringList &CartDataController::selectionOf(int section)
@@ -120,7 +126,7 @@ void CartDataController::checkAllGoodsUpdateViewModel(bool selected)
         m_selectGoods.append(ids);
         m_selectGoodsKeys.append(group.key());
     }
-    recomputeTotal();
+    m_totals.recount(m_shoppingCartList);
 }
 
 void CartDataController::addorDeleteSelectedProduct(int section, int row, bool selected)
@@ -133,12 +139,12 @@ void CartDataController::addorDeleteSelectedProduct(int section, int row, bool s
     CartListModel &line = lines[row];
     if (selected && !line.isReadable())
         return;
+    m_totals.change(section, line, selected);
     line.setIsSelected(selected);
     QStringList &ids = selectionOf(section);
     ids.removeAll(line.ID());
     if (selected)
         ids.append(line.ID());
-    recomputeTotal();
 }
 
 void CartDataController::addorDeleteSelectedWithSection(int section, bool selected)
@@ -147,12 +153,13 @@ void CartDataController::addorDeleteSelectedWithSection(int section, bool select
         return;
     QStringList ids;
     for (CartListModel &line : m_shoppingCartList[section].list()) {
-        line.setIsSelected(selected && line.isReadable());
-        if (line.isSelected())
+        const bool mark = selected && line.isReadable();
+        m_totals.change(section, line, mark);
+        line.setIsSelected(mark);
+        if (mark)
             ids.append(line.ID());
     }
     selectionOf(section) = ids;
-    recomputeTotal();
 }
 
 void CartDataController::goSettleAccountsGoods(int section, Completion completion)
@@ -285,29 +292,10 @@ bool CartDataController::hasSelection() const
 
 bool CartDataController::allSelected() const
 {
-    for (const CartGoodsModel &group : m_shoppingCartList)
-        for (const CartListModel &line : group.list())
-            if (line.isReadable() && !line.isSelected())
-                return false;
-    return true;
+    return m_totals.allSelected();
 }
 
 bool CartDataController::sectionSelected(int section) const
 {
-    if (section < 0 || section >= m_shoppingCartList.size())
-        return false;
-    for (const CartListModel &line : m_shoppingCartList.at(section).list())
-        if (line.isReadable() && !line.isSelected())
-            return false;
-    return true;
-}
-
-void CartDataController::recomputeTotal()
-{
-    Money total;
-    for (const CartGoodsModel &group : std::as_const(m_shoppingCartList))
-        for (const CartListModel &line : group.list())
-            if (line.isSelected())
-                total += line.amount().value_or(Money());
-    m_totalPrices = total;
+    return m_totals.groupSelected(section);
 }

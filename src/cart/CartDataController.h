@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cart/CartGoodsModel.h"
+#include "cart/CartTotals.h"
 #include "cart/ConfirmInvoiceModel.h"
 #include "core/BaseDataController.h"
 #include "core/Money.h"
@@ -77,11 +78,11 @@ public:
 
     const QList<CartGoodsModel> &shoppingCartList() const { return m_shoppingCartList; }
     // The screen empties the list while no member is signed in.
-    void setShoppingCartList(const QList<CartGoodsModel> &groups) { m_shoppingCartList = groups; }
+    void setShoppingCartList(const QList<CartGoodsModel> &groups);
     // Per group, the SKU ids of its selected lines in the order they were selected.
     const QList<QStringList> &selectGoods() const { return m_selectGoods; }
     bool hasSelection() const;
-    Money totalPrices() const { return m_totalPrices; }
+    Money totalPrices() const { return m_totals.amount(); }
     // Every readable line of every group selected (so also for an empty cart).
     bool allSelected() const;
     // Every readable line of group `section` selected (so also for a group without lines).
@@ -111,10 +112,9 @@ private:
     void sendCount(const QString &num, const CartListModel &line, Completion completion);
     // The selection of group `section`, grown to reach it.
     QStringList &selectionOf(int section);
-    void recomputeTotal();
 
     bool m_isFirst = true;
-    Money m_totalPrices;
+    CartTotals m_totals; // of m_shoppingCartList's selection
     QList<CartGoodsModel> m_shoppingCartList;
     QList<QStringList> m_selectGoods;
     QStringList m_selectGoodsKeys; // the key of the group of each entry of m_selectGoods

@@ -14,6 +14,7 @@ CartListModel CartListModel::fromJson(const QJsonObject &object)
     line.m_productInfo = CartGoodsInfoModel::fromJson(Json::object(object, QStringLiteral("productInfo")));
     line.m_attr1Info = AttributeModel::fromJson(Json::object(object, QStringLiteral("attr1Info")));
     line.m_attr2Info = AttributeModel::fromJson(Json::object(object, QStringLiteral("attr2Info")));
+    line.readAmount();
     return line;
 }
 
@@ -25,13 +26,23 @@ bool CartListModel::isDiscounted() const
 const QString CartListModel::unreadablePriceText = QStringLiteral("￥--");
 const QString CartListModel::unreadableCountText = QStringLiteral("--");
 
-std::optional<Money> CartListModel::amount() const
+void CartListModel::setPrice(const QString &price)
+{
+    m_price = price;
+    readAmount();
+}
+
+void CartListModel::setNum(const QString &num)
+{
+    m_num = num;
+    readAmount();
+}
+
+void CartListModel::readAmount()
 {
     const std::optional<Money> price = unitPrice();
     const std::optional<int> count = quantity();
-    if (!price || !count)
-        return std::nullopt;
-    return *price * *count;
+    m_amount = price && count ? std::optional<Money>(*price * *count) : std::nullopt;
 }
 
 QString CartListModel::priceText(const std::optional<Money> &price, int decimals)

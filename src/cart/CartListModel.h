@@ -22,7 +22,7 @@ public:
     QString product_id() const { return m_product_id; }
     void setProduct_id(const QString &id) { m_product_id = id; }
     QString price() const { return m_price; } // unit price, decimal text
-    void setPrice(const QString &price) { m_price = price; }
+    void setPrice(const QString &price);
     // The server's mark, sent back as it came with a quantity change.
     QString isdiscount() const { return m_isdiscount; }
     void setIsdiscount(const QString &isdiscount) { m_isdiscount = isdiscount; }
@@ -30,7 +30,7 @@ public:
     QString taxprice() const { return m_taxprice; }
     void setTaxprice(const QString &taxprice) { m_taxprice = taxprice; }
     QString num() const { return m_num; } // quantity, decimal text
-    void setNum(const QString &num) { m_num = num; }
+    void setNum(const QString &num);
     bool isSelected() const { return m_isSelected; }
     void setIsSelected(bool selected) { m_isSelected = selected; }
     const CartGoodsInfoModel &productInfo() const { return m_productInfo; }
@@ -44,8 +44,9 @@ public:
     std::optional<Money> unitPrice() const { return Money::fromString(m_price); }
     // The quantity, a small positive whole number; none when num() is anything else.
     std::optional<int> quantity() const { return Quantity::fromString(m_num); }
-    // unitPrice() × quantity(), exact; none when either is unreadable.
-    std::optional<Money> amount() const;
+    // unitPrice() × quantity(), exact; none when either is unreadable. Read when the price or the
+    // count is set, not at every sum: a cart of thousands of lines is summed at every tap.
+    std::optional<Money> amount() const { return m_amount; }
     // Whether the line's price and count can be read, so that it can count in a total. A line
     // that cannot is shown for what it is but is never selected, summed or settled.
     bool isReadable() const { return amount().has_value(); }
@@ -61,6 +62,8 @@ public:
     static const QString unreadableCountText; // "--"
 
 private:
+    void readAmount();
+
     QString m_ID;
     QString m_product_id;
     QString m_price;
@@ -68,6 +71,7 @@ private:
     QString m_taxprice;
     QString m_num;
     bool m_isSelected = false;
+    std::optional<Money> m_amount; // of m_price and m_num
     CartGoodsInfoModel m_productInfo;
     AttributeModel m_attr1Info;
     AttributeModel m_attr2Info;

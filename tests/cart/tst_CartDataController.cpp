@@ -8,13 +8,17 @@
 #include "cart/ConfirmInvoiceModel.h"
 #include "core/Config.h"
 #include "core/InvoiceConfirmation.h"
+#include "core/Money.h"
+#include "core/Quantity.h"
 #include "support/PendingScreen.h"
 #include "platform/ui/AlertView.h"
 
+#include <QJsonArray>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -200,6 +204,35 @@ private slots:
         QCOMPARE(cart.totalPrices().format(2), total);
     }
 
+    // A line's amount is read once, when its price or count is set, and follows every change of them.
+    void lineAmountFollowsItsTexts_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<QString>("amount"); // empty: none
+        QTest::newRow("both readable") << "0.10" << "3" << "0.30";
+        QTest::newRow("count made unreadable") << "0.10" << "0" << "";
+        QTest::newRow("price made unreadable") << "abc" << "3" << "";
+        QTest::newRow("read again") << "19.99" << "7" << "139.93";
+    }
+    void lineAmountFollowsItsTexts()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, num);
+        QFETCH(QString, amount);
+        CartListModel line = CartListModel::fromJson(json("{'id':'A','price':'1.00','num':'2'}").toObject());
+        QCOMPARE(line.amount().value_or(Money()).format(2), QStringLiteral("2.00"));
+        line.setPrice(price);
+        line.setNum(num);
+        QCOMPARE(line.amount() ? line.amount()->format(2) : QString(), amount);
+        QCOMPARE(line.isReadable(), !amount.isEmpty());
+        // Set the other way round, to the line's first texts: its first amount again.
+        line.setNum(QStringLiteral("2"));
+        line.setPrice(QStringLiteral("1.00"));
+        QCOMPARE(line.amount().value_or(Money()).format(2), QStringLiteral("2.00"));
+        QCOMPARE(CartListModel().amount(), std::nullopt);
+    }
+
     void selectionIsKeptPerGroupAndSku()
     {
         CartDataController cart;
@@ -250,6 +283,122 @@ private slots:
         QVERIFY(!cart.isLoading());
         QCOMPARE(cart.shoppingCartList().size(), 2);
         QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 2);
+    }
+
+    // The total, the select-all box and the groups' boxes follow every change as running sums;
+    // after each step they must equal what a full count of the lines gives. Steps: "line S R on",
+    // "group S off", "all on", and changes the server makes before a load: "count ID N" and
+    // "delete" (sent by the cart first, as the screen does), "price ID P"; then "reload".
+    void runningTotalsMatchAFullCount_data()
+    {
+        QTest::addColumn<QString>("cart"); // the server's cart, JSON
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("total"); // at the end
+        // 0.10 × 3 and 19.99 × 7 in one group; 0.05 × 1, an unreadable price and an unreadable
+        // count in the other.
+        const QString mixed = QStringLiteral(
+            "[{'key':'bonded','list':[{'id':'A','price':'0.10','num':'3'},{'id':'B','price':'19.99','num':'7'}]},"
+            "{'key':'paid','list':[{'id':'C','price':'0.05','num':'1'},{'id':'X','price':'abc','num':'1'},"
+            "{'id':'Y','price':'5','num':'0'}]}]");
+        QTest::newRow("lines cleared and selected again") << mixed
+            << QStringList{"line 0 1 off", "line 1 0 off", "line 0 1 on", "line 0 1 on", "line 1 1 on", "line 1 2 on",
+                           "line 1 0 on", "line 0 0 off"}
+            << "139.98";
+        QTest::newRow("unreadable lines count for nothing") << mixed
+            << QStringList{"all off", "line 1 1 on", "line 1 2 on", "group 1 on", "line 1 1 off", "line 1 1 on"}
+            << "0.05";
+        QTest::newRow("groups and everything") << mixed
+            << QStringList{"group 0 off", "line 0 0 on", "group 1 off", "group 1 off", "all on", "group 0 off",
+                           "all off", "group 1 on"}
+            << "0.05";
+        QTest::newRow("a count changed, then loaded") << mixed
+            << QStringList{"line 0 1 off", "count A 7", "line 0 1 on", "count B 1", "line 1 0 off"} << "20.69";
+        QTest::newRow("a line removed by its count") << mixed
+            << QStringList{"count B 0", "line 0 0 off", "line 0 0 on"} << "0.35";
+        QTest::newRow("the selected lines deleted") << mixed
+            << QStringList{"line 0 0 off", "delete", "all on", "line 0 0 off"} << "0.00";
+        QTest::newRow("prices changed on the server") << mixed
+            << QStringList{"price A 'x'", "line 0 0 on", "price X '2.50'", "line 1 1 on", "price B 20"}
+            << "142.55";
+        // Each line alone is beyond the largest amount: the total stays at the largest amount
+        // while one of them is selected, and is nothing once none is.
+        const QString huge = QStringLiteral(
+            "[{'key':'k','list':[{'id':'A','price':'1000000000000','num':'9999'},"
+            "{'id':'B','price':'1000000000000','num':'9999'},{'id':'C','price':'0.01','num':'1'}]}]");
+        QTest::newRow("beyond the largest amount") << huge
+            << QStringList{"line 0 0 off", "line 0 1 off", "line 0 0 on", "line 0 0 off"} << "0.01";
+        QTest::newRow("beyond, then deleted") << huge << QStringList{"line 0 2 off", "delete", "all on"} << "0.01";
+    }
+    void runningTotalsMatchAFullCount()
+    {
+        QFETCH(QString, cart);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, total);
+        QJsonArray server = json(cart).toArray();
+        m_server.setJson("/member/cart/indexnew", server);
+        m_server.setJson("/member/cart/update", QJsonValue("ok"));
+        m_server.setJson("/member/cart/cartdel", QJsonValue("ok"));
+        CartDataController controller;
+        QCOMPARE(load(controller).kind, Outcome::Success);
+        QVERIFY2(sumsAgree(controller), "after the first load");
+
+        // A line of the server's cart, changed by `edit`; lines edited out go.
+        const auto editServer = [&](const std::function<bool(QJsonObject &)> &keep) {
+            for (int g = 0; g < server.size(); ++g) {
+                QJsonObject group = server.at(g).toObject();
+                QJsonArray lines;
+                for (const QJsonValue &value : group.value("list").toArray()) {
+                    QJsonObject line = value.toObject();
+                    if (keep(line))
+                        lines.append(line);
+                }
+                group["list"] = lines;
+                server[g] = group;
+            }
+            m_server.setJson("/member/cart/indexnew", server);
+        };
+        for (const QString &step : steps) {
+            const QStringList word = step.split(QLatin1Char(' '));
+            const QString &what = word.at(0);
+            const bool on = word.last() == QLatin1String("on");
+            if (what == QLatin1String("line")) {
+                controller.addorDeleteSelectedProduct(word.at(1).toInt(), word.at(2).toInt(), on);
+            } else if (what == QLatin1String("group")) {
+                controller.addorDeleteSelectedWithSection(word.at(1).toInt(), on);
+            } else if (what == QLatin1String("all")) {
+                controller.checkAllGoodsUpdateViewModel(on);
+            } else if (what == QLatin1String("count")) {
+                const CartListModel line = lineWithId(controller, word.at(1));
+                bool sent = false;
+                controller.updateShoppingCartProductNum(word.at(2), line, [&](const Outcome &o) { sent = o.ok(); });
+                QTRY_VERIFY(sent);
+                editServer([&](QJsonObject &object) {
+                    if (object.value("id").toString() == word.at(1))
+                        object["num"] = word.at(2);
+                    return object.value("num").toString() != QLatin1String("0");
+                });
+                load(controller);
+            } else if (what == QLatin1String("delete")) {
+                bool sent = false;
+                QVERIFY(controller.deleteSelectedProductsCallback([&](const Outcome &o) { sent = o.ok(); }));
+                QTRY_VERIFY(sent);
+                const QStringList gone =
+                    m_server.lastRequest("/member/cart/cartdel").query.value("skuidstr").split(QLatin1Char(','));
+                editServer([&](QJsonObject &object) { return !gone.contains(object.value("id").toString()); });
+                load(controller);
+            } else if (what == QLatin1String("price")) {
+                editServer([&](QJsonObject &object) {
+                    if (object.value("id").toString() == word.at(1))
+                        object["price"] = json("[" + word.at(2) + "]").toArray().at(0);
+                    return true;
+                });
+                load(controller);
+            } else {
+                QFAIL(qPrintable("no step " + step));
+            }
+            QVERIFY2(sumsAgree(controller), qPrintable("after " + step));
+        }
+        QCOMPARE(controller.totalPrices().format(2), total);
     }
 
     void deletingNothingSendsNothing()
@@ -502,6 +651,57 @@ private slots:
     }
 
 private:
+    static CartListModel lineWithId(const CartDataController &cart, const QString &id)
+    {
+        for (const CartGoodsModel &group : cart.shoppingCartList())
+            for (const CartListModel &line : group.list())
+                if (line.ID() == id)
+                    return line;
+        return {};
+    }
+
+    // The total and the boxes as a count of every line from its texts gives them, against what
+    // the cart keeps; the first difference is printed.
+    static bool sumsAgree(const CartDataController &cart)
+    {
+        Money total;
+        bool all = true;
+        const QList<CartGoodsModel> &groups = cart.shoppingCartList();
+        for (int g = 0; g < groups.size(); ++g) {
+            bool group = true;
+            for (const CartListModel &line : groups.at(g).list()) {
+                const std::optional<Money> price = Money::fromString(line.price());
+                const std::optional<int> count = Quantity::fromString(line.num());
+                const bool readable = price && count;
+                if (readable && line.isSelected())
+                    total += *price * *count;
+                if (readable && !line.isSelected())
+                    group = all = false;
+                if (!readable && line.isSelected()) {
+                    qWarning("an unreadable line %s is selected", qPrintable(line.ID()));
+                    return false;
+                }
+            }
+            if (cart.sectionSelected(g) != group) {
+                qWarning("group %d: selected %d, counted %d", g, cart.sectionSelected(g), group);
+                return false;
+            }
+        }
+        if (cart.totalPrices() != total) {
+            qWarning("total %s, counted %s", qPrintable(cart.totalPrices().format(4)), qPrintable(total.format(4)));
+            return false;
+        }
+        if (cart.allSelected() != all) {
+            qWarning("all selected %d, counted %d", cart.allSelected(), all);
+            return false;
+        }
+        if (cart.sectionSelected(-1) || cart.sectionSelected(int(groups.size()))) {
+            qWarning("a group that is not there is selected");
+            return false;
+        }
+        return true;
+    }
+
     Outcome load(CartDataController &cart)
     {
         Outcome outcome;

@@ -53,7 +53,9 @@ public:
     }
 
 private:
-    void report()
+    // Never inlined, so that an instruction counter can stop at it by name (the start-up
+    // benchmark's callgrind runs dump their counts on entering it).
+    Q_NEVER_INLINE void report()
     {
         m_done = true;
         QCoreApplication::instance()->removeEventFilter(this);
