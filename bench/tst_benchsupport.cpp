@@ -13,8 +13,10 @@
 #include "platform/ui/ProgressHUD.h"
 #include "support/BenchSupport.h"
 #include "support/GoodsList.h"
+#include "support/HomeLaunch.h"
 #include "support/Launch.h"
 #include "support/OrderList.h"
+#include "support/ProcessTree.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -46,9 +48,15 @@ private slots:
     void statusField();
     void summarize_data();
     void summarize();
+    void parentInStat_data();
+    void parentInStat();
+    void processKind_data();
+    void processKind();
+    void sharedPagesCountOnce();
 
     void applicationReportsItsFirstFrame();
     void applicationWithoutATabBarFailsLoudly();
+    void applicationReportsItsHomeContent();
 };
 
 void TestBenchSupport::signedInProfileSkipsTheGuide()
@@ -280,6 +288,68 @@ void TestBenchSupport::summarize()
     QCOMPARE(s.max, max);
 }
 
+void TestBenchSupport::parentInStat_data()
+{
+    QTest::addColumn<QByteArray>("stat");
+    QTest::addColumn<qint64>("parent");
+    QTest::newRow("plain") << QByteArray("4242 (zovmarket) S 4100 4242 4100 0 -1") << qint64(4100);
+    // The command name is the process's own and may hold spaces and brackets.
+    QTest::newRow("name with brackets") << QByteArray("77 (Web (Content) 1) R 12 77 12 0") << qint64(12);
+    QTest::newRow("cut short") << QByteArray("77 (x) S") << qint64(-1);
+    QTest::newRow("no name") << QByteArray("77 x S 12") << qint64(-1);
+    QTest::newRow("empty") << QByteArray() << qint64(-1);
+}
+
+void TestBenchSupport::parentInStat()
+{
+    QFETCH(QByteArray, stat);
+    QFETCH(qint64, parent);
+    QCOMPARE(bench::parentInStat(stat), parent);
+}
+
+void TestBenchSupport::processKind_data()
+{
+    // /proc/<pid>/cmdline: each argument ends with a NUL.
+    const auto cmdline = [](std::initializer_list<const char *> arguments) {
+        QByteArray line;
+        for (const char *argument : arguments)
+            line += QByteArray(argument) + '\0';
+        return line;
+    };
+    const char *helper = "/usr/lib/qt6/libexec/QtWebEngineProcess";
+    const QByteArray zygote = cmdline({helper, "--type=zygote", "--no-sandbox"});
+    const QByteArray unsandboxedZygote = cmdline({helper, "--type=zygote", "--no-zygote-sandbox", "--no-sandbox"});
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("parentLine");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("zygote") << zygote << cmdline({"/opt/zovmarket"}) << "zygote";
+    QTest::newRow("forked by the zygote") << zygote << zygote << "renderer";
+    QTest::newRow("forked by the unsandboxed zygote") << unsandboxedZygote << unsandboxedZygote << "utility";
+    QTest::newRow("started as a renderer") << cmdline({helper, "--type=renderer", "--lang=en"}) << zygote
+                                           << "renderer";
+    QTest::newRow("another program") << cmdline({"/usr/bin/gpg-agent", "--daemon"}) << QByteArray() << "gpg-agent";
+}
+
+void TestBenchSupport::processKind()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, parentLine);
+    QFETCH(QString, kind);
+    QCOMPARE(bench::processKind(line, parentLine), kind);
+}
+
+void TestBenchSupport::sharedPagesCountOnce()
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    const qint64 once = bench::uniqueResidentKiB({self});
+    if (once < 0)
+        QSKIP("the kernel shows physical pages to privileged readers only");
+    // The same pages named twice are counted once, and this process holds at least its heap.
+    QCOMPARE(bench::uniqueResidentKiB({self, self}), once);
+    QVERIFY(once > 1024);
+    QVERIFY(once <= bench::ownStatusKiB("VmRSS") + 1024);
+}
+
 void TestBenchSupport::applicationReportsItsFirstFrame()
 {
     const bench::LaunchResult r = bench::launchToFirstFrame(QStringLiteral(ZOV_APP_BINARY),
@@ -299,6 +369,25 @@ void TestBenchSupport::applicationWithoutATabBarFailsLoudly()
                                                             10000);
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(QStringLiteral("tab bar")), qPrintable(r.error));
+}
+
+void TestBenchSupport::applicationReportsItsHomeContent()
+{
+    // Against the sandbox, whose home opens on its activity channel: a web page, drawn by the engine.
+    bench::Profile member; // its own folders for this start only
+    member.writeSignedIn(QString::fromLatin1(BuildConfig::appVersion), bench::sandboxToken());
+    bench::SandboxShop shop;
+    QTemporaryDir folder;
+    QVERIFY2(shop.start(QStringLiteral(ZOV_SANDBOX_BINARY), QStringLiteral(ZOV_SANDBOX_DATA),
+                        folder.filePath(QStringLiteral("port"))),
+             qPrintable(shop.error()));
+    const bench::HomeRun run = bench::launchToHomeContent(
+        QStringLiteral(ZOV_APP_BINARY),
+        bench::withShop(QProcessEnvironment::systemEnvironment().toStringList(), shop.base()), false);
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(run.contentKind, QStringLiteral("web"));
+    QVERIFY(run.firstMs > 0);
+    QVERIFY(run.contentMs > run.firstMs);
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,8 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchArguments.h"
+#include "home/HomeContentProbe.h"
+#include "home/NewHomeViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FirstFrameProbe.h"
 #include "platform/ui/NavigationController.h"
@@ -46,7 +48,7 @@ int main(int argc, char *argv[])
     FirstFrameProbe firstFrameProbe;
     const LaunchArguments::Launch launch = given.launch();
     delegate.applicationDidFinishLaunchingWithOptions(launch.options);
-    if (FirstFrameProbe::requested()) {
+    if (FirstFrameProbe::requested() || HomeContentProbe::requested()) {
         QWidget *tabBar = delegate.tabBarController()->tabbarView();
         if (!tabBar) {
             std::fprintf(stderr, "zovmarket: no tab bar to watch (is the profile signed in?)\n");
@@ -59,6 +61,11 @@ int main(int argc, char *argv[])
             tab = navigation->topViewController();
         if (tab)
             firstFrameProbe.watch(tab->view());
+        // The home benchmark goes on to the home's content and then stays open.
+        if (auto *home = qobject_cast<NewHomeViewController *>(tab); home && HomeContentProbe::requested()) {
+            auto *contentProbe = new HomeContentProbe(home, &app);
+            firstFrameProbe.setAfterReport([contentProbe] { contentProbe->start(); });
+        }
     }
     Application::shared().setState(Application::State::Active);
     Application::shared().followGuiApplication();

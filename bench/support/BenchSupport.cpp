@@ -63,13 +63,13 @@ QStringList Profile::environment() const
     return QProcessEnvironment::systemEnvironment().toStringList();
 }
 
-void Profile::writeSignedIn(const QString &appVersion) const
+void Profile::writeSignedIn(const QString &appVersion, const QString &token) const
 {
     // The application's settings file: each value is stored as its JSON text ("\"bench\"").
     const QString folder = dataHome() + QStringLiteral("/zovmarket");
     QDir().mkpath(folder);
     QSettings settings(folder + QStringLiteral("/UserDefaults.ini"), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("token"), QStringLiteral("\"bench\""));
+    settings.setValue(QStringLiteral("token"), QLatin1Char('"') + token + QLatin1Char('"'));
     settings.setValue(QStringLiteral("appVersion"), QLatin1Char('"') + appVersion + QLatin1Char('"'));
     settings.sync();
     if (settings.status() != QSettings::NoError)

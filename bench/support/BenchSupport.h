@@ -21,8 +21,8 @@ public:
     QString dataHome() const;
     // The environment a launched copy of the application gets (the current one plus the profile).
     QStringList environment() const;
-    // Writes the settings of a member who is signed in and has seen this version's guide.
-    void writeSignedIn(const QString &appVersion) const;
+    // Writes the settings of a member who is signed in (with `token`) and has seen this version's guide.
+    void writeSignedIn(const QString &appVersion, const QString &token = QStringLiteral("bench")) const;
 
 private:
     QTemporaryDir m_root;

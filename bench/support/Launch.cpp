@@ -11,9 +11,14 @@ namespace bench {
 
 bool parseFirstFrame(const QByteArray &output, double *ms)
 {
+    return parseReportedMs(output, "first-frame-ms", ms);
+}
+
+bool parseReportedMs(const QByteArray &output, const QByteArray &key, double *ms)
+{
     for (const QByteArray &line : output.split('\n')) {
         const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() != 2 || parts[0] != "first-frame-ms")
+        if (parts.size() != 2 || parts[0] != key)
             continue;
         bool ok = false;
         const double value = parts[1].toDouble(&ok);
@@ -79,15 +84,55 @@ QStringList withPlatform(QStringList environment, const QString &platform, const
     return environment;
 }
 
-VirtualDisplay::~VirtualDisplay()
+void endProcess(QProcess &process, int graceMs)
 {
-    if (m_server && m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(3000)) {
-            m_server->kill();
-            m_server->waitForFinished(3000);
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(graceMs)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+std::vector<MeasuredPlatform> platformsToMeasure(const QString &list, const QStringList &environment,
+                                                 VirtualDisplay &xvfb, QString *error, int *status)
+{
+    std::vector<MeasuredPlatform> platforms;
+    for (const QString &name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("offscreen")) {
+            platforms.push_back({name, withPlatform(environment, name), {}});
+        } else if (name == QLatin1String("xcb")) {
+            if (xvfb.start()) {
+                platforms.push_back({name, withPlatform(environment, name, xvfb.display()),
+                                     QStringLiteral("Xvfb %1 started for this run").arg(xvfb.display())});
+            } else if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+                const QString display = qEnvironmentVariable("DISPLAY");
+                platforms.push_back({name, withPlatform(environment, name, display),
+                                     QStringLiteral("DISPLAY %1 (%2)").arg(display, xvfb.error())});
+            } else {
+                *error = QStringLiteral("no X display for xcb: %1 (or run with --platforms offscreen)")
+                             .arg(xvfb.error());
+                *status = 1;
+                return {};
+            }
+        } else {
+            *error = QStringLiteral("no platform '%1' (offscreen, xcb)").arg(name);
+            *status = 2;
+            return {};
         }
     }
+    if (platforms.empty()) {
+        *error = QStringLiteral("no platform to measure");
+        *status = 2;
+    }
+    return platforms;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server)
+        endProcess(*m_server);
 }
 
 bool VirtualDisplay::start(int timeoutMs)

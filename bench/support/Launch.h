@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -21,6 +22,8 @@ LaunchResult launchToFirstFrame(const QString &program, QStringList environment,
 
 // Reads "first-frame-ms <n>" from a program's output; false when absent or not a number.
 bool parseFirstFrame(const QByteArray &output, double *ms);
+// The same for any "<key> <n>" line of a program's report.
+bool parseReportedMs(const QByteArray &output, const QByteArray &key, double *ms);
 
 // The instructions a program executes from its start (the dynamic loader included) to its first
 // frame, counted by valgrind's callgrind: steady where times move with the machine's load.
@@ -62,5 +65,22 @@ private:
     QString m_display;
     QString m_error;
 };
+
+// Ends a started helper program: asked to end, then killed when it does not within `graceMs`.
+void endProcess(QProcess &process, int graceMs = 3000);
+
+// A platform the programs are started on, with the environment they get there.
+struct MeasuredPlatform
+{
+    QString name;            // "offscreen" or "xcb"
+    QStringList environment; // `environment` of platformsToMeasure() for this platform
+    QString note;            // where the X display came from, for the report
+};
+
+// The platforms of a comma-separated list ("offscreen,xcb"), each with `environment` made for it; xcb
+// runs on `xvfb`, started here, or on DISPLAY where Xvfb is missing. Empty, with `error` and
+// `status` (1: no X display, 2: a name that is no platform), when one of them cannot be measured.
+std::vector<MeasuredPlatform> platformsToMeasure(const QString &list, const QStringList &environment,
+                                                 VirtualDisplay &xvfb, QString *error, int *status);
 
 } // namespace bench

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 class FirstFrameProbe : public QObject
 {
@@ -21,6 +22,18 @@ public:
     using QObject::QObject;
 
     static bool requested() { return qEnvironmentVariableIsSet("ZOV_EXIT_AFTER_FIRST_FRAME"); }
+
+    // Milliseconds from ZOV_LAUNCH_MONOTONIC_NS to now, on the launcher's clock.
+    static double msSinceLaunch()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double launched = qEnvironmentVariable("ZOV_LAUNCH_MONOTONIC_NS").toDouble();
+        return (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - launched) / 1e6;
+    }
+
+    // Instead of quitting after the report, `then` runs (a benchmark that goes on measuring).
+    void setAfterReport(std::function<void()> then) { m_then = std::move(then); }
 
     void watch(QObject *widget)
     {
@@ -59,15 +72,16 @@ private:
     {
         m_done = true;
         QCoreApplication::instance()->removeEventFilter(this);
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const double launched = qEnvironmentVariable("ZOV_LAUNCH_MONOTONIC_NS").toDouble();
-        std::printf("first-frame-ms %.2f\n", (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - launched) / 1e6);
+        std::printf("first-frame-ms %.2f\n", msSinceLaunch());
         std::fflush(stdout);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        if (m_then)
+            m_then();
+        else
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
 
     QSet<QObject *> m_waiting;
+    std::function<void()> m_then;
     bool m_inWindowEvent = false;
     bool m_done = false;
 };

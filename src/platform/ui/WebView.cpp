@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -163,44 +164,223 @@ private:
     bool m_replaying = false;
 };
 
-// Where no engine can be loaded: loads nothing and says so, so a screen takes its failure path.
-class NoEngineWebView final : public WebView
+// The browser engine, started once per process in two steps, when the first view is given a page.
+// Its library (the browser and the parts of the toolkit it brings: well over a hundred megabytes of
+// code to map and link) is loaded on a thread of its own, so the window goes on painting meanwhile
+// (the screen that asked shows its frame without the page); the engine itself then starts on the
+// main thread, where the toolkit wants it, after the frames already waiting. Null where it cannot
+// be loaded or started.
+class EngineStart : public QObject
 {
 public:
-    explicit NoEngineWebView(QWidget *parent) : WebView(parent) {}
+    using Ready = std::function<void(WebEngine::Engine *engine)>;
 
-    void load(const QUrl &url) override { fail(url); }
-    QUrl url() const override { return m_url; }
-    QString title() const override { return {}; }
-    void setHtml(const QString &, const QUrl &baseUrl) override { fail(baseUrl); }
-    bool canGoBack() const override { return false; }
-    void back() override {}
-    void runJavaScript(const QString &, std::function<void(const QVariant &)> done) override
+    static EngineStart &shared()
     {
-        if (done)
-            QTimer::singleShot(0, this, [done] { done(QVariant()); });
+        static auto *start = new EngineStart(QCoreApplication::instance());
+        return *start;
     }
-    void setBridge(QObject *, std::function<bool(const QUrl &)>, std::function<QString(const QUrl &)>) override {}
-    void clearBridge() override {}
+
+    bool isStarted() const { return m_state == State::Ready; }
+    bool isOver() const { return m_state == State::Ready || m_state == State::Failed; }
+    WebEngine::Engine *engine() const { return m_engine; }
+
+    // `ready` runs on the main thread once the engine has started or failed, unless `context` has
+    // gone by then. Starts loading the engine when nothing has yet.
+    void whenReady(QObject *context, Ready ready)
+    {
+        if (isOver()) {
+            QTimer::singleShot(0, context, [this, ready = std::move(ready)] { ready(m_engine); });
+            return;
+        }
+        m_waiting.append({QPointer<QObject>(context), std::move(ready)});
+        if (m_state == State::Idle)
+            loadLibrary();
+    }
+
+protected:
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() == LibraryLoaded::type())
+            start(static_cast<LibraryLoaded *>(event)->error);
+    }
 
 private:
-    void fail(const QUrl &url)
+    enum class State { Idle, Loading, Ready, Failed };
+    struct LibraryLoaded : QEvent
     {
-        m_url = url;
-        QTimer::singleShot(0, this, [this] {
-            emit loadStarted();
-            emit loadFinished(false);
-        });
+        explicit LibraryLoaded(QString loadError) : QEvent(type()), error(std::move(loadError)) {}
+        static QEvent::Type type()
+        {
+            static const auto registered = QEvent::Type(QEvent::registerEventType());
+            return registered;
+        }
+        QString error;
+    };
+    struct Waiting
+    {
+        QPointer<QObject> context;
+        Ready ready;
+    };
+
+    using QObject::QObject;
+
+    static QString path()
+    {
+        return qEnvironmentVariableIsSet("ZOV_WEBENGINE_PLUGIN") ? qEnvironmentVariable("ZOV_WEBENGINE_PLUGIN")
+                                                                 : QStringLiteral(ZOV_WEBENGINE_PLUGIN_PATH);
     }
-    QUrl m_url;
+
+    void loadLibrary()
+    {
+        m_state = State::Loading;
+        QPointer<EngineStart> self(this);
+        m_loader = QThread::create([self, path = path()] {
+            // Loaded here and kept: the main thread's own load below finds it in the process.
+            QLibrary library(path);
+            const bool loaded = library.load();
+            const QString error = loaded ? QString() : library.errorString();
+            // After any frame already waiting to be painted (those are posted at low priority too):
+            // the engine's start holds the main thread for a while.
+            if (self)
+                QCoreApplication::postEvent(self, new LibraryLoaded(error), Qt::LowEventPriority - 1);
+        });
+        m_loader->setObjectName(QStringLiteral("web engine loader"));
+        // The process does not end while the loader is still in the dynamic loader.
+        qAddPostRoutine([] {
+            if (QThread *loader = shared().m_loader) {
+                loader->wait();
+                delete loader;
+                shared().m_loader = nullptr;
+            }
+        });
+        m_loader->start(QThread::LowPriority);
+    }
+
+    void start(const QString &loadError)
+    {
+        m_loader->wait();
+        delete m_loader;
+        m_loader = nullptr;
+        QLibrary library(path());
+        const auto entry = loadError.isEmpty()
+                               ? reinterpret_cast<WebEngine::EntryPoint>(library.resolve(WebEngine::entryPointName))
+                               : nullptr;
+        m_engine = entry ? entry() : nullptr;
+        if (!m_engine) {
+            qWarning("web view: the browser engine could not be loaded from %s (%s); pages will not load",
+                     qPrintable(path()),
+                     qPrintable(entry ? QStringLiteral("it did not start")
+                                      : (loadError.isEmpty() ? library.errorString() : loadError)));
+        } else if (NetworkStack *stack = NetworkModule::stack()) {
+            // The engine keeps cookies of its own: it follows the application's store from now on.
+            WebEngine::Engine *engine = m_engine;
+            stack->followCookies(nullptr, [engine](const QNetworkCookie &cookie, bool present) {
+                if (present)
+                    engine->setCookie(cookie);
+                else
+                    engine->deleteCookie(cookie);
+            });
+        }
+        m_state = m_engine ? State::Ready : State::Failed;
+        const QList<Waiting> waiting = std::exchange(m_waiting, {});
+        for (const Waiting &w : waiting)
+            if (w.context)
+                w.ready(m_engine);
+    }
+
+    State m_state = State::Idle;
+    WebEngine::Engine *m_engine = nullptr;
+    QThread *m_loader = nullptr;
+    QList<Waiting> m_waiting;
 };
 
-// A view over a page of the engine plugin.
+// A view over a page of the engine plugin. The page is made when the view is first given
+// something to show: at once when the engine is running, else once it has started. Until then the
+// view keeps what it was given (the last address or document, the bridge, content-only) and hands
+// it to the page. Where the engine cannot start, every load fails, so a screen takes its failure
+// path.
 class EngineWebView final : public WebView
 {
 public:
-    EngineWebView(WebEngine::Engine &engine, QWidget *parent) : WebView(parent)
+    explicit EngineWebView(QWidget *parent) : WebView(parent) {}
+
+    void load(const QUrl &url) override
     {
+        if (m_page || makePage()) {
+            m_page->load(url);
+            return;
+        }
+        m_pendingUrl = url;
+        m_pending = [url](WebEngine::Page &page) { page.load(url); };
+        waitForEngine();
+    }
+    QUrl url() const override { return m_page ? m_page->url() : m_pendingUrl; }
+    QString title() const override { return m_page ? m_page->title() : QString(); }
+    void setHtml(const QString &html, const QUrl &baseUrl) override
+    {
+        if (m_page || makePage()) {
+            m_page->setHtml(html, baseUrl);
+            return;
+        }
+        m_pendingUrl = baseUrl;
+        m_pending = [html, baseUrl](WebEngine::Page &page) { page.setHtml(html, baseUrl); };
+        waitForEngine();
+    }
+    bool canGoBack() const override { return m_page && m_page->canGoBack(); }
+    void back() override
+    {
+        if (m_page)
+            m_page->back();
+    }
+    void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override
+    {
+        if (m_page) {
+            m_page->runJavaScript(script, std::move(done));
+        } else if (done) {
+            // No document yet: nothing ran.
+            QTimer::singleShot(0, this, [done] { done(QVariant()); });
+        }
+    }
+    void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
+                   std::function<QString(const QUrl &)> bootstrap) override
+    {
+        if (m_page) {
+            m_page->setBridge(object, std::move(allowed), std::move(bootstrap));
+            return;
+        }
+        m_bridge = object;
+        m_bridgeAllowed = std::move(allowed);
+        m_bridgeBootstrap = std::move(bootstrap);
+    }
+    void clearBridge() override
+    {
+        if (m_page)
+            m_page->clearBridge();
+        m_bridge.clear();
+        m_bridgeAllowed = {};
+        m_bridgeBootstrap = {};
+    }
+    void setContentOnly(bool on) override
+    {
+        WebView::setContentOnly(on);
+        if (m_page)
+            m_page->setContentOnly(on);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_page)
+            m_page->widget()->setGeometry(rect());
+    }
+
+private:
+    // The page, when the engine runs; false when it does not (yet).
+    bool makePage()
+    {
+        if (!EngineStart::shared().isStarted())
+            return false;
         WebEngine::PageEvents events;
         events.started = [this] { emit loadStarted(); };
         events.progress = [this](int percent) { emit loadProgress(percent); };
@@ -210,65 +390,56 @@ public:
         events.externalLink = [](const QUrl &url) { WebView::openExternally(url); };
         events.navigation = [this](const QUrl &url, Navigation kind) { return acceptsNavigation(url, kind); };
         // The page's widget is our child: it and the page go with this view.
-        m_page = engine.createPage(this, std::move(events));
+        m_page = EngineStart::shared().engine()->createPage(this, std::move(events));
+        m_page->widget()->setGeometry(rect());
+        m_page->widget()->show();
+        if (isContentOnly())
+            m_page->setContentOnly(true);
+        if (m_bridge)
+            m_page->setBridge(m_bridge, std::move(m_bridgeAllowed), std::move(m_bridgeBootstrap));
+        m_bridge.clear();
+        return true;
     }
 
-    void load(const QUrl &url) override { m_page->load(url); }
-    QUrl url() const override { return m_page->url(); }
-    QString title() const override { return m_page->title(); }
-    void setHtml(const QString &html, const QUrl &baseUrl) override { m_page->setHtml(html, baseUrl); }
-    bool canGoBack() const override { return m_page->canGoBack(); }
-    void back() override { m_page->back(); }
-    void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override
+    void waitForEngine()
     {
-        m_page->runJavaScript(script, std::move(done));
-    }
-    void setBridge(QObject *object, std::function<bool(const QUrl &)> allowed,
-                   std::function<QString(const QUrl &)> bootstrap) override
-    {
-        m_page->setBridge(object, std::move(allowed), std::move(bootstrap));
-    }
-    void clearBridge() override { m_page->clearBridge(); }
-    void setContentOnly(bool on) override
-    {
-        WebView::setContentOnly(on);
-        m_page->setContentOnly(on);
+        if (EngineStart::shared().isOver()) {
+            fail();
+            return;
+        }
+        if (std::exchange(m_asked, true))
+            return;
+        EngineStart::shared().whenReady(this, [this](WebEngine::Engine *engine) {
+            const std::function<void(WebEngine::Page &)> pending = std::exchange(m_pending, {});
+            if (!pending)
+                return;
+            if (!engine || !makePage()) {
+                fail();
+                return;
+            }
+            // What the view was last given, now for the page.
+            pending(*m_page);
+        });
     }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { m_page->widget()->setGeometry(rect()); }
+    // As a page that could not load: started, then finished without success.
+    void fail()
+    {
+        m_pending = {};
+        QTimer::singleShot(0, this, [this] {
+            emit loadStarted();
+            emit loadFinished(false);
+        });
+    }
 
-private:
-    WebEngine::Page *m_page;
+    WebEngine::Page *m_page = nullptr;
+    std::function<void(WebEngine::Page &)> m_pending; // the last load or document given before the page
+    QUrl m_pendingUrl;
+    QPointer<QObject> m_bridge;
+    std::function<bool(const QUrl &)> m_bridgeAllowed;
+    std::function<QString(const QUrl &)> m_bridgeBootstrap;
+    bool m_asked = false;
 };
-
-// The engine, loaded at the first call and kept; null where it cannot be loaded.
-WebEngine::Engine *engine()
-{
-    static WebEngine::Engine *loaded = [] () -> WebEngine::Engine * {
-        const QString path = qEnvironmentVariableIsSet("ZOV_WEBENGINE_PLUGIN") ? qEnvironmentVariable("ZOV_WEBENGINE_PLUGIN")
-                                                                              : QStringLiteral(ZOV_WEBENGINE_PLUGIN_PATH);
-        QLibrary library(path);
-        const auto entry = reinterpret_cast<WebEngine::EntryPoint>(library.resolve(WebEngine::entryPointName));
-        WebEngine::Engine *engine = entry ? entry() : nullptr;
-        if (!engine) {
-            qWarning("web view: the browser engine could not be loaded from %s (%s); pages will not load",
-                     qPrintable(path), qPrintable(entry ? QStringLiteral("it did not start") : library.errorString()));
-            return nullptr;
-        }
-        // The engine keeps cookies of its own: it follows the application's store from now on.
-        if (NetworkStack *stack = NetworkModule::stack()) {
-            stack->followCookies(nullptr, [engine](const QNetworkCookie &cookie, bool present) {
-                if (present)
-                    engine->setCookie(cookie);
-                else
-                    engine->deleteCookie(cookie);
-            });
-        }
-        return engine;
-    }();
-    return loaded;
-}
 
 WebView::Factory &installedFactory()
 {
@@ -319,7 +490,10 @@ WebView *WebView::create(QWidget *parent)
     if (installedFactory())
         if (WebView *view = installedFactory()(parent))
             return view;
-    if (WebEngine::Engine *loaded = engine())
-        return new EngineWebView(*loaded, parent);
-    return new NoEngineWebView(parent);
+    return new EngineWebView(parent);
+}
+
+bool WebView::engineStarted()
+{
+    return EngineStart::shared().isStarted();
 }

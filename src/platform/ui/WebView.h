@@ -10,15 +10,20 @@
 
 // The platform's web view. The browser engine behind it is large (linked into the application it
 // doubles the instructions and memory of the bare window's start), so it lives in a plugin that is
-// loaded when the first page opens; until then, and where the plugin cannot be loaded, nothing of
-// it is in the process. Tests install a factory of their own to drive pages without an engine.
+// loaded when the first page opens, off the main thread, and started after the frames waiting to be
+// painted; until then, and
+// where the plugin cannot be loaded, nothing of it is in the process. Tests install a factory of
+// their own to drive pages without an engine.
 class WebView : public QWidget
 {
     Q_OBJECT
 public:
     // Makes a web view as a child of `parent`: the installed factory's, else the engine plugin's,
-    // else a view that loads nothing and reports every load as failed. Never null.
+    // whose every load fails where the engine cannot be loaded. Never null, and never waits for the
+    // engine: the first view given a page to show starts it, and shows the page once it runs.
     static WebView *create(QWidget *parent);
+    // Whether the browser engine runs in this process.
+    static bool engineStarted();
     using Factory = std::function<WebView *(QWidget *parent)>;
     // Replaces the way views are made (tests); an empty factory restores the engine.
     static void setFactory(Factory factory);

@@ -5,9 +5,8 @@
 #include "platform/ui/WebEngineInterface.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
+#include <QQuickWindow>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -102,30 +101,45 @@ private:
     QWebEngineProfile *m_profile;
 };
 
-// Chromium refuses to run as root with its sandbox, and has no GPU to use offscreen.
+// Adds `flag` to the engine's command line (read from the environment when it starts), unless the
+// user's own flags already say something of it.
+void addChromiumFlag(const QByteArray &flag)
+{
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray name = flag.left(flag.indexOf('=') < 0 ? flag.size() : flag.indexOf('='));
+    if (!flags.contains(name))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + ' ' + flag).trimmed());
+}
+
 void prepareChromium()
 {
+    // Chromium refuses to run as root with its sandbox.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qInfo("web engine: running as root, so without Chromium's sandbox");
     }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--disable-gpu"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
-    }
-    // The engine expects the global share context that QGuiApplication makes at its start when
-    // asked to (Qt::AA_ShareOpenGLContexts). Asking there would make an OpenGL context at every
-    // start of the application, pages or not: it is made here, when the first page opens.
-    if (!QOpenGLContext::globalShareContext()) {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        auto *context = new QOpenGLContext(QCoreApplication::instance());
-        context->setFormat(QSurfaceFormat::defaultFormat());
-        context->create();
-        qt_gl_set_global_share_context(context);
-    }
+    // The shop's pages are simple documents: drawn in software they look the same, and the
+    // application's window stays a plain raster window. With OpenGL, the first page turned the
+    // whole window into an OpenGL one (black until the engine had started, seconds on a first
+    // start) and loaded the graphics driver into the process (about 40 MB more).
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    addChromiumFlag("--disable-gpu");
+    // The engine still reads the format of the context OpenGL contexts share with when it starts
+    // (and fails without one): it gets a context that is never created, so no driver is loaded.
+    if (!QOpenGLContext::globalShareContext())
+        qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
+    // It also asks whether OpenGL may be used from other threads, which on X makes a trial context
+    // and so loads the driver after all (over 40 MB with a software one). Drawing in software, it
+    // has no use for the answer: the platform answers without the trial.
+    if (qEnvironmentVariableIsEmpty("QT_OPENGL_NO_SANITY_CHECK"))
+        qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
+    // All the shop's pages (the home's channel and module, pages opened from them) in one renderer
+    // process: each page of its own would start a renderer of its own.
+    addChromiumFlag("--process-per-site");
+    // No zygote of its own for the helpers that run outside the sandbox: with the network and the
+    // drawing in this process there are none to fork, and it held about 8 MB of its own.
+    addChromiumFlag("--no-unsandboxed-zygote");
 }
-
 } // namespace
 
 extern "C" Q_DECL_EXPORT WebEngine::Engine *zovWebEngine()
