@@ -665,8 +665,10 @@ private slots:
                                                         : FakeReply::envelope(json(QStringLiteral("{'status':'%1'}").arg(status))));
         TestSupport::ScreenFixture fixture;
         auto *cashier = fixture.push(newCashier());
+        // A fresh cashier takes the tap; on a loaded machine "/pay" may take longer than QTRY's 5 s.
+        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Idle);
         tap(cashier, CashierViewController::AlipayRow);
-        QTRY_VERIFY(services.alipay().hasPendingPayment());
+        QTRY_VERIFY_WITH_TIMEOUT(services.alipay().hasPendingPayment(), 20000);
         tap(cashier, CashierViewController::UnionPayRow);
         if (whileRequesting)
             QVERIFY(m_server.waitForRequest("/pay", 5000, 2));
