@@ -63,24 +63,14 @@ void HomeIndexActivityViewController::sessionChanged()
 
 bool HomeIndexActivityViewController::acceptNavigation(const QUrl &url, WebView::Navigation kind)
 {
-    switch (kind) {
-    case WebView::Navigation::Load:
-        if (!m_isLoad)
-            return false;
-        m_isLoad = false;
-        return true;
-    case WebView::Navigation::Redirect:
-        return true;
-    case WebView::Navigation::LinkClicked: {
+    if (const std::optional<bool> own = RecommendH5Cell::ownNavigation(kind, m_isLoad))
+        return *own;
+    if (kind == WebView::Navigation::LinkClicked) {
         // Only a link the member followed opens a page; it keeps its path and query.
         const QString path = RecommendH5Cell::linkPath(url);
         NavigationController *nav = navigationController();
         if (!path.isEmpty() && nav)
             nav->pushViewController(new ZOVWebViewController(path, 0), true);
-        return false;
-    }
-    case WebView::Navigation::Other:
-        break;
     }
     return false;
 }

@@ -62,28 +62,36 @@ void RecommendH5Cell::setData(const QList<RecommendModuleModelPtr> &data)
     m_webView->load(*address);
 }
 
-bool RecommendH5Cell::acceptNavigation(const QUrl &url, WebView::Navigation kind)
+std::optional<bool> RecommendH5Cell::ownNavigation(WebView::Navigation kind, bool &ownLoad)
 {
     switch (kind) {
     case WebView::Navigation::Load:
         // The page's own load; any other load() is not ours.
-        if (!m_isLoad)
+        if (!ownLoad)
             return false;
-        m_isLoad = false;
+        ownLoad = false;
         return true;
     case WebView::Navigation::Redirect:
         // Only the page's own load gets this far, so this is where its server sends it.
         return true;
     case WebView::Navigation::LinkClicked:
+    case WebView::Navigation::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool RecommendH5Cell::acceptNavigation(const QUrl &url, WebView::Navigation kind)
+{
+    if (const std::optional<bool> own = ownNavigation(kind, m_isLoad))
+        return *own;
+    if (kind == WebView::Navigation::LinkClicked) {
         // The member followed a link: it opens as a page of its own, this one stays.
         if (RecommendH5CellDelegate *d = m_h5Delegate.get()) {
             const QString path = linkPath(url);
             if (!path.isEmpty() && !data().isEmpty())
                 d->goToWebViewUrl(path, data().first());
         }
-        return false;
-    case WebView::Navigation::Other:
-        break;
     }
     // A script's navigation, a form, history or a reload leave the module as it is.
     return false;

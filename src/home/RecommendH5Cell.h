@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class ZOVJsObjCModel;
 
@@ -49,6 +50,11 @@ public:
     // What a followed link hands on: the path and query of a page of the mobile web site, without
     // the token and source that opening it adds again; empty for any other address.
     static QString linkPath(const QUrl &url);
+
+    // What both home pages decide alike about their page's own navigations: the load they started
+    // passes once (clearing `ownLoad`), and so does where its server redirects it; nullopt for a
+    // followed link or anything else, which each page decides for itself.
+    static std::optional<bool> ownNavigation(WebView::Navigation kind, bool &ownLoad);
 
 private:
     bool acceptNavigation(const QUrl &url, WebView::Navigation kind);
