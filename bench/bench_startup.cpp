@@ -112,31 +112,17 @@ int main(int argc, char *argv[])
     const QStringList environment = profile.environment();
 
     bench::VirtualDisplay xvfb;
+    QString error;
+    int status = 0;
     std::vector<Platform> platforms;
-    for (const QString &name : parser.value(platformsOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (name == QLatin1String("offscreen")) {
-            platforms.push_back({name, 1.3, bench::withPlatform(environment, name), {}});
-        } else if (name == QLatin1String("xcb")) {
-            if (xvfb.start()) {
-                platforms.push_back({name, 1.1, bench::withPlatform(environment, name, xvfb.display()),
-                                     QStringLiteral("Xvfb %1 started for this run").arg(xvfb.display())});
-            } else if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-                const QString display = qEnvironmentVariable("DISPLAY");
-                platforms.push_back({name, 1.1, bench::withPlatform(environment, name, display),
-                                     QStringLiteral("DISPLAY %1 (%2)").arg(display, xvfb.error())});
-            } else {
-                std::fprintf(stderr, "bench_startup: no X display for xcb: %s (or run with --platforms offscreen)\n",
-                             qPrintable(xvfb.error()));
-                return 1;
-            }
-        } else {
-            std::fprintf(stderr, "bench_startup: no platform '%s' (offscreen, xcb)\n", qPrintable(name));
-            return 2;
-        }
+    for (bench::MeasuredPlatform &measured :
+         bench::platformsToMeasure(parser.value(platformsOption), environment, xvfb, &error, &status)) {
+        const double goal = measured.name == QLatin1String("xcb") ? 1.1 : 1.3;
+        platforms.push_back({measured.name, goal, std::move(measured.environment), std::move(measured.note)});
     }
-    if (platforms.empty()) {
-        std::fprintf(stderr, "bench_startup: no platform to measure\n");
-        return 2;
+    if (status != 0) {
+        std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
+        return status;
     }
 
     const Subject subjects[] = {{QStringLiteral("floor (bare window)"), parser.value(floorOption)},
