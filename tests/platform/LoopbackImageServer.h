@@ -48,6 +48,8 @@ public:
     }
     void setReply(const QString &path, const Reply &reply) { m_replies[path] = reply; }
     int hits(const QString &path) const { return m_hits.value(path); }
+    // Held requests of `path` whose client closed the connection before they were answered.
+    int abandoned(const QString &path) const { return m_abandoned.value(path); }
 
     // Answers every held request of `path`.
     void release(const QString &path)
@@ -63,7 +65,17 @@ public:
 private:
     void serve(QTcpSocket *socket)
     {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            // A held request whose client hung up before the answer: the client gave up on it.
+            for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+                if (it.value() == socket) {
+                    ++m_abandoned[it.key()];
+                    m_held.erase(it);
+                    break;
+                }
+            }
+            socket->deleteLater();
+        });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine() || socket->property("seen").toBool())
                 return;
@@ -92,6 +104,7 @@ private:
     QTcpServer m_server;
     QMap<QString, Reply> m_replies;
     QMap<QString, int> m_hits;
+    QMap<QString, int> m_abandoned;
     QMultiMap<QString, QPointer<QTcpSocket>> m_held;
 };
 

@@ -234,9 +234,10 @@ private slots:
         const auto outcome = start(*m_loader, m_server.url("/teardown.png"));
         QTRY_COMPARE(m_server.hits("/teardown.png"), 1);
         m_loader.reset();
+        // The download stops with the loader: its connection closes before any answer, so
+        // nothing of it is left running on to the application's exit.
+        QTRY_COMPARE(m_server.abandoned("/teardown.png"), 1);
         m_server.release("/teardown.png");
-        // With the loader its network replies are gone: only a call already queued could still
-        // arrive, and the queue is emptied here.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCOMPARE(outcome->calls, 0);

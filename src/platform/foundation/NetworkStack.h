@@ -57,7 +57,8 @@ public:
     virtual std::unique_ptr<NetworkConnection> connection(NetworkConnection::Events events) = 0;
 
     // --- downloads: a GET (redirects followed) whose answer comes to done from the event loop,
-    // never after context is gone; ok only for a whole answer of status 2xx. Sends no cookies.
+    // never after context is gone (its going stops the transfer); ok only for a whole answer of
+    // status 2xx. Sends no cookies.
     using Downloaded = std::function<void(bool ok, const QByteArray &body)>;
     virtual void download(const QUrl &url, int timeoutMs, QObject *context, Downloaded done) = 0;
 

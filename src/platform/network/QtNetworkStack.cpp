@@ -114,6 +114,10 @@ void QtNetworkStack::download(const QUrl &url, int timeoutMs, QObject *context, 
                                          && (!status.isValid() || (status.toInt() >= 200 && status.toInt() < 300));
                          done(ok, ok ? reply->readAll() : QByteArray());
                      });
+    // Nobody waits for the answer any more: the transfer stops now rather than running on to its
+    // end (or past the application's exit) with its connection held.
+    if (bound)
+        QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
 }
 
 QByteArray QtNetworkStack::cookieHeader(const QUrl &url)
