@@ -8,25 +8,20 @@
 #include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
-#include "core/ZOVWebViewController.h"
-#include "home/HomeActivityCardView.h"
 #include "home/HomeIndexActivityViewController.h"
 #include "home/RecommendModuleModel.h"
 #include "home/RecommendViewController.h"
-#include "platform/foundation/ImageLoader.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarController.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -37,14 +32,6 @@ namespace {
 const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 constexpr int kStripHeight = 35;
 constexpr QColor kGrey{89, 89, 89};
-
-void fill(QWidget *w, const QColor &color)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-}
 
 // The bar's search field: a white pill with the text 10 points in. The bar's controls paint
 // themselves instead of taking style sheets: each style sheet gave its widget a style of its own
@@ -131,16 +118,16 @@ void NavTitleView::setScale(qreal scale)
 
 // ---- NewHomeViewController
 
-NewHomeViewController::NewHomeViewController(QObject *parent) : BaseViewController(parent)
+NewHomeViewController::NewHomeViewController(QObject *parent)
+    : BaseViewController(parent), m_activityPopup(new HomeActivityPopup(this))
 {
 }
 
 NewHomeViewController::~NewHomeViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    // A forced card lives on the tab bar controller's view, which may outlive this screen.
-    delete m_activityView.data();
-    delete m_blackBgView.data();
+    // Its forced card lives on the tab bar controller's view, which may outlive this screen.
+    delete m_activityPopup;
 }
 
 SearchViewController *NewHomeViewController::searchViewController()
@@ -157,11 +144,11 @@ void NewHomeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     const int W = Screen::width(), H = Screen::height();
-    fill(view(), Palette::background);
+    Background::fill(view(), Palette::background);
 
     m_navigationView = new QWidget(view());
     m_navigationView->setGeometry(0, 0, W, 64);
-    fill(m_navigationView, Palette::accent);
+    Background::fill(m_navigationView, Palette::accent);
     m_leftLogo = new ImageView(m_navigationView);
     m_leftLogo->setGeometry(16, 28, 50, 27);
     m_leftLogo->setImageNamed(QStringLiteral("nav_log"));
@@ -208,7 +195,7 @@ void NewHomeViewController::viewDidLoad()
     m_smallScrollView->setShowsVerticalScrollIndicator(false);
     auto *line = new QWidget(view());
     line->setGeometry(0, 64 + kStripHeight, W, 1);
-    fill(line, Palette::separator);
+    Background::fill(line, Palette::separator);
 
     m_bigScrollView = new ScrollView(view());
     m_bigScrollView->setGeometry(0, 64 + kStripHeight + 1, W, int(H - 64 - 49 - kStripHeight - 0.5));
@@ -359,8 +346,7 @@ void NewHomeViewController::buildChannels()
             recommend->setNewHomeVC(this);
             // Every load of the channel, successful or not, asks for the pop-up until one came.
             recommend->setDidRequestFinish([this] {
-                if (!m_activityDic)
-                    isActivity();
+                m_activityPopup->ask();
             });
             child = recommend;
         } else if (type == QStringLiteral("活动")) {
@@ -379,8 +365,8 @@ void NewHomeViewController::buildChannels()
     m_titles.first()->setScale(1);
     updateRightButtons();
     // The activity page loads no recommendation first: the pop-up is asked for at once.
-    if (qobject_cast<HomeIndexActivityViewController *>(m_channels.first().data()) && !m_activityDic)
-        isActivity();
+    if (qobject_cast<HomeIndexActivityViewController *>(m_channels.first().data()))
+        m_activityPopup->ask();
 }
 
 void NewHomeViewController::showPage(int index)
@@ -505,11 +491,6 @@ void NewHomeViewController::shaixuan()
 
 bool NewHomeViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_coveredTabBar.data() && (event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show)
-        && m_blackBgView && m_activityView) {
-        m_blackBgView->raise();
-        m_activityView->raise();
-    }
     // Compared as a plain object: the bar may be halfway through its destruction here.
     const bool fromBar = watched == static_cast<const QObject *>(m_searchBarObject);
     if (fromBar && event->type() == QEvent::FocusIn && !m_searching) {
@@ -603,140 +584,4 @@ void NewHomeViewController::failRequestAgain()
     BaseViewController::failRequestAgain();
     showHUD();
     requestTopCategory();
-}
-
-// ---- The activity pop-up
-
-void NewHomeViewController::isActivity()
-{
-    if (m_activityDic)
-        return;
-    QPointer<NewHomeViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/activity")), {}, this,
-        [self](const QJsonValue &reply) {
-            if (self)
-                self->activityReplied(reply);
-        },
-        [] {});
-}
-
-void NewHomeViewController::activityReplied(const QJsonValue &reply)
-{
-    // Two loads may have asked before either answer came: the first entry is the only one.
-    if (m_activityDic)
-        return;
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    const QJsonArray list = envelope.msg.toArray();
-    if (!envelope.ok || list.isEmpty() || !list.first().isObject())
-        return;
-    const QJsonObject entry = list.first().toObject();
-    m_activityDic = entry;
-    auto share = std::make_shared<RecommendModuleModel>();
-    share->setShareSource(RecommendModuleModel::readShareSource(entry));
-    m_flipActivityModel = share;
-    // Without a picture there is nothing to show; the page is not pushed unasked.
-    if (Json::string(entry, QStringLiteral("pic_url")).isEmpty())
-        return;
-    initAcitivityUI();
-}
-
-bool NewHomeViewController::isHomeTabSelected(TabBarController *tabs) const
-{
-    ViewController *selected = tabs->selectedViewController();
-    for (const QObject *p = this; p; p = p->parent())
-        if (p == selected)
-            return true;
-    return false;
-}
-
-void NewHomeViewController::initAcitivityUI()
-{
-    if (!m_activityDic || m_activityBuilt || !isViewLoaded())
-        return;
-    const QJsonObject &entry = *m_activityDic;
-    const bool forced = Json::integer(entry, QStringLiteral("forceopen")) == 1;
-    TabBarController *tabs = tabBarController();
-    m_activityBuilt = true;
-    if (tabs && !isHomeTabSelected(tabs) && !forced)
-        return;
-
-    // A forced card covers every tab and the tab bar; another one only the home.
-    QWidget *host = forced && tabs ? tabs->view() : view();
-    const QSize cover = tabs ? tabs->view()->size() : host->size();
-    auto *dim = new QWidget(host);
-    dim->setObjectName(QStringLiteral("activityDimming"));
-    dim->setGeometry(QRect(QPoint(0, 0), cover));
-    fill(dim, QColor(0, 0, 0, 64));
-    dim->hide();
-    const QRect frame((Screen::width() - 250) / 2, (Screen::height() - 300) / 2, 250, 300);
-    auto *card = new HomeActivityCardView(frame, !forced, host);
-    card->hide();
-    card->setScale(0.4);
-    m_blackBgView = dim;
-    m_activityView = card;
-
-    // A forced card has no close button, but its picture still opens the page, which closes it:
-    // the member is never shut out of the application.
-    card->imageView()->setUserInteractionEnabled(true);
-    connect(card->imageView(), &ImageView::clicked, this, &NewHomeViewController::goAcitivity);
-    if (QPushButton *close = card->closeButton())
-        connect(close, &QPushButton::clicked, this, &NewHomeViewController::delAcitivityWindow);
-    if (forced && tabs) {
-        // The tab bar raises itself when tabs change or screens are pushed; the card stays over it.
-        m_coveredTabBar = tabs->tabBar();
-        m_coveredTabBar->installEventFilter(this);
-    }
-
-    const QUrl address = NetWorking::defaultNetWorking().originalImageAddress(Json::string(entry, QStringLiteral("pic_url")));
-    ImageLoader::shared().load(address, card, [this](const QImage &picture, bool) { showActivityCard(picture); });
-}
-
-void NewHomeViewController::showActivityCard(const QImage &picture)
-{
-    if (!m_activityView || !m_blackBgView)
-        return;
-    // A picture that does not load shows nothing rather than opening the page unasked.
-    if (picture.isNull()) {
-        delAcitivityWindow();
-        return;
-    }
-    m_activityView->imageView()->setImage(picture);
-    m_activityView->popIn(m_blackBgView);
-}
-
-void NewHomeViewController::goAcitivity()
-{
-    if (!m_activityDic)
-        return;
-    const QString path = Json::string(*m_activityDic, QStringLiteral("activity_url"));
-    NavigationController *nav = navigationController();
-    if (!path.isEmpty() && nav) {
-        // A forced card may have been tapped over another tab: the page opens on the home tab.
-        if (TabBarController *tabs = tabBarController(); tabs && !isHomeTabSelected(tabs))
-            tabs->setSelectedIndex(tabs->viewControllers().indexOf(nav));
-        auto *page = new ZOVWebViewController(path, 0);
-        if (m_flipActivityModel)
-            page->setRecommendModuleModel(m_flipActivityModel->shareSource());
-        nav->pushViewController(page, true);
-    }
-    delAcitivityWindow();
-}
-
-void NewHomeViewController::delAcitivityWindow()
-{
-    if (!m_blackBgView)
-        return;
-    if (m_coveredTabBar)
-        m_coveredTabBar->removeEventFilter(this);
-    m_coveredTabBar.clear();
-    // Later: the tap that closes the card is still being delivered to it.
-    m_blackBgView->hide();
-    m_blackBgView->deleteLater();
-    m_blackBgView.clear();
-    if (m_activityView) {
-        m_activityView->hide();
-        m_activityView->deleteLater();
-        m_activityView.clear();
-    }
 }

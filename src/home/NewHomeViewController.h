@@ -3,9 +3,9 @@
 #include "catalogue/SearchViewController.h"
 #include "core/BaseViewController.h"
 #include "home/HomeActivityCardView.h"
+#include "home/HomeActivityPopup.h"
 #include "platform/ui/ScrollView.h"
 
-#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +18,6 @@
 
 class ImageView;
 class RecommendModuleModel;
-class TabBarController;
 
 
 // One title of the home's channel strip: grey at rest, red and full size when its channel shows.
@@ -70,22 +69,17 @@ public:
     void noNetworkRequestAgain() override;
     void failRequestAgain() override;
 
-    // The activity pop-up: a promotion card the server offers through "/activity", asked for after
-    // each load of the recommendation channel (or at once when the activity page comes first)
-    // until an entry arrives, then never again while this screen lives.
-    void isActivity();
-    // Builds the card, hidden until its picture has arrived.
-    void initAcitivityUI();
-    // A tap on the picture: opens the promoted page, then closes the card.
-    void goAcitivity();
-    // The close button: removes the card and its dimming layer.
-    void delAcitivityWindow();
-    // The entry received, or none yet.
-    const std::optional<QJsonObject> &activityDic() const { return m_activityDic; }
-    // The share data of the promoted page.
-    std::shared_ptr<const RecommendModuleModel> flipActivityModel() const { return m_flipActivityModel; }
-    QWidget *blackBgView() const { return m_blackBgView; }
-    HomeActivityCardView *activityView() const { return m_activityView; }
+    // The activity pop-up (HomeActivityPopup): asked for after each load of the recommendation
+    // channel (or at once when the activity page comes first) until an entry arrives.
+    HomeActivityPopup *activityPopup() const { return m_activityPopup; }
+    void isActivity() { m_activityPopup->ask(); }
+    void initAcitivityUI() { m_activityPopup->build(); }
+    void goAcitivity() { m_activityPopup->open(); }
+    void delAcitivityWindow() { m_activityPopup->close(); }
+    const std::optional<QJsonObject> &activityDic() const { return m_activityPopup->entry(); }
+    std::shared_ptr<const RecommendModuleModel> flipActivityModel() const { return m_activityPopup->shareModel(); }
+    QWidget *blackBgView() const { return m_activityPopup->dimming(); }
+    HomeActivityCardView *activityView() const { return m_activityPopup->card(); }
 
     void searchViewControllerShouldBeginEditing(QLineEdit *searchBar) override;
     void starSearchKeyword(const QString &keyword) override;
@@ -105,9 +99,6 @@ private:
     void settle();
     void showPage(int index);
     void updateRightButtons();
-    void activityReplied(const QJsonValue &reply);
-    void showActivityCard(const QImage &picture);
-    bool isHomeTabSelected(TabBarController *tabs) const;
 
     QList<QJsonObject> m_topCategory;
     QString m_activityPath;
@@ -128,11 +119,5 @@ private:
     bool m_searching = false;
     quint64 m_listGeneration = 0;
 
-    std::optional<QJsonObject> m_activityDic;
-    std::shared_ptr<RecommendModuleModel> m_flipActivityModel;
-    bool m_activityBuilt = false; // one card per entry, closed for good
-    QPointer<QWidget> m_blackBgView;
-    QPointer<HomeActivityCardView> m_activityView;
-    // The tab bar a forced card covers; its bar is kept under the card.
-    QPointer<QWidget> m_coveredTabBar;
+    HomeActivityPopup *m_activityPopup;
 };

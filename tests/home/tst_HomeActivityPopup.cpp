@@ -272,6 +272,24 @@ private slots:
         QCOMPARE(app.homeNav->viewControllers().size(), 1);
     }
 
+    // A forced card lives on the tab bar controller's view: when the home goes (its tab is
+    // replaced), the card and its dimming go with it and the tab bar takes taps again.
+    void homeGoneTakesItsForcedCard()
+    {
+        m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','forceopen':1,'activity_url':'/act/9'}]")));
+        Tabs app;
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        const QPointer<QWidget> card = app.home->activityView();
+        const QPointer<QWidget> dimming = app.home->blackBgView();
+        QVERIFY(app.tabBarCovered());
+        app.tabs->setViewControllers({app.otherNav});
+        QTRY_VERIFY(!app.home);
+        QVERIFY(!card);
+        QVERIFY(!dimming);
+        QVERIFY(!app.tabBarCovered());
+        QVERIFY(app.cards().isEmpty());
+    }
+
     void closeButtonClosesForGood()
     {
         m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]")));
