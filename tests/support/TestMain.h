@@ -45,7 +45,8 @@ inline QTemporaryDir &prepareEnvironment()
         app.setApplicationName(QStringLiteral("zovmarket-test"));                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         /* The tests link the network stack: no module is loaded. */                              \
-        NetworkModule::useLinked(new QtNetworkStack(&app));                                        \
+        auto *network = new QtNetworkStack(&app);                                                  \
+        NetworkModule::useLinked(network);                                                         \
         /* Pages show in a view without an engine unless a test asks for the real one. */          \
         FakeWebView::install();                                                                    \
         /* Routes open stand-ins that keep their inputs until a test defines the real screens. */  \
@@ -53,7 +54,12 @@ inline QTemporaryDir &prepareEnvironment()
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         const int result = QTest::qExec(&tc, argc, argv);                                          \
-        /* Picture loads still on their way would be reported as leaks at exit. */                 \
-        (void)QTest::qWaitFor([] { return ImageLoader::shared().loadsInFlight() == 0; }, 5000);    \
+        /* Picture loads still on their way would be reported as leaks at exit: wait for the */    \
+        /* loader and for the replies themselves, which go only when the event loop deletes them. */ \
+        if (!QTest::qWaitFor([network] {                                                           \
+                return ImageLoader::shared().loadsInFlight() == 0 && network->downloadsInFlight() == 0; \
+            }, 10000))                                                                             \
+            qWarning("exit with %d picture loads and %d downloads still running",                 \
+                     ImageLoader::shared().loadsInFlight(), network->downloadsInFlight());         \
         return result;                                                                             \
     }

@@ -91,6 +91,11 @@ QtNetworkStack::QtNetworkStack(QObject *parent) : QObject(parent) {}
 
 QtNetworkStack::~QtNetworkStack() = default;
 
+int QtNetworkStack::downloadsInFlight() const
+{
+    return m_downloads ? int(m_downloads->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly).size()) : 0;
+}
+
 std::unique_ptr<NetworkConnection> QtNetworkStack::connection(NetworkConnection::Events events)
 {
     return std::make_unique<SocketConnection>(std::move(events));

@@ -31,6 +31,10 @@ public:
     Reach reach() override;
     void followReach(QObject *context, std::function<void()> changed) override;
 
+    // Downloads whose reply still exists (running, or finished and not yet deleted): a test waits
+    // for none before it ends, so nothing of a transfer is still being taken down at exit.
+    int downloadsInFlight() const;
+
 private:
     // Made at the first download: most starts never download anything before the first frame.
     std::unique_ptr<QNetworkAccessManager> m_downloads;
