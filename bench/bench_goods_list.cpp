@@ -157,8 +157,17 @@ int main(int argc, char *argv[])
 {
     bench::Profile profile;
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The sizes' repetitions in a random order rather than one size after the other, so that a
+    // change of load during the run falls on every size alike: with the sizes one after the other,
+    // the ratio of the grid's fill at 10,000 and at 20 items moved between 1.07 and 3.43 over five
+    // runs. An explicit --benchmark_enable_random_interleaving later on the line still decides.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int argCount = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&argCount, args.data());
+    if (benchmark::ReportUnrecognizedArguments(argCount, args.data()))
         return 1;
     CollectingReporter reporter;
     {

@@ -16,11 +16,20 @@ HttpReplyReader::State HttpReplyReader::read(QByteArrayView bytes)
         m_in.remove(0, m_at);
         m_at = 0;
     }
-    m_in.append(bytes);
-    if (!m_headRead && !readHead())
-        return m_state;
-    if (m_state == State::Reading && readBody())
+    // With nothing left over from before, the piece is read where it lies, so a body of megabytes
+    // is copied once, into the reply; only what is left of the piece unread is kept, as a copy,
+    // since the piece is the caller's.
+    const bool inPlace = m_in.isEmpty();
+    if (inPlace)
+        m_in = QByteArray::fromRawData(bytes.data(), bytes.size());
+    else
+        m_in.append(bytes);
+    if ((m_headRead || readHead()) && m_state == State::Reading && readBody())
         m_state = State::Whole;
+    if (inPlace) {
+        m_in = m_state == State::Reading ? QByteArray(m_in.constData() + m_at, available()) : QByteArray();
+        m_at = 0;
+    }
     return m_state;
 }
 
@@ -88,6 +97,10 @@ bool HttpReplyReader::readHead()
             return false;
         }
         m_body = Body::Length;
+        // One buffer of the announced size (already within the limit) instead of one grown and copied
+        // piece by piece: a reply of megabytes is copied once, and its buffer is made and freed the
+        // same way each time rather than as the pieces happened to come.
+        m_reply.body.reserve(qsizetype(m_bodyLeft));
     } else if (m_reply.status == 204 || m_reply.status == 304) {
         m_body = Body::Length;
         m_bodyLeft = 0;

@@ -130,6 +130,8 @@ private slots:
                    + "\r\n",
                badChunks);
         failed("length over the limit", "HTTP/1.1 200 OK\r\nContent-Length: 49\r\n\r\n", over48, false, 48);
+        // The body's buffer is made for the announced length: one that never comes is still a cut body.
+        failed("the limit announced, a little sent", "HTTP/1.1 200 OK\r\nContent-Length: 48\r\n\r\nabc", cutBody, true, 48);
         failed("length of 2^63 - 1", "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\nabc", overApp);
         failed("a chunk over the limit", chunkedHead + "31\r\n", over48, false, 48);
         failed("chunk size of 2^63 - 1", chunkedHead + "7fffffffffffffff\r\nhello\r\n", overApp);
@@ -154,8 +156,9 @@ private slots:
         for (const qsizetype pieceSize : {answer.size(), qsizetype(1), qsizetype(5)}) {
             HttpReplyReader reader(limits);
             State state = State::Reading;
+            // Each piece is gone once read, as a socket's are: nothing of it may be kept but copies.
             for (qsizetype at = 0; at < answer.size() && state == State::Reading; at += pieceSize)
-                state = reader.read(QByteArrayView(answer).sliced(at, std::min(pieceSize, answer.size() - at)));
+                state = reader.read(answer.mid(at, pieceSize));
             if (closes)
                 state = reader.closed();
             const QByteArray how = "in pieces of " + QByteArray::number(pieceSize);
