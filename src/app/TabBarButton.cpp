@@ -2,7 +2,6 @@
 
 #include "platform/ui/BakedPicture.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -136,42 +135,62 @@ void TabBarButton::paintEvent(QPaintEvent *)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pixels.isEmpty())
         return;
+    const QImage kept = keptPicture(pixels, ratio);
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), picture(pixels, ratio));
+    if (!kept.isNull())
+        p.drawImage(QPointF(0, 0), kept);
+    else
+        paint(p);
 }
 
-QImage TabBarButton::picture(const QSize &pixels, qreal devicePixelRatio)
+QString TabBarButton::pictureKey(const QSize &pixels, qreal devicePixelRatio) const
 {
     const QFont font = this->font();
     const QFontInfo face(font);
-    const QString key = QStringLiteral("%1 %2 %3 %4x%5@%6 %7 %8 %9")
-                            .arg(QString::number(kPictureVersion) + QLatin1Char(' ') + QString::number(int(m_glyph)),
-                                 (m_selected ? selectedColor() : normalColor()).name(QColor::HexArgb),
-                                 QString::number(pixels.width()), QString::number(pixels.height()),
-                                 QString::number(devicePixelRatio), QString::fromLatin1(qVersion()), font.key(),
-                                 face.family() + QLatin1Char(' ') + face.styleName(), text());
-    if (key == m_pictureKey)
-        return m_picture;
-    QImage image = readPicture(key);
-    if (image.size() != pixels) {
-        image = draw(pixels, devicePixelRatio);
-        // Kept once the frame is out: the start that draws pays no file writing before it.
-        QTimer::singleShot(0, QCoreApplication::instance(), [key, image] { writePicture(key, image); });
-    }
-    image.setDevicePixelRatio(devicePixelRatio);
-    m_pictureKey = key;
-    m_picture = image;
-    return image;
+    return QStringLiteral("%1 %2 %3 %4x%5@%6 %7 %8 %9")
+        .arg(QString::number(kPictureVersion) + QLatin1Char(' ') + QString::number(int(m_glyph)),
+             (m_selected ? selectedColor() : normalColor()).name(QColor::HexArgb), QString::number(pixels.width()),
+             QString::number(pixels.height()), QString::number(devicePixelRatio), QString::fromLatin1(qVersion()),
+             font.key(), face.family() + QLatin1Char(' ') + face.styleName(), text());
 }
 
-QImage TabBarButton::draw(const QSize &pixels, qreal devicePixelRatio) const
+QImage TabBarButton::keptPicture(const QSize &pixels, qreal devicePixelRatio)
 {
+    const QString key = pictureKey(pixels, devicePixelRatio);
+    if (key == m_pictureKey)
+        return m_picture;
+    m_pictureKey = key;
+    m_picture = readPicture(key);
+    if (m_picture.size() == pixels) {
+        m_picture.setDevicePixelRatio(devicePixelRatio);
+        return m_picture;
+    }
+    m_picture = QImage();
+    // Drawn for keeping once the frame is out: a start without the picture pays nothing more
+    // before its first frame than drawing the button.
+    QTimer::singleShot(0, this, [this, key, pixels, devicePixelRatio] { keepPicture(key, pixels, devicePixelRatio); });
+    return {};
+}
+
+void TabBarButton::keepPicture(const QString &key, const QSize &pixels, qreal devicePixelRatio)
+{
+    if (key != pictureKey(pixels, devicePixelRatio))
+        return; // the state changed since: its own paint asks again
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
+    QPainter p(&image);
+    paint(p);
+    p.end();
+    writePicture(key, image);
+    m_pictureKey = key;
+    m_picture = image;
+}
+
+void TabBarButton::paint(QPainter &p) const
+{
     const QColor color = m_selected ? selectedColor() : normalColor();
     const int side = qMin(width(), height());
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate((width() - side) / 2, (height() - side) / 2);
     p.scale(qreal(side) / artSide, qreal(side) / artSide);
@@ -189,5 +208,4 @@ QImage TabBarButton::draw(const QSize &pixels, qreal devicePixelRatio) const
     p.setFont(font);
     p.setPen(color);
     p.drawText(QPointF(24.5 - advance / 2, 45) / scale, text());
-    return image;
 }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QImage>
 
+class QPainter;
+
 // One button of the shop's tab bar: its glyph over its title, grey or (selected) pink, and a tag
 // that names its tab (tab index + 1). Its selected state is set by the tab bar, not by the click.
 // Drawn with the painter: the tab bar is on the first frame, and parsing pictures with text in
@@ -39,9 +41,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The picture for the present state: the one shown last, else the kept one, else drawn.
-    QImage picture(const QSize &pixels, qreal devicePixelRatio);
-    QImage draw(const QSize &pixels, qreal devicePixelRatio) const;
+    QString pictureKey(const QSize &pixels, qreal devicePixelRatio) const;
+    // The picture of the present state: the one shown last, else the kept one; null when there
+    // is none yet (then one is drawn and kept once the event loop is back).
+    QImage keptPicture(const QSize &pixels, qreal devicePixelRatio);
+    void keepPicture(const QString &key, const QSize &pixels, qreal devicePixelRatio);
+    void paint(QPainter &p) const;
 
     Glyph m_glyph;
     int m_tag;

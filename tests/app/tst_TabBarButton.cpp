@@ -122,14 +122,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QPoint, solid);
         // A phone-wide bar's button on a white bar: the square sits centred, at full height.
-        QWidget bar;
-        bar.setAutoFillBackground(true);
-        QPalette palette = bar.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        bar.setPalette(palette);
-        bar.resize(93, 49);
-        TabBarButton button(glyph, title, 3, &bar);
-        button.setGeometry(0, 0, 93, 49);
+        BarFixture fixture(title, glyph);
+        TabBarButton &button = *fixture.button;
+        QWidget &bar = fixture.bar;
         QCOMPARE(button.title(), title);
         const QPoint offset((93 - TabBarButton::artSide) / 2, 0);
 
