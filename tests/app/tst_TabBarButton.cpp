@@ -159,6 +159,18 @@ private slots:
         const QString path = oneKeptPicture();
         QVERIFY(!path.isEmpty());
 
+        // The kept picture looks as the drawn one (but for rounding where edges blend).
+        {
+            BarFixture copy(QStringLiteral("购物车"));
+            const QImage copied = copy.shot();
+            QCOMPARE(copied.size(), drawn.size());
+            int worst = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    worst = qMax(worst, distance(drawn.pixelColor(x, y), copied.pixelColor(x, y)));
+            QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        }
+
         // Repaint the kept pixels green: a button that reads them shows green, one that draws does not.
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
