@@ -112,6 +112,7 @@ void MainViewController::_createViewControllers()
 {
     m_home = new NewHomeViewController;
     m_my = new MyViewController;
+    tabBar()->setMakesItems(false); // the bar's own buttons come next, in _createTabbarView
     setViewControllers({new BaseNavController(m_home), new BaseNavController(new ClassViewController),
                         new BaseNavController(new CartViewController), new BaseNavController(m_my)});
 }

@@ -1,7 +1,16 @@
 #include "app/TabBarButton.h"
 
+#include "platform/ui/BakedPicture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 // Lines are 2.4 wide in the 49-unit square; joins and ends as the shop's tab pictures have them.
@@ -51,7 +60,59 @@ void drawGlyph(QPainter &p, TabBarButton::Glyph glyph, const QColor &color)
     }
     }
 }
+
+// Raised whenever the drawing changes, so that no picture drawn by an older build is shown.
+constexpr int kPictureVersion = 1;
+
+// Empty when there is no cache folder: then nothing is kept.
+QString pictureFile(const QString &key)
+{
+    const QString folder = TabBarButton::pictureFolder();
+    if (folder.isEmpty())
+        return {};
+    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex();
+    return folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".pixels");
+}
+
+// A kept picture is its key's text and a line end, then its pixels (BakedPicture's layout): a
+// file of another key (a hash collision), a cut or a foreign one reads as none.
+QImage readPicture(const QString &key)
+{
+    const QString path = pictureFile(key);
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = key.toUtf8() + '\n';
+    if (file.size() > head.size() + BakedPicture::headerSize + 4LL * BakedPicture::maxSide * BakedPicture::maxSide)
+        return {}; // not one of ours: not read whole
+    const QByteArray data = file.readAll();
+    if (!data.startsWith(head))
+        return {};
+    return BakedPicture::decode(QByteArray::fromRawData(data.constData() + head.size(), data.size() - head.size()));
+}
+
+void writePicture(const QString &key, const QImage &picture)
+{
+    const QString path = pictureFile(key);
+    const QByteArray pixels = BakedPicture::encode(picture);
+    if (path.isEmpty() || pixels.isEmpty() || !QDir().mkpath(TabBarButton::pictureFolder()))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(key.toUtf8() + '\n');
+    file.write(pixels);
+    file.commit(); // a failed write leaves no file: the next start draws again
+}
 } // namespace
+
+QString TabBarButton::pictureFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/tabbar");
+}
 
 TabBarButton::TabBarButton(Glyph glyph, const QString &title, int tag, QWidget *parent)
     : QAbstractButton(parent), m_glyph(glyph), m_tag(tag)
@@ -70,9 +131,66 @@ void TabBarButton::setSelected(bool selected)
 
 void TabBarButton::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QImage kept = keptPicture(pixels, ratio);
+    QPainter p(this);
+    if (!kept.isNull())
+        p.drawImage(QPointF(0, 0), kept);
+    else
+        paint(p);
+}
+
+QString TabBarButton::pictureKey(const QSize &pixels, qreal devicePixelRatio) const
+{
+    const QFont font = this->font();
+    const QFontInfo face(font);
+    return QStringLiteral("%1 %2 %3 %4x%5@%6 %7 %8 %9")
+        .arg(QString::number(kPictureVersion) + QLatin1Char(' ') + QString::number(int(m_glyph)),
+             (m_selected ? selectedColor() : normalColor()).name(QColor::HexArgb), QString::number(pixels.width()),
+             QString::number(pixels.height()), QString::number(devicePixelRatio), QString::fromLatin1(qVersion()),
+             font.key(), face.family() + QLatin1Char(' ') + face.styleName(), text());
+}
+
+QImage TabBarButton::keptPicture(const QSize &pixels, qreal devicePixelRatio)
+{
+    const QString key = pictureKey(pixels, devicePixelRatio);
+    if (key == m_pictureKey)
+        return m_picture;
+    m_pictureKey = key;
+    m_picture = readPicture(key);
+    if (m_picture.size() == pixels) {
+        m_picture.setDevicePixelRatio(devicePixelRatio);
+        return m_picture;
+    }
+    m_picture = QImage();
+    // Drawn for keeping once the frame is out: a start without the picture pays nothing more
+    // before its first frame than drawing the button.
+    QTimer::singleShot(0, this, [this, key, pixels, devicePixelRatio] { keepPicture(key, pixels, devicePixelRatio); });
+    return {};
+}
+
+void TabBarButton::keepPicture(const QString &key, const QSize &pixels, qreal devicePixelRatio)
+{
+    if (key != pictureKey(pixels, devicePixelRatio))
+        return; // the state changed since: its own paint asks again
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paint(p);
+    p.end();
+    writePicture(key, image);
+    m_pictureKey = key;
+    m_picture = image;
+}
+
+void TabBarButton::paint(QPainter &p) const
+{
     const QColor color = m_selected ? selectedColor() : normalColor();
     const int side = qMin(width(), height());
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate((width() - side) / 2, (height() - side) / 2);
     p.scale(qreal(side) / artSide, qreal(side) / artSide);
@@ -83,8 +201,8 @@ void TabBarButton::paintEvent(QPaintEvent *)
     // own would make the tab bar look up and size a font face for itself on the first frame, the
     // dearest part of drawing the bar.
     const QFont font = this->font();
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    const qreal scale = pixels > 0 ? titlePixels / pixels : 1;
+    const int fontPixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const qreal scale = fontPixels > 0 ? titlePixels / fontPixels : 1;
     const qreal advance = QFontMetricsF(font).horizontalAdvance(text()) * scale;
     p.scale(scale, scale);
     p.setFont(font);

@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
+
+class QPainter;
 
 // One button of the shop's tab bar: its glyph over its title, grey or (selected) pink, and a tag
 // that names its tab (tab index + 1). Its selected state is set by the tab bar, not by the click.
 // Drawn with the painter: the tab bar is on the first frame, and parsing pictures with text in
-// them there would cost more than the rest of the bar.
+// them there would cost more than the rest of the bar. What it draws is kept in the cache folder,
+// named by everything it depends on (glyph, title, colour, size, font), so that later starts copy
+// their pixels instead of drawing the lines and loading the title's glyphs again.
 class TabBarButton : public QAbstractButton
 {
     Q_OBJECT
@@ -29,11 +34,23 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
+    // The folder of the kept pictures; empty when the system names no cache folder.
+    static QString pictureFolder();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString pictureKey(const QSize &pixels, qreal devicePixelRatio) const;
+    // The picture of the present state: the one shown last, else the kept one; null when there
+    // is none yet (then one is drawn and kept once the event loop is back).
+    QImage keptPicture(const QSize &pixels, qreal devicePixelRatio);
+    void keepPicture(const QString &key, const QSize &pixels, qreal devicePixelRatio);
+    void paint(QPainter &p) const;
+
     Glyph m_glyph;
     int m_tag;
     bool m_selected = false;
+    QString m_pictureKey;
+    QImage m_picture;
 };

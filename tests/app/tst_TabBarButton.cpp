@@ -6,7 +6,9 @@
 #include "core/Config.h"
 #include "platform/ui/Window.h"
 
+#include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <memory>
 
@@ -41,6 +43,44 @@ double inkCoverage(const QColor &pixel, const QColor &ink)
     const QColor blend = QColor::fromRgbF(1 - coverage * (1 - ink.redF()), 1 - coverage * (1 - ink.greenF()),
                                           1 - coverage * (1 - ink.blueF()));
     return coverage >= 0 && coverage <= 1.01 && distance(blend, pixel) <= 12 ? coverage : -1;
+}
+
+// A phone-wide bar's first button on a white bar.
+struct BarFixture
+{
+    explicit BarFixture(const QString &title, TabBarButton::Glyph glyph = TabBarButton::Glyph::Cart)
+    {
+        bar.setAutoFillBackground(true);
+        QPalette palette = bar.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        bar.setPalette(palette);
+        bar.resize(93, 49);
+        button = new TabBarButton(glyph, title, 3, &bar);
+        button->setGeometry(0, 0, 93, 49);
+    }
+    QImage shot() { return bar.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QWidget bar;
+    TabBarButton *button = nullptr;
+};
+
+QStringList keptPictures()
+{
+    return QDir(TabBarButton::pictureFolder()).entryList(QDir::Files);
+}
+
+void clearKeptPictures()
+{
+    QCoreApplication::processEvents(); // the writes earlier paints posted
+    QDir(TabBarButton::pictureFolder()).removeRecursively();
+}
+
+// The kept picture's file: it is written by a call the paint posts.
+QString oneKeptPicture()
+{
+    QCoreApplication::processEvents();
+    const QStringList files = keptPictures();
+    return files.size() == 1 ? QDir(TabBarButton::pictureFolder()).filePath(files.first()) : QString();
 }
 } // namespace
 
@@ -82,14 +122,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QPoint, solid);
         // A phone-wide bar's button on a white bar: the square sits centred, at full height.
-        QWidget bar;
-        bar.setAutoFillBackground(true);
-        QPalette palette = bar.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        bar.setPalette(palette);
-        bar.resize(93, 49);
-        TabBarButton button(glyph, title, 3, &bar);
-        button.setGeometry(0, 0, 93, 49);
+        BarFixture fixture(title, glyph);
+        TabBarButton &button = *fixture.button;
+        QWidget &bar = fixture.bar;
         QCOMPARE(button.title(), title);
         const QPoint offset((93 - TabBarButton::artSide) / 2, 0);
 
@@ -113,6 +148,94 @@ private slots:
             for (const QPoint edge : {QPoint(0, 24), QPoint(92, 24), QPoint(offset.x() - 2, 30)})
                 QCOMPARE(shot.pixelColor(edge), QColor(Qt::white));
         }
+    }
+
+    // A later start shows the picture the first one kept, without drawing it again.
+    void aLaterButtonShowsTheKeptPicture()
+    {
+        clearKeptPictures();
+        BarFixture first(QStringLiteral("购物车"));
+        const QImage drawn = first.shot();
+        const QString path = oneKeptPicture();
+        QVERIFY(!path.isEmpty());
+
+        // The kept picture looks as the drawn one (but for rounding where edges blend).
+        {
+            BarFixture copy(QStringLiteral("购物车"));
+            const QImage copied = copy.shot();
+            QCOMPARE(copied.size(), drawn.size());
+            int worst = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    worst = qMax(worst, distance(drawn.pixelColor(x, y), copied.pixelColor(x, y)));
+            QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        }
+
+        // Repaint the kept pixels green: a button that reads them shows green, one that draws does not.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray data = file.readAll();
+        const qsizetype pixels = 93 * 49 * 4;
+        QVERIFY(data.size() > pixels);
+        for (qsizetype i = data.size() - pixels; i < data.size(); i += 4)
+            qToLittleEndian<quint32>(0xFF00FF00u, data.data() + i);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(data), data.size());
+        file.close();
+
+        BarFixture later(QStringLiteral("购物车"));
+        QCOMPARE(later.shot().pixelColor(5, 5), QColor(Qt::green));
+        // Another title or state is another picture: drawn, not taken from the kept one.
+        BarFixture other(QStringLiteral("我的"));
+        QCOMPARE(other.shot().pixelColor(5, 5), QColor(Qt::white));
+        later.button->setSelected(true);
+        QCOMPARE(later.shot().pixelColor(5, 5), QColor(Qt::white));
+        later.button->setSelected(false);
+        later.button->setText(QStringLiteral("分类"));
+        QCOMPARE(later.shot().pixelColor(5, 5), QColor(Qt::white));
+        QVERIFY(drawn != later.shot());
+    }
+
+    void aDamagedKeptPictureIsDrawnAgain_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("cut short") << 0;
+        QTest::newRow("another key") << 1;
+        QTest::newRow("empty") << 2;
+        QTest::newRow("not a picture after the key") << 3;
+    }
+    void aDamagedKeptPictureIsDrawnAgain()
+    {
+        QFETCH(int, damage);
+        clearKeptPictures();
+        BarFixture first(QStringLiteral("首页"), TabBarButton::Glyph::Home);
+        const QImage drawn = first.shot();
+        const QString path = oneKeptPicture();
+        QVERIFY(!path.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        file.close();
+        const qsizetype keyEnd = kept.indexOf('\n') + 1;
+        QVERIFY(keyEnd > 0);
+        QByteArray damaged;
+        switch (damage) {
+        case 0: damaged = kept.left(kept.size() - 4); break;
+        case 1: damaged = "x" + kept; break;
+        case 2: break;
+        default: damaged = kept.left(keyEnd) + QByteArray(kept.size() - keyEnd, 'z'); break;
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+
+        BarFixture later(QStringLiteral("首页"), TabBarButton::Glyph::Home);
+        QCOMPARE(later.shot(), drawn);
+        // And it is kept whole again for the next start.
+        QCOMPARE(oneKeptPicture(), path);
+        QFile again(path);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QVERIFY(again.readAll() == kept);
     }
 };
 

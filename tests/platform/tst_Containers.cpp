@@ -285,6 +285,24 @@ private slots:
         QCOMPARE(tabs->selectedIndex(), 0);
     }
 
+    void aBarWithButtonsOfItsOwnMakesNoItems()
+    {
+        Window window;
+        auto *tabs = new TabBarController;
+        window.setRootViewController(tabs);
+        tabs->tabBar()->setMakesItems(false);
+        tabs->setViewControllers({new RecordingScreen("a"), new RecordingScreen("b")});
+        window.makeKeyAndVisible();
+        QVERIFY(tabs->tabBar()->itemButtons().isEmpty());
+        tabs->setSelectedIndex(1);
+        QCOMPARE(tabs->selectedIndex(), 1);
+
+        tabs->tabBar()->setMakesItems(true);
+        tabs->setViewControllers({new RecordingScreen("c"), new RecordingScreen("d"), new RecordingScreen("e")});
+        QCOMPARE(tabs->tabBar()->itemButtons().size(), 3);
+        QVERIFY(tabs->tabBar()->itemButtons().at(0)->isChecked());
+    }
+
     void replacingTheTabsDestroysTheOldOnes()
     {
         Window window;

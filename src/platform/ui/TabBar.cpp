@@ -27,7 +27,7 @@ QList<QToolButton *> TabBar::itemButtons() const
 void TabBar::rebuildItems(const QStringList &titles, int selected)
 {
     qDeleteAll(itemButtons());
-    const int n = titles.size();
+    const int n = m_makesItems ? titles.size() : 0;
     for (int i = 0; i < n; ++i) {
         auto *b = new QToolButton(this);
         b->setProperty(kItemProperty, i);
