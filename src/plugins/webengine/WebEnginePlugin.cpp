@@ -139,6 +139,9 @@ void prepareChromium()
     // No zygote of its own for the helpers that run outside the sandbox: with the network and the
     // drawing in this process there are none to fork, and it held about 8 MB of its own.
     addChromiumFlag("--no-unsandboxed-zygote");
+    // The pages' script without V8's optimising compilers: the shop's pages run little script, and
+    // the renderer keeps about 2 MB less (no compiled code; feedback only for functions that run).
+    addChromiumFlag("--js-flags=--lite-mode");
 }
 } // namespace
 
