@@ -326,7 +326,8 @@ private slots:
             return FakeReply::envelope(page);
         });
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 9999);
+        // Parsing 10,000 goods under the sanitizers on a loaded machine can take seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(list->goods().size(), 9999, 30000);
         CollectionView *grid = list->collectionView();
         const QList<IndexPath> visible = grid->indexPathsForVisibleItems();
         QVERIFY(visible.size() >= 4);

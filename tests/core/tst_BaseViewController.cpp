@@ -168,8 +168,9 @@ private slots:
 
         // Starts at the first picture and steps forward one by one, in order.
         QCOMPARE(picture->image(), frames[0]);
-        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[1], 500);
-        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[2], 500);
+        // Waits up to a few turns: on a loaded machine a poll can miss a step, which comes round again.
+        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[1], 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[2], 5000);
 
         // Hidden, it stops turning.
         screen->hideHUD();
