@@ -157,15 +157,16 @@ QString TabBarButton::pictureKey(const QSize &pixels, qreal devicePixelRatio) co
 QImage TabBarButton::keptPicture(const QSize &pixels, qreal devicePixelRatio)
 {
     const QString key = pictureKey(pixels, devicePixelRatio);
-    if (key == m_pictureKey)
-        return m_picture;
-    m_pictureKey = key;
-    m_picture = readPicture(key);
-    if (m_picture.size() == pixels) {
-        m_picture.setDevicePixelRatio(devicePixelRatio);
-        return m_picture;
+    Shown &shown = m_shown[m_selected];
+    if (key == shown.key)
+        return shown.picture;
+    shown.key = key;
+    shown.picture = readPicture(key);
+    if (shown.picture.size() == pixels) {
+        shown.picture.setDevicePixelRatio(devicePixelRatio);
+        return shown.picture;
     }
-    m_picture = QImage();
+    shown.picture = QImage();
     // Drawn for keeping once the frame is out: a start without the picture pays nothing more
     // before its first frame than drawing the button.
     QTimer::singleShot(0, this, [this, key, pixels, devicePixelRatio] { keepPicture(key, pixels, devicePixelRatio); });
@@ -183,8 +184,7 @@ void TabBarButton::keepPicture(const QString &key, const QSize &pixels, qreal de
     paint(p);
     p.end();
     writePicture(key, image);
-    m_pictureKey = key;
-    m_picture = image;
+    m_shown[m_selected] = {key, image};
 }
 
 void TabBarButton::paint(QPainter &p) const

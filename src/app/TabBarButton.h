@@ -42,8 +42,9 @@ protected:
 
 private:
     QString pictureKey(const QSize &pixels, qreal devicePixelRatio) const;
-    // The picture of the present state: the one shown last, else the kept one; null when there
-    // is none yet (then one is drawn and kept once the event loop is back).
+    // The picture of the present state: the one this button showed last in that state, else the
+    // kept one; null when there is none yet (then one is drawn and kept once the event loop is
+    // back).
     QImage keptPicture(const QSize &pixels, qreal devicePixelRatio);
     void keepPicture(const QString &key, const QSize &pixels, qreal devicePixelRatio);
     void paint(QPainter &p) const;
@@ -51,6 +52,11 @@ private:
     Glyph m_glyph;
     int m_tag;
     bool m_selected = false;
-    QString m_pictureKey;
-    QImage m_picture;
+    // One picture for each state, so that switching tabs back and forth reads no file again.
+    struct Shown
+    {
+        QString key;
+        QImage picture;
+    };
+    Shown m_shown[2]; // [m_selected]
 };

@@ -82,6 +82,20 @@ QString oneKeptPicture()
     const QStringList files = keptPictures();
     return files.size() == 1 ? QDir(TabBarButton::pictureFolder()).filePath(files.first()) : QString();
 }
+// Repaints the pixels of a kept 93 x 49 picture green, leaving its key as it is.
+bool paintKeptPictureGreen(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = file.readAll();
+    const qsizetype pixels = 93 * 49 * 4;
+    if (data.size() <= pixels)
+        return false;
+    for (qsizetype i = data.size() - pixels; i < data.size(); i += 4)
+        qToLittleEndian<quint32>(0xFF00FF00u, data.data() + i);
+    return file.seek(0) && file.write(data) == data.size();
+}
 } // namespace
 
 class TestTabBarButton : public QObject
@@ -172,16 +186,7 @@ private slots:
         }
 
         // Repaint the kept pixels green: a button that reads them shows green, one that draws does not.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray data = file.readAll();
-        const qsizetype pixels = 93 * 49 * 4;
-        QVERIFY(data.size() > pixels);
-        for (qsizetype i = data.size() - pixels; i < data.size(); i += 4)
-            qToLittleEndian<quint32>(0xFF00FF00u, data.data() + i);
-        QVERIFY(file.seek(0));
-        QCOMPARE(file.write(data), data.size());
-        file.close();
+        QVERIFY(paintKeptPictureGreen(path));
 
         BarFixture later(QStringLiteral("购物车"));
         QCOMPARE(later.shot().pixelColor(5, 5), QColor(Qt::green));
@@ -194,6 +199,32 @@ private slots:
         later.button->setText(QStringLiteral("分类"));
         QCOMPARE(later.shot().pixelColor(5, 5), QColor(Qt::white));
         QVERIFY(drawn != later.shot());
+    }
+
+    // Switching tabs back and forth shows each state's picture from the button, not from its file.
+    void switchingStatesReadsNoFileAgain()
+    {
+        clearKeptPictures();
+        BarFixture bar(QStringLiteral("购物车"));
+        const QImage normal = bar.shot();
+        QCoreApplication::processEvents(); // kept
+        bar.button->setSelected(true);
+        const QImage selected = bar.shot();
+        QCoreApplication::processEvents();
+        const QStringList files = keptPictures();
+        QCOMPARE(files.size(), 2);
+        for (const QString &file : files)
+            QVERIFY(paintKeptPictureGreen(QDir(TabBarButton::pictureFolder()).filePath(file)));
+
+        for (int round = 0; round < 2; ++round) {
+            bar.button->setSelected(false);
+            QCOMPARE(bar.shot(), normal);
+            bar.button->setSelected(true);
+            QCOMPARE(bar.shot(), selected);
+        }
+        // The files were read as pictures: a button of a later start shows them.
+        BarFixture later(QStringLiteral("购物车"));
+        QCOMPARE(later.shot().pixelColor(5, 5), QColor(Qt::green));
     }
 
     void aDamagedKeptPictureIsDrawnAgain_data()
