@@ -81,10 +81,24 @@ bool HttpReplyReader::readHead()
         break;
     }
     m_headRead = true;
-    const QByteArray coding = m_reply.header("Transfer-Encoding").toLower();
-    const QByteArray length = m_reply.header("Content-Length");
-    if (coding.contains("chunked")) {
+    // Chunks frame the body when "chunked" is the last coding; any other coding leaves the body to
+    // the close. A coding whose name merely holds the word ("xchunked") is not chunked.
+    const QList<QByteArray> codingHeaders = m_reply.headerValues("Transfer-Encoding");
+    const QByteArray lastCoding =
+        codingHeaders.isEmpty() ? QByteArray() : codingHeaders.last().split(',').last().trimmed().toLower();
+    // Two different lengths leave the body's end unknown: the answer is refused, not read by either.
+    const QList<QByteArray> lengths = m_reply.headerValues("Content-Length");
+    const QByteArray length = lengths.isEmpty() ? QByteArray() : lengths.first();
+    if (codingHeaders.isEmpty() && std::any_of(lengths.cbegin(), lengths.cend(), [&](const QByteArray &other) {
+            return other != length;
+        })) {
+        fail(QStringLiteral("malformed Content-Length"));
+        return false;
+    }
+    if (lastCoding == "chunked") {
         m_body = Body::Chunked;
+    } else if (!codingHeaders.isEmpty()) {
+        m_body = Body::UntilClose;
     } else if (!length.isEmpty()) {
         bool ok = false;
         m_bodyLeft = length.toLongLong(&ok);

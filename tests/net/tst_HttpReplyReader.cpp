@@ -90,6 +90,16 @@ private slots:
               "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, Chunked\r\n\r\n00A;name=\"a;b\"\r\n0123456789\r\n"
               "3 ; x\r\nabc\r\n0;last\r\nX-Sum: 13\r\nX-More: yes\r\n\r\n",
               200, "0123456789abc");
+        whole("a coding other than chunked: the body runs to the close",
+              "HTTP/1.1 200 OK\r\nTransfer-Encoding: xchunked\r\nContent-Length: 1\r\n\r\n3\r\nabc", 200, "3\r\nabc",
+              true);
+        whole("chunked, then another coding: the body runs to the close",
+              "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, gzip\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200,
+              "3\r\nabc\r\n0\r\n\r\n", true);
+        whole("the last of two coding headers decides",
+              "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n",
+              200, "ok");
+        whole("the same length twice", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nok", 200, "ok");
         whole("chunks win over a length",
               "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, "abc");
 
@@ -110,6 +120,8 @@ private slots:
         failed("status below 100", "HTTP/1.1 99 Low\r\n\r\n", notHttp);
         failed("status above 999", "HTTP/1.1 1000 High\r\n\r\n", notHttp);
         failed("negative length", "HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc", badLength);
+        failed("two different lengths", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nabcde",
+               badLength);
         failed("length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\nabc", badLength);
         failed("length beyond 64 bits", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nabc", badLength);
         failed("chunk size not hexadecimal", chunkedHead + "zz\r\n" + json, badChunks);
