@@ -56,7 +56,7 @@ void BM_GoodsReply(benchmark::State &state)
 {
     const QByteArray &reply = replyOf(int(state.range(0)));
     bench::GoodsList &list = *theLists.at(int(state.range(0)));
-    std::vector<double> parseMs, modelsMs, shownMs, reloadMs, releaseMs, eventsMs;
+    std::vector<double> parseMs, modelsMs, shownMs, reloadMs, releaseMs, eventsMs, painted;
     const std::function<void()> steps[] = {
         [&] {
             const qint64 t0 = bench::monotonicNs();
@@ -77,6 +77,7 @@ void BM_GoodsReply(benchmark::State &state)
             reloadMs.push_back(ms(load.reloadStarted, load.reloaded));
             releaseMs.push_back(ms(load.reloaded, load.replyReleased));
             eventsMs.push_back(ms(load.replyReleased, load.shown));
+            painted.push_back(load.widgetsPainted);
         },
     };
     int turn = 0;
@@ -91,6 +92,7 @@ void BM_GoodsReply(benchmark::State &state)
     state.counters["reload_ms"] = median(reloadMs);
     state.counters["release_ms"] = median(releaseMs);
     state.counters["events_ms"] = median(eventsMs);
+    state.counters["painted"] = median(painted);
     if (list.items() != state.range(0))
         state.SkipWithError("the reply did not give every item");
     state.SetBytesProcessed(qint64(state.iterations()) * reply.size() * 3);
@@ -125,6 +127,7 @@ public:
             reload[items] = counter(run, "reload_ms");
             release[items] = counter(run, "release_ms");
             events[items] = counter(run, "events_ms");
+            painted[items] = counter(run, "painted");
         }
     }
     std::map<int, double> parse;
@@ -133,6 +136,7 @@ public:
     std::map<int, double> reload;
     std::map<int, double> release;
     std::map<int, double> events;
+    std::map<int, double> painted;
 
     // The grid's first fill: its reload and the events after it; the reply's release between them is
     // the network layer's.
@@ -186,7 +190,8 @@ int main(int argc, char *argv[])
     bench::Table table({QStringLiteral("items"), QStringLiteral("reply KiB"), QStringLiteral("parse ms"),
                         QStringLiteral("parse+models ms"), QStringLiteral("models/parse"),
                         QStringLiteral("asked to shown ms"), QStringLiteral("grid fill ms"), QStringLiteral("of it reload"),
-                        QStringLiteral("of it events"), QStringLiteral("reply released ms")});
+                        QStringLiteral("of it events"), QStringLiteral("reply released ms"),
+                        QStringLiteral("widgets painted")});
     for (int items : kSizes) {
         if (!reporter.parse.count(items))
             continue;
@@ -195,7 +200,8 @@ int main(int argc, char *argv[])
                    bench::fixed(reporter.models[items], 3),
                    bench::fixed(parse > 0 ? reporter.models[items] / parse : 0, 2), bench::fixed(reporter.shown[items], 3),
                    bench::fixed(reporter.fill(items), 3), bench::fixed(reporter.reload[items], 3),
-                   bench::fixed(reporter.events[items], 3), bench::fixed(reporter.release[items], 3)});
+                   bench::fixed(reporter.events[items], 3), bench::fixed(reporter.release[items], 3),
+                   bench::fixed(reporter.painted[items], 0)});
     }
     table.print();
     if (reporter.parse.count(10000) && reporter.parse[10000] > 0) {
@@ -206,8 +212,10 @@ int main(int argc, char *argv[])
     if (reporter.parse.count(20) && reporter.parse.count(10000) && reporter.fill(20) > 0) {
         // The same means within a quarter either way, as for scrolling.
         const double ratio = reporter.fill(10000) / reporter.fill(20);
-        std::printf("grid first fill 10,000 / 20 items: %.2f  (goal: the same, 0.75 to 1.25: %s)\n", ratio,
-                    qPrintable(met(ratio >= 0.75 && ratio <= 1.25)));
+        std::printf("grid first fill 10,000 / 20 items: %.2f  (goal: the same, 0.75 to 1.25: %s); widgets painted "
+                    "%.0f and %.0f\n",
+                    ratio, qPrintable(met(ratio >= 0.75 && ratio <= 1.25)), reporter.painted[10000],
+                    reporter.painted[20]);
     }
     return 0;
 }

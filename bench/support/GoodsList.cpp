@@ -44,6 +44,21 @@ public:
     }
 };
 
+// Counts the paint events widgets get while it is on: what a fill draws, whatever the time it takes.
+class GoodsList::PaintCount : public QObject
+{
+public:
+    bool on = false;
+    int painted = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (on && event->type() == QEvent::Paint && watched->isWidgetType())
+            ++painted;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 GoodsList::GoodsList(int items) : m_reply(goodsReply(items)), m_server(m_reply)
 {
     m_list = new TimedScreen;
@@ -56,6 +71,8 @@ GoodsList::GoodsList(int items) : m_reply(goodsReply(items)), m_server(m_reply)
     if (!m_list->HUD())
         qFatal("the goods list showed no loading indicator");
     m_list->HUD()->installEventFilter(m_indicatorWatch.get());
+    m_paintCount = std::make_unique<PaintCount>();
+    QCoreApplication::instance()->installEventFilter(m_paintCount.get());
 }
 
 GoodsList::~GoodsList() = default;
@@ -63,9 +80,11 @@ GoodsList::~GoodsList() = default;
 GoodsList::Load GoodsList::load()
 {
     Load times;
-    m_list->reloading = [&times] {
+    m_paintCount->painted = 0;
+    m_list->reloading = [this, &times] {
         if (times.reloadStarted)
             return;
+        m_paintCount->on = true;
         times.reloadStarted = monotonicNs();
         // Posted before anything the reload posts: it runs once the screen and the network layer
         // are done with the reply.
@@ -87,6 +106,8 @@ GoodsList::Load GoodsList::load()
         qFatal("the goods list did not show its page again");
     QCoreApplication::processEvents();
     times.shown = monotonicNs();
+    m_paintCount->on = false;
+    times.widgetsPainted = m_paintCount->painted;
     m_list->reloading = nullptr;
     m_indicatorWatch->hidden = nullptr;
     return times;

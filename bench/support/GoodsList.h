@@ -27,6 +27,7 @@ public:
         qint64 reloaded = 0;      // the screen has reloaded the grid and hidden its loading indicator
         qint64 replyReleased = 0; // the network layer has let the reply go, back in the event loop
         qint64 shown = 0;         // then one turn of the event loop: geometry and the paint of the tiles
+        int widgetsPainted = 0;   // paint events widgets got from the reload until shown
     };
 
     // Shown and loaded once with a page of `items` goods.
@@ -50,12 +51,14 @@ public:
 private:
     class TimedScreen;
     class HiddenWatch;
+    class PaintCount;
 
     QByteArray m_reply;
     CannedServer m_server;
     std::unique_ptr<Window> m_window;
     QPointer<TimedScreen> m_list;
     std::unique_ptr<HiddenWatch> m_indicatorWatch;
+    std::unique_ptr<PaintCount> m_paintCount;
 };
 
 } // namespace bench
