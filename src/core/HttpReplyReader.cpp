@@ -82,14 +82,20 @@ bool HttpReplyReader::readHead()
     }
     m_headRead = true;
     // Chunks frame the body when "chunked" is the last coding; any other coding leaves the body to
-    // the close. A coding whose name merely holds the word ("xchunked") is not chunked.
-    const QList<QByteArray> codingHeaders = m_reply.headerValues("Transfer-Encoding");
-    const QByteArray lastCoding =
-        codingHeaders.isEmpty() ? QByteArray() : codingHeaders.last().split(',').last().trimmed().toLower();
+    // the close. A coding whose name merely holds the word ("xchunked") is not chunked, and empty
+    // elements of the list ("chunked, ") are no codings.
+    QList<QByteArray> codings;
+    for (const QByteArray &header : m_reply.headerValues("Transfer-Encoding")) {
+        for (const QByteArray &coding : header.split(',')) {
+            if (!coding.trimmed().isEmpty())
+                codings.append(coding.trimmed().toLower());
+        }
+    }
+    const QByteArray lastCoding = codings.isEmpty() ? QByteArray() : codings.last();
     // Two different lengths leave the body's end unknown: the answer is refused, not read by either.
     const QList<QByteArray> lengths = m_reply.headerValues("Content-Length");
     const QByteArray length = lengths.isEmpty() ? QByteArray() : lengths.first();
-    if (codingHeaders.isEmpty() && std::any_of(lengths.cbegin(), lengths.cend(), [&](const QByteArray &other) {
+    if (codings.isEmpty() && std::any_of(lengths.cbegin(), lengths.cend(), [&](const QByteArray &other) {
             return other != length;
         })) {
         fail(QStringLiteral("malformed Content-Length"));
@@ -97,7 +103,7 @@ bool HttpReplyReader::readHead()
     }
     if (lastCoding == "chunked") {
         m_body = Body::Chunked;
-    } else if (!codingHeaders.isEmpty()) {
+    } else if (!codings.isEmpty()) {
         m_body = Body::UntilClose;
     } else if (!length.isEmpty()) {
         bool ok = false;
