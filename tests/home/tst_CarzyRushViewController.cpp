@@ -67,6 +67,12 @@ QJsonObject lists(int ended, int running, int toCome)
                        {"new", QJsonObject{{"list", next}}}};
 }
 
+// Pushes the screen into `fixture` as `screen`; the test fails, rather than crashing, when the
+// screen builds no axis.
+#define OPEN_SCREEN(screen, fixture)                                                                               \
+    CarzyRushViewController *screen = open(fixture);                                                               \
+    QVERIFY2(screen->timerShaftView(), "the screen built no axis from the list")
+
 QStringList slotTitles(CarzyRushViewController *screen)
 {
     QStringList titles;
@@ -132,7 +138,7 @@ private slots:
         QFETCH(int, slot);
         m_server.setJson(kList, payload);
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         QCOMPARE(screen->title(), QStringLiteral("疯狂抢购"));
         QCOMPARE(slotTitles(screen), titles);
         QCOMPARE(screen->currentIndex(), slot);
@@ -168,7 +174,7 @@ private slots:
     void slotsAndSwipesChangeThePage()
     {
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         TimerShaftView *axis = screen->timerShaftView();
 
         QTest::mouseClick(axis->buttonArray().at(0), Qt::LeftButton, {}, QPoint(5, 5));
@@ -207,7 +213,7 @@ private slots:
     void pullDownReloadsAndKeepsTheSlot()
     {
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         QTest::mouseClick(screen->timerShaftView()->buttonArray().at(4), Qt::LeftButton, {}, QPoint(5, 5));
         CarzyRushActivityViewController *page = screen->page(4);
         const CarzyRushModelPtr before = page->model();
@@ -240,7 +246,7 @@ private slots:
     void offlinePullDownEnds()
     {
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         CarzyRushActivityViewController *page = screen->page(2);
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         page->refreshHeader()->beginRefreshing();
@@ -272,7 +278,7 @@ private slots:
         QFETCH(FakeReply, reply);
         QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         CarzyRushActivityViewController *page = screen->page(2);
         const CarzyRushModelPtr shown = page->model();
 
@@ -299,7 +305,7 @@ private slots:
     void countdownFollowsTheClock()
     {
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         CarzyRushActivityViewController *page = screen->page(2);
         QVERIFY(page->isCountingDown());
         QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:1:00:00"));
@@ -343,7 +349,7 @@ private slots:
     void tapAfterTheEndBeforeTheTickBuysNothing()
     {
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         CarzyRushActivityViewController *page = screen->page(2);
         CarzyRushCell *first = row(page, 0);
         QCOMPARE(first->button()->text(), QStringLiteral("立即购买"));
@@ -358,7 +364,7 @@ private slots:
     void sessionToComeStartsWhileShown()
     {
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         QTest::mouseClick(screen->timerShaftView()->buttonArray().at(3), Qt::LeftButton, {}, QPoint(5, 5));
         CarzyRushActivityViewController *page = screen->page(3);
         QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场开始:1:00:00"));
@@ -374,7 +380,7 @@ private slots:
         m_server.setJson(kConfirm, json("{'price':'59.90','freight':'0','balance':'59.90',"
                                         "'packageList':[[{'skuid':'sku-n0-0','num':'1','price':'59.90','sku':{}}]]}"));
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         CarzyRushCell *first = row(screen->page(2), 0);
         first->button()->click();
         QVERIFY(screen->isBuying());
@@ -400,7 +406,7 @@ private slots:
     {
         Config::currentConfig().setToken(QString());
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         row(screen->page(2), 0)->button()->click();
         PendingScreen *login = pendingTop(fixture);
         QVERIFY(login);
@@ -432,7 +438,7 @@ private slots:
         QFETCH(int, loginType);
         m_server.setReply(kConfirm, reply);
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         row(screen->page(2), 0)->button()->click();
         QVERIFY(m_server.waitForAnswer(kConfirm));
         QTRY_VERIFY(!screen->isBuying());
@@ -457,7 +463,7 @@ private slots:
     {
         m_server.setReply(kConfirm, FakeReply::envelope(102, "error"));
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         row(screen->page(2), 0)->button()->click();
         QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView *alert = AlertView::visibleAlerts().first();
@@ -478,7 +484,7 @@ private slots:
         payload.insert("now", QJsonObject{{"list", QJsonArray{broken}}});
         m_server.setJson(kList, payload);
         TestSupport::ScreenFixture fixture;
-        auto *screen = open(fixture);
+        OPEN_SCREEN(screen, fixture);
         row(screen->page(0), 0)->button()->click();
         QCOMPARE(TestSupport::toastText(screen), QStringLiteral("该商品暂时无法购买"));
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -506,13 +512,14 @@ private slots:
     }
 
 private:
+    // The screen pushed, once its axis is built from the list's answer (OPEN_SCREEN fails the
+    // test when it never is). The waits are long for a loaded machine; a quick one ends at once.
     CarzyRushViewController *open(TestSupport::ScreenFixture &fixture)
     {
         const int answered = m_server.answerCount(kList);
         auto *screen = fixture.push(new CarzyRushViewController);
-        // A test that finds no axis fails on its first look at it.
-        if (m_server.waitForAnswer(kList, answered + 1))
-            (void)QTest::qWaitFor([screen] { return screen->timerShaftView() != nullptr; });
+        if (m_server.waitForAnswer(kList, answered + 1, 15000))
+            (void)QTest::qWaitFor([screen] { return screen->timerShaftView() != nullptr; }, 15000);
         return screen;
     }
 
