@@ -269,9 +269,12 @@ bool FakeShopServer::start()
     }
     d->server = std::make_unique<httplib::Server>();
     httplib::Server &server = *d->server;
-    // One request per connection: no idle keep-alive threads hold up stop().
+    // One request per connection: no idle keep-alive threads hold up stop(). The keep-alive time
+    // is also how long the server waits for a connection's first request before closing it: a
+    // client on a machine running many tests at once can write its request seconds after its
+    // connection was taken, and must not see it closed unanswered.
     server.set_keep_alive_max_count(1);
-    server.set_keep_alive_timeout(1);
+    server.set_keep_alive_timeout(TestSupport::waitMs / 1000);
     // The logger runs once the answer has been written (or the write failed): the moment a test
     // may take the answer as sent. The count moves on the server object's own thread.
     server.set_logger([this](const httplib::Request &req, const httplib::Response &) {

@@ -6,6 +6,8 @@
 // are being answered. Each answer it has written is reported by answered() on the thread that
 // made the server, so a test can wait for a reply to have gone out instead of sleeping.
 
+#include "support/Waits.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -110,9 +112,8 @@ public:
     int requestCount() const;
     void clearRequests();
 
-    // The longest a wait for something that should happen lasts: long enough for a machine running
-    // many test programs at once; a wait that is met returns at once.
-    static constexpr int defaultWaitMs = 15000;
+    // The longest a wait for something that should happen lasts (see support/Waits.h).
+    static constexpr int defaultWaitMs = TestSupport::waitMs;
 
     // Spins the event loop until at least count requests for path (or for any path) have arrived.
     bool waitForRequest(const QString &path, int timeoutMs = defaultWaitMs, int count = 1) const;

@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "support/FakeWebView.h"
 #include "support/PendingScreen.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
