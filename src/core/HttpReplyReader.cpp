@@ -86,9 +86,9 @@ bool HttpReplyReader::readHead()
     // elements of the list ("chunked, ") are no codings.
     QList<QByteArray> codings;
     for (const QByteArray &header : m_reply.headerValues("Transfer-Encoding")) {
-        for (const QByteArray &coding : header.split(',')) {
-            if (!coding.trimmed().isEmpty())
-                codings.append(coding.trimmed().toLower());
+        for (const QByteArray &element : header.split(',')) {
+            if (const QByteArray coding = element.trimmed().toLower(); !coding.isEmpty())
+                codings.append(coding);
         }
     }
     const QByteArray lastCoding = codings.isEmpty() ? QByteArray() : codings.last();

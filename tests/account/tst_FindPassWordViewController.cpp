@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(stored(MemberSession::passwordAccount), QString("old-pass"));
         // The button works again: a second tap asks again.
         tap(button);
-        QVERIFY(server.waitForRequest(path, FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(server.waitForRequest(path, TestSupport::waitMs, 2));
     }
 
     // Checks of the form, in their order; a failing one sends nothing.

@@ -190,7 +190,7 @@ private slots:
 
         // Shanghai (its cities come late), then back to Beijing before they come.
         form->areaSheet()->picker(0)->setCurrentRow(1);
-        QVERIFY(m_server.waitForRequest("/area/childs", FakeShopServer::defaultWaitMs, 4));
+        QVERIFY(m_server.waitForRequest("/area/childs", TestSupport::waitMs, 4));
         form->areaSheet()->picker(0)->setCurrentRow(0);
         QVERIFY(m_server.waitForAnswer("/area/childs", 6)); // Shanghai's cities and Beijing's chain
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -213,7 +213,7 @@ private slots:
 
         // Shanghai chosen, its cities not here yet: the columns still show Beijing's.
         form->areaSheet()->picker(0)->setCurrentRow(1);
-        QVERIFY(m_server.waitForRequest("/area/childs", FakeShopServer::defaultWaitMs, 4));
+        QVERIFY(m_server.waitForRequest("/area/childs", TestSupport::waitMs, 4));
         form->areaSheet()->ensureButton()->click();
         QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
         QVERIFY(form->areaSheet()->isOpen());

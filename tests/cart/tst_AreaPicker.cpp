@@ -190,7 +190,7 @@ private slots:
         if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         screen->picker.openAreaSheet();
-        QVERIFY(m_server.waitForRequest("/area/childs", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/area/childs", TestSupport::waitMs, 2));
         QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
         QCOMPARE(TestSupport::toastText(screen), toast);
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -208,7 +208,7 @@ private slots:
         fixture.open();
         QPointer<PickingScreen> screen = fixture.push(new PickingScreen);
         screen->picker.openAreaSheet();
-        QVERIFY(m_server.waitForRequest("/area/childs", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/area/childs", TestSupport::waitMs, 2));
         fixture.pop();
         QVERIFY(screen.isNull());
         QVERIFY(m_server.waitForAnswer("/area/childs", 2));

@@ -273,7 +273,7 @@ private slots:
         cart.getShoppingCatrProductsCallback([&](const Outcome &o) { completions << o.kind; });
         QVERIFY(m_server.waitForRequest("/member/cart/indexnew"));
         cart.getShoppingCatrProductsCallback([&](const Outcome &o) { completions << o.kind; });
-        QVERIFY(m_server.waitForRequest("/member/cart/indexnew", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/member/cart/indexnew", TestSupport::waitMs, 2));
         held.release(olderFirst ? 0 : 1);
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", 1));
         held.release(olderFirst ? 1 : 0);

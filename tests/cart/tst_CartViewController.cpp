@@ -521,7 +521,7 @@ private slots:
         fixture.open(cart);
         QVERIFY(m_server.waitForRequest("/member/cart/indexnew"));
         cart->pullDown();
-        QVERIFY(m_server.waitForRequest("/member/cart/indexnew", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/member/cart/indexnew", TestSupport::waitMs, 2));
         QVERIFY(cart->HUD() && cart->HUD()->isShowing());
         connect(cart->HUD(), &ProgressHUD::wasHidden, this, [&groupsWhenCoverEnded, cart] {
             groupsWhenCoverEnded << int(cart->dataController()->shoppingCartList().size());

@@ -537,7 +537,7 @@ private slots:
             QCOMPARE(m_server.requestCount("/member/invoice/detail"), 0);
             // The member may choose again.
             tap(cashier, row);
-            QVERIFY(m_server.waitForRequest("/pay", FakeShopServer::defaultWaitMs, 2));
+            QVERIFY(m_server.waitForRequest("/pay", TestSupport::waitMs, 2));
         }
     }
 
@@ -671,7 +671,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(services.alipay().hasPendingPayment(), 20000);
         tap(cashier, CashierViewController::UnionPayRow);
         if (whileRequesting)
-            QVERIFY(m_server.waitForRequest("/pay", FakeShopServer::defaultWaitMs, 2));
+            QVERIFY(m_server.waitForRequest("/pay", TestSupport::waitMs, 2));
         else
             QTRY_VERIFY(services.unionPay().hasPendingPayment());
 

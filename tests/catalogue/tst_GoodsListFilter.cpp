@@ -204,7 +204,7 @@ private slots:
         m_server.setJson("/category/brand", named({{"b1", "甲"}}, "brand_id", "brandname"));
         for (int reload = 0; reload < 2; ++reload) {
             list->requestData();
-            QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 2 + reload));
+            QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2 + reload));
         }
         QVERIFY(m_server.waitForAnswer("/category/brand", 2));
         QVERIFY(roundTrip(m_server));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(titlesOf(list->filterView()), QStringList{"发货仓库"});
         // Confirming with nothing chosen lists the category by its own id.
         QTest::mouseClick(list->filterView()->ensureButton(), Qt::LeftButton);
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2));
         QCOMPARE(queryOf(m_server.lastRequest("/goods/category")), (QVariantMap{{"cid", "7"}, {"page", "1"}}));
     }
 
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(!list->rightBarButtonItem());
         // Pull-down stays with the search.
         list->refreshHeader()->beginRefreshing();
-        QVERIFY(m_server.waitForRequest("/goods/search", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/goods/search", TestSupport::waitMs, 2));
     }
 
     void searchingInAKeywordListKeepsTheSort()
@@ -427,7 +427,7 @@ private slots:
         list->firstTab(qobject_cast<QPushButton *>(list->viewWithTag(103)));
         QVERIFY(roundTrip(m_server));
         list->starSearchKeyword("咖啡");
-        QVERIFY(m_server.waitForRequest("/goods/search", FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(m_server.waitForRequest("/goods/search", TestSupport::waitMs, 3));
         QCOMPARE(queryOf(m_server.lastRequest("/goods/search")),
                  (QVariantMap{{"keyword", "咖啡"}, {"sort", "price"}, {"sortby", "asc"}, {"page", "1"}}));
         QCOMPARE(list->keyword(), QString("咖啡"));

@@ -352,7 +352,7 @@ private slots:
         QStringList expected = pageIds("default", 1, 10);
         for (int page = 2; page <= 5; ++page) {
             scrollToEnd(list);
-            QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, page));
+            QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, page));
             QCOMPARE(m_server.lastRequest("/goods/category").query,
                      (QMap<QString, QString>{{"cid", "12"}, {"page", QString::number(page)}}));
             expected << pageIds("default", page, 10);
@@ -412,7 +412,7 @@ private slots:
         int requests = 1;
         for (const Step &step : steps) {
             QVERIFY(tapTab(list, step.tag));
-            QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, ++requests));
+            QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, ++requests));
             const QMap<QString, QString> q = m_server.lastRequest("/goods/category").query;
             QCOMPARE(q.value("cid"), QString("12"));
             QCOMPARE(q.value("page"), QString("1"));
@@ -448,10 +448,10 @@ private slots:
         QTRY_VERIFY(list->newGoodsModel().has_value());
         QVERIFY(tapTab(list, 103));
         QVERIFY(tapTab(list, 103));
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 3));
         QTRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
         list->refreshHeader()->beginRefreshing();
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 4));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 4));
         QCOMPARE(m_server.lastRequest("/goods/category").query,
                  (QMap<QString, QString>{{"cid", "12"}, {"sort", "price"}, {"sortby", "desc"}, {"page", "1"}}));
         QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
@@ -475,7 +475,7 @@ private slots:
         // The next appearance loads the list's own query again, from the default order.
         m_server.setHandler("/goods/category", pagedHandler(5, 10));
         m_screens.coverAndUncover();
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 3));
         QCOMPARE(m_server.lastRequest("/goods/category").query, (QMap<QString, QString>{{"cid", "12"}, {"page", "1"}}));
         QTRY_COMPARE(list->goods().size(), 10);
         QVERIFY(qobject_cast<QPushButton *>(list->viewWithTag(101))->isChecked());
@@ -498,7 +498,7 @@ private slots:
         // It is asked for again, as page 2.
         m_server.setHandler("/goods/category", pagedHandler(5, 10));
         list->refreshFooter()->beginRefreshing();
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 3));
         QCOMPARE(m_server.lastRequest("/goods/category").query.value("page"), QString("2"));
         QTRY_COMPARE(list->goods().size(), 20);
     }
@@ -549,7 +549,7 @@ private slots:
         // A failed further page keeps the goods and stops the footer.
         m_server.setReply(path, FakeReply::text("oops", "text/plain", 500));
         scrollToEnd(list);
-        QVERIFY(m_server.waitForRequest(path, FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 2));
         QTRY_VERIFY(!list->refreshFooter()->isRefreshing());
         QVERIFY(!hudShowing(list));
         QCOMPARE(list->goods().size(), 10);
@@ -560,7 +560,7 @@ private slots:
         m_server.setHandler(path, pagedHandler(3, 10));
         QVERIFY(clickRetry(list->requestFailView()));
         QVERIFY(!shown(list->requestFailView()));
-        QVERIFY(m_server.waitForRequest(path, FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 3));
         QCOMPARE(m_server.lastRequest(path).query.value("page"), QString("1"));
     }
 
@@ -591,7 +591,7 @@ private slots:
         GoodsListViewController *list = openCategory();
         QTRY_COMPARE(list->goods().size(), 10);
         scrollToEnd(list);
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2));
         QTRY_VERIFY(!list->refreshFooter()->isRefreshing());
         QVERIFY(!shown(list->noDataView()));
         QCOMPARE(list->goods().size(), 10);
@@ -642,7 +642,7 @@ private slots:
         GoodsListViewController *list = openCategory();
         QTRY_COMPARE(list->goods().size(), 10);
         scrollToEnd(list);
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2));
         QVERIFY(tapTab(list, 102));
         QVERIFY2(!list->refreshFooter()->isRefreshing(), "the load of the old order is given up");
         QTRY_COMPARE(idsOf(list), pageIds("sale", 1, 10));
@@ -654,7 +654,7 @@ private slots:
 
         // The next page continues the new order.
         scrollToEnd(list);
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 4));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 4));
         QCOMPARE(m_server.lastRequest("/goods/category").query.value("page"), QString("2"));
         QCOMPARE(m_server.lastRequest("/goods/category").query.value("sort"), QString("sale"));
         QTRY_COMPARE(idsOf(list), pageIds("sale", 1, 10) + pageIds("sale", 2, 10));
@@ -782,7 +782,7 @@ private slots:
         QCOMPARE(listRequests(), 1);
         // A pull-down still reloads it.
         list->refreshHeader()->beginRefreshing();
-        QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2));
     }
 
     void tappingATileOpensItsGoods()
@@ -869,7 +869,7 @@ private slots:
         QTRY_VERIFY(list->newGoodsModel().has_value());
         // Sorted by price, ascending, while online.
         QVERIFY(tapTab(list, 103));
-        QVERIFY(m_server.waitForRequest(path, FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 2));
         QTRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
         QCOMPARE(sortBarState(list), QString("103/1"));
 
@@ -894,12 +894,12 @@ private slots:
         // Back online: a pull-down asks for the order shown, and the next price tap turns it.
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         list->refreshHeader()->beginRefreshing();
-        QVERIFY(m_server.waitForRequest(path, FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 3));
         QCOMPARE(m_server.lastRequest(path).query.value("sort"), QString("price"));
         QCOMPARE(m_server.lastRequest(path).query.value("sortby"), QString("asc"));
         QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
         QVERIFY(tapTab(list, 103));
-        QVERIFY(m_server.waitForRequest(path, FakeShopServer::defaultWaitMs, 4));
+        QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 4));
         QCOMPARE(m_server.lastRequest(path).query.value("sortby"), QString("desc"));
         QCOMPARE(sortBarState(list), QString("103/2"));
     }
@@ -967,7 +967,7 @@ private slots:
 
             if (refreshes) {
                 QVERIFY(header->isRefreshing());
-                QVERIFY(m_server.waitForRequest("/goods/category", FakeShopServer::defaultWaitMs, 1 + pull));
+                QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 1 + pull));
                 // Held out under the header while the reply is on its way.
                 QCOMPARE(grid->contentInset().top, qreal(header->headerHeight()));
                 QVERIFY(m_server.waitForAnswer("/goods/category", 1 + pull));

@@ -304,7 +304,7 @@ private slots:
         m_server.enqueueReply(kPath, FakeReply::envelope(json("{'n':3}")).withDelay(300));
         m_server.enqueueReply(kPath, FakeReply::envelope(json("{'n':4}")));
         screen->start({{"n", "3"}});
-        QVERIFY(m_server.waitForRequest(kPath, FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(m_server.waitForRequest(kPath, TestSupport::waitMs, 3));
         screen->start({{"n", "4"}});
         QTRY_COMPARE(screen->shown.size(), 1);
         QVERIFY(!screen->HUD()->isShowing());

@@ -539,7 +539,7 @@ private slots:
 
         // After the reply the button works again: one more tap, one more question.
         tapSubmit(form);
-        QVERIFY(server.waitForRequest("/counse/add", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(server.waitForRequest("/counse/add", TestSupport::waitMs, 2));
         QTRY_VERIFY(!form->isSubmitting());
         QCOMPARE(server.requestCount("/counse/add"), 2);
     }

@@ -513,13 +513,13 @@ private slots:
 
 private:
     // The screen pushed, once its axis is built from the list's answer (OPEN_SCREEN fails the
-    // test when it never is). The waits are long for a loaded machine; a quick one ends at once.
+    // test when it never is).
     CarzyRushViewController *open(TestSupport::ScreenFixture &fixture)
     {
         const int answered = m_server.answerCount(kList);
         auto *screen = fixture.push(new CarzyRushViewController);
-        if (m_server.waitForAnswer(kList, answered + 1, 15000))
-            (void)QTest::qWaitFor([screen] { return screen->timerShaftView() != nullptr; }, 15000);
+        if (m_server.waitForAnswer(kList, answered + 1))
+            (void)QTest::qWaitFor([screen] { return screen->timerShaftView() != nullptr; }, TestSupport::waitMs);
         return screen;
     }
 

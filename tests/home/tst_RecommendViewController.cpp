@@ -202,7 +202,7 @@ private slots:
         channel->requestMoreYouRecommendData();
         QVERIFY(m_server.waitForRequest("/mobile/recommend"));
         channel->pullDownRefresh(); // the model the page would extend is replaced
-        QVERIFY(m_server.waitForRequest("/mobile/index", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/mobile/index", TestSupport::waitMs, 2));
         QVERIFY(m_server.waitForAnswer("/mobile/index", 2));
         QVERIFY(m_server.waitForAnswer("/mobile/recommend", 1));
         QVERIFY(TestSupport::roundTrip(m_server)); // the late page's block has had its turn

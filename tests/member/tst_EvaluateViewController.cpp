@@ -327,7 +327,7 @@ private slots:
         FakePictures pictures;
         EvaluateViewController *screen = openForm();
         QVERIFY(pick(screen->cell(0), 1, picture(Qt::red)));
-        QVERIFY(m_server.waitForRequest(kUpload, FakeShopServer::defaultWaitMs, 1));
+        QVERIFY(m_server.waitForRequest(kUpload, TestSupport::waitMs, 1));
         QVERIFY(pick(screen->cell(0), 1, picture(Qt::green)));
         QVERIFY(deleteFirstPhoto(screen, 0));
         QCOMPARE(screen->photos(0).size(), 1);

@@ -211,7 +211,7 @@ private slots:
         LogisticsViewController *screen = open(fixture, {"p1", "p2", "p3"});
         QTRY_VERIFY(screen->expressModel());
         screen->buttons().at(1)->click();
-        QVERIFY(m_server.waitForRequest("/member/invoice/express", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest("/member/invoice/express", TestSupport::waitMs, 2));
         screen->buttons().at(2)->click();
         QTRY_COMPARE(screen->expressModel() ? screen->expressModel()->ID() : QString(), QStringLiteral("p3"));
         QVERIFY(m_server.waitForAnswer("/member/invoice/express", 3));

@@ -207,7 +207,7 @@ private slots:
         auto *list = fixture.push(new OrderViewController);
         QTRY_COMPARE(list->data().size(), 3);
         list->footer()->beginRefreshing(); // page 2, late
-        QVERIFY(m_server.waitForRequest(kList, FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(m_server.waitForRequest(kList, TestSupport::waitMs, 2));
         list->header()->beginRefreshing(); // page 1 again
         // A pull up while the pull down runs sends nothing.
         list->loadMore();

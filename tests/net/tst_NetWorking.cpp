@@ -401,7 +401,7 @@ private slots:
         auto *context = new QObject;
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, context, bound.success(), bound.failure());
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, nullptr, unbound.success(), unbound.failure());
-        QVERIFY(server.waitForRequest(checkPath, FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(server.waitForRequest(checkPath, TestSupport::waitMs, 2));
         delete context;
         QVERIFY(QTest::qWaitFor([&] { return unbound.done(); }, 5000));
         // The bound reply was aborted when its context went; its answer has gone out all the same.
@@ -496,7 +496,7 @@ private slots:
         Outcome bound, unbound;
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, bound.success(), bound.failure());
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, nullptr, unbound.success(), unbound.failure());
-        QVERIFY(server.waitForRequest(checkPath, FakeShopServer::defaultWaitMs, 3));
+        QVERIFY(server.waitForRequest(checkPath, TestSupport::waitMs, 3));
         net->cancel(&idle);     // never made a request
         net->cancel(&finished); // its request is over
         net->cancel(nullptr);   // not a way to cancel the unbound requests

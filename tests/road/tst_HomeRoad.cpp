@@ -363,7 +363,7 @@ private slots:
 
         // The end once more: page 3 is asked for and the server holds its answer back.
         QVERIFY(wheelDownUntil(table, [footer] { return footer->isRefreshing(); }));
-        QVERIFY(server.waitForRequest("/mobile/recommend", FakeShopServer::defaultWaitMs, 2));
+        QVERIFY(server.waitForRequest("/mobile/recommend", TestSupport::waitMs, 2));
         QCOMPARE(server.lastRequest("/mobile/recommend").query.value("page"), QString("3"));
 
         // The member keeps turning the wheel at the list's end: the list stays, and so does the

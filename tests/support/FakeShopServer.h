@@ -112,19 +112,16 @@ public:
     int requestCount() const;
     void clearRequests();
 
-    // The longest a wait for something that should happen lasts (see support/Waits.h).
-    static constexpr int defaultWaitMs = TestSupport::waitMs;
-
     // Spins the event loop until at least count requests for path (or for any path) have arrived.
-    bool waitForRequest(const QString &path, int timeoutMs = defaultWaitMs, int count = 1) const;
-    bool waitForRequestCount(int count, int timeoutMs = defaultWaitMs) const;
+    bool waitForRequest(const QString &path, int timeoutMs = TestSupport::waitMs, int count = 1) const;
+    bool waitForRequestCount(int count, int timeoutMs = TestSupport::waitMs) const;
 
     // Answers written (or, for a dropped connection, given up) so far, as answered() reported them;
     // clearRequests() sets them back to zero too.
     int answerCount(const QString &path) const;
     int answerCount() const;
     // Spins the event loop until answered() has reported at least count answers for path.
-    bool waitForAnswer(const QString &path, int count = 1, int timeoutMs = defaultWaitMs) const;
+    bool waitForAnswer(const QString &path, int count = 1, int timeoutMs = TestSupport::waitMs) const;
 
 signals:
     // An answer to a request for path has gone out; number counts the answers since the last
