@@ -36,8 +36,13 @@ SandboxServer::SandboxServer(SandboxShop &shop) : m_shop(shop), m_server(std::ma
             res.set_header(sourceHeader, reply.source.toStdString());
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     };
-    // Idle connections of the application would otherwise hold up a stop for seconds.
-    m_server->set_keep_alive_timeout(1);
+    // One request per connection: a connection kept open after its answer would hold one of the
+    // server's threads (and a stop) for the whole keep-alive time.
+    m_server->set_keep_alive_max_count(1);
+    // The keep-alive time is also how long a new connection may wait for its request. A client
+    // whose main thread is busy (the web engine's start holds the application's for over a second
+    // on a loaded machine) writes it late; with a second here such requests were dropped unanswered.
+    m_server->set_keep_alive_timeout(15);
     m_server->Get(".*", answer);
     m_server->Post(".*", answer);
     m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
