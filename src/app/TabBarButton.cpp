@@ -175,8 +175,13 @@ QImage TabBarButton::keptPicture(const QSize &pixels, qreal devicePixelRatio)
 
 void TabBarButton::keepPicture(const QString &key, const QSize &pixels, qreal devicePixelRatio)
 {
-    if (key != pictureKey(pixels, devicePixelRatio))
-        return; // the state changed since: its own paint asks again
+    if (key != pictureKey(pixels, devicePixelRatio)) {
+        // The state changed since: its own paint asks again, and so does this one when it comes back.
+        for (Shown &shown : m_shown)
+            if (shown.key == key && shown.picture.isNull())
+                shown.key.clear();
+        return;
+    }
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);

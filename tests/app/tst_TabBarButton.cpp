@@ -227,6 +227,22 @@ private slots:
         QCOMPARE(later.shot().pixelColor(5, 5), QColor(Qt::green));
     }
 
+    // A state left before its picture was kept gets it kept when it comes back.
+    void aStateLeftBeforeKeepingIsKeptOnItsReturn()
+    {
+        clearKeptPictures();
+        BarFixture bar(QStringLiteral("购物车"));
+        bar.shot();
+        bar.button->setSelected(true);
+        bar.shot();
+        QCoreApplication::processEvents();
+        QCOMPARE(keptPictures().size(), 1);
+        bar.button->setSelected(false);
+        bar.shot();
+        QCoreApplication::processEvents();
+        QCOMPARE(keptPictures().size(), 2);
+    }
+
     void aDamagedKeptPictureIsDrawnAgain_data()
     {
         QTest::addColumn<int>("damage");
