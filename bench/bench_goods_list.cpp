@@ -4,14 +4,17 @@
 #include "catalogue/NewGoodsModel.h"
 #include "support/BenchSupport.h"
 #include "support/GoodsList.h"
+#include "support/Launch.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,6 +158,100 @@ QString met(bool goal)
     return goal ? QStringLiteral("met") : QStringLiteral("NOT met");
 }
 
+// This program's own flags, taken off the line before the benchmark library reads it.
+struct Options
+{
+    // Fills counted under callgrind at each of the two sizes compared (--callgrind-fills=n; 0
+    // for none).
+    int callgrindFills = 9;
+    // The counted copy's work (--fill-child=items:fills): a list of that size shown, then that
+    // many loads.
+    int childItems = 0;
+    int childFills = 0;
+    QString error;
+};
+
+Options takeOptions(std::vector<char *> &args)
+{
+    Options options;
+    const auto value = [](const char *arg, const char *flag) -> const char * {
+        const size_t length = std::strlen(flag);
+        return std::strncmp(arg, flag, length) == 0 ? arg + length : nullptr;
+    };
+    for (auto it = args.begin() + 1; it != args.end();) {
+        if (const char *fills = value(*it, "--callgrind-fills=")) {
+            bool ok = false;
+            options.callgrindFills = QByteArray(fills).toInt(&ok);
+            if (!ok || options.callgrindFills < 0 || options.callgrindFills > 100)
+                options.error = QStringLiteral("--callgrind-fills takes a number from 0 to 100");
+        } else if (const char *child = value(*it, "--fill-child=")) {
+            const QList<QByteArray> parts = QByteArray(child).split(':');
+            bool itemsOk = false, fillsOk = false;
+            options.childItems = parts.size() == 2 ? parts[0].toInt(&itemsOk) : 0;
+            options.childFills = parts.size() == 2 ? parts[1].toInt(&fillsOk) : 0;
+            if (!itemsOk || !fillsOk || options.childItems < 1 || options.childFills < 1)
+                options.error = QStringLiteral("--fill-child takes items:fills, both above 0");
+        } else {
+            ++it;
+            continue;
+        }
+        it = args.erase(it);
+    }
+    return options;
+}
+
+// The grid's fill in instructions, the two sizes compared: this program started again under
+// callgrind for each size, counting the main thread's work in each load from the reload's first
+// question to the fill shown (the span of the timed fill, the reply's release by the network
+// layer within it; the canned server's thread is left out, as its work falls into a span only by
+// its timing). Counts do not move with what the caches hold, which the times of a fill after a
+// 1.8 MiB parse do.
+void countFills(const bench::Profile &profile, int fills)
+{
+    const int sizes[] = {20, 10000};
+    std::map<int, bench::InstructionSpans> counted;
+    for (int items : sizes) {
+        counted[items] = bench::countSpans(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--fill-child=%1:%2").arg(items).arg(fills)}, profile.environment(),
+            QStringLiteral("*GoodsList::fillBegins*"), QStringLiteral("*GoodsList::fillShown*"));
+        if (!counted[items].ok)
+            std::fprintf(stderr, "bench_goods_list (callgrind, %d items): %s\n", items,
+                         qPrintable(counted[items].error));
+    }
+    std::printf("\nThe grid's fill in instructions (callgrind, the main thread, from the reload's first question "
+                "to the fill shown; %d loads a size)\n",
+                fills);
+    bench::Table table({QStringLiteral("items"), QStringLiteral("fills"), QStringLiteral("median M"),
+                        QStringLiteral("min M"), QStringLiteral("max M")});
+    std::map<int, double> medians;
+    for (int items : sizes) {
+        const bench::InstructionSpans &spans = counted[items];
+        if (!spans.ok)
+            continue;
+        std::vector<double> values(spans.counts.begin(), spans.counts.end());
+        const bench::Summary summary = bench::summarize(values);
+        medians[items] = summary.median;
+        table.add({QString::number(items), QString::number(values.size()), bench::fixed(summary.median / 1e6, 3),
+                   bench::fixed(summary.min / 1e6, 3), bench::fixed(summary.max / 1e6, 3)});
+    }
+    table.print();
+    if (medians.count(20) && medians.count(10000) && medians[20] > 0) {
+        const double ratio = medians[10000] / medians[20];
+        std::printf("grid first fill in instructions, 10,000 / 20 items: %.3f  (goal: the same, 0.75 to 1.25: %s)\n",
+                    ratio, qPrintable(met(ratio >= 0.75 && ratio <= 1.25)));
+    }
+}
+
+// The copy that callgrind counts: the list shown, then `fills` loads, each marked.
+int runChild(int items, int fills)
+{
+    bench::GoodsList list(items);
+    for (int i = 0; i < fills; ++i)
+        list.load();
+    return list.items() == items ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,6 +263,13 @@ int main(int argc, char *argv[])
     // the ratio of the grid's fill at 10,000 and at 20 items moved between 1.07 and 3.43 over five
     // runs. An explicit --benchmark_enable_random_interleaving later on the line still decides.
     std::vector<char *> args(argv, argv + argc);
+    const Options options = takeOptions(args);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "bench_goods_list: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    if (options.childItems > 0)
+        return runChild(options.childItems, options.childFills);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
     int argCount = int(args.size());
@@ -217,5 +321,7 @@ int main(int argc, char *argv[])
                     ratio, qPrintable(met(ratio >= 0.75 && ratio <= 1.25)), reporter.painted[10000],
                     reporter.painted[20]);
     }
+    if (options.callgrindFills > 0)
+        countFills(profile, options.callgrindFills);
     return 0;
 }

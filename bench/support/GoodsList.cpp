@@ -59,6 +59,21 @@ public:
     }
 };
 
+namespace {
+// Written by the marks, so that they differ and the compiler can neither drop nor merge them.
+volatile int lastMark = 0;
+} // namespace
+
+Q_NEVER_INLINE void GoodsList::fillBegins()
+{
+    lastMark = 1;
+}
+
+Q_NEVER_INLINE void GoodsList::fillShown()
+{
+    lastMark = 2;
+}
+
 GoodsList::GoodsList(int items) : m_reply(goodsReply(items)), m_server(m_reply)
 {
     m_list = new TimedScreen;
@@ -85,6 +100,7 @@ GoodsList::Load GoodsList::load()
         if (times.reloadStarted)
             return;
         m_paintCount->on = true;
+        fillBegins();
         times.reloadStarted = monotonicNs();
         // Posted before anything the reload posts: it runs once the screen and the network layer
         // are done with the reply.
@@ -106,6 +122,7 @@ GoodsList::Load GoodsList::load()
         qFatal("the goods list did not show its page again");
     QCoreApplication::processEvents();
     times.shown = monotonicNs();
+    fillShown();
     m_paintCount->on = false;
     times.widgetsPainted = m_paintCount->painted;
     m_list->reloading = nullptr;

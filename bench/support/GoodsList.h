@@ -39,6 +39,12 @@ public:
     // Asks for the first page again, as a pull-down does, and waits until it is shown.
     Load load();
 
+    // Entered as a load's grid fill begins (its reload's first question) and once the fill is
+    // shown: never inlined and never merged, so that callgrind can count the fill's instructions
+    // between them (`--zero-before`, `--dump-before`).
+    static void fillBegins();
+    static void fillShown();
+
     GoodsListViewController *screen() const;
     CollectionView *grid() const;
     int items() const;

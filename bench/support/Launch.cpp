@@ -31,13 +31,10 @@ bool parseReportedMs(const QByteArray &output, const QByteArray &key, double *ms
 }
 
 namespace {
-// Starts `process` with `environment` plus the measurement variables and waits for it to end.
-// Returns what went wrong, naming `what`, or nothing when it quit by itself with status 0.
-QString runMeasured(QProcess &process, const QString &what, QStringList environment, int timeoutMs)
+// Starts `process` with `environment` and waits for it to end. Returns what went wrong, naming
+// `what`, or nothing when it quit by itself with status 0.
+QString runToEnd(QProcess &process, const QString &what, const QStringList &environment, int timeoutMs)
 {
-    environment << QStringLiteral("ZOV_EXIT_AFTER_FIRST_FRAME=1");
-    // Taken last, so building the environment is not counted.
-    environment << QStringLiteral("ZOV_LAUNCH_MONOTONIC_NS=%1").arg(monotonicNs());
     process.setEnvironment(environment);
     process.start();
     if (!process.waitForStarted(timeoutMs))
@@ -52,6 +49,32 @@ QString runMeasured(QProcess &process, const QString &what, QStringList environm
             .arg(what)
             .arg(process.exitCode())
             .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed().right(400));
+    return {};
+}
+
+// The same with the measurement variables added, for a program that reports its first frame.
+QString runMeasured(QProcess &process, const QString &what, QStringList environment, int timeoutMs)
+{
+    environment << QStringLiteral("ZOV_EXIT_AFTER_FIRST_FRAME=1");
+    // Taken last, so building the environment is not counted.
+    environment << QStringLiteral("ZOV_LAUNCH_MONOTONIC_NS=%1").arg(monotonicNs());
+    return runToEnd(process, what, environment, timeoutMs);
+}
+
+// Readies `process` to run `program arguments` under callgrind with `options`, writing its
+// counts to files named from `folder`'s "callgrind.out"; returns what is missing for that.
+QString prepareCallgrind(QProcess &process, const QTemporaryDir &folder, const QString &program,
+                         const QStringList &options, const QStringList &arguments)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        return QStringLiteral("valgrind is not installed (Debian package valgrind)");
+    if (!folder.isValid())
+        return QStringLiteral("no temporary folder for callgrind's output");
+    process.setProgram(valgrind);
+    process.setArguments(QStringList{QStringLiteral("--tool=callgrind"),
+                                     QStringLiteral("--callgrind-out-file=") + folder.filePath(QStringLiteral("callgrind.out"))}
+                         + options + QStringList{program} + arguments);
     return {};
 }
 } // namespace
@@ -187,28 +210,19 @@ qint64 parseCallgrindTotal(const QByteArray &text)
 InstructionCount countToFirstFrame(const QString &program, QStringList environment, int timeoutMs)
 {
     InstructionCount result;
-    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-    if (valgrind.isEmpty()) {
-        result.error = QStringLiteral("valgrind is not installed (Debian package valgrind)");
-        return result;
-    }
     QTemporaryDir folder;
-    if (!folder.isValid()) {
-        result.error = QStringLiteral("no temporary folder for callgrind's output");
-        return result;
-    }
-    const QString out = folder.filePath(QStringLiteral("callgrind.out"));
     QProcess process;
-    process.setProgram(valgrind);
     // The probe's report is entered once, right after the first frame is out: callgrind writes
     // what was counted until then to out.1, and the rest (the quit) to out.
-    process.setArguments({QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out,
-                          QStringLiteral("--dump-before=FirstFrameProbe::report*"), program});
+    result.error =
+        prepareCallgrind(process, folder, program, {QStringLiteral("--dump-before=FirstFrameProbe::report*")}, {});
+    if (!result.error.isEmpty())
+        return result;
     result.error =
         runMeasured(process, program + QStringLiteral(" under callgrind"), std::move(environment), timeoutMs);
     if (!result.error.isEmpty())
         return result;
-    QFile dump(out + QStringLiteral(".1"));
+    QFile dump(folder.filePath(QStringLiteral("callgrind.out.1")));
     if (!dump.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("%1 under callgrind reached no first frame (no %2)").arg(program, dump.fileName());
         return result;
@@ -216,6 +230,44 @@ InstructionCount countToFirstFrame(const QString &program, QStringList environme
     result.instructions = parseCallgrindTotal(dump.readAll());
     if (result.instructions < 0) {
         result.error = QStringLiteral("%1: no total in %2").arg(program, dump.fileName());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+InstructionSpans countSpans(const QString &program, const QStringList &arguments, const QStringList &environment,
+                            const QString &fromFunction, const QString &toFunction, int timeoutMs)
+{
+    InstructionSpans result;
+    QTemporaryDir folder;
+    QProcess process;
+    // Every entry of the first function zeroes the counts and every entry of the second writes
+    // them out; with the threads counted apart, the main thread's go to out.1-01, out.2-01 and so
+    // on (other threads' work, such as a server's, falls into a span only by its timing).
+    result.error = prepareCallgrind(process, folder, program,
+                                    {QStringLiteral("--separate-threads=yes"),
+                                     QStringLiteral("--zero-before=") + fromFunction,
+                                     QStringLiteral("--dump-before=") + toFunction},
+                                    arguments);
+    if (!result.error.isEmpty())
+        return result;
+    result.error = runToEnd(process, program + QStringLiteral(" under callgrind"), environment, timeoutMs);
+    if (!result.error.isEmpty())
+        return result;
+    for (int n = 1;; ++n) {
+        QFile dump(folder.filePath(QStringLiteral("callgrind.out.%1-01").arg(n)));
+        if (!dump.open(QIODevice::ReadOnly))
+            break;
+        const qint64 count = parseCallgrindTotal(dump.readAll());
+        if (count < 0) {
+            result.error = QStringLiteral("%1: no total in %2").arg(program, dump.fileName());
+            return result;
+        }
+        result.counts.push_back(count);
+    }
+    if (result.counts.empty()) {
+        result.error = QStringLiteral("%1 under callgrind never reached %2").arg(program, toFunction);
         return result;
     }
     result.ok = true;

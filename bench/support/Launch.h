@@ -38,6 +38,21 @@ struct InstructionCount
 // the moment its first-frame probe reports.
 InstructionCount countToFirstFrame(const QString &program, QStringList environment, int timeoutMs = 600000);
 
+// Instructions counted by callgrind in spans of a program's run: from an entry of the function
+// named by `fromFunction` to the next entry of the one named by `toFunction` (callgrind's
+// patterns, so "*Class::name*" names a member function whatever its parameters), in the main
+// thread (the one that enters them); one count per span, in their order.
+struct InstructionSpans
+{
+    bool ok = false;
+    std::vector<qint64> counts;
+    QString error;
+};
+
+// Starts `program` with `arguments` and exactly `environment` under callgrind and counts its spans.
+InstructionSpans countSpans(const QString &program, const QStringList &arguments, const QStringList &environment,
+                            const QString &fromFunction, const QString &toFunction, int timeoutMs = 600000);
+
 // The instructions counted in a callgrind output file (its "summary:" or "totals:" line); -1 when
 // there is none.
 qint64 parseCallgrindTotal(const QByteArray &text);
