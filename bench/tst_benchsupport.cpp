@@ -44,6 +44,8 @@ private slots:
     void parseFirstFrame();
     void parseCallgrindTotal_data();
     void parseCallgrindTotal();
+    void readSpans_data();
+    void readSpans();
     void statusField_data();
     void statusField();
     void summarize_data();
@@ -235,6 +237,55 @@ void TestBenchSupport::parseCallgrindTotal()
     QFETCH(QByteArray, text);
     QFETCH(qint64, instructions);
     QCOMPARE(bench::parseCallgrindTotal(text), instructions);
+}
+
+namespace {
+// Callgrind's dumps of a run by their number.
+using SpanDumps = QMap<int, QByteArray>;
+} // namespace
+
+void TestBenchSupport::readSpans_data()
+{
+    // Dumps by their number; an empty text stands for a dump without a total.
+    QTest::addColumn<SpanDumps>("dumps");
+    QTest::addColumn<QList<qint64>>("counts");
+    QTest::addColumn<bool>("error");
+    const auto dump = [](qint64 total) { return QByteArray("events: Ir\nsummary: ") + QByteArray::number(total) + '\n'; };
+    SpanDumps eleven;
+    QList<qint64> elevenCounts;
+    for (int n = 1; n <= 11; ++n) {
+        eleven[n] = dump(1000 + n);
+        elevenCounts << 1000 + n;
+    }
+    QTest::newRow("in the order of their numbers, past 9") << eleven << elevenCounts << false;
+    QTest::newRow("up to the first missing") << SpanDumps{{1, dump(5)}, {2, dump(6)}, {4, dump(8)}}
+                                             << QList<qint64>{5, 6} << false;
+    QTest::newRow("none") << SpanDumps{} << QList<qint64>{} << false;
+    QTest::newRow("none from the first") << SpanDumps{{2, dump(6)}} << QList<qint64>{} << false;
+    QTest::newRow("a dump without a total") << SpanDumps{{1, dump(5)}, {2, QByteArray()}}
+                                            << QList<qint64>{} << true;
+}
+
+void TestBenchSupport::readSpans()
+{
+    QFETCH(SpanDumps, dumps);
+    QFETCH(QList<qint64>, counts);
+    QFETCH(bool, error);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (auto it = dumps.cbegin(); it != dumps.cend(); ++it) {
+        QFile file(folder.filePath(QStringLiteral("callgrind.out.%1-01").arg(it.key())));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value().isEmpty() ? QByteArray("events: Ir\n") : it.value());
+    }
+    // Another thread's dump and the final file are not spans of the main thread.
+    QFile other(folder.filePath(QStringLiteral("callgrind.out.1-02")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("summary: 999999\n");
+    const bench::InstructionSpans spans = bench::readSpans(folder.path());
+    QCOMPARE(QList<qint64>(spans.counts.begin(), spans.counts.end()), counts);
+    QCOMPARE(spans.ok, !counts.isEmpty());
+    QCOMPARE(!spans.error.isEmpty(), error);
 }
 
 void TestBenchSupport::statusField_data()

@@ -2,6 +2,7 @@
 
 #include "support/BenchSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -255,22 +256,29 @@ InstructionSpans countSpans(const QString &program, const QStringList &arguments
     result.error = runToEnd(process, program + QStringLiteral(" under callgrind"), environment, timeoutMs);
     if (!result.error.isEmpty())
         return result;
+    result = readSpans(folder.path());
+    if (!result.ok && result.counts.empty() && result.error.isEmpty())
+        result.error = QStringLiteral("%1 under callgrind never reached %2").arg(program, toFunction);
+    return result;
+}
+
+InstructionSpans readSpans(const QString &folder)
+{
+    InstructionSpans result;
+    const QDir dir(folder);
     for (int n = 1;; ++n) {
-        QFile dump(folder.filePath(QStringLiteral("callgrind.out.%1-01").arg(n)));
+        QFile dump(dir.filePath(QStringLiteral("callgrind.out.%1-01").arg(n)));
         if (!dump.open(QIODevice::ReadOnly))
             break;
         const qint64 count = parseCallgrindTotal(dump.readAll());
         if (count < 0) {
-            result.error = QStringLiteral("%1: no total in %2").arg(program, dump.fileName());
+            result.counts.clear();
+            result.error = QStringLiteral("no total in %1").arg(dump.fileName());
             return result;
         }
         result.counts.push_back(count);
     }
-    if (result.counts.empty()) {
-        result.error = QStringLiteral("%1 under callgrind never reached %2").arg(program, toFunction);
-        return result;
-    }
-    result.ok = true;
+    result.ok = !result.counts.empty();
     return result;
 }
 

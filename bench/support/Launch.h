@@ -53,6 +53,11 @@ struct InstructionSpans
 InstructionSpans countSpans(const QString &program, const QStringList &arguments, const QStringList &environment,
                             const QString &fromFunction, const QString &toFunction, int timeoutMs = 600000);
 
+// The spans' counts in `folder`, as callgrind wrote them there (the main thread's dumps
+// callgrind.out.1-01, .2-01 and so on, up to the first missing); not ok when there is none, with
+// an error when a dump holds no total.
+InstructionSpans readSpans(const QString &folder);
+
 // The instructions counted in a callgrind output file (its "summary:" or "totals:" line); -1 when
 // there is none.
 qint64 parseCallgrindTotal(const QByteArray &text);
