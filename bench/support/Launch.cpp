@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace bench {
 
 bool parseFirstFrame(const QByteArray &output, double *ms)
@@ -77,6 +79,16 @@ QString prepareCallgrind(QProcess &process, const QTemporaryDir &folder, const Q
                                      QStringLiteral("--callgrind-out-file=") + folder.filePath(QStringLiteral("callgrind.out"))}
                          + options + QStringList{program} + arguments);
     return {};
+}
+
+// The instructions in the callgrind dump at `path`: none when there is no such file, -1 when the
+// file holds no total.
+std::optional<qint64> dumpTotal(const QString &path)
+{
+    QFile dump(path);
+    if (!dump.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parseCallgrindTotal(dump.readAll());
 }
 } // namespace
 
@@ -223,14 +235,15 @@ InstructionCount countToFirstFrame(const QString &program, QStringList environme
         runMeasured(process, program + QStringLiteral(" under callgrind"), std::move(environment), timeoutMs);
     if (!result.error.isEmpty())
         return result;
-    QFile dump(folder.filePath(QStringLiteral("callgrind.out.1")));
-    if (!dump.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("%1 under callgrind reached no first frame (no %2)").arg(program, dump.fileName());
+    const QString dump = folder.filePath(QStringLiteral("callgrind.out.1"));
+    const std::optional<qint64> total = dumpTotal(dump);
+    if (!total) {
+        result.error = QStringLiteral("%1 under callgrind reached no first frame (no %2)").arg(program, dump);
         return result;
     }
-    result.instructions = parseCallgrindTotal(dump.readAll());
+    result.instructions = *total;
     if (result.instructions < 0) {
-        result.error = QStringLiteral("%1: no total in %2").arg(program, dump.fileName());
+        result.error = QStringLiteral("%1: no total in %2").arg(program, dump);
         return result;
     }
     result.ok = true;
@@ -257,7 +270,7 @@ InstructionSpans countSpans(const QString &program, const QStringList &arguments
     if (!result.error.isEmpty())
         return result;
     result = readSpans(folder.path());
-    if (!result.ok && result.counts.empty() && result.error.isEmpty())
+    if (!result.ok && result.error.isEmpty())
         result.error = QStringLiteral("%1 under callgrind never reached %2").arg(program, toFunction);
     return result;
 }
@@ -267,16 +280,16 @@ InstructionSpans readSpans(const QString &folder)
     InstructionSpans result;
     const QDir dir(folder);
     for (int n = 1;; ++n) {
-        QFile dump(dir.filePath(QStringLiteral("callgrind.out.%1-01").arg(n)));
-        if (!dump.open(QIODevice::ReadOnly))
+        const QString dump = dir.filePath(QStringLiteral("callgrind.out.%1-01").arg(n));
+        const std::optional<qint64> count = dumpTotal(dump);
+        if (!count)
             break;
-        const qint64 count = parseCallgrindTotal(dump.readAll());
-        if (count < 0) {
+        if (*count < 0) {
             result.counts.clear();
-            result.error = QStringLiteral("no total in %1").arg(dump.fileName());
+            result.error = QStringLiteral("no total in %1").arg(dump);
             return result;
         }
-        result.counts.push_back(count);
+        result.counts.push_back(*count);
     }
     result.ok = !result.counts.empty();
     return result;
