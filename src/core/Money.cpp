@@ -122,6 +122,22 @@ std::optional<Money> Money::fromJson(const QJsonValue &value)
     return fromString(textFromJson(value));
 }
 
+QString Money::displayFromJson(const QJsonValue &value, int decimals)
+{
+    if (value.isUndefined() || value.isNull())
+        return Money().format(decimals);
+    const std::optional<Money> amount = fromJson(value);
+    return amount ? amount->format(decimals) : unreadableText();
+}
+
+QString Money::displayFromText(const QString &text, int decimals)
+{
+    if (text.isEmpty())
+        return Money().format(decimals);
+    const std::optional<Money> amount = fromString(text);
+    return amount ? amount->format(decimals) : unreadableText();
+}
+
 Money Money::fromFen(qint64 fen)
 {
     qint64 units = 0;

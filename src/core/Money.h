@@ -40,6 +40,12 @@ public:
     // as the decimal the server wrote, anything else (null, bool, object, array) the empty text.
     // fromString(textFromJson(v)) reads what fromJson(v) reads.
     static QString textFromJson(const QJsonValue &value);
+    // How a screen shows an amount that it only displays: a missing amount (the key absent or
+    // null) as zero, one that cannot be read as "--"; never blank and never a smaller number.
+    // `decimals` as for format(); the text overload takes an empty text for a missing amount.
+    static QString displayFromJson(const QJsonValue &value, int decimals);
+    static QString displayFromText(const QString &text, int decimals);
+    static QString unreadableText() { return QStringLiteral("--"); }
     static Money fromFen(qint64 fen);
     static Money fromUnits(qint64 units);
     static Money zero() { return Money(); }

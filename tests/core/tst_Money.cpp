@@ -173,6 +173,34 @@ private slots:
         QTEST(Money::textFromJson(input), "text");
     }
 
+    // An amount shown only: missing is zero, unreadable is "--", never blank or smaller.
+    void display_data()
+    {
+        QTest::addColumn<QJsonValue>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "0.00";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0.00";
+        QTest::newRow("text") << QJsonValue("12.345") << "12.35";
+        QTest::newRow("number") << jsonNumber("99") << "99.00";
+        QTest::newRow("grouped text") << QJsonValue("1,299.00") << "1299.00";
+        QTest::newRow("empty text") << QJsonValue("") << "--";
+        QTest::newRow("word") << QJsonValue("免费") << "--";
+        QTest::newRow("negative") << jsonNumber("-5") << "--";
+        QTest::newRow("bool") << QJsonValue(true) << "--";
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << "--";
+    }
+    void display()
+    {
+        QFETCH(QJsonValue, input);
+        QFETCH(QString, shown);
+        QCOMPARE(Money::displayFromJson(input, 2), shown);
+        // A model keeping the server's text shows the same, an empty text standing for missing.
+        const bool keptAsText = (input.isString() && !input.toString().isEmpty()) || input.isDouble()
+            || input.isNull() || input.isUndefined();
+        if (keptAsText)
+            QCOMPARE(Money::displayFromText(Money::textFromJson(input), 2), shown);
+    }
+
     void formatting_data()
     {
         QTest::addColumn<QString>("amount");
