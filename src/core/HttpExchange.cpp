@@ -36,7 +36,8 @@ struct HttpExchange::State : std::enable_shared_from_this<HttpExchange::State>
     Request request;
 
     std::unique_ptr<NetworkConnection> socket;
-    QTimer idle; // no byte in or out for timeoutMs
+    QTimer idle;     // no byte in or out for timeoutMs
+    QTimer deadline; // the whole exchange took deadlineMs
     qint64 headBytes = 0;
     qint64 sentBytes = 0;
 
@@ -89,6 +90,13 @@ void HttpExchange::State::start()
     idle.setSingleShot(true);
     idle.setInterval(std::max(1, request.timeoutMs));
     QObject::connect(&idle, &QTimer::timeout, &idle, [this] { fail(QStringLiteral("timed out")); });
+    if (request.deadlineMs > 0) {
+        deadline.setSingleShot(true);
+        deadline.setInterval(request.deadlineMs);
+        QObject::connect(&deadline, &QTimer::timeout, &deadline,
+                         [this] { fail(QStringLiteral("timed out: no whole answer within the deadline")); });
+        deadline.start();
+    }
 
     NetworkConnection::Events events;
     // Over TLS nothing goes out before the handshake has checked the server.
@@ -158,6 +166,7 @@ void HttpExchange::State::deliver()
 {
     over = true;
     idle.stop();
+    deadline.stop();
     if (socket)
         socket->abort();
     if (!receiver)
@@ -200,6 +209,7 @@ HttpExchange::~HttpExchange()
     m_state->gone = true;
     m_state->over = true;
     m_state->idle.stop();
+    m_state->deadline.stop();
     if (m_state->socket)
         m_state->socket->abort();
 }

@@ -29,6 +29,9 @@ public:
         QByteArray body; // POST only, sent with contentType
         QByteArray contentType;
         int timeoutMs = 15000;     // for the connection, and for each read and write
+        // For the whole exchange, however the bytes trickle in; 0 for none. A server sending a
+        // byte every few seconds never trips the idle time-out above.
+        int deadlineMs = 0;
         qint64 maxReplyBytes = 32 * 1024 * 1024;
     };
 

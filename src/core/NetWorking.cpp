@@ -199,6 +199,7 @@ void NetWorking::requestAddress(const QString &address, const QVariantMap &param
     HttpExchange::Request request;
     request.url = url;
     request.timeoutMs = timeoutMs;
+    request.deadlineMs = deadlineTimeouts * timeoutMs;
     send(makeCall(context, std::move(success), std::move(failure)), std::move(request), acceptedContentTypes(),
          false);
 }
@@ -379,6 +380,7 @@ void NetWorking::uploadingImage(const QImage &image, const QString &name, const 
     request.body = body;
     request.contentType = "multipart/form-data; boundary=" + boundary;
     request.timeoutMs = m_uploadTimeoutMs;
+    request.deadlineMs = deadlineTimeouts * m_uploadTimeoutMs;
     send(call, std::move(request), acceptedUploadContentTypes(), true);
 }
 

@@ -30,6 +30,10 @@ public:
 
     static constexpr int defaultTimeoutMs = 15000;
     static constexpr int defaultUploadTimeoutMs = 60000;
+    // However slowly its bytes come, a request is over within this many of its time-outs: a
+    // server trickling a byte now and then cannot hold a screen (and its disabled button) for
+    // minutes.
+    static constexpr int deadlineTimeouts = 2;
     // Above this an image is sent at the lower quality.
     static constexpr int maxFullQualityBytes = 10000;
     static constexpr int fullQuality = 100;

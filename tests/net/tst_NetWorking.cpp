@@ -373,6 +373,17 @@ private slots:
         QCOMPARE(NetWorking().timeoutMs(), 15000);
     }
 
+    // A server that sends a byte now and then never leaves the connection idle for a time-out,
+    // yet the request is over, failed, within its deadline: the answer never completes.
+    void tricklingReplyMissesTheDeadline()
+    {
+        net->setTimeoutMs(300);
+        server.setReply(checkPath, FakeReply::envelope(QString(400, QLatin1Char('x'))).withTrickle(60));
+        const Outcome outcome = request(checkPath);
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(outcome.successes, 0);
+    }
+
     void blocksRunOnTheMainThread()
     {
         server.setJson(checkPath, QJsonValue());

@@ -247,6 +247,22 @@ struct FakeShopServer::Private
         res.status = reply.status;
         for (auto it = reply.headers.cbegin(); it != reply.headers.cend(); ++it)
             res.set_header(it.key().toStdString(), it.value().toStdString());
+        if (reply.trickleMs > 0 && !reply.body.isEmpty()) {
+            // A byte at a time: the connection is never idle long, the answer never complete.
+            const std::string body = reply.body.toStdString();
+            const int every = reply.trickleMs;
+            res.set_content_provider(body.size(), reply.contentType.toStdString(),
+                                     [this, body, every](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (offset > 0) {
+                                             std::unique_lock<std::mutex> lock(mutex);
+                                             if (stopped.wait_for(lock, std::chrono::milliseconds(every),
+                                                                  [this] { return stopping; }))
+                                                 return false;
+                                         }
+                                         return sink.write(body.data() + offset, 1);
+                                     });
+            return;
+        }
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     }
 };

@@ -28,6 +28,7 @@ struct FakeReply
     QByteArray contentType = "application/json";
     int delayMs = 0;              // the handler waits this long before answering
     bool dropConnection = false;  // close the socket without any HTTP answer
+    int trickleMs = 0;            // the body goes out a byte at a time, this long apart
     QMap<QByteArray, QByteArray> headers; // extra response headers
 
     static FakeReply json(const QJsonValue &value, int status = 200);
@@ -39,6 +40,11 @@ struct FakeReply
     FakeReply &withDelay(int ms)
     {
         delayMs = ms;
+        return *this;
+    }
+    FakeReply &withTrickle(int ms)
+    {
+        trickleMs = ms;
         return *this;
     }
 };
