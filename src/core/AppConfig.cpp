@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "core/Config.h"
+#include "core/MainTabs.h"
 #include "core/MemberSession.h"
 #include "core/NotificationNames.h"
 #include "core/StringExtension.h"
@@ -26,6 +27,10 @@ bool AppConfig::logout()
     config.setLoginType(MemberSession::NoSession);
     config.setTokenValidity(0);
     UserCenter::defaultCenter().clearUserInfo();
+    // The cart count is the member's: whatever ends the session (the settings' sign-out, a refused
+    // profile, a refused re-login) leaves no badge of the member before.
+    config.setCartGoodsCount(0);
+    MainTabs::showBadgeValue(0);
     NetworkModule::whenLoaded([](NetworkStack &stack) { stack.deleteAllCookies(); });
     NotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(NotificationName::RefreshMyViewControlHead));

@@ -4,6 +4,7 @@
 
 #include "BuildConfig.h"
 #include "core/AppConfig.h"
+#include "core/MainTabs.h"
 #include "core/Config.h"
 #include "core/MemberSession.h"
 #include "core/NetWorking.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/InMemoryKeychain.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/TabBarController.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -517,6 +519,10 @@ private slots:
         QVERIFY(MemberSession::establish(MemberSession::PasswordSession, kStoredToken, 86400, "小蜜", sampleProfile(),
                                          MemberSession::Credentials{kMobile, kPassword}));
         addOtherCookie();
+        Config::currentConfig().setCartGoodsCount(3);
+        TabBarController tabs;
+        QVariantList badges;
+        MainTabs::install(&tabs, {{}, [&badges](const QVariant &value) { badges << value; }});
         QObject observer;
         QList<Snapshot> atPost;
         NotificationCenter::defaultCenter().addObserver(&observer, NotificationName::RefreshMyViewControlHead,
@@ -537,6 +543,9 @@ private slots:
         QVERIFY(!after.hasProfile);
         QCOMPARE(after.mobile, kMobile); // kept for the next sign-in form
         QCOMPARE(after.password, QStringLiteral("(missing)"));
+        // The cart's count went with the member, stored and shown.
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 0);
+        QCOMPARE(badges, QVariantList{0});
 
         // The next re-login finds no pair and does nothing.
         QCOMPARE(reLogin(), ReLogin::NotSent);
