@@ -7,6 +7,7 @@
 #include "app/ScreenTable.h"
 #include "app/VersionOffer.h"
 #include "core/AppConfig.h"
+#include "core/BaseViewController.h"
 #include "core/Config.h"
 #include "core/DAO.h"
 #include "core/MemberSession.h"
@@ -363,11 +364,6 @@ void AppDelegate::registerOutsideServices(const LaunchOptions &options)
 
 // ---------------------------------------------------------------- URLs handed back
 
-bool AppDelegate::applicationOpenURL(const QUrl &url, const QString &sourceApplication)
-{
-    return judgeOpenURL(url, sourceApplication);
-}
-
 bool AppDelegate::applicationHandleOpenURL(const QUrl &url)
 {
     if (!Services::weChat().handleOpenURL(url, this) && !Services::qq().handleOpenURL(url))
@@ -480,8 +476,22 @@ void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap &pay
         routePush(payload);
         return;
     }
-    // While the member is using the application, the push waits as a notification.
-    push.presentLocalNotification(PushPayload::read(payload).alert, payload);
+    // While the member is using the application, the push waits as a notification; where the
+    // desktop has nowhere to show one, the window shows its text rather than lose it.
+    const QString alert = PushPayload::read(payload).alert;
+    if (!push.presentLocalNotification(alert, payload))
+        showInWindow(alert.trimmed().left(PushService::maxShownAlertLength));
+}
+
+void AppDelegate::showInWindow(const QString &text)
+{
+    if (text.isEmpty() || !m_tabBarController)
+        return;
+    ViewController *shown = m_tabBarController->selectedViewController();
+    if (auto *nav = qobject_cast<NavigationController *>(shown))
+        shown = nav->topViewController();
+    if (auto *screen = qobject_cast<BaseViewController *>(shown))
+        screen->showTool(text);
 }
 
 void AppDelegate::applicationDidReceiveLocalNotification(const QVariantMap &userInfo)

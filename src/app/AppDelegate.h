@@ -55,7 +55,6 @@ public:
     void applicationDidReceiveMemoryWarning();
 
     // URLs handed back by the outside applications (payment and sign-in results).
-    bool applicationOpenURL(const QUrl &url, const QString &sourceApplication);
     bool applicationHandleOpenURL(const QUrl &url);
     bool judgeOpenURL(const QUrl &url, const QString &sourceApplication);
     // A URL from outside on the desktop (an argument, or one handed over by a second start):
@@ -100,6 +99,8 @@ private:
     void followNetworkAtActivation();
     void registerOutsideServices(const LaunchOptions &options);
     void routePush(const QVariantMap &payload);
+    // A toast on the screen the member sees.
+    void showInWindow(const QString &text);
     void postWithUserInfo(const char *name, const QVariantMap &userInfo);
 
     std::unique_ptr<Window> m_window;

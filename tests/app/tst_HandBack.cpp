@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
 #include "BuildConfig.h"
@@ -6,6 +7,7 @@
 #include "app/HandBackSource.h"
 #include "app/MainViewController.h"
 #include "app/PushPayload.h"
+#include "core/BaseViewController.h"
 #include "core/Config.h"
 #include "core/NotificationNames.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -293,6 +295,31 @@ private slots:
         auto *goods = qobject_cast<NewGoodsDetailViewController *>(homeNav()->topViewController());
         QVERIFY(goods);
         QCOMPARE(goods->goodsID(), QString("77"));
+    }
+
+    // A desktop with nowhere to show a notification: the text shows in the window instead of
+    // being lost, and nothing is routed.
+    void pushWhileActiveWithoutNotificationAreaShowsItsText_data()
+    {
+        QTest::addColumn<QVariant>("alert");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QVariant("新品到货") << "新品到货";
+        QTest::newRow("blank") << QVariant("  ") << "";
+        QTest::newRow("not text") << QVariant(QVariantList{1, 2}) << "";
+        QTest::newRow("long") << QVariant(QString(1000, QChar(0x597D))) << QString(240, QChar(0x597D));
+    }
+    void pushWhileActiveWithoutNotificationAreaShowsItsText()
+    {
+        QFETCH(QVariant, alert);
+        QFETCH(QString, shown);
+        Application::shared().setState(Application::State::Active);
+        m_fakes->push().setCanShowNotifications(false);
+        const QVariantMap payload{{"type", "goods"}, {"params_value", "77"}, {"aps", QVariantMap{{"alert", alert}}}};
+        emit m_fakes->push().remoteNotificationReceived(payload);
+        QCOMPARE(homeNav()->viewControllers().size(), 1);
+        auto *home = qobject_cast<BaseViewController *>(homeNav()->topViewController());
+        QVERIFY(home);
+        QCOMPARE(TestSupport::toastText(home), shown);
     }
 
     void pushWhileInactiveIsRoutedAtOnce()

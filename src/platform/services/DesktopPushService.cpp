@@ -40,12 +40,12 @@ void DesktopPushService::handleRemoteNotification(const QVariantMap &)
     // Nothing to acknowledge to a service that is not there; the application routes the payload.
 }
 
-void DesktopPushService::presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo)
+bool DesktopPushService::presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo)
 {
     rememberPresented(alertBody, userInfo);
     m_lastInTray = QSystemTrayIcon::isSystemTrayAvailable();
     if (!m_lastInTray)
-        return;
+        return false;
     if (!m_tray) {
         // The tray belongs to the application, so it goes before the application does.
         m_tray = new QSystemTrayIcon(qApp);
@@ -59,4 +59,5 @@ void DesktopPushService::presentLocalNotification(const QString &alertBody, cons
     m_trayUserInfo = userInfo;
     m_tray->show();
     m_tray->showMessage(QApplication::applicationDisplayName(), alertBody.left(maxShownAlertLength));
+    return true;
 }

@@ -10,14 +10,12 @@ class QSystemTrayIcon;
 // the caller has returned) and no payload arrives through this client; a payload from outside
 // comes as an argument of a start (`--push`), handed to the running instance. A notification presented
 // while the application is active is shown as a tray message when the desktop has a tray,
-// and a click on the message reports that notification; without a tray it is only kept.
+// and a click on the message reports that notification; without a tray it is kept and reported
+// as not shown.
 class DesktopPushService : public PushService
 {
     Q_OBJECT
 public:
-    // The longest alert text shown; a payload's text is outside input of any length.
-    static constexpr int maxShownAlertLength = 240;
-
     using PushService::PushService;
 
     void startWithAppkey(const QString &appKey, const QVariantMap &launchOptions) override;
@@ -26,7 +24,7 @@ public:
     void registerDeviceToken(const QByteArray &deviceToken) override;
     void setAutoAlert(bool autoAlert) override { m_autoAlert = autoAlert; }
     void handleRemoteNotification(const QVariantMap &payload) override;
-    void presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo) override;
+    bool presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo) override;
 
     bool isStarted() const { return m_started; }
     bool autoAlert() const { return m_autoAlert; }

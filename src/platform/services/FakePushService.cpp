@@ -30,10 +30,11 @@ void FakePushService::handleRemoteNotification(const QVariantMap &payload)
     record(QStringLiteral("handleRemoteNotification"), {payload});
 }
 
-void FakePushService::presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo)
+bool FakePushService::presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo)
 {
     record(QStringLiteral("presentLocalNotification"), {alertBody, userInfo});
     rememberPresented(alertBody, userInfo);
+    return m_canShow;
 }
 
 bool FakePushService::clickNotification(int index)

@@ -17,10 +17,16 @@ public:
     void registerDeviceToken(const QByteArray &deviceToken) override;
     void setAutoAlert(bool autoAlert) override;
     void handleRemoteNotification(const QVariantMap &payload) override;
-    void presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo) override;
+    bool presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo) override;
+    // Whether presented notifications are shown (true unless set): false stands for a desktop
+    // without a notification area.
+    void setCanShowNotifications(bool can) { m_canShow = can; }
 
     void deliverDeviceToken(const QByteArray &token) { emit didRegisterForRemoteNotifications(token); }
     void receiveRemoteNotification(const QVariantMap &payload) { emit remoteNotificationReceived(payload); }
     // Clicks the presented notification at `index` (the latest by default); false when none.
     bool clickNotification(int index = -1);
+
+private:
+    bool m_canShow = true;
 };

@@ -15,6 +15,8 @@ class PushService : public QObject
 public:
     enum NotificationType { Badge = 1, Sound = 2, Alert = 4 };
     static constexpr int allTypes = Badge | Sound | Alert;
+    // The longest alert text shown; a payload's text is outside input of any length.
+    static constexpr int maxShownAlertLength = 240;
 
     // A notification shown by presentLocalNotification.
     struct Presented {
@@ -34,7 +36,9 @@ public:
     virtual void setAutoAlert(bool autoAlert) = 0;
     virtual void handleRemoteNotification(const QVariantMap &payload) = 0;
     // Shows a notification at once with `alertBody`; a click emits notificationClicked(userInfo).
-    virtual void presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo) = 0;
+    // False when nothing can show it (a desktop without a notification area): the caller then
+    // shows the text itself rather than lose it.
+    virtual bool presentLocalNotification(const QString &alertBody, const QVariantMap &userInfo) = 0;
 
     const QList<Presented> &presentedNotifications() const { return m_presented; }
 
