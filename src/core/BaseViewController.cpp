@@ -1,7 +1,9 @@
 #include "core/BaseViewController.h"
 
+#include "core/AppConfig.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
+#include "core/ScreenLoad.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
@@ -133,6 +135,14 @@ void BaseViewController::showTool(const QString &message)
 void BaseViewController::showTool(const QString &message, int seconds)
 {
     showToast(message, std::max(0, seconds) * 1000);
+}
+
+bool BaseViewController::saysOffline()
+{
+    if (AppConfig::connectedToNetwork())
+        return false;
+    showTool(ScreenLoad::noNetworkText());
+    return true;
 }
 
 void BaseViewController::showToast(const QString &message, int durationMs)

@@ -28,6 +28,9 @@ public:
     void showTool(const QString &message, int seconds);
     // How long a toast stays, in milliseconds: a tenth of a second per UTF-16 unit, at least one second.
     static int toastDuration(const QString &message);
+    // Asked before an action that needs the network: while it is down the member is told so
+    // (the no-network toast) and true comes back, so the action stops there.
+    bool saysOffline();
 
     void showNoDataView();
     void hideNoDataView();

@@ -7,6 +7,7 @@
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
 #include "home/NewHomeViewController.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -227,6 +229,18 @@ private slots:
 
         screen->showTool(message, 3);
         QCOMPARE(screen->tool()->pendingHideDelay(), 3000);
+    }
+
+    void anActionOfflineIsToldSo()
+    {
+        auto screen = shownScreen();
+        QVERIFY(!screen->saysOffline());
+        QCOMPARE(TestSupport::toastText(screen.get()), QString());
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        const auto online = qScopeGuard(
+            [] { Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi); });
+        QVERIFY(screen->saysOffline());
+        QCOMPARE(TestSupport::toastText(screen.get()), QStringLiteral("当前网络不可用，请检测网络设置"));
     }
 
     void eachToastRunsOutOnItsOwnTime()
