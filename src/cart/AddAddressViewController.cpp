@@ -4,9 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/StringExtension.h"
 #include "goods/ImageButton.h"
@@ -170,6 +168,13 @@ private:
 AddAddressViewController::AddAddressViewController(QObject *parent) : BaseViewController(parent)
 {
     setHidesBottomBarWhenPushed(true);
+    // A save says that it did not happen; a saved address must come back with its id, and its
+    // detail as an address. What the member typed stays in every case.
+    m_save.setPayload(ScreenLoad::Payload::Id);
+    m_detail.setPayload(ScreenLoad::Payload::Object);
+    m_delete.setPayload(ScreenLoad::Payload::Any);
+    for (ScreenLoad *action : {&m_save, &m_detail, &m_delete})
+        action->setRefusalFallback(ScreenLoad::failureText());
     m_titles = {QStringLiteral("收货人姓名:"), QStringLiteral("身份证号:"), QStringLiteral("手机号码"),
                 QStringLiteral("选择地区:"),   QStringLiteral("选择街道:"), QStringLiteral("详细地址:"),
                 QStringLiteral("设置为默认地址:")};
@@ -424,7 +429,7 @@ std::optional<QString> AddAddressViewController::refusal() const
 void AddAddressViewController::saveAddress()
 {
     endEditing();
-    if (m_saving)
+    if (busy())
         return; // one tap, one address
     if (!AppConfig::connectedToNetwork()) {
         showTool(kNoNetwork);
@@ -434,60 +439,41 @@ void AddAddressViewController::saveAddress()
         showTool(*message);
         return;
     }
-    m_saving = true;
-    showHUD();
-    QPointer<AddAddressViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/address/add")), m_parameters, this,
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                self->m_saving = false;
-                self->hideHUD();
-                self->showTool(envelope.message(ScreenLoad::failureText()));
-                return;
-            }
-            self->saved(envelope.msg);
-        },
-        [self] {
-            if (!self)
-                return;
-            self->m_saving = false;
-            self->hideHUD();
-        });
+    m_save.send(QStringLiteral("/member/address/add"), m_parameters, [this](const QJsonValue &msg) {
+        const QString ID = StringExtension::stringUtils(msg);
+        if (ID.isEmpty())
+            return false;
+        saved(ID);
+        return true;
+    });
 }
 
-void AddAddressViewController::saved(const QJsonValue &msg)
+void AddAddressViewController::saved(const QString &ID)
 {
-    const QString ID = StringExtension::stringUtils(msg);
-    if (m_pushType != orderFlowType || ID.isEmpty()) {
-        hideHUD();
+    if (m_pushType != orderFlowType) {
+        m_closing = true;
         backClick();
         return;
     }
+    // The address exists now: should its detail not come, the next save changes it rather than
+    // adding it a second time.
+    m_parameters.insert(QStringLiteral("id"), ID);
     // The order flow takes the address as the server now holds it.
-    QPointer<AddAddressViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/address/detail")), {{QStringLiteral("id"), ID}}, this,
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (envelope.ok && envelope.msg.isObject()) {
-                if (auto *chooser = dynamic_cast<AddressChooser *>(self->m_popViewController.data()))
-                    chooser->chooseAddress(AddressModel::fromJson(envelope.msg.toObject()));
-            }
-            self->hideHUD();
-            self->backClick();
-        },
-        [self] {
-            if (!self)
-                return;
-            self->hideHUD();
-            self->backClick();
-        });
+    m_detail.send(QStringLiteral("/member/address/detail"), {{QStringLiteral("id"), ID}}, [this](const QJsonValue &msg) {
+        const AddressModel address = AddressModel::fromJson(msg.toObject());
+        if (address.ID().isEmpty())
+            return false; // an order cannot be sent to it
+        if (auto *chooser = dynamic_cast<AddressChooser *>(m_popViewController.data()))
+            chooser->chooseAddress(address);
+        m_closing = true;
+        backClick();
+        return true;
+    });
+}
+
+bool AddAddressViewController::busy() const
+{
+    return m_closing || m_save.isLoading() || m_detail.isLoading() || m_delete.isLoading();
 }
 
 void AddAddressViewController::deleteAddress()
@@ -509,31 +495,14 @@ void AddAddressViewController::alertViewClickedButtonAtIndex(AlertView *, int bu
 
 void AddAddressViewController::sendDelete()
 {
-    if (m_deleting)
+    if (busy())
         return;
-    m_deleting = true;
-    showHUD();
-    QPointer<AddAddressViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/address/del")), {{QStringLiteral("id"), m_model.ID()}}, this,
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            self->hideHUD();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (envelope.ok) {
-                self->backClick();
-                return;
-            }
-            self->m_deleting = false;
-            self->showTool(envelope.message(ScreenLoad::failureText()));
-        },
-        [self] {
-            if (!self)
-                return;
-            self->m_deleting = false;
-            self->hideHUD();
-        });
+    // Its "ok" carries nothing to read: the list the form returns to shows what the server holds.
+    m_delete.send(QStringLiteral("/member/address/del"), {{QStringLiteral("id"), m_model.ID()}}, [this](const QJsonValue &) {
+        m_closing = true;
+        backClick();
+        return true;
+    });
 }
 
 void AddAddressViewController::backClick()

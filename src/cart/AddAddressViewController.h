@@ -3,6 +3,7 @@
 #include "cart/AddressModel.h"
 #include "cart/AreaPicker.h"
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 
@@ -18,7 +19,8 @@ class QLineEdit;
 // identity card (customs need it to match the name), mobile number, the region from a
 // three-column area sheet, an optional street from a one-column sheet (both its AreaPicker), the
 // street address and the default switch. In the order flow (pushType 2) the saved address goes
-// to the screen to return to (an AddressChooser), and the form returns straight to it.
+// to the screen to return to (an AddressChooser), and the form returns straight to it. A save or a
+// delete that did not happen says so and leaves the form as the member filled it.
 class AddAddressViewController : public BaseViewController,
                                  public TableViewDataSource,
                                  public TableViewDelegate,
@@ -94,8 +96,10 @@ private:
     void regionChosen(const AreaModel &province, const AreaModel &city, const AreaModel &district);
     void streetChosen(const AreaModel &street);
     void endEditing();
-    void saved(const QJsonValue &msg);
+    void saved(const QString &ID);
     void sendDelete();
+    // A save, its detail or a delete is on its way, or one succeeded and the form is closing.
+    bool busy() const;
     std::optional<QString> refusal() const;
 
     int m_pushIndex = AddIndex;
@@ -108,10 +112,12 @@ private:
     QString m_areaStr;
     QString m_streetStr;
     QPointer<QLineEdit> m_didEditTextField;
-    bool m_saving = false;
-    bool m_deleting = false;
+    bool m_closing = false;
 
     AreaPicker m_areaPicker{this};
+    ScreenLoad m_save{this};
+    ScreenLoad m_detail{this};
+    ScreenLoad m_delete{this};
 
     QPointer<TableView> m_tableView;
     QPointer<QAbstractButton> m_saveButton;

@@ -3,11 +3,11 @@
 #include "cart/AddAddressViewController.h"
 #include "cart/AddressCell.h"
 #include "cart/AddressChooser.h"
+#include "cart/IdentifiedModels.h"
 #include "core/BarButtonItem.h"
 #include "core/Palette.h"
 #include "core/StringExtension.h"
 #include "core/XTRefreshGifHeader.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -78,14 +78,18 @@ void AddressViewController::viewWillAppear(bool animated)
 void AddressViewController::placeOfReceipt()
 {
     m_load.send(QStringLiteral("/member/address"), {}, [this](const QJsonValue &msg) {
-        applyList(msg);
+        // An address without its id can be neither edited nor sent with an order.
+        std::optional<QList<AddressModel>> addresses = identifiedModels<AddressModel>(msg);
+        if (!addresses)
+            return false;
+        applyList(std::move(*addresses));
         return true;
     });
 }
 
-void AddressViewController::applyList(const QJsonValue &msg)
+void AddressViewController::applyList(QList<AddressModel> addresses)
 {
-    m_data = Json::models<AddressModel>(msg);
+    m_data = std::move(addresses);
     if (m_pushType == ChooseType) {
         const QString chosen = StringExtension::stringUtils(m_selectedAddressID);
         for (AddressModel &address : m_data) {

@@ -55,7 +55,7 @@ public:
     XTRefreshGifHeader *header() const { return m_header; }
 
 private:
-    void applyList(const QJsonValue &msg);
+    void applyList(QList<AddressModel> addresses);
 
     int m_pushType = 0;
     QString m_selectedAddressID;

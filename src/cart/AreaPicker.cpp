@@ -1,14 +1,16 @@
 #include "cart/AreaPicker.h"
 
+#include "cart/IdentifiedModels.h"
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ScreenLoad.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/Screen.h"
 
 #include <QPushButton>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 const QString kIncompleteArea = QStringLiteral("请先选择完整地区");
@@ -103,18 +105,20 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
             // A reply for a level the member has changed since is dropped: a newer chain runs.
             if (!m_areaData.isCurrent(ticket))
                 return;
-            // A refusal shows the server's text; an "ok" whose "msg" is not a list is a failure,
-            // not a level without areas.
+            // A refusal shows the server's text; an "ok" whose "msg" is not a list of areas with
+            // ids is a failure, not a level without areas.
             const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::List);
-            if (reading.kind != ScreenLoad::Reading::Accepted) {
+            const std::optional<QList<AreaModel>> areas = reading.kind == ScreenLoad::Reading::Accepted
+                ? identifiedModels<AreaModel>(reading.msg)
+                : std::nullopt;
+            if (!areas) {
                 m_screen->hideHUD();
                 m_screen->showTool(reading.text.isEmpty() ? ScreenLoad::failedRequestText() : reading.text);
                 return;
             }
-            const QList<AreaModel> areas = Json::models<AreaModel>(reading.msg);
-            m_areaData.accept(ticket, areas);
-            if (ticket.level < AreaLevels::regionLevels - 1 && !areas.isEmpty()) {
-                requestAddress(areas.first().ID(), ticket.level + 1);
+            m_areaData.accept(ticket, *areas);
+            if (ticket.level < AreaLevels::regionLevels - 1 && !areas->isEmpty()) {
+                requestAddress(areas->first().ID(), ticket.level + 1);
                 return;
             }
             // The chain ends at the districts or the streets, or with an area without children.

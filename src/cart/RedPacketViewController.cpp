@@ -18,8 +18,10 @@ RedPacketViewController::RedPacketViewController(QObject *parent) : BaseViewCont
 {
     setTitle(QStringLiteral("红包"));
     setHidesBottomBarWhenPushed(true);
-    // The tabs stay usable above the retry view.
+    // The tabs stay usable above the retry view. A refusal leaves nothing to show either, so it
+    // offers the retry too, beside the server's words.
     m_load.setFailureView(ScreenLoad::FailureView::RetryView, 44);
+    m_load.setRefusalShowsFailureView(true);
 }
 
 std::optional<RedPacketViewController::BonusLists> RedPacketViewController::readBonusLists(const QJsonValue &msg)

@@ -33,8 +33,14 @@ ScreenLoad::Reading ScreenLoad::read(const QJsonValue &reply, Payload payload)
     case Payload::ObjectWithList:
         list = envelope.msg.toObject().value(QLatin1String("list"));
         break;
+    case Payload::Id:
+        if (envelope.message().trimmed().isEmpty())
+            return reading;
+        break;
+    case Payload::Any:
+        break;
     }
-    if (payload != Payload::Object) {
+    if (payload == Payload::List || payload == Payload::ObjectWithList) {
         if (!list.isArray())
             return reading;
         reading.emptyList = list.toArray().isEmpty();
@@ -157,7 +163,7 @@ void ScreenLoad::answered(quint64 serial, const QJsonValue &reply)
             break;
         }
         m_hasShown = true;
-        if (m_payload != Payload::Object)
+        if (m_payload == Payload::List || m_payload == Payload::ObjectWithList)
             showEmpty(reading.emptyList);
         break;
     case Reading::Refused:
@@ -203,7 +209,7 @@ void ScreenLoad::showRefusal(const QString &text)
         m_screen->showRequestFailView(m_failureTop);
         return;
     }
-    m_screen->showTool(text.isEmpty() ? refusalFallbackText() : text);
+    m_screen->showTool(text.isEmpty() ? m_refusalFallback : text);
 }
 
 void ScreenLoad::showEmpty(bool empty)

@@ -29,6 +29,8 @@ public:
         Object,
         List,           // an array
         ObjectWithList, // an object whose "list" is an array (the paged lists)
+        Id,             // a number or a text that is not blank (what an action made, by its id)
+        Any,            // whatever it holds (an action whose "ok" carries nothing to read)
     };
     // How the screen says that a load failed.
     enum class FailureView {
@@ -74,6 +76,9 @@ public:
     // Toast unless set; `top` places the retry and no-network views, in points from the top of
     // the screen's view.
     void setFailureView(FailureView view, qreal top = 0);
+    // What a refusal without text shows (refusalFallbackText() unless set): an action says that it
+    // did not happen rather than that a load failed.
+    void setRefusalFallback(const QString &text) { m_refusalFallback = text; }
     // A refusal shows the failure view too (a screen that has nothing else to show).
     void setRefusalShowsFailureView(bool shows) { m_refusalShowsView = shows; }
     // The network is asked before sending; when it is down the screen says so and nothing is sent.
@@ -123,6 +128,7 @@ private:
     bool m_checksNetwork = false;
     bool m_covers = true;
     QString m_emptyText;
+    QString m_refusalFallback = refusalFallbackText();
     QPointer<QLabel> m_emptyLabel;
     std::function<void()> m_refused;
     std::function<void()> m_finished;

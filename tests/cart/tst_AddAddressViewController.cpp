@@ -3,6 +3,7 @@
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 #include "cart/ChooserScreen.h"
+#include "cart/TypedText.h"
 
 #include "cart/AddAddressViewController.h"
 #include "cart/AddressChooser.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +20,7 @@
 
 namespace {
 using TestSupport::json;
+using TestSupport::typeText;
 
 // A small area tree: two provinces with a city each, the first city with two districts, one
 // district with streets; province 13 has no cities.
@@ -37,18 +38,6 @@ QJsonValue areaChildren(const QString &id)
         {"120101", "[{'id':'12010101','name':'外滩街道'}]"},
     };
     return json(tree.value(id, "[]"));
-}
-
-// Types over what the field holds, as an input method commits Chinese text.
-void type(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    if (text.isEmpty())
-        return;
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(field, &commit);
 }
 
 const char *const kEdited = "{'id':'8','name':'李四','tel':'13900000000','idcard':'11010119900307002X',"
@@ -102,9 +91,9 @@ private slots:
         fixture.open();
         auto *form = fixture.push(new AddAddressViewController);
         QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
-        type(form->field(AddAddressViewController::NameRow), fields.at(0));
-        type(form->field(AddAddressViewController::IdcardRow), fields.at(1));
-        type(form->field(AddAddressViewController::TelRow), fields.at(2));
+        typeText(form->field(AddAddressViewController::NameRow), fields.at(0));
+        typeText(form->field(AddAddressViewController::IdcardRow), fields.at(1));
+        typeText(form->field(AddAddressViewController::TelRow), fields.at(2));
         form->saveButton()->click();
         QCOMPARE(TestSupport::toastText(form), toast);
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -117,8 +106,8 @@ private slots:
         fixture.open();
         auto *form = fixture.push(new AddAddressViewController);
         QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
-        type(form->field(AddAddressViewController::NameRow), "张三");
-        type(form->field(AddAddressViewController::NameRow), "");
+        typeText(form->field(AddAddressViewController::NameRow), "张三");
+        typeText(form->field(AddAddressViewController::NameRow), "");
         QVERIFY(form->parameters().contains("name"));
         form->saveAddress();
         QCOMPARE(TestSupport::toastText(form), QStringLiteral("收货人姓名不能为空"));
@@ -324,10 +313,10 @@ private slots:
         AddAddressViewController *form = withAreaSheet(fixture);
         QVERIFY(form);
         form->ensureSelect();
-        type(form->field(AddAddressViewController::NameRow), "张三");
-        type(form->field(AddAddressViewController::IdcardRow), "110101199003074514");
-        type(form->field(AddAddressViewController::TelRow), "13800000000");
-        type(form->field(AddAddressViewController::DetailRow), "一号楼");
+        typeText(form->field(AddAddressViewController::NameRow), "张三");
+        typeText(form->field(AddAddressViewController::IdcardRow), "110101199003074514");
+        typeText(form->field(AddAddressViewController::TelRow), "13800000000");
+        typeText(form->field(AddAddressViewController::DetailRow), "一号楼");
 
         // The switch used twice sends "0"; untouched, "def" would not be sent at all.
         QVERIFY(!form->parameters().contains("def"));
@@ -364,7 +353,7 @@ private slots:
         form->saveAddress();
         QVERIFY(m_server.waitForAnswer("/member/address/add"));
         QTRY_VERIFY(form->HUD()->isHidden());
-        QCOMPARE(TestSupport::toastText(form), QString());
+        QCOMPARE(TestSupport::toastText(form), QStringLiteral("网络或数据错误！"));
         form->saveAddress();
         QVERIFY(m_server.waitForAnswer("/member/address/add", 2));
     }
@@ -422,7 +411,7 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("deleted") << FakeReply::envelope(QStringLiteral("ok")) << true << "";
         QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("地址使用中"), "error") << false << "地址使用中";
-        QTest::newRow("connection lost") << FakeReply::dropped() << false << "";
+        QTest::newRow("connection lost") << FakeReply::dropped() << false << "网络或数据错误！";
     }
     void deletingAsksFirst()
     {
@@ -460,14 +449,16 @@ private slots:
     {
         QTest::addColumn<FakeReply>("detail");
         QTest::addColumn<bool>("handed");
-        QTest::newRow("detail given") << FakeReply::envelope(json(kEdited)) << true;
-        QTest::newRow("detail refused") << FakeReply::envelope(QStringLiteral("不存在"), "error") << false;
-        QTest::newRow("detail lost") << FakeReply::dropped() << false;
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("detail given") << FakeReply::envelope(json(kEdited)) << true << "";
+        QTest::newRow("detail refused") << FakeReply::envelope(QStringLiteral("不存在"), "error") << false << "不存在";
+        QTest::newRow("detail lost") << FakeReply::dropped() << false << "网络或数据错误！";
     }
     void theOrderFlowHandsTheSavedAddressBack()
     {
         QFETCH(FakeReply, detail);
         QFETCH(bool, handed);
+        QFETCH(QString, toast);
         m_server.setReply("/member/address/detail", detail);
         TestSupport::ScreenFixture fixture;
         auto *confirmation = new ChooserScreen;
@@ -482,10 +473,16 @@ private slots:
         form->saveAddress();
         QVERIFY(m_server.waitForAnswer("/member/address/detail"));
         QCOMPARE(m_server.lastRequest("/member/address/detail").query.value("id"), QStringLiteral("55"));
+        if (!handed) {
+            // The address is saved but the order does not have it: the form says so and stays.
+            QTRY_COMPARE(TestSupport::toastText(form), toast);
+            QCOMPARE(fixture.nav()->topViewController(), form);
+            QVERIFY(confirmation->chosen.isEmpty());
+            return;
+        }
         QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
-        QCOMPARE(confirmation->chosen.size(), handed ? 1 : 0);
-        if (handed)
-            QCOMPARE(confirmation->chosen.first().name(), QStringLiteral("李四"));
+        QCOMPARE(confirmation->chosen.size(), 1);
+        QCOMPARE(confirmation->chosen.first().name(), QStringLiteral("李四"));
     }
 
     void offlineActsOnNothing()

@@ -190,6 +190,10 @@ private slots:
         QTest::newRow("empty list") << FakeReply::envelope(QJsonArray()) << true << "您还没有添加收货地址" << 0;
         QTest::newRow("msg not a list") << FakeReply::envelope(QStringLiteral("x")) << true << failure << 2;
         QTest::newRow("msg null") << FakeReply::envelope(QJsonValue()) << true << failure << 2;
+        QTest::newRow("an address without its id")
+            << FakeReply::envelope(json("[{'id':'7','name':'张三'},{'name':'无号'}]")) << true << failure << 2;
+        QTest::newRow("a number for an address") << FakeReply::envelope(json("[{'id':'7','name':'张三'},7]")) << true
+                                                 << failure << 2;
         QTest::newRow("dropped, network down") << FakeReply::dropped() << false << "当前网络不可用，请检测网络设置" << 2;
     }
     void failuresKeepTheList()

@@ -154,7 +154,7 @@ private slots:
     }
 
     // A level that does not come (a refusal, a dropped connection, a time-out, a reply that is
-    // not the shop's or whose "msg" is not a list) stops the chain with a toast and the cover
+    // not the shop's or whose "msg" is not a list of areas with ids) stops the chain with a toast and the cover
     // gone; only a list, even an empty one, is a level, and an empty one says nothing.
     void aFailedLevelSaysSo_data()
     {
@@ -168,6 +168,9 @@ private slots:
         QTest::newRow("ok, null msg") << FakeReply::envelope(QJsonValue()) << true << failure;
         QTest::newRow("ok, object msg") << FakeReply::envelope(json("{'list':[]}")) << true << failure;
         QTest::newRow("ok, text msg") << FakeReply::envelope(QStringLiteral("[]")) << true << failure;
+        QTest::newRow("ok, areas without ids") << FakeReply::envelope(json("[{'name':'北京市'}]")) << true << failure;
+        QTest::newRow("ok, numbers for areas") << FakeReply::envelope(json("[1101,1102]")) << true << failure;
+        QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':'成功'}")) << true << failure;
         QTest::newRow("html") << FakeReply::text("<html>502</html>", "text/html", 502) << true << failure;
         QTest::newRow("dropped") << FakeReply::dropped() << true << failure;
         QTest::newRow("timed out") << FakeReply::envelope(areaChildren("11")).withDelay(1500) << true << failure;

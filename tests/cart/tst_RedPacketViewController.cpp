@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(cell.bgView()->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
-    // Only an answer whose three lists really are empty says "您还没有红包"; a refusal says what
-    // the server said, and a failed load says so with the retry view under the tabs.
+    // Only an answer whose three lists really are empty says "您还没有红包"; a failed or refused
+    // load says so with the retry view under the tabs, a refusal with the server's words beside it.
     void failedLoadsSaySo_data()
     {
         QTest::addColumn<FakeReply>("reply");
@@ -121,10 +121,10 @@ private slots:
         QTest::addColumn<bool>("empty");
         QTest::newRow("all empty") << FakeReply::envelope(json("{'unused':[],'used':[],'overdue':[]}")) << true << ""
                                    << false << true;
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "fail") << true << "请先登录" << false
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "fail") << true << "请先登录" << true
                                  << false;
-        QTest::newRow("refused without words") << FakeReply::envelope(QStringLiteral(""), "fail") << true << "数据加载失败"
-                                               << false << false;
+        QTest::newRow("refused without words") << FakeReply::envelope(QStringLiteral(""), "fail") << true << "" << true
+                                               << false;
         QTest::newRow("lists not an object") << FakeReply::envelope(json("[1,2]")) << true << "" << true << false;
         QTest::newRow("a list of the wrong kind")
             << FakeReply::envelope(json("{'unused':'x','used':[],'overdue':[]}")) << true << "" << true << false;

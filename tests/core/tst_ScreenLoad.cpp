@@ -110,6 +110,8 @@ private slots:
         const auto object = ScreenLoad::Payload::Object;
         const auto list = ScreenLoad::Payload::List;
         const auto paged = ScreenLoad::Payload::ObjectWithList;
+        const auto id = ScreenLoad::Payload::Id;
+        const auto any = ScreenLoad::Payload::Any;
         const auto toast = ScreenLoad::FailureView::Toast;
         const auto retry = ScreenLoad::FailureView::RetryView;
         const FakeReply page = FakeReply::envelope(json("{'page':1,'pages':1,'list':[{'id':'1'}]}"));
@@ -126,6 +128,8 @@ private slots:
             row("ok") << page << paged << view << true << "" << false << false << 1;
             row("ok, an object") << FakeReply::envelope(json("{'id':'1'}")) << object << view << true << "" << false << false << 1;
             row("ok, a list") << FakeReply::envelope(json("[{'id':'1'}]")) << list << view << true << "" << false << false << 1;
+            row("ok, an id") << FakeReply::envelope(55) << id << view << true << "" << false << false << 1;
+            row("ok, nothing to read") << FakeReply::envelope(QJsonValue()) << any << view << true << "" << false << false << 1;
             row("refused") << FakeReply::envelope("请先登录", "fail") << paged << view << true << "请先登录" << false << false << 0;
             row("refused, a code") << FakeReply::envelope(101, "fail") << object << view << true << "101" << false << false << 0;
             row("refused, empty msg") << FakeReply::envelope("", "fail") << paged << view << true << kRefusedWithoutWords
@@ -142,6 +146,8 @@ private slots:
             row("msg not a list") << FakeReply::envelope("none") << list << view << true << failureToast << retrying << false << 0;
             row("msg not an object") << FakeReply::envelope(json("[1]")) << object << view << true << failureToast
                                      << retrying << false << 0;
+            row("id an object") << FakeReply::envelope(json("{'id':'55'}")) << id << view << true << failureToast
+                                << retrying << false << 0;
             row("msg null") << FakeReply::envelope(QJsonValue()) << object << view << true << failureToast << retrying
                             << false << 0;
             row("no status") << FakeReply::json(json("{'msg':{'id':'1'}}")) << object << view << true << failureToast
@@ -197,7 +203,9 @@ private slots:
         if (!retryView && !noNetworkView)
             return;
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
-        m_server.setJson(kPath, payload == ScreenLoad::Payload::List ? json("[]") : json("{'page':1,'pages':1,'list':[]}"));
+        m_server.setJson(kPath, payload == ScreenLoad::Payload::List ? json("[]")
+                                : payload == ScreenLoad::Payload::Id ? QJsonValue("1")
+                                                                     : json("{'page':1,'pages':1,'list':[]}"));
         QVERIFY(TestSupport::clickRetry(retryView ? screen->requestFailView() : screen->noNetworkView()));
         QTRY_COMPARE(screen->shown.size(), 1);
         QVERIFY(!TestSupport::shown(screen->requestFailView()));

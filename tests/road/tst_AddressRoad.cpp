@@ -1,6 +1,7 @@
 #include "road/RoadApp.h"
 #include "support/JsonFixture.h"
 #include "support/TestMain.h"
+#include "cart/TypedText.h"
 
 #include "cart/AddAddressViewController.h"
 #include "cart/AddressCell.h"
@@ -13,7 +14,6 @@
 #include "platform/services/FakeServices.h"
 #include "platform/ui/AlertView.h"
 
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +21,7 @@
 
 namespace {
 using TestSupport::json;
+using TestSupport::typeText;
 
 const QString kAreas = QStringLiteral("/area/childs");
 const QString kAddAddress = QStringLiteral("/member/address/add");
@@ -49,16 +50,6 @@ QJsonObject confirmation()
                        {"addressinfo", json("{'id':'55','name':'张三','tel':'13800000000',"
                                             "'idcard':'110101199003074514','fullname':'北京北京市西城区',"
                                             "'detail':'金融街1号'}")}};
-}
-
-// Types over what the field holds, as an input method commits Chinese text.
-void type(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(field, &commit);
 }
 
 } // namespace
@@ -139,9 +130,9 @@ private slots:
 
         // The form, filled in its order; the area sheet asks the chain down to the districts.
         QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
-        type(form->field(AddAddressViewController::NameRow), QStringLiteral("张三"));
-        type(form->field(AddAddressViewController::IdcardRow), QStringLiteral("110101199003074514"));
-        type(form->field(AddAddressViewController::TelRow), QStringLiteral("13800000000"));
+        typeText(form->field(AddAddressViewController::NameRow), QStringLiteral("张三"));
+        typeText(form->field(AddAddressViewController::IdcardRow), QStringLiteral("110101199003074514"));
+        typeText(form->field(AddAddressViewController::TelRow), QStringLiteral("13800000000"));
         QVERIFY(TestSupport::freshRecord(m_server));
         QVERIFY(Road::tapRow(form->tableView(), {0, AddAddressViewController::AreaRow}));
         QVERIFY(m_server.waitForAnswer(kAreas, 3));
@@ -156,7 +147,7 @@ private slots:
         QTRY_COMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市西城区"));
         Road::rowCell(form->tableView(), {0, AddAddressViewController::DetailRow});
         QTRY_VERIFY(form->field(AddAddressViewController::DetailRow));
-        type(form->field(AddAddressViewController::DetailRow), QStringLiteral("金融街1号"));
+        typeText(form->field(AddAddressViewController::DetailRow), QStringLiteral("金融街1号"));
 
         // Saved once for a double tap; the form goes back to the cart.
         m_server.setReply(kAddAddress, FakeReply::envelope(QJsonValue("55")).withDelay(150));
