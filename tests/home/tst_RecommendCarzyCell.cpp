@@ -1,7 +1,7 @@
 // The home's flash-sale module: its countdown read from the clock at every tick (with and without
-// days, after a skipped tick, with the clock set back), the end and the module's removal from the
-// channel, the pause and resume notifications, the goods strip with its dots, a goods tap and
-// "look more" by dragging past the end.
+// days, after a skipped tick, with the clock set back: no time given back), the end and the
+// module's removal from the channel, the pause and resume notifications, the goods strip with its
+// dots, a goods tap and "look more" by dragging past the end.
 #include "core/NotificationNames.h"
 #include "support/PendingScreen.h"
 #include "home/CarzyCollectionCell.h"
@@ -99,8 +99,8 @@ private slots:
         QVERIFY(cell.isCountingDown());
     }
 
-    // Each tick reads the clock: a tick skipped (the application was busy or away) and a clock
-    // set back both show the true time left, not a count of ticks.
+    // Each tick reads the clock: a tick skipped (the application was busy or away) shows the true
+    // time left, not a count of ticks; a clock set back gives no time back.
     void everyTickReadsTheClock()
     {
         FakeClock clock(kNow);
@@ -115,7 +115,10 @@ private slots:
         QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:19"));
         clock.advance(-120); // clock set back
         cell.countDown();
-        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:1:01:19"));
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:19"));
+        clock.advance(1);
+        cell.countDown();
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:18"));
     }
 
     void theEndIsToldOnce()
