@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(item.isdiscount(), QStringLiteral("1"));
         const CarzyRushDetailModel &empty = model.productlist()->at(1);
         QCOMPARE(empty.sellprogress(), 0.0);
-        QCOMPARE(empty.priceText(), QString()); // no price is shown as none, not as ￥0.0
+        QCOMPARE(empty.priceText(), QStringLiteral("￥0.0")); // no price reads 0, as the row's design says
 
         // No list is no list at all (an empty table), and a list of the wrong type is none too.
         QVERIFY(!CarzyRushModel::fromJson(json("{'status':'now'}").toObject()).productlist());
@@ -70,13 +70,13 @@ private slots:
         QTest::newRow("whole") << "99" << "￥99.0";
         QTest::newRow("half up, not float's 0.45") << "0.45" << "￥0.5";
         QTest::newRow("grouped in thousands") << "1,299.00" << "￥1299.0";
-        // What cannot be read shows as none: a smaller price would be a wrong one.
-        QTest::newRow("unreadable") << "abc" << "";
-        QTest::newRow("missing") << "" << "";
-        QTest::newRow("with a unit") << "59.9元" << "";
-        QTest::newRow("badly grouped") << "1,29.00" << "";
-        QTest::newRow("signed") << "-59.9" << "";
-        QTest::newRow("exponent") << "1e308" << "";
+        // What cannot be read shows as "--": a smaller price would be a wrong one.
+        QTest::newRow("unreadable") << "abc" << "--";
+        QTest::newRow("missing") << "" << "￥0.0";
+        QTest::newRow("with a unit") << "59.9元" << "--";
+        QTest::newRow("badly grouped") << "1,29.00" << "--";
+        QTest::newRow("signed") << "-59.9" << "--";
+        QTest::newRow("exponent") << "1e308" << "--";
     }
     void pricesHaveOneExactDecimal()
     {

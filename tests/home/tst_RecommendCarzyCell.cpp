@@ -13,6 +13,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
@@ -270,6 +271,30 @@ private slots:
         QCOMPARE(tile.marketplace()->textFormat(), Qt::PlainText);
         QVERIFY(tile.marketplace()->font().strikeOut());
         QCOMPARE(tile.priceLabel()->text(), QStringLiteral("￥167.3"));
+    }
+
+    // A price that did not come reads 0.0 and one that cannot be read "--": never blank, never a
+    // smaller price than the one sent.
+    void aTileAlwaysShowsAPrice_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("marketprice");
+        QTest::newRow("both sent") << "{'price':'167.3','marketprice':239,'isdiscount':1}" << "￥167.3" << "￥239.0";
+        QTest::newRow("missing") << "{'isdiscount':1}" << "￥0.0" << "￥0.0";
+        QTest::newRow("null") << "{'price':null,'marketprice':null,'isdiscount':1}" << "￥0.0" << "￥0.0";
+        QTest::newRow("unreadable") << "{'price':'1,6.7','marketprice':'-239','isdiscount':1}" << "--" << "--";
+        QTest::newRow("not an amount") << "{'price':{'a':1},'marketprice':[1],'isdiscount':1}" << "--" << "--";
+    }
+    void aTileAlwaysShowsAPrice()
+    {
+        QFETCH(QString, goods);
+        QFETCH(QString, price);
+        QFETCH(QString, marketprice);
+        CarzyCollectionCell tile;
+        tile.setModel(NewGoodsDetailModel::fromJson(TestSupport::json(goods).toObject()));
+        QCOMPARE(tile.priceLabel()->text(), price);
+        QCOMPARE(tile.marketplace()->text(), marketprice);
     }
 
     // A tile is a third of the screen: it asks the 378-point thumbnail, never the original.
