@@ -97,6 +97,16 @@ std::optional<CarzyRushSessions> CarzyRushSessions::fromPayload(const QJsonValue
     if (!msg.isObject())
         return std::nullopt;
     const QJsonObject payload = msg.toObject();
+    // A group or a list that came as something else is a reply of the wrong shape, not an empty one.
+    const auto present = [](const QJsonValue &value) { return !value.isUndefined() && !value.isNull(); };
+    for (const char *key : {"old", "now", "new"}) {
+        const QJsonValue group = payload.value(QLatin1String(key));
+        if (present(group) && !group.isObject())
+            return std::nullopt;
+        const QJsonValue list = group.toObject().value(QStringLiteral("list"));
+        if (present(list) && !list.isArray())
+            return std::nullopt;
+    }
     CarzyRushSessions read;
     const auto append = [&read, &payload](const char *key) {
         const QJsonValue list = Json::value(payload, QLatin1String(key) + QStringLiteral(".list"));

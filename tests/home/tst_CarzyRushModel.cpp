@@ -107,8 +107,8 @@ private slots:
         QTest::newRow("all ended: the last one")
             << "{'old':{'list':[{'actname':'o1'},{'actname':'o2'}]}}" << QStringList{"o1", "o2"} << 1;
         QTest::newRow("no lists") << "{}" << QStringList{} << -1;
-        QTest::newRow("malformed lists")
-            << "{'old':null,'now':{'list':'x'},'new':{'list':[1,null,{'actname':'w'}]}}" << QStringList{"w"} << 0;
+        QTest::newRow("null group, entries not sessions")
+            << "{'old':null,'now':{'list':null},'new':{'list':[1,null,{'actname':'w'}]}}" << QStringList{"w"} << 0;
     }
     void payloadJoinsTheListsAndFindsTheRunningSession()
     {
@@ -129,6 +129,10 @@ private slots:
         QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue(QStringLiteral("ok"))));
         QVERIFY(!CarzyRushSessions::fromPayload(json("[1,2]")));
         QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue()));
+        // A group or a list of the wrong kind is no list of sessions either.
+        QVERIFY(!CarzyRushSessions::fromPayload(json("{'now':{'list':'x'}}")));
+        QVERIFY(!CarzyRushSessions::fromPayload(json("{'new':[{'actname':'w'}]}")));
+        QVERIFY(!CarzyRushSessions::fromPayload(json("{'old':{'list':{'actname':'o'}}}")));
     }
 
     // The state and the countdown from the session's times and the clock alone.
