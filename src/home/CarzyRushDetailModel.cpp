@@ -14,8 +14,8 @@ CarzyRushDetailModel CarzyRushDetailModel::fromJson(const QJsonObject &object)
     // as missing: the row shows "--" for it, not 0.0.
     const auto amount = [&object](const char *key) {
         const QJsonValue value = object.value(QLatin1String(key));
-        const QString text = Money::textFromJson(value);
-        return text.isEmpty() && !value.isNull() && !value.isUndefined() ? Money::unreadableText() : text;
+        const QString read = Money::textFromJson(value);
+        return read.isEmpty() && !value.isNull() && !value.isUndefined() ? Money::unreadableText() : read;
     };
     model.m_price = amount("price");
     model.m_marketprice = amount("marketprice");
