@@ -1,9 +1,9 @@
 // The home's loads against every bad answer a shop server gives (an HTTP error, a dropped
 // connection, a time-out, an "ok" whose "msg" is null or of the wrong kind, a refusal without
-// text, a "status" that is a number): the channel list, the recommendation channel's page (first
-// load and pull) and its "为您推荐" pages, the flash-sale sessions (first load and pull). Each
-// shows the retry view or a failure text, never a blank, empty section titles, an empty toast
-// or the server's words of success; a reload keeps what was shown.
+// text, a "status" that is a number): the channel list and the flash-sale sessions (first load and
+// pull). Each shows the retry view or a failure text, never a blank, an empty toast or the
+// server's words of success; a reload keeps what was shown. The recommendation channel's own
+// loads have their table in tst_RecommendViewController.
 #include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
@@ -16,36 +16,19 @@
 #include "core/XTRefreshGifHeader.h"
 #include "home/CarzyRushViewController.h"
 #include "home/NewHomeViewController.h"
-#include "home/RecommendViewController.h"
 #include "platform/foundation/Reachability.h"
-#include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 
 namespace {
 using TestSupport::json;
 
 const QString kCategory = QStringLiteral("/attr/category");
-const QString kIndex = QStringLiteral("/mobile/index");
-const QString kRecommend = QStringLiteral("/mobile/recommend");
 const QString kSessions = CarzyRushViewController::listPath;
 
 // The words of success a "status" that is a number comes with (BadShapes).
 const QString kSuccessWords = QStringLiteral("成功");
 
 QJsonValue categories() { return json("[{'id':'1','name':'母婴'}]"); }
-
-QJsonObject homePage()
-{
-    return json("{'banner':[],'cate':[],'quality':[],'hot':[],'country':[],'market':[],'brand':[],'h5':[],"
-                "'activity':[],'recommend':{'page':1,'pages':3,'list':[{'id':'1','price':'1.00'},"
-                "{'id':'2','price':'2.00'}]}}")
-        .toObject();
-}
-
-QJsonObject recommendPage()
-{
-    return json("{'page':2,'pages':3,'list':[{'id':'3','price':'3.00'}]}").toObject();
-}
 
 QJsonObject sessions()
 {
@@ -54,37 +37,12 @@ QJsonObject sessions()
         .toObject();
 }
 
-QStringList sectionTypes(const RecommendViewController &channel)
-{
-    QStringList list;
-    for (const auto &s : channel.dataSourceArray())
-        list << s.cellType;
-    return list;
-}
-
 } // namespace
 
 class TestHomeBadShapes : public QObject
 {
     Q_OBJECT
     FakeShopServer m_server;
-
-    // The recommendation channel, opened in a window, once its first load is over.
-    RecommendViewController *openChannel(TestSupport::ScreenFixture &screens)
-    {
-        auto *channel = new RecommendViewController;
-        screens.open();
-        channel->setNewHomeVC(screens.root());
-        int finished = 0;
-        channel->setDidRequestFinish([&finished] { ++finished; });
-        channel->view()->resize(375, 500);
-        channel->view()->setParent(screens.root()->view());
-        channel->setParent(screens.root());
-        channel->view()->show();
-        [&] { QTRY_VERIFY(finished == 1); }();
-        channel->setDidRequestFinish({});
-        return channel;
-    }
 
     // The retry view covers the screen, and a toast, if any, says something other than success.
     static void saysItFailed(BaseViewController *screen)
@@ -115,8 +73,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setJson(kCategory, categories());
         m_server.setJson(QStringLiteral("/mobile/indexactivity"), QJsonArray());
-        m_server.setJson(kIndex, homePage());
-        m_server.setJson(kRecommend, recommendPage());
+        m_server.setJson(QStringLiteral("/mobile/index"), json("{}"));
         m_server.setJson(kSessions, sessions());
     }
     void cleanup() { TestSupport::settle(); }
@@ -131,9 +88,6 @@ private slots:
         };
         // A null list of channels is no home at all: the retry view, not a blank strip.
         rows(QStringLiteral("channels"), json("{'1':{'name':'母婴'}}"), categories());
-        rows(QStringLiteral("home page"), QStringLiteral("首页"), homePage());
-        rows(QStringLiteral("home page pull"), QStringLiteral("首页"), homePage());
-        rows(QStringLiteral("recommended goods page"), json("{'page':2,'pages':3,'list':'x'}"), recommendPage());
         rows(QStringLiteral("flash sales"), QStringLiteral("抢购"), sessions());
         rows(QStringLiteral("flash sales pull"), json("{'now':{'list':'x'}}"), sessions());
     }
@@ -157,43 +111,6 @@ private slots:
                                                                                        : home->noNetworkView()));
             QVERIFY(m_server.waitForAnswer(kCategory, asked + 1));
             QTRY_COMPARE(home->titleViews().size(), 2);
-            return;
-        }
-
-        if (load == QLatin1String("home page")) {
-            m_server.setReply(kIndex, reply);
-            RecommendViewController *channel = openChannel(screens);
-            saysItFailed(channel);
-            QVERIFY(channel->dataSourceArray().isEmpty());
-            return;
-        }
-
-        if (load == QLatin1String("home page pull") || load == QLatin1String("recommended goods page")) {
-            RecommendViewController *channel = openChannel(screens);
-            const QStringList shown = sectionTypes(*channel);
-            QVERIFY(!shown.isEmpty());
-            if (load == QLatin1String("home page pull")) {
-                m_server.setReply(kIndex, reply);
-                channel->pullDownRefresh();
-                QVERIFY(m_server.waitForRequest(kIndex, TestSupport::waitMs, 2));
-                QTRY_VERIFY(!channel->refreshHeader()->isRefreshing());
-            } else {
-                m_server.setReply(kRecommend, reply);
-                channel->requestMoreYouRecommendData();
-                QVERIFY(m_server.waitForRequest(kRecommend));
-                QTRY_VERIFY(!channel->refreshFooter()->isRefreshing());
-            }
-            keepsAndSaysItFailed(channel);
-            QCOMPARE(sectionTypes(*channel), shown);
-            QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 2);
-            QCOMPARE(channel->recommendModel()->recommend()->list().size(), 2);
-            if (load == QLatin1String("recommended goods page")) {
-                // The same page is asked for again, and this time it comes.
-                m_server.setJson(kRecommend, recommendPage());
-                channel->requestMoreYouRecommendData();
-                QTRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 3);
-                QCOMPARE(m_server.lastRequest(kRecommend).query.value("page"), QStringLiteral("2"));
-            }
             return;
         }
 
