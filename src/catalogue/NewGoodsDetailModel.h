@@ -30,9 +30,13 @@ public:
     void setPlacepic(const QString &placepic) { m_placepic = placepic; }
 
     std::optional<Money> price() const { return m_price; }
-    void setPrice(std::optional<Money> price) { m_price = price; }
+    void setPrice(std::optional<Money> price) { m_price = price; m_priceUnreadable = false; }
     std::optional<Money> marketprice() const { return m_marketprice; }
-    void setMarketprice(std::optional<Money> marketprice) { m_marketprice = marketprice; }
+    void setMarketprice(std::optional<Money> marketprice) { m_marketprice = marketprice; m_marketpriceUnreadable = false; }
+    // The amounts as a screen that only shows them shows them, by Money's display rule: one that
+    // did not come as zero, one that came but cannot be read as "--".
+    QString priceDisplay(int decimals) const { return display(m_price, m_priceUnreadable, decimals); }
+    QString marketpriceDisplay(int decimals) const { return display(m_marketprice, m_marketpriceUnreadable, decimals); }
     // The "from" unit price of the variants' badge.
     std::optional<Money> premoney() const { return m_premoney; }
     void setPremoney(std::optional<Money> premoney) { m_premoney = premoney; }
@@ -45,6 +49,8 @@ public:
     void setStocknum(int stocknum) { m_stocknum = stocknum; }
 
 private:
+    static QString display(const std::optional<Money> &amount, bool unreadable, int decimals);
+
     QString m_ID;
     QString m_pic;
     QString m_name;
@@ -53,6 +59,8 @@ private:
     std::optional<Money> m_price;
     std::optional<Money> m_marketprice;
     std::optional<Money> m_premoney;
+    bool m_priceUnreadable = false;
+    bool m_marketpriceUnreadable = false;
     int m_isdiscount = 0;
     int m_skunum = 0;
     int m_stocknum = 0;

@@ -11,10 +11,10 @@
 #include <QLabel>
 
 namespace {
-QString yuan(const std::optional<Money> &amount)
+QString yuan(const QString &display)
 {
-    // A missing or unreadable amount shows as none, not as a price of nothing.
-    return amount ? amount->yuan(1) : QString();
+    // "--" is no amount, so it carries no yuan sign.
+    return display == Money::unreadableText() ? display : QChar(0xFFE5) + display;
 }
 } // namespace
 
@@ -82,11 +82,11 @@ void CarzyCollectionCell::fill()
     const NewGoodsDetailModel &goods = m_model ? *m_model : empty;
     // A tile is a third of the screen wide: the 378-point thumbnail is plenty.
     RecommendBaseCell::showPicture(m_imgView, goods.pic(), QStringLiteral("empty290-290"), QStringLiteral("1"));
-    m_priceLabel->setText(yuan(goods.price()));
+    m_priceLabel->setText(yuan(goods.priceDisplay(1)));
     const bool discounted = goods.isdiscount() == 1;
     m_discountImageView->setVisible(discounted);
     m_marketplace->setVisible(discounted);
-    m_marketplace->setText(discounted ? yuan(goods.marketprice()) : QString());
+    m_marketplace->setText(discounted ? yuan(goods.marketpriceDisplay(1)) : QString());
 
     // The tag sits on the name's first line, which is indented by its width.
     qreal indent = 0;

@@ -4,7 +4,6 @@
 #include "core/Palette.h"
 #include "core/XTRefreshGifHeader.h"
 #include "home/CarzyRushCell.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -15,14 +14,14 @@
 
 CarzyRushActivityViewController::CarzyRushActivityViewController(QObject *parent) : BaseViewController(parent)
 {
-    m_countDownTimer.setInterval(countDownIntervalMs);
-    connect(&m_countDownTimer, &QTimer::timeout, this, &CarzyRushActivityViewController::countDown);
+    connect(&m_countdown, &EndTimeCountdown::ticked, this, &CarzyRushActivityViewController::countDown);
+    connect(&m_countdown, &EndTimeCountdown::ended, this, &CarzyRushActivityViewController::countDown);
     // Ticks pause while the application is away and resume from the clock when it is back.
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, QString::fromLatin1(NotificationName::StopCarzyCountDown),
-                       [this](const Notification &) { m_countDownTimer.stop(); });
+                       [this](const Notification &) { m_countdown.pause(); });
     center.addObserver(this, QString::fromLatin1(NotificationName::RefreshCarzyEndTime),
-                       [this](const Notification &) { startCountDown(); });
+                       [this](const Notification &) { m_countdown.resume(); });
 }
 
 CarzyRushActivityViewController::~CarzyRushActivityViewController()
@@ -122,12 +121,15 @@ void CarzyRushActivityViewController::showNoActivity()
 void CarzyRushActivityViewController::startCountDown()
 {
     m_shownStatus.clear();
+    m_countingTo.reset();
+    m_countdown.stop();
     countDown();
 }
 
 void CarzyRushActivityViewController::stopCountDown()
 {
-    m_countDownTimer.stop();
+    m_countingTo.reset();
+    m_countdown.stop();
     m_shownStatus.clear();
     if (m_countDownLabel) {
         m_countDownLabel->clear();
@@ -138,25 +140,35 @@ void CarzyRushActivityViewController::stopCountDown()
 void CarzyRushActivityViewController::countDown()
 {
     if (!m_model || !m_countDownLabel) {
-        m_countDownTimer.stop();
+        m_countingTo.reset();
+        m_countdown.stop();
         return;
     }
-    // Always from the clock: a tick that came late, or never came while the application was away,
-    // cannot leave a wrong time on the screen.
-    const double now = Clock::now();
+    // Always from the clock as the count reads it: a tick that came late, or never came while the
+    // application was away, cannot leave a wrong time on the screen, and a clock set back gives
+    // the session no time back.
+    const double now = m_countdown.now();
     const QString text = m_model->countdownText(now);
     m_countDownLabel->setText(text);
     const int height = text.isEmpty() ? 0 : qRound(countDownHeight);
     if (m_countDownLabel->height() != height)
         m_countDownLabel->resize(m_countDownLabel->width(), height);
 
+    // A session to come counts to its start, a running one to its end.
     const CarzyRushModel::Phase phase = m_model->phase(now);
-    const bool counts = !text.isEmpty()
-                        && (phase == CarzyRushModel::Phase::Running || phase == CarzyRushModel::Phase::Upcoming);
-    if (counts && !m_countDownTimer.isActive())
-        m_countDownTimer.start();
-    else if (!counts)
-        m_countDownTimer.stop();
+    std::optional<double> target;
+    if (!text.isEmpty() && phase == CarzyRushModel::Phase::Running)
+        target = m_model->endtime();
+    else if (!text.isEmpty() && phase == CarzyRushModel::Phase::Upcoming)
+        target = m_model->starttime();
+    if (!target) {
+        m_countingTo.reset();
+        m_countdown.stop();
+    } else if (m_countingTo != target) {
+        // Noted first: the count says at once what it reads, which comes back here.
+        m_countingTo = target;
+        m_countdown.start(*target);
+    }
 
     const QString status = m_model->statusAt(now);
     if (!m_shownStatus.isEmpty() && status != m_shownStatus)
@@ -167,7 +179,7 @@ void CarzyRushActivityViewController::countDown()
 void CarzyRushActivityViewController::buy(const CarzyRushDetailModel &item)
 {
     // The rows may be a tick behind the clock: a session that has just ended sells nothing.
-    if (!m_model || m_model->phase(Clock::now()) != CarzyRushModel::Phase::Running) {
+    if (!m_model || m_model->phase(m_countdown.now()) != CarzyRushModel::Phase::Running) {
         countDown();
         return;
     }
@@ -187,7 +199,7 @@ TableViewCell *CarzyRushActivityViewController::cellForRowAtIndexPath(TableView 
     if (m_model && indexPath.row >= 0 && indexPath.row < m_model->productCount())
         cell->setModel(m_model->productlist()->at(indexPath.row));
     cell->setLabelName(m_model ? m_model->label() : QString());
-    cell->setStatus(m_model ? m_model->statusAt(Clock::now()) : QString());
+    cell->setStatus(m_model ? m_model->statusAt(m_countdown.now()) : QString());
     QPointer<CarzyRushActivityViewController> self(this);
     cell->setClickButton([self](const CarzyRushDetailModel &item) {
         if (self)

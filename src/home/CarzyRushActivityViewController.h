@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/EndTimeCountdown.h"
 #include "home/CarzyRushModel.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/foundation/DelegateRef.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/TableView.h"
 
 #include <QPointer>
-#include <QTimer>
 
 class QLabel;
 
@@ -34,7 +34,6 @@ class CarzyRushActivityViewController : public BaseViewController,
 {
     Q_OBJECT
 public:
-    static constexpr int countDownIntervalMs = 1000;
     static constexpr qreal countDownHeight = 30;
 
     explicit CarzyRushActivityViewController(QObject *parent = nullptr);
@@ -63,7 +62,7 @@ public:
     ImageView *noActivityImgView() const { return m_noActivityImgView; }
     XTRefreshGifHeader *refreshHeader() const { return m_header; }
     QLabel *countDownLabel() const { return m_countDownLabel; }
-    bool isCountingDown() const { return m_countDownTimer.isActive(); }
+    bool isCountingDown() const { return m_countdown.isTicking(); }
 
 private:
     void createTableView();
@@ -80,7 +79,9 @@ private:
     QPointer<ImageView> m_noActivityImgView;
     QPointer<XTRefreshGifHeader> m_header;
     QPointer<QLabel> m_countDownLabel;
-    QTimer m_countDownTimer;
+    EndTimeCountdown m_countdown;
+    // The time the count runs to: the session's start, then its end.
+    std::optional<double> m_countingTo;
     // The state the rows were last drawn in, to redraw them when the session starts or ends.
     QString m_shownStatus;
 };

@@ -10,8 +10,15 @@ CarzyRushDetailModel CarzyRushDetailModel::fromJson(const QJsonObject &object)
     model.m_ID = text("id");
     model.m_pic = text("pic");
     model.m_name = text("name");
-    model.m_price = Money::textFromJson(object.value(QStringLiteral("price")));
-    model.m_marketprice = Money::textFromJson(object.value(QStringLiteral("marketprice")));
+    // An amount sent as something that is not one (an object, a bool) is kept as unreadable, not
+    // as missing: the row shows "--" for it, not 0.0.
+    const auto amount = [&object](const char *key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        const QString read = Money::textFromJson(value);
+        return read.isEmpty() && !value.isNull() && !value.isUndefined() ? Money::unreadableText() : read;
+    };
+    model.m_price = amount("price");
+    model.m_marketprice = amount("marketprice");
     model.m_sellprogress = Json::number(object, QStringLiteral("sellprogress"));
     model.m_isdiscount = text("isdiscount");
     model.m_defautsku_id = text("defautsku_id");
@@ -22,8 +29,9 @@ CarzyRushDetailModel CarzyRushDetailModel::fromJson(const QJsonObject &object)
 namespace {
 QString oneDecimal(const QString &amount)
 {
-    const std::optional<Money> money = Money::fromString(amount);
-    return money ? money->yuan(1) : QString();
+    // "--" is no amount, so it carries no yuan sign.
+    const QString shown = Money::displayFromText(amount, 1);
+    return shown == Money::unreadableText() ? shown : QChar(0xFFE5) + shown;
 }
 } // namespace
 

@@ -35,8 +35,8 @@ public:
 
     // Nothing left from 100 percent up: a progress above 100 is an oversold item, not a buyable one.
     bool isSoldOut() const { return m_sellprogress >= 100; }
-    // The prices as the row shows them, one decimal: "￥59.9", "￥99.0"; a missing or unreadable
-    // price is the empty text, never a price it is not.
+    // The prices as the row shows them, one decimal: "￥59.9", "￥99.0"; a missing price reads
+    // "￥0.0", one that cannot be read "--", never a price it is not.
     QString priceText() const;
     QString marketpriceText() const;
 

@@ -1,5 +1,6 @@
 #include "home/CarzyRushModel.h"
 
+#include "core/EndTimeCountdown.h"
 #include "core/StringExtension.h"
 #include "platform/foundation/Json.h"
 
@@ -86,19 +87,9 @@ QString CarzyRushModel::countdownText(double now) const
 
 QString CarzyRushModel::durationText(double seconds)
 {
-    // Whole seconds still to go, rounded up, so 0:00:00 shows only once the time is reached; a
-    // time absurdly far off is held to what a count of days can print.
-    constexpr double limit = 1e12;
-    const qint64 s = qint64(std::ceil(qBound(0.0, std::isnan(seconds) ? 0.0 : seconds, limit)));
-    const qint64 days = s / 86400;
-    const qint64 hours = (s % 86400) / 3600;
-    const qint64 minutes = (s % 3600) / 60;
-    const qint64 rest = s % 60;
-    const QString clock = QStringLiteral("%1:%2:%3")
-                              .arg(hours)
-                              .arg(minutes, 2, 10, QLatin1Char('0'))
-                              .arg(rest, 2, 10, QLatin1Char('0'));
-    return days > 0 ? QStringLiteral("%1天 ").arg(days) + clock : clock;
+    // Read by the rule of every countdown: whole seconds still to go, rounded up, so 0:00:00
+    // shows only once the time is reached.
+    return EndTimeCountdown::dayClockText(EndTimeCountdown::secondsLeft(seconds, 0));
 }
 
 std::optional<CarzyRushSessions> CarzyRushSessions::fromPayload(const QJsonValue &msg)
@@ -106,6 +97,16 @@ std::optional<CarzyRushSessions> CarzyRushSessions::fromPayload(const QJsonValue
     if (!msg.isObject())
         return std::nullopt;
     const QJsonObject payload = msg.toObject();
+    // A group or a list that came as something else is a reply of the wrong shape, not an empty one.
+    const auto present = [](const QJsonValue &value) { return !value.isUndefined() && !value.isNull(); };
+    for (const char *key : {"old", "now", "new"}) {
+        const QJsonValue group = payload.value(QLatin1String(key));
+        if (present(group) && !group.isObject())
+            return std::nullopt;
+        const QJsonValue list = group.toObject().value(QStringLiteral("list"));
+        if (present(list) && !list.isArray())
+            return std::nullopt;
+    }
     CarzyRushSessions read;
     const auto append = [&read, &payload](const char *key) {
         const QJsonValue list = Json::value(payload, QLatin1String(key) + QStringLiteral(".list"));

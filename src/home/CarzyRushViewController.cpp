@@ -3,10 +3,8 @@
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/InvoiceConfirmation.h"
-#include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "home/TimerShaftView.h"
@@ -20,8 +18,7 @@
 
 namespace {
 
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
-const QString kBuyFailed = QStringLiteral("网络或数据错误！");
+const QString kBuyFailed = ScreenLoad::failureText();
 const QString kCannotBuy = QStringLiteral("该商品暂时无法购买");
 constexpr qreal kAxisTop = 4;
 
@@ -74,56 +71,33 @@ void CarzyRushViewController::viewDidLoad()
         page->setDelegate(this);
         m_pages.append(page);
     }
+    setUpLoad();
     requestActivityData();
 }
 
-void CarzyRushViewController::showNoNetwork()
+void CarzyRushViewController::setUpLoad()
 {
-    showTool(kNoNetwork);
-    showNoNetworkView(0);
+    // Before any session is shown a failure is the retry view; once shown, a failed reload (a
+    // page's pull-down) keeps them and says so. Every answer, and a load the network check
+    // stopped, ends a page's pull-down.
+    m_load.setPayload(ScreenLoad::Payload::Object);
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView, 0);
+    m_load.setRefusalShowsFailureView(true);
+    m_load.setChecksNetwork(true);
+    m_load.setFinished(postPullDownUpdateComplete);
 }
 
 void CarzyRushViewController::requestActivityData()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showNoNetwork();
-        // Nothing is sent, so nothing will answer: a page's pull-down ends here.
-        postPullDownUpdateComplete();
-        return;
-    }
-    showHUD();
-    // Only the latest load lays the axis out; one it replaced is dropped.
-    const quint64 ticket = ++m_loadTicket;
-    QPointer<CarzyRushViewController> self(this);
-    auto current = [self, ticket] { return self && ticket == self->m_loadTicket; };
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(listPath), {}, this,
-        [self, current](const QJsonValue &reply) {
-            if (!current())
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            const std::optional<CarzyRushSessions> sessions =
-                envelope.ok ? CarzyRushSessions::fromPayload(envelope.msg) : std::nullopt;
-            if (sessions) {
-                self->hideRequestFailView();
-                self->hideNoNetworkView();
-                self->handlData(*sessions);
-            } else {
-                // A refusal says why; a payload that is no list of sessions takes the failure road.
-                if (!envelope.ok)
-                    self->showTool(envelope.message(ScreenLoad::failureText()));
-                self->showRequestFailView(0);
-            }
-            self->hideHUD();
-            postPullDownUpdateComplete();
-        },
-        [self, current] {
-            if (!current())
-                return;
-            self->hideHUD();
-            self->showRequestFailView(0);
-            postPullDownUpdateComplete();
-        });
+    m_load.send(listPath, {}, [this](const QJsonValue &msg) {
+        const std::optional<CarzyRushSessions> sessions = CarzyRushSessions::fromPayload(msg);
+        if (!sessions)
+            return false;
+        handlData(*sessions);
+        m_load.setFailureView(ScreenLoad::FailureView::Toast);
+        m_load.setRefusalShowsFailureView(false);
+        return true;
+    });
 }
 
 void CarzyRushViewController::handlData(const CarzyRushSessions &sessions)
@@ -291,10 +265,6 @@ void CarzyRushViewController::buyAnswered()
 
 void CarzyRushViewController::noNetworkRequestAgain()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        return;
-    }
     BaseViewController::noNetworkRequestAgain();
     requestActivityData();
 }
@@ -302,8 +272,5 @@ void CarzyRushViewController::noNetworkRequestAgain()
 void CarzyRushViewController::failRequestAgain()
 {
     BaseViewController::failRequestAgain();
-    if (AppConfig::connectedToNetwork())
-        requestActivityData();
-    else
-        showNoNetwork();
+    requestActivityData();
 }

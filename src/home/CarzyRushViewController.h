@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "home/CarzyRushActivityViewController.h"
 #include "home/CarzyRushModel.h"
 #include "home/TimerShaftView.h"
@@ -54,7 +55,7 @@ public:
 private:
     void createTimerShaftView();
     void createScrollView();
-    void showNoNetwork();
+    void setUpLoad();
     void buyAnswered();
 
     QPointer<TimerShaftView> m_timerShaftView;
@@ -63,6 +64,6 @@ private:
     QList<QPointer<CarzyRushActivityViewController>> m_pages;
     int m_currentIndex = 2;
     bool m_loadedOnce = false;
-    quint64 m_loadTicket = 0;
+    ScreenLoad m_load{this};
     bool m_buying = false;
 };

@@ -1,7 +1,6 @@
 #include "home/NewHomeViewController.h"
 
 #include "catalogue/GoodsListViewController.h"
-#include "core/AppConfig.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
@@ -29,7 +28,6 @@
 #include <cmath>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 constexpr int kStripHeight = 35;
 constexpr QColor kGrey{89, 89, 89};
 
@@ -212,6 +210,19 @@ void NewHomeViewController::viewDidLoad()
     center.addObserver(this, QString::fromLatin1(NotificationName::HomeRightBtn),
                        [this](const Notification &) { updateRightButtons(); });
 
+    // The channel list: without it the home has nothing to show, so a failure of any kind (a null
+    // list included) is the retry view under the top bar.
+    m_load.setPayload(ScreenLoad::Payload::List);
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView, 64);
+    m_load.setRefusalShowsFailureView(true);
+    m_load.setChecksNetwork(true);
+    m_load.setCovers(false);
+    m_load.setFinished([this] {
+        // A list that came goes on to the activity channel, which hides the loading picture.
+        if (!m_categoriesShown)
+            hideHUD();
+    });
+
     // The network's first answer comes after the first frame: the home waits for it behind its
     // loading picture rather than loading the backend before it has painted.
     showHUD();
@@ -224,45 +235,26 @@ void NewHomeViewController::viewDidLoad()
             return;
         }
         self->hideHUD();
-        self->showTool(kNoNetwork);
+        self->showTool(ScreenLoad::noNetworkText());
         self->showNoNetworkView(64);
     });
 }
 
 void NewHomeViewController::requestTopCategory()
 {
-    const quint64 generation = ++m_listGeneration;
-    QPointer<NewHomeViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/attr/category")), {}, this,
-        [self, generation](const QJsonValue &reply) {
-            if (!self || generation != self->m_listGeneration)
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                self->hideHUD();
-                // A refusal leaves nothing to show: the member gets the retry placeholder.
-                self->showTool(envelope.message(ScreenLoad::failureText()));
-                self->showRequestFailView(64);
-                return;
-            }
-            if (envelope.msg.isNull()) {
-                self->hideHUD();
-                return;
-            }
-            QList<QJsonObject> list{QJsonObject{{"name", QStringLiteral("推荐")}, {"toptype", QStringLiteral("推荐")}}};
-            for (const QJsonValue &v : envelope.msg.toArray())
-                if (v.isObject())
-                    list << v.toObject();
-            self->m_topCategory = list;
-            self->requestIndexActivity();
-        },
-        [self, generation] {
-            if (!self || generation != self->m_listGeneration)
-                return;
-            self->hideHUD();
-            self->showRequestFailView(64);
-        });
+    // An activity channel still asked for belongs to the list being replaced.
+    ++m_listGeneration;
+    m_categoriesShown = false;
+    m_load.send(QStringLiteral("/attr/category"), {}, [this](const QJsonValue &msg) {
+        QList<QJsonObject> list{QJsonObject{{"name", QStringLiteral("推荐")}, {"toptype", QStringLiteral("推荐")}}};
+        for (const QJsonValue &v : msg.toArray())
+            if (v.isObject())
+                list << v.toObject();
+        m_topCategory = list;
+        m_categoriesShown = true;
+        requestIndexActivity();
+        return true;
+    });
 }
 
 void NewHomeViewController::requestIndexActivity()
@@ -566,10 +558,6 @@ void NewHomeViewController::viewDidDisappear(bool animated)
 
 void NewHomeViewController::noNetworkRequestAgain()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        return;
-    }
     BaseViewController::noNetworkRequestAgain();
     showHUD();
     requestTopCategory();
@@ -577,10 +565,6 @@ void NewHomeViewController::noNetworkRequestAgain()
 
 void NewHomeViewController::failRequestAgain()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
-        return;
-    }
     BaseViewController::failRequestAgain();
     showHUD();
     requestTopCategory();

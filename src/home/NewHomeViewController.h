@@ -2,6 +2,7 @@
 
 #include "catalogue/SearchViewController.h"
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "home/HomeActivityCardView.h"
 #include "home/HomeActivityPopup.h"
 #include "platform/ui/ScrollView.h"
@@ -118,6 +119,8 @@ private:
     bool m_isScrolling = false;
     bool m_searching = false;
     quint64 m_listGeneration = 0;
+    ScreenLoad m_load{this};
+    bool m_categoriesShown = false;
 
     HomeActivityPopup *m_activityPopup;
 };

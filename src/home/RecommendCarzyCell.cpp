@@ -1,9 +1,9 @@
 #include "home/RecommendCarzyCell.h"
 
+#include "core/EndTimeCountdown.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
 #include "home/CarzyCollectionCell.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/PageControl.h"
@@ -27,8 +27,12 @@ RecommendCarzyCell::RecommendCarzyCell(const QString &reuseIdentifier, QWidget *
     setBackgroundColor(Palette::accent);
     setSelectionStyle(SelectionStyle::None);
     initUI();
-    m_countDownTimer.setInterval(1000);
-    connect(&m_countDownTimer, &QTimer::timeout, this, &RecommendCarzyCell::countDown);
+    connect(&m_countdown, &EndTimeCountdown::ticked, this,
+            [this](qint64 left) { m_countDown->setText(countDownText(left)); });
+    connect(&m_countdown, &EndTimeCountdown::ended, this, [this] {
+        m_countDown->setText(QStringLiteral("活动已结束"));
+        ended();
+    });
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, QString::fromLatin1(NotificationName::RefreshCarzyEndTime),
                        [this](const Notification &) { refreshEndTime(); });
@@ -39,7 +43,6 @@ RecommendCarzyCell::RecommendCarzyCell(const QString &reuseIdentifier, QWidget *
 RecommendCarzyCell::~RecommendCarzyCell()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    m_countDownTimer.stop();
 }
 
 void RecommendCarzyCell::initUI()
@@ -89,11 +92,7 @@ void RecommendCarzyCell::initUI()
 
 QString RecommendCarzyCell::countDownText(qint64 s)
 {
-    const qint64 hours = (s % 86400) / 3600, minutes = (s % 3600) / 60, seconds = s % 60;
-    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    if (s >= 86400)
-        return QStringLiteral("距离本场结束:%1天 %2:%3:%4").arg(s / 86400).arg(hours).arg(two(minutes), two(seconds));
-    return QStringLiteral("距离本场结束:%1:%2:%3").arg(hours).arg(two(minutes), two(seconds));
+    return QStringLiteral("距离本场结束:") + EndTimeCountdown::dayClockText(s);
 }
 
 CrazyDetailRecommendModelPtr RecommendCarzyCell::session() const
@@ -122,39 +121,29 @@ void RecommendCarzyCell::setModel(const CrazyRecommendModelPtr &model)
     startCountDown();
 }
 
-std::optional<qint64> RecommendCarzyCell::secondsLeft() const
+std::optional<double> RecommendCarzyCell::endTime() const
 {
     bool ok = false;
     const double end = m_endtime.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(end) || std::fabs(end) > maxEndTime)
         return std::nullopt;
-    return qint64(std::trunc(end - Clock::now()));
+    return end;
 }
 
 void RecommendCarzyCell::startCountDown()
 {
-    m_countDownTimer.stop();
     // Without an end time there is nothing to count, and nothing has ended either.
-    if (!secondsLeft())
+    const std::optional<double> end = endTime();
+    if (!end) {
+        m_countdown.stop();
         return;
-    m_countDownTimer.start();
-    countDown();
+    }
+    m_countdown.start(*end);
 }
 
 void RecommendCarzyCell::countDown()
 {
-    const std::optional<qint64> left = secondsLeft();
-    if (!left) {
-        m_countDownTimer.stop();
-        return;
-    }
-    if (*left > 0) {
-        m_countDown->setText(countDownText(*left));
-        return;
-    }
-    m_countDown->setText(QStringLiteral("活动已结束"));
-    m_countDownTimer.stop();
-    ended();
+    m_countdown.tick();
 }
 
 void RecommendCarzyCell::ended()
@@ -171,17 +160,16 @@ void RecommendCarzyCell::ended()
 
 void RecommendCarzyCell::refreshEndTime()
 {
-    if (m_model)
-        startCountDown();
+    m_countdown.resume();
 }
 
-void RecommendCarzyCell::stopCountDown() { m_countDownTimer.stop(); }
+void RecommendCarzyCell::stopCountDown() { m_countdown.pause(); }
 
 void RecommendCarzyCell::prepareForReuse()
 {
     RecommendBaseCell::prepareForReuse();
     // A reused row counts nothing of the module it showed until it is given one again.
-    m_countDownTimer.stop();
+    m_countdown.stop();
     m_model.reset();
     m_carzyDidEnd = nullptr;
     m_starttime.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EndTimeCountdown.h"
 #include "home/CrazyRecommendModel.h"
 #include "home/RecommendBaseCell.h"
 #include "platform/foundation/DelegateRef.h"
@@ -8,7 +9,7 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
+#include <optional>
 
 #include <functional>
 
@@ -54,7 +55,7 @@ public:
     void countDown();
     void refreshEndTime();
     void stopCountDown();
-    bool isCountingDown() const { return m_countDownTimer.isActive(); }
+    bool isCountingDown() const { return m_countdown.isTicking(); }
 
     QLabel *countDownLabel() const { return m_countDown; }
     CollectionView *collectionView() const { return m_collectionView; }
@@ -75,8 +76,8 @@ private:
     void initUI();
     void startCountDown();
     CrazyDetailRecommendModelPtr session() const;
-    // The seconds left to the session's end; none when the end time is missing or unreadable.
-    std::optional<qint64> secondsLeft() const;
+    // The session's end; none when the end time is missing or unreadable.
+    std::optional<double> endTime() const;
     void ended();
 
     CrazyRecommendModelPtr m_model;
@@ -85,7 +86,7 @@ private:
     QString m_starttime;
     QString m_endtime;
     bool m_ended = false;
-    QTimer m_countDownTimer;
+    EndTimeCountdown m_countdown;
     int m_pages = 0;
     QPointer<QLabel> m_countDown;
     QPointer<CollectionView> m_collectionView;

@@ -3,11 +3,10 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/AppConfig.h"
 #include "core/MyControl.h"
-#include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
+#include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "core/ZOVWebViewController.h"
 #include "home/RecommendCateCell.h"
@@ -23,12 +22,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
 
+#include <QJsonObject>
 #include <QLabel>
 
 namespace {
 const QString kFiveLine = QStringLiteral("5pt_line");
 const QString kTitled = QStringLiteral("titleSectionHeader");
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 
 qreal scaled(qreal n) { return RecommendBaseCell::scaled(n); }
 } // namespace
@@ -126,120 +125,119 @@ void RecommendViewController::viewDidLoad()
     connect(top, &QPushButton::clicked, this, &RecommendViewController::goTop);
     m_goTop = top;
 
+    setUpLoads();
     showHUD();
     requestHomeRecommendData();
 }
 
+void RecommendViewController::setUpLoads()
+{
+    // The page: a failure before anything is shown is the retry view over the channel; once a
+    // page is shown, a failed reload keeps it and says so.
+    m_load.setPayload(ScreenLoad::Payload::Object);
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView, 0);
+    m_load.setRefusalShowsFailureView(true);
+    m_load.setChecksNetwork(true);
+    // The loading picture covers the first load only; a pull shows its own header.
+    m_load.setCovers(false);
+    m_load.setFinished([this] {
+        if (!m_indexShown && m_footer)
+            m_footer->setHidden(true);
+        if (m_didRequestFinish)
+            m_didRequestFinish();
+        if (m_header)
+            m_header->endRefreshing();
+        hideHUD();
+    });
+    // The "为您推荐" pages: a failed one says so and is asked for again at the next scroll.
+    m_moreLoad.setPayload(ScreenLoad::Payload::ObjectWithList);
+    m_moreLoad.setCovers(false);
+    m_moreLoad.setFinished([this] {
+        if (m_footer)
+            m_footer->endRefreshing();
+    });
+}
+
+bool RecommendViewController::showPage(const QJsonValue &msg, const ListPaging::Ticket &ticket)
+{
+    m_recommendModel = RecommendModel::fromJson(msg);
+    if (!m_recommendModel->recommend())
+        m_recommendModel->setRecommend(std::make_shared<GiveYouRecommendModel>());
+    prepareTableViewDatasource();
+    m_headView->setBannerArray(m_recommendModel->banner());
+    m_tableView->reloadData();
+    // The table asks only for rows with a height, and the web module's row has none until its
+    // page has told it: asking for the row makes the cell, which loads it.
+    const int h5 = sectionOf(QStringLiteral("h5_Cell"));
+    if (h5 >= 0 && !m_h5cell) {
+        // What comes back stands in for the row until then; no table holds it.
+        TableViewCell *standIn = cellForRowAtIndexPath(m_tableView, IndexPath(h5, 0));
+        if (standIn != m_h5cell)
+            delete standIn;
+    }
+    const GiveYouRecommendModel &recommend = *m_recommendModel->recommend();
+    m_paging.acceptPage(ticket, recommend.page(), recommend.pages());
+    m_footer->setHidden(m_paging.footerHidden());
+    m_indexShown = true;
+    // From now on a failed reload keeps what is shown and says so in a toast.
+    m_load.setFailureView(ScreenLoad::FailureView::Toast);
+    m_load.setRefusalShowsFailureView(false);
+    return true;
+}
+
 void RecommendViewController::requestHomeRecommendData()
 {
-    // Pages asked for under the model being replaced no longer fit it.
-    ++m_generation;
-    m_moreInFlight = false;
+    // Pages asked for under the page being replaced no longer fit it.
+    const ListPaging::Ticket ticket = m_paging.beginFirstPage();
+    m_moreLoad.drop();
     if (m_footer)
         m_footer->endRefreshing();
-    QPointer<RecommendViewController> self(this);
-    const auto finish = [self] {
-        if (self->m_didRequestFinish)
-            self->m_didRequestFinish();
-        if (self->m_header)
-            self->m_header->endRefreshing();
-        self->hideHUD();
-    };
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/mobile/index")), {}, this,
-        [self, finish](const QJsonValue &reply) {
-            if (!self)
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (envelope.ok) {
-                self->hideRequestFailView();
-                self->m_recommendModel = RecommendModel::fromJson(envelope.msg);
-                if (!self->m_recommendModel->recommend())
-                    self->m_recommendModel->setRecommend(std::make_shared<GiveYouRecommendModel>());
-                self->prepareTableViewDatasource();
-                self->m_headView->setBannerArray(self->m_recommendModel->banner());
-                self->m_tableView->reloadData();
-                // The table asks only for rows with a height, and the web module's row has none
-                // until its page has told it: asking for the row makes the cell, which loads it.
-                const int h5 = self->sectionOf(QStringLiteral("h5_Cell"));
-                if (h5 >= 0 && !self->m_h5cell) {
-                    // What comes back stands in for the row until then; no table holds it.
-                    TableViewCell *standIn = self->cellForRowAtIndexPath(self->m_tableView, IndexPath(h5, 0));
-                    if (standIn != self->m_h5cell)
-                        delete standIn;
-                }
-                const GiveYouRecommendModel &recommend = *self->m_recommendModel->recommend();
-                self->m_footer->setHidden(recommend.pages() < 2 || recommend.page() >= recommend.pages());
-            } else {
-                self->m_footer->setHidden(true);
-                // A refused page is a failure the member can retry, not a silent blank.
-                if (!self->m_recommendModel)
-                    self->showRequestFailView(0);
-            }
-            finish();
-        },
-        [self, finish] {
-            if (!self)
-                return;
-            self->m_footer->setHidden(true);
-            finish();
-            self->showRequestFailView(0);
-        });
+    m_indexShown = false;
+    m_load.send(QStringLiteral("/mobile/index"), {},
+                [this, ticket](const QJsonValue &msg) { return showPage(msg, ticket); });
 }
 
 void RecommendViewController::requestMoreYouRecommendData()
 {
-    if (!m_recommendModel || !m_recommendModel->recommend() || m_moreInFlight) {
-        if (m_footer && !m_moreInFlight)
+    const std::optional<ListPaging::Ticket> next = m_paging.beginNextPage();
+    if (!m_recommendModel || !next || m_moreLoad.isLoading()) {
+        if (m_footer && !m_moreLoad.isLoading())
             m_footer->endRefreshing();
         return;
     }
-    const int n = m_recommendModel->recommend()->page() + 1;
-    const quint64 generation = m_generation;
-    m_moreInFlight = true;
-    QPointer<RecommendViewController> self(this);
-    const auto current = [self, generation] { return self && self->m_generation == generation; };
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/mobile/recommend")), {{QStringLiteral("page"), QString::number(n)}},
-        this,
-        [self, current, n](const QJsonValue &reply) {
-            if (!current())
-                return;
-            self->m_moreInFlight = false;
-            self->m_footer->endRefreshing();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok || !envelope.msg.isObject())
-                return;
-            const auto m = GiveYouRecommendModel::fromJson(envelope.msg.toObject());
-            GiveYouRecommendModel &recommend = *self->m_recommendModel->recommend();
-            // A page other than the one asked for would repeat or skip goods.
-            if (m->page() != n)
-                return;
-            recommend.setPage(m->page());
-            recommend.setPages(m->pages());
-            recommend.setList(recommend.list() + m->list());
-            if (m->page() >= m->pages())
-                self->m_footer->setHidden(true);
-            if (!self->m_dataSourceArray.isEmpty()) {
-                Section &last = self->m_dataSourceArray.last();
-                for (int i = 0; i < m->list().size(); ++i)
-                    last.rowHeights << RecommendYouCell::cellHeight(Screen::width());
-            }
-            self->m_tableView->reloadData();
-        },
-        [self, current] {
-            if (!current())
-                return;
-            self->m_moreInFlight = false;
-            self->m_footer->endRefreshing();
-        });
+    const ListPaging::Ticket ticket = *next;
+    m_moreLoad.send(QStringLiteral("/mobile/recommend"), {{QStringLiteral("page"), QString::number(ticket.page)}},
+                    [this, ticket](const QJsonValue &msg) { return appendPage(msg, ticket); });
+}
+
+bool RecommendViewController::appendPage(const QJsonValue &msg, const ListPaging::Ticket &ticket)
+{
+    if (!m_paging.isCurrent(ticket) || !m_recommendModel || !m_recommendModel->recommend())
+        return true; // the page it belonged to is gone: nothing to show, nothing failed
+    const auto m = GiveYouRecommendModel::fromJson(msg.toObject());
+    // A page other than the one asked for would repeat or skip goods.
+    if (m->page() != ticket.page)
+        return false;
+    m_paging.acceptPage(ticket, m->page(), m->pages());
+    GiveYouRecommendModel &recommend = *m_recommendModel->recommend();
+    recommend.setPage(m->page());
+    recommend.setPages(m->pages());
+    recommend.setList(recommend.list() + m->list());
+    m_footer->setHidden(m_paging.footerHidden());
+    if (!m_dataSourceArray.isEmpty()) {
+        Section &last = m_dataSourceArray.last();
+        for (int i = 0; i < m->list().size(); ++i)
+            last.rowHeights << RecommendYouCell::cellHeight(Screen::width());
+    }
+    m_tableView->reloadData();
+    return true;
 }
 
 void RecommendViewController::pullDownRefresh()
 {
     if (!AppConfig::connectedToNetwork()) {
         m_header->endRefreshing();
-        showTool(kNoNetwork);
+        showTool(ScreenLoad::noNetworkText());
         return;
     }
     m_isPullRefresh = true;
@@ -252,13 +250,16 @@ void RecommendViewController::becomeActive()
         requestHomeRecommendData();
 }
 
+void RecommendViewController::noNetworkRequestAgain()
+{
+    BaseViewController::noNetworkRequestAgain();
+    requestHomeRecommendData();
+}
+
 void RecommendViewController::failRequestAgain()
 {
-    if (AppConfig::connectedToNetwork())
-        requestHomeRecommendData();
-    else
-        showTool(kNoNetwork);
     BaseViewController::failRequestAgain();
+    requestHomeRecommendData();
 }
 
 void RecommendViewController::goTop()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ListPaging.h"
+#include "core/ScreenLoad.h"
 #include "home/RecommendBannerView.h"
 #include "home/RecommendBaseCell.h"
 #include "home/RecommendCarzyCell.h"
@@ -15,9 +17,6 @@
 
 #include <functional>
 #include <optional>
-
-
-
 
 // The home's "推荐" channel: one grouped table with the banner carousel as its header, the
 // module sections of "/mobile/index" and the "为您推荐" goods that grow page by page from
@@ -68,6 +67,7 @@ public:
     void requestMoreYouRecommendData();
     void pullDownRefresh();
     void becomeActive();
+    void noNetworkRequestAgain() override;
     void failRequestAgain() override;
     void goTop();
 
@@ -98,6 +98,12 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void setUpLoads();
+    // Shows an accepted "/mobile/index" (the first "为您推荐" page with it) or appends an accepted
+    // "/mobile/recommend" page; false when the payload is not what was asked for (a page other
+    // than the one asked for).
+    bool showPage(const QJsonValue &msg, const ListPaging::Ticket &ticket);
+    bool appendPage(const QJsonValue &msg, const ListPaging::Ticket &ticket);
     void push(ViewController *screen);
     void prepareTableViewDatasource();
     void h5HeightChanged(qreal height);
@@ -115,8 +121,11 @@ private:
     QPointer<RefreshHeader> m_header;
     QPointer<RefreshFooter> m_footer;
     QPointer<QPushButton> m_goTop;
-    // Every load of the page starts a new generation; a "为您推荐" page asked for under an
-    // earlier one belongs to a model that is gone and is dropped.
-    quint64 m_generation = 0;
-    bool m_moreInFlight = false;
+    // The page and the "为您推荐" pages after it. Every load of the page starts a new first page;
+    // a "为您推荐" page asked for under an earlier one belongs to a model that is gone.
+    ScreenLoad m_load{this};
+    ScreenLoad m_moreLoad{this};
+    ListPaging m_paging;
+    // Whether the last load of the page was shown (the footer goes when it was not).
+    bool m_indexShown = false;
 };

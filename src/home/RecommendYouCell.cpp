@@ -46,16 +46,19 @@ void RecommendYouCell::setModel(const std::shared_ptr<const NewGoodsDetailModel>
 
 QString RecommendYouCell::priceText(const NewGoodsDetailModel &model)
 {
-    // A missing or unreadable amount shows as none, not as a price of nothing.
-    QString text;
-    if (const std::optional<Money> price = model.price())
-        text = QStringLiteral("<span style=\"color:%1;font-size:12px\">￥</span>"
-                              "<span style=\"color:%1;font-size:18px\">%2&nbsp;&nbsp;</span>")
-                   .arg(Palette::styleSheetColor(Palette::accent), price->format(2));
-    const std::optional<Money> marketprice = model.marketprice();
-    if (model.isdiscount() == 1 && marketprice)
-        text += QStringLiteral("<span style=\"color:%1;font-size:12px;text-decoration:line-through\">￥%2</span>")
-                    .arg(Palette::styleSheetColor(Palette::secondaryText), marketprice->format(2));
+    // A missing amount shows as 0.00 and one that cannot be read as "--", never as blank; "--" is
+    // no amount, so it carries no yuan sign.
+    const QString unreadable = Money::unreadableText();
+    const QString price = model.priceDisplay(2);
+    QString text = QStringLiteral("<span style=\"color:%1;font-size:12px\">%2</span>"
+                                  "<span style=\"color:%1;font-size:18px\">%3&nbsp;&nbsp;</span>")
+                       .arg(Palette::styleSheetColor(Palette::accent), price == unreadable ? QString() : QStringLiteral("￥"),
+                            price);
+    const QString marketprice = model.marketpriceDisplay(2);
+    if (model.isdiscount() == 1)
+        text += QStringLiteral("<span style=\"color:%1;font-size:12px;text-decoration:line-through\">%2%3</span>")
+                    .arg(Palette::styleSheetColor(Palette::secondaryText),
+                         marketprice == unreadable ? QString() : QStringLiteral("￥"), marketprice);
     return text;
 }
 

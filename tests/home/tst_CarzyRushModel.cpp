@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(item.isdiscount(), QStringLiteral("1"));
         const CarzyRushDetailModel &empty = model.productlist()->at(1);
         QCOMPARE(empty.sellprogress(), 0.0);
-        QCOMPARE(empty.priceText(), QString()); // no price is shown as none, not as ￥0.0
+        QCOMPARE(empty.priceText(), QStringLiteral("￥0.0")); // no price reads 0, as the row's design says
 
         // No list is no list at all (an empty table), and a list of the wrong type is none too.
         QVERIFY(!CarzyRushModel::fromJson(json("{'status':'now'}").toObject()).productlist());
@@ -70,13 +70,13 @@ private slots:
         QTest::newRow("whole") << "99" << "￥99.0";
         QTest::newRow("half up, not float's 0.45") << "0.45" << "￥0.5";
         QTest::newRow("grouped in thousands") << "1,299.00" << "￥1299.0";
-        // What cannot be read shows as none: a smaller price would be a wrong one.
-        QTest::newRow("unreadable") << "abc" << "";
-        QTest::newRow("missing") << "" << "";
-        QTest::newRow("with a unit") << "59.9元" << "";
-        QTest::newRow("badly grouped") << "1,29.00" << "";
-        QTest::newRow("signed") << "-59.9" << "";
-        QTest::newRow("exponent") << "1e308" << "";
+        // What cannot be read shows as "--": a smaller price would be a wrong one.
+        QTest::newRow("unreadable") << "abc" << "--";
+        QTest::newRow("missing") << "" << "￥0.0";
+        QTest::newRow("with a unit") << "59.9元" << "--";
+        QTest::newRow("badly grouped") << "1,29.00" << "--";
+        QTest::newRow("signed") << "-59.9" << "--";
+        QTest::newRow("exponent") << "1e308" << "--";
     }
     void pricesHaveOneExactDecimal()
     {
@@ -107,8 +107,8 @@ private slots:
         QTest::newRow("all ended: the last one")
             << "{'old':{'list':[{'actname':'o1'},{'actname':'o2'}]}}" << QStringList{"o1", "o2"} << 1;
         QTest::newRow("no lists") << "{}" << QStringList{} << -1;
-        QTest::newRow("malformed lists")
-            << "{'old':null,'now':{'list':'x'},'new':{'list':[1,null,{'actname':'w'}]}}" << QStringList{"w"} << 0;
+        QTest::newRow("null group, entries not sessions")
+            << "{'old':null,'now':{'list':null},'new':{'list':[1,null,{'actname':'w'}]}}" << QStringList{"w"} << 0;
     }
     void payloadJoinsTheListsAndFindsTheRunningSession()
     {
@@ -129,6 +129,10 @@ private slots:
         QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue(QStringLiteral("ok"))));
         QVERIFY(!CarzyRushSessions::fromPayload(json("[1,2]")));
         QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue()));
+        // A group or a list of the wrong kind is no list of sessions either.
+        QVERIFY(!CarzyRushSessions::fromPayload(json("{'now':{'list':'x'}}")));
+        QVERIFY(!CarzyRushSessions::fromPayload(json("{'new':[{'actname':'w'}]}")));
+        QVERIFY(!CarzyRushSessions::fromPayload(json("{'old':{'list':{'actname':'o'}}}")));
     }
 
     // The state and the countdown from the session's times and the clock alone.

@@ -242,28 +242,44 @@ private slots:
         QCOMPARE(last->timeLabel()->text(), QStringLiteral("w1点"));
     }
 
-    // Offline the pull-down ends at once with the toast, behind the no-network placeholder.
+    // Offline the pull-down ends at once with the toast; the sessions shown stay.
     void offlinePullDownEnds()
     {
         TestSupport::ScreenFixture fixture;
         OPEN_SCREEN(screen, fixture);
         CarzyRushActivityViewController *page = screen->page(2);
+        const CarzyRushModelPtr shown = page->model();
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         page->refreshHeader()->beginRefreshing();
         QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QCOMPARE(TestSupport::toastText(screen), QStringLiteral("当前网络不可用，请检测网络设置"));
-        QVERIFY(TestSupport::shown(screen->noNetworkView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+        QCOMPARE(page->model(), shown);
         QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::PullDownUpdateComplete), 0);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), 1);
+    }
 
-        // Its retry asks again once the network is back; while it is not, the placeholder stays.
+    // Offline at the first load: the no-network placeholder, whose retry asks again once the
+    // network is back; while it is not, the placeholder stays.
+    void offlineFirstLoadWaitsForTheNetwork()
+    {
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        TestSupport::ScreenFixture fixture;
+        auto *screen = fixture.push(new CarzyRushViewController);
+        QVERIFY(TestSupport::shown(screen->noNetworkView()));
+        QCOMPARE(TestSupport::toastText(screen), QStringLiteral("当前网络不可用，请检测网络设置"));
         QVERIFY(TestSupport::clickRetry(screen->noNetworkView()));
         QVERIFY(TestSupport::shown(screen->noNetworkView()));
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         QVERIFY(TestSupport::clickRetry(screen->noNetworkView()));
-        QVERIFY(m_server.waitForAnswer(kList, 2));
+        QVERIFY(m_server.waitForAnswer(kList, 1));
+        QTRY_VERIFY(screen->timerShaftView());
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
 
+    // A first load that fails shows the retry placeholder (with the server's text when it refused);
+    // its retry loads the sessions.
     void failedLoadsShowTheRetryPlaceholder_data()
     {
         QTest::addColumn<FakeReply>("reply");
@@ -277,31 +293,25 @@ private slots:
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, toast);
-        TestSupport::ScreenFixture fixture;
-        OPEN_SCREEN(screen, fixture);
-        CarzyRushActivityViewController *page = screen->page(2);
-        const CarzyRushModelPtr shown = page->model();
-
         m_server.setReply(kList, reply);
-        page->refreshHeader()->beginRefreshing();
-        QVERIFY(m_server.waitForAnswer(kList, 2));
+        TestSupport::ScreenFixture fixture;
+        auto *screen = fixture.push(new CarzyRushViewController);
         QTRY_VERIFY(TestSupport::shown(screen->requestFailView()));
-        QVERIFY(!page->refreshHeader()->isRefreshing());
         QVERIFY(!screen->HUD()->isVisible());
         QCOMPARE(TestSupport::toastText(screen), toast);
-        // The earlier axis and page stay as they were behind the placeholder.
-        QCOMPARE(page->model(), shown);
-        QCOMPARE(screen->sourceData().size(), 5);
+        QVERIFY(!screen->timerShaftView());
 
         m_server.setJson(kList, lists(2, 1, 2));
         QVERIFY(TestSupport::clickRetry(screen->requestFailView()));
-        QVERIFY(m_server.waitForAnswer(kList, 3));
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+        QTRY_VERIFY(screen->timerShaftView());
         QTRY_COMPARE(screen->page(2)->model()->actname(), QStringLiteral("n0"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
     }
 
-    // The countdown is end time minus now at every tick: a tick that never came, or a clock set
-    // back, shows the right time at the next one; the rows follow when the session ends.
+    // The countdown is end time minus now at every tick: a tick that never came shows the right
+    // time at the next one, a clock set back gives no time back; the rows follow when the
+    // session ends.
     void countdownFollowsTheClock()
     {
         TestSupport::ScreenFixture fixture;
@@ -321,7 +331,7 @@ private slots:
         // The clock set back ten minutes.
         m_clock->advance(-600);
         page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:1:09:54"));
+        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:54"));
 
         // Away in the background: no ticks; on return the time is the clock's.
         NotificationCenter::defaultCenter().postNotificationName(NotificationName::StopCarzyCountDown);
@@ -329,7 +339,7 @@ private slots:
         m_clock->advance(1800);
         NotificationCenter::defaultCenter().postNotificationName(NotificationName::RefreshCarzyEndTime);
         QVERIFY(page->isCountingDown());
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:39:54"));
+        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:29:54"));
 
         // The session ends while shown: the rows stop selling and a tap buys nothing.
         CarzyRushCell *first = row(page, 0);

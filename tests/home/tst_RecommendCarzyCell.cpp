@@ -1,7 +1,7 @@
 // The home's flash-sale module: its countdown read from the clock at every tick (with and without
-// days, after a skipped tick, with the clock set back), the end and the module's removal from the
-// channel, the pause and resume notifications, the goods strip with its dots, a goods tap and
-// "look more" by dragging past the end.
+// days, after a skipped tick, with the clock set back: no time given back), the end and the
+// module's removal from the channel, the pause and resume notifications, the goods strip with its
+// dots, a goods tap and "look more" by dragging past the end.
 #include "core/NotificationNames.h"
 #include "support/PendingScreen.h"
 #include "home/CarzyCollectionCell.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
@@ -99,8 +100,8 @@ private slots:
         QVERIFY(cell.isCountingDown());
     }
 
-    // Each tick reads the clock: a tick skipped (the application was busy or away) and a clock
-    // set back both show the true time left, not a count of ticks.
+    // Each tick reads the clock: a tick skipped (the application was busy or away) shows the true
+    // time left, not a count of ticks; a clock set back gives no time back.
     void everyTickReadsTheClock()
     {
         FakeClock clock(kNow);
@@ -115,7 +116,10 @@ private slots:
         QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:19"));
         clock.advance(-120); // clock set back
         cell.countDown();
-        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:1:01:19"));
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:19"));
+        clock.advance(1);
+        cell.countDown();
+        QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:18"));
     }
 
     void theEndIsToldOnce()
@@ -267,6 +271,30 @@ private slots:
         QCOMPARE(tile.marketplace()->textFormat(), Qt::PlainText);
         QVERIFY(tile.marketplace()->font().strikeOut());
         QCOMPARE(tile.priceLabel()->text(), QStringLiteral("￥167.3"));
+    }
+
+    // A price that did not come reads 0.0 and one that cannot be read "--": never blank, never a
+    // smaller price than the one sent.
+    void aTileAlwaysShowsAPrice_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("marketprice");
+        QTest::newRow("both sent") << "{'price':'167.3','marketprice':239,'isdiscount':1}" << "￥167.3" << "￥239.0";
+        QTest::newRow("missing") << "{'isdiscount':1}" << "￥0.0" << "￥0.0";
+        QTest::newRow("null") << "{'price':null,'marketprice':null,'isdiscount':1}" << "￥0.0" << "￥0.0";
+        QTest::newRow("unreadable") << "{'price':'1,6.7','marketprice':'-239','isdiscount':1}" << "--" << "--";
+        QTest::newRow("not an amount") << "{'price':{'a':1},'marketprice':[1],'isdiscount':1}" << "--" << "--";
+    }
+    void aTileAlwaysShowsAPrice()
+    {
+        QFETCH(QString, goods);
+        QFETCH(QString, price);
+        QFETCH(QString, marketprice);
+        CarzyCollectionCell tile;
+        tile.setModel(NewGoodsDetailModel::fromJson(TestSupport::json(goods).toObject()));
+        QCOMPARE(tile.priceLabel()->text(), price);
+        QCOMPARE(tile.marketplace()->text(), marketprice);
     }
 
     // A tile is a third of the screen: it asks the 378-point thumbnail, never the original.

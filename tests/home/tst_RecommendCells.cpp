@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SaneGeometry.h"
+#include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -356,33 +357,30 @@ private slots:
 
     void priceText_data()
     {
-        QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("marketprice");
-        QTest::addColumn<int>("isdiscount");
+        QTest::addColumn<QString>("goods"); // the goods item as the server sends it
         QTest::addColumn<QString>("plain");
-        QTest::newRow("discounted") << "59" << "99" << 1 << "￥59.00  ￥99.00";
-        QTest::newRow("not discounted") << "59" << "99" << 0 << "￥59.00  ";
-        QTest::newRow("discount flag 2") << "59" << "99" << 2 << "￥59.00  ";
-        QTest::newRow("exact cents") << "12.35" << "" << 0 << "￥12.35  ";
-        QTest::newRow("grouped in thousands") << "1,299.00" << "1,599" << 1 << "￥1299.00  ￥1599.00";
-        // An amount that did not come, or cannot be read, shows as none rather than as ￥0.00.
-        QTest::newRow("no amounts") << "" << "" << 1 << "";
-        QTest::newRow("price unreadable") << "59.9元" << "99" << 1 << "￥99.00";
-        QTest::newRow("market price unreadable") << "59" << "-99" << 1 << "￥59.00  ";
+        QTest::newRow("discounted") << "{'price':'59','marketprice':'99','isdiscount':1}" << "￥59.00  ￥99.00";
+        QTest::newRow("not discounted") << "{'price':'59','marketprice':'99','isdiscount':0}" << "￥59.00  ";
+        QTest::newRow("discount flag 2") << "{'price':'59','marketprice':'99','isdiscount':2}" << "￥59.00  ";
+        QTest::newRow("exact cents") << "{'price':12.35}" << "￥12.35  ";
+        QTest::newRow("grouped in thousands")
+            << "{'price':'1,299.00','marketprice':'1,599','isdiscount':1}" << "￥1299.00  ￥1599.00";
+        // An amount that did not come reads 0.00; one that cannot be read "--": never blank, and
+        // never a smaller price than the one sent.
+        QTest::newRow("no amounts") << "{'isdiscount':1}" << "￥0.00  ￥0.00";
+        QTest::newRow("null amounts") << "{'price':null,'marketprice':null,'isdiscount':1}" << "￥0.00  ￥0.00";
+        QTest::newRow("price unreadable") << "{'price':'59.9元','marketprice':'99','isdiscount':1}" << "--  ￥99.00";
+        QTest::newRow("price an object") << "{'price':{'v':1}}" << "--  ";
+        QTest::newRow("market price unreadable") << "{'price':'59','marketprice':'-99','isdiscount':1}" << "￥59.00  --";
     }
     // The yuan sign small, the price large, two blanks, then the market price struck through.
     void priceText()
     {
-        QFETCH(QString, price);
-        QFETCH(QString, marketprice);
-        QFETCH(int, isdiscount);
+        QFETCH(QString, goods);
         QFETCH(QString, plain);
-        NewGoodsDetailModel goods;
-        goods.setPrice(Money::fromString(price));
-        goods.setMarketprice(Money::fromString(marketprice));
-        goods.setIsdiscount(isdiscount);
+        const auto model = NewGoodsDetailModel::fromJson(TestSupport::json(goods).toObject());
         QTextDocument document;
-        document.setHtml(RecommendYouCell::priceText(goods));
+        document.setHtml(RecommendYouCell::priceText(*model));
         QCOMPARE(document.toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')), plain);
 
         QList<std::tuple<QString, int, bool, QColor>> runs;
@@ -391,17 +389,18 @@ private slots:
             runs.append({it.fragment().text(), format.font().pixelSize(), format.fontStrikeOut(),
                          format.foreground().color()});
         }
-        const bool pricePart = goods.price().has_value();
-        const bool marketPart = isdiscount == 1 && goods.marketprice().has_value();
-        QCOMPARE(runs.size(), (pricePart ? 2 : 0) + (marketPart ? 1 : 0));
-        if (pricePart) {
+        const bool sign = plain.startsWith(QStringLiteral("￥"));
+        const bool marketPart = model->isdiscount() == 1;
+        QCOMPARE(runs.size(), (sign ? 2 : 1) + (marketPart ? 1 : 0));
+        if (sign) {
             QCOMPARE(std::get<0>(runs.at(0)), QStringLiteral("￥"));
             QCOMPARE(std::get<1>(runs.at(0)), 12);
             QCOMPARE(std::get<3>(runs.at(0)), QColor(255, 51, 102));
-            QCOMPARE(std::get<1>(runs.at(1)), 18);
-            QCOMPARE(std::get<3>(runs.at(1)), QColor(255, 51, 102));
-            QVERIFY(!std::get<2>(runs.at(1)));
         }
+        const auto &price = runs.at(sign ? 1 : 0);
+        QCOMPARE(std::get<1>(price), 18);
+        QCOMPARE(std::get<3>(price), QColor(255, 51, 102));
+        QVERIFY(!std::get<2>(price));
         if (marketPart) {
             QCOMPARE(std::get<1>(runs.last()), 12);
             QVERIFY(std::get<2>(runs.last()));

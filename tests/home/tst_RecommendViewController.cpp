@@ -12,6 +12,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
+#include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -181,6 +182,63 @@ private slots:
         QVERIFY(TestSupport::clickRetry(channel->requestFailView()));
         QTRY_VERIFY(!channel->dataSourceArray().isEmpty());
         QVERIFY(!TestSupport::shown(channel->requestFailView()));
+    }
+
+    // Every bad answer of a shop server, to the first load, to a pull and to a "为您推荐" page: the
+    // retry view before anything is shown; afterwards what was shown stays (no empty section
+    // titles) and a toast says the load failed, never an empty one or the server's success words.
+    // A page that failed is asked for again.
+    void badAnswers_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("load");
+        const QJsonObject page{{"page", 2}, {"pages", 3}, {"list", goods(200, 1)}};
+        const auto rows = [](const QString &load, const QJsonValue &wrongKind, const QJsonValue &good) {
+            TestSupport::addBadShapeRows(
+                load, wrongKind, [&load](QTestData &row, const TestSupport::BadShape &) { row << load; }, good);
+        };
+        rows(QStringLiteral("first load"), QStringLiteral("首页"), payload(false, false, false));
+        rows(QStringLiteral("pull"), QStringLiteral("首页"), payload(false, false, false));
+        rows(QStringLiteral("page"), QJsonObject{{"page", 2}, {"pages", 3}, {"list", "x"}}, page);
+    }
+    void badAnswers()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, load);
+        TestSupport::ShortTimeout timeout;
+        const QString success = QStringLiteral("成功"); // what a "status" that is a number comes with
+        if (load == QLatin1String("first load")) {
+            m_server.setReply("/mobile/index", reply);
+            RecommendViewController *channel = open();
+            QTRY_VERIFY(TestSupport::shown(channel->requestFailView()));
+            QVERIFY(TestSupport::toastText(channel) != success);
+            QVERIFY(channel->dataSourceArray().isEmpty());
+            return;
+        }
+        RecommendViewController *channel = open();
+        const QStringList shown = types(*channel);
+        if (load == QLatin1String("pull")) {
+            m_server.setReply("/mobile/index", reply);
+            channel->pullDownRefresh();
+            QVERIFY(m_server.waitForRequest("/mobile/index", TestSupport::waitMs, 2));
+        } else {
+            m_server.setReply("/mobile/recommend", reply);
+            channel->requestMoreYouRecommendData();
+            QVERIFY(m_server.waitForRequest("/mobile/recommend"));
+        }
+        QTRY_VERIFY(!TestSupport::toastText(channel).isEmpty());
+        QVERIFY(TestSupport::toastText(channel) != success);
+        QVERIFY(!TestSupport::shown(channel->requestFailView()));
+        QVERIFY(!channel->refreshHeader()->isRefreshing());
+        QCOMPARE(types(*channel), shown);
+        QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 2);
+        QCOMPARE(channel->recommendModel()->recommend()->list().size(), 2);
+        if (load == QLatin1String("page")) {
+            m_server.setJson("/mobile/recommend", QJsonObject{{"page", 2}, {"pages", 3}, {"list", goods(200, 1)}});
+            channel->requestMoreYouRecommendData();
+            QTRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 3);
+            QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), QStringLiteral("2"));
+        }
     }
 
     void pagesAppendAndTheLastHidesTheFooter()
