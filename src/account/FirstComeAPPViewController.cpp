@@ -1,6 +1,7 @@
 #include "account/FirstComeAPPViewController.h"
 
 #include "BuildConfig.h"
+#include "account/AccountReply.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/MemberSession.h"
@@ -8,7 +9,7 @@
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Services.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 
@@ -53,12 +55,6 @@ QString offlineMessage()
 QString signInFailedMessage()
 {
     return QStringLiteral("登录失败，请稍后再试");
-}
-// The server's reason for a refusal, or a plain failure when it gives none.
-QString refusalText(const ReplyEnvelope &envelope)
-{
-    const QString message = envelope.message();
-    return message.trimmed().isEmpty() ? signInFailedMessage() : message;
 }
 } // namespace
 
@@ -277,36 +273,29 @@ void FirstComeAPPViewController::WeChatLogin(const Notification &notification)
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/third/weixin/callback")), {{QStringLiteral("code"), code}}, this,
         [this](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                signInFailed(refusalText(envelope));
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::SignIn);
+            if (!answer.accepted()) {
+                signInFailed(answer.message(signInFailedMessage()));
                 return;
             }
-            requestUserInfo(envelope.msg.toObject());
+            requestUserInfo(*answer.signIn());
         },
-        [this] { signInFailed({}); });
+        [this] { signInFailed(ScreenLoad::failedRequestText()); });
 }
 
-void FirstComeAPPViewController::requestUserInfo(const QJsonObject &signInPayload)
+void FirstComeAPPViewController::requestUserInfo(const MemberSession::SignIn &signIn)
 {
-    // An "ok" without a token is no sign-in: nothing of the session is written.
-    const std::optional<MemberSession::SignIn> signIn = MemberSession::readSignIn(signInPayload);
-    if (!signIn) {
-        signInFailed(signInFailedMessage());
-        return;
-    }
     NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/user")), {{QStringLiteral("token"), signIn->token}}, this,
+        NetWorking::apiAddress(QStringLiteral("/member/user")), {{QStringLiteral("token"), signIn.token}}, this,
         [this, signIn](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                signInFailed(refusalText(envelope));
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Profile);
+            if (!answer.accepted()) {
+                signInFailed(answer.message(signInFailedMessage()));
                 return;
             }
-            if (!envelope.msg.isObject()
-                || !MemberSession::establish(MemberSession::WeChatSession, signIn->token, signIn->expire,
-                                             signIn->nickname, envelope.msg.toObject())) {
-                signInFailed(signInFailedMessage());
+            if (!MemberSession::establish(MemberSession::WeChatSession, signIn.token, signIn.expire,
+                                          signIn.nickname, answer.msg().toObject())) {
+                signInFailed(ScreenLoad::failedRequestText());
                 return;
             }
             m_signingIn = false;
@@ -323,13 +312,12 @@ void FirstComeAPPViewController::requestUserInfo(const QJsonObject &signInPayloa
             }
             finish();
         },
-        [this] { signInFailed({}); });
+        [this] { signInFailed(ScreenLoad::failedRequestText()); });
 }
 
 void FirstComeAPPViewController::signInFailed(const QString &message)
 {
     m_signingIn = false;
     hideHUD();
-    if (!message.trimmed().isEmpty())
-        showTool(message);
+    showTool(message);
 }
