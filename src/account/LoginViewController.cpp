@@ -39,6 +39,10 @@ const QString kSignInFailed = QStringLiteral("登录失败");
 
 const char *const kTagProperty = "tag";
 
+// The third-party panel: its height, and the least room between it and the form's buttons.
+constexpr int kPanelHeight = 120;
+constexpr int kPanelGap = 10;
+
 QString source() { return QStringLiteral("iosapp"); }
 QString channel() { return QString::fromUtf8(BuildConfig::channel); }
 
@@ -173,8 +177,7 @@ QWidget *LoginViewController::thirdLoginView()
     const int w = Screen::width();
     auto *panel = new QWidget(view());
     panel->hide(); // shown in the form on show; binding has none
-    const int fromBottom = Screen::height() < 568 ? 184 : 264;
-    panel->setGeometry(0, viewHeight() - fromBottom, w, 120);
+    panel->resize(w, kPanelHeight);
     panel->setObjectName(QStringLiteral("thirdLoginView"));
     m_thirdLoginView = panel;
 
@@ -235,6 +238,15 @@ void LoginViewController::layoutThirdLoginButtons()
     }
 }
 
+void LoginViewController::placeThirdLoginView(const QWidget *form)
+{
+    const int fromBottom = Screen::height() < 568 ? 184 : 264;
+    // On a short window that place lies over the form's buttons ("注册", "忘记密码"): the panel
+    // then sits under them, as low as the window allows.
+    const int top = qMax(viewHeight() - fromBottom, m_forms.contentBottom(form) + kPanelGap);
+    m_thirdLoginView->move(0, qMin(top, viewHeight() - kPanelHeight));
+}
+
 void LoginViewController::segmentedAction(int index)
 {
     if (m_loginType == BindTelephone)
@@ -243,7 +255,7 @@ void LoginViewController::segmentedAction(int index)
     QWidget *hidden = index == 0 ? registerView() : loginView();
     QWidget *panel = thirdLoginView();
     panel->setParent(shown);
-    panel->lower(); // the form's own buttons stay above its transparent area
+    placeThirdLoginView(shown);
     panel->show();
     shown->show();
     shown->raise();

@@ -98,6 +98,8 @@ protected:
 
 private:
     void layoutThirdLoginButtons();
+    // The third-party panel's place in form.
+    void placeThirdLoginView(const QWidget *form);
     void sendRegistration(const MemberSession::Credentials &credentials);
     // The steps after a sign-in, a registration or a binding reply run whether or not the screen
     // still lives (`screen` null once it is gone): the server has acted on them. With the screen

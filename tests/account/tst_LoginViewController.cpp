@@ -974,19 +974,22 @@ private slots:
     {
         QTest::addColumn<bool>("installed");
         QTest::addColumn<int>("screenHeight");
-        QTest::newRow("WeChat installed") << true << 667;
-        QTest::newRow("no WeChat") << false << 667;
-        QTest::newRow("no WeChat, short screen") << false << 480;
+        QTest::addColumn<int>("panelTop");
+        QTest::newRow("WeChat installed") << true << 667 << 667 - 64 - 264;
+        // 184 points from the bottom would lie over "忘记密码": the panel sits 10 points under it.
+        QTest::newRow("no WeChat, short screen") << false << 480 << 219 + 35 + 10;
+        QTest::newRow("no WeChat") << false << 667 << 667 - 64 - 264;
     }
     void panelWithAndWithoutWeChat()
     {
         QFETCH(bool, installed);
         QFETCH(int, screenHeight);
+        QFETCH(int, panelTop);
         Screen::setMainSize(QSize(320, screenHeight));
         fakes->weChat().setInstalled(installed);
         LoginViewController *login = open(0);
         QWidget *panel = login->thirdLoginView();
-        QCOMPARE(panel->geometry(), QRect(0, screenHeight - 64 - (screenHeight < 568 ? 184 : 264), 320, 120));
+        QCOMPARE(panel->geometry(), QRect(0, panelTop, 320, 120));
         auto button = [panel](int tag) {
             return panel->findChild<QPushButton *>(QString("thirdLogin%1").arg(tag));
         };
