@@ -1,12 +1,12 @@
 #include "account/FindPassWordViewController.h"
 
+#include "account/AccountReply.h"
 #include "account/CodeCountdown.h"
 #include "core/AppConfig.h"
 #include "core/MemberSession.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/StringExtension.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/ui/Background.h"
@@ -188,10 +188,9 @@ void FindPassWordViewController::changePassword()
         delete reset;
 }
 
-void FindPassWordViewController::showRefusal(const QJsonValue &reply)
+void FindPassWordViewController::showNotDone(const AccountReply &answer)
 {
-    const QString message = ReplyEnvelope::read(reply).message();
-    showTool(message.trimmed().isEmpty() ? refusedWithoutReason() : message);
+    showTool(answer.message(refusedWithoutReason()));
 }
 
 bool FindPassWordViewController::mayAskFor(const QString &telephone)
@@ -227,14 +226,16 @@ void FindPassWordViewController::checkCodeButton()
         [this](const QJsonValue &reply) {
             m_requestingCode = false;
             hideHUD();
-            if (ReplyEnvelope::read(reply).ok)
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            if (answer.accepted())
                 m_countdown->start();
             else
-                showRefusal(reply);
+                showNotDone(answer);
         },
         [this] {
             m_requestingCode = false;
             hideHUD();
+            showNotDone(AccountReply::failed());
         });
 }
 
@@ -271,8 +272,11 @@ void FindPassWordViewController::saveAction()
         [this, telephone, password](const QJsonValue &reply) {
             m_saving = false;
             hideHUD();
-            if (!ReplyEnvelope::read(reply).ok) {
-                showRefusal(reply);
+            // An "ok" without the server's words is no proof the password changed: the form stays
+            // and the keychain keeps the pair it had.
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            if (!answer.accepted()) {
+                showNotDone(answer);
                 return;
             }
             passwordAccepted(telephone, password);
@@ -281,6 +285,7 @@ void FindPassWordViewController::saveAction()
         [this] {
             m_saving = false;
             hideHUD();
+            showNotDone(AccountReply::failed());
         });
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+class AccountReply;
 class CodeCountdown;
 
 // Sets a new password for a telephone account once an SMS code confirms it: passWordType 0
@@ -55,8 +56,9 @@ private:
     QLineEdit *addRow(int row, const QString &caption, const QString &placeholder, int fieldShortening);
     // The checks both buttons begin with, the network then the telephone; false after a toast.
     bool mayAskFor(const QString &telephone);
-    // A refusal's text, or a plain failure when the reply carries none (a malformed reply).
-    void showRefusal(const QJsonValue &reply);
+    // What the member is told of a request that did not go through: a refusal's text or a
+    // plain refusal, the failure text for a failed request or a malformed answer.
+    void showNotDone(const AccountReply &answer);
     void passwordAccepted(const QString &telephone, const QString &password);
 
     int m_passWordType = ResetPassword;

@@ -1,6 +1,7 @@
 #include "account/FirstComeAPPViewController.h"
 
 #include "BuildConfig.h"
+#include "account/AccountReply.h"
 #include "core/AppConfig.h"
 #include "core/Config.h"
 #include "core/MemberSession.h"
@@ -8,7 +9,7 @@
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Services.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,6 +44,23 @@ qreal drawingCentre(int page)
 {
     return page == FirstComeAPPViewController::pageCount ? 0.30 : 0.40;
 }
+// The main button's top: 200 points above the bottom of the picture that carries it.
+int mainButtonTop(int height)
+{
+    return height - 200;
+}
+// The words of a picture: a title and a subtitle under it.
+struct Words {
+    int titleSize;
+    int titleHeight;
+    int subtitleTop; // from the title's top
+};
+constexpr Words kWords{26, 34, 40};
+// On a short window the last picture's words close up and shrink, to fit between its drawing and
+// its buttons.
+constexpr Words kShortWords{22, 28, 30};
+constexpr int kSubtitleHeight = 20;
+constexpr int kWordsAboveButtons = 6;
 constexpr QColor kTitleColor{51, 51, 51};
 constexpr QColor kStrollColor{82, 192, 243};
 constexpr QColor kPhoneTitleColor{166, 165, 165};
@@ -53,12 +72,6 @@ QString offlineMessage()
 QString signInFailedMessage()
 {
     return QStringLiteral("登录失败，请稍后再试");
-}
-// The server's reason for a refusal, or a plain failure when it gives none.
-QString refusalText(const ReplyEnvelope &envelope)
-{
-    const QString message = envelope.message();
-    return message.trimmed().isEmpty() ? signInFailedMessage() : message;
 }
 } // namespace
 
@@ -119,12 +132,20 @@ ImageView *FirstComeAPPViewController::addPicture(QWidget *parent, int page, con
 
     const Caption &caption = kCaptions[page - 1];
     const int w = frame.width();
-    const int top = qRound(frame.height() * drawingCentre(page)) + 100;
-    QLabel *title = MyControl::createLabelWithFrame(QRect(0, top, w, 34), 26, QString::fromUtf8(caption.title),
-                                                    kTitleColor, picture);
-    title->setFont(Palette::boldSystemFont(26));
+    int top = qRound(frame.height() * drawingCentre(page)) + 100;
+    Words words = kWords;
+    // The last picture's words end above the buttons it may carry.
+    const int wordsEnd = mainButtonTop(frame.height()) - kWordsAboveButtons;
+    if (page == pageCount && top + words.subtitleTop + kSubtitleHeight > wordsEnd) {
+        words = kShortWords;
+        top = qMin(top, wordsEnd - words.subtitleTop - kSubtitleHeight);
+    }
+    QLabel *title = MyControl::createLabelWithFrame(QRect(0, top, w, words.titleHeight), words.titleSize,
+                                                    QString::fromUtf8(caption.title), kTitleColor, picture);
+    title->setFont(Palette::boldSystemFont(words.titleSize));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    QLabel *subtitle = MyControl::createLabelWithFrame(QRect(0, top + 40, w, 20), Palette::bodyFontSize,
+    QLabel *subtitle = MyControl::createLabelWithFrame(QRect(0, top + words.subtitleTop, w, kSubtitleHeight),
+                                                       Palette::bodyFontSize,
                                                        QString::fromUtf8(caption.subtitle), Palette::secondaryText,
                                                        picture);
     subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -181,7 +202,7 @@ void FirstComeAPPViewController::initButton(ImageView *picture)
     const bool hasWeChat = Services::weChat().isWeChatInstalled();
 
     m_mainButton = new QPushButton(hasWeChat ? QStringLiteral("使用微信登录") : QStringLiteral("使用手机登录"), picture);
-    m_mainButton->setGeometry((w - 240) / 2, h - 200, 240, 50);
+    m_mainButton->setGeometry((w - 240) / 2, mainButtonTop(h), 240, 50);
     m_mainButton->setCursor(Qt::PointingHandCursor);
     m_mainButton->setStyleSheet(Palette::accentButtonStyleSheet(25));
     const int mainTag = hasWeChat ? WeChatLoginTag : PhoneLoginTag;
@@ -277,36 +298,29 @@ void FirstComeAPPViewController::WeChatLogin(const Notification &notification)
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/third/weixin/callback")), {{QStringLiteral("code"), code}}, this,
         [this](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                signInFailed(refusalText(envelope));
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::SignIn);
+            if (!answer.accepted()) {
+                signInFailed(answer.message(signInFailedMessage()));
                 return;
             }
-            requestUserInfo(envelope.msg.toObject());
+            requestUserInfo(*answer.signIn());
         },
-        [this] { signInFailed({}); });
+        [this] { signInFailed(ScreenLoad::failedRequestText()); });
 }
 
-void FirstComeAPPViewController::requestUserInfo(const QJsonObject &signInPayload)
+void FirstComeAPPViewController::requestUserInfo(const MemberSession::SignIn &signIn)
 {
-    // An "ok" without a token is no sign-in: nothing of the session is written.
-    const std::optional<MemberSession::SignIn> signIn = MemberSession::readSignIn(signInPayload);
-    if (!signIn) {
-        signInFailed(signInFailedMessage());
-        return;
-    }
     NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/user")), {{QStringLiteral("token"), signIn->token}}, this,
+        NetWorking::apiAddress(QStringLiteral("/member/user")), {{QStringLiteral("token"), signIn.token}}, this,
         [this, signIn](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                signInFailed(refusalText(envelope));
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Profile);
+            if (!answer.accepted()) {
+                signInFailed(answer.message(signInFailedMessage()));
                 return;
             }
-            if (!envelope.msg.isObject()
-                || !MemberSession::establish(MemberSession::WeChatSession, signIn->token, signIn->expire,
-                                             signIn->nickname, envelope.msg.toObject())) {
-                signInFailed(signInFailedMessage());
+            if (!MemberSession::establish(MemberSession::WeChatSession, signIn.token, signIn.expire,
+                                          signIn.nickname, answer.msg().toObject())) {
+                signInFailed(ScreenLoad::failedRequestText());
                 return;
             }
             m_signingIn = false;
@@ -323,13 +337,12 @@ void FirstComeAPPViewController::requestUserInfo(const QJsonObject &signInPayloa
             }
             finish();
         },
-        [this] { signInFailed({}); });
+        [this] { signInFailed(ScreenLoad::failedRequestText()); });
 }
 
 void FirstComeAPPViewController::signInFailed(const QString &message)
 {
     m_signingIn = false;
     hideHUD();
-    if (!message.trimmed().isEmpty())
-        showTool(message);
+    showTool(message);
 }

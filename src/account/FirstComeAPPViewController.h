@@ -2,11 +2,11 @@
 
 #include "account/WeChatAuthorisation.h"
 #include "core/BaseViewController.h"
+#include "core/MemberSession.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
@@ -63,7 +63,8 @@ private:
     void initButton(ImageView *picture);
     void finish();
     void WeChatLogin(const Notification &notification);
-    void requestUserInfo(const QJsonObject &signIn);
+    // The session step after a WeChat sign-in that brought a token (an "ok" without one is no sign-in).
+    void requestUserInfo(const MemberSession::SignIn &signIn);
     void signInFailed(const QString &message);
 
     bool m_isFirst = false;

@@ -258,6 +258,16 @@ QString LoginForms::checkCode() const
     return m_checkCodeField ? m_checkCodeField->text().trimmed() : QString();
 }
 
+int LoginForms::contentBottom(const QWidget *form) const
+{
+    const QWidget *last = nullptr;
+    if (form && form == m_loginView)
+        last = m_forgetButton;
+    else if (form && form == m_registerView)
+        last = m_registerButton;
+    return last ? last->geometry().bottom() + 1 : 0;
+}
+
 void LoginForms::offerSignIn(const QString &telephone)
 {
     if (m_userField)

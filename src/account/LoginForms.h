@@ -64,6 +64,8 @@ public:
     std::optional<MemberSession::Credentials> registrationInput();
     // The code as typed, without spaces around it.
     QString checkCode() const;
+    // Where the form's own rows and buttons end, in points from its top.
+    int contentBottom(const QWidget *form) const;
     // The password form again, with the telephone the member has just registered and no password.
     void offerSignIn(const QString &telephone);
 

@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "BuildConfig.h"
+#include "account/AccountReply.h"
 #include "account/CodeCountdown.h"
 #include "account/LoginForms.h"
 #include "account/LoginScreens.h"
@@ -11,11 +12,10 @@
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/StringExtension.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/QQClient.h"
@@ -38,6 +38,10 @@ namespace {
 const QString kSignInFailed = QStringLiteral("登录失败");
 
 const char *const kTagProperty = "tag";
+
+// The third-party panel: its height, and the least room between it and the form's buttons.
+constexpr int kPanelHeight = 120;
+constexpr int kPanelGap = 10;
 
 QString source() { return QStringLiteral("iosapp"); }
 QString channel() { return QString::fromUtf8(BuildConfig::channel); }
@@ -173,8 +177,7 @@ QWidget *LoginViewController::thirdLoginView()
     const int w = Screen::width();
     auto *panel = new QWidget(view());
     panel->hide(); // shown in the form on show; binding has none
-    const int fromBottom = Screen::height() < 568 ? 184 : 264;
-    panel->setGeometry(0, viewHeight() - fromBottom, w, 120);
+    panel->resize(w, kPanelHeight);
     panel->setObjectName(QStringLiteral("thirdLoginView"));
     m_thirdLoginView = panel;
 
@@ -235,6 +238,15 @@ void LoginViewController::layoutThirdLoginButtons()
     }
 }
 
+void LoginViewController::placeThirdLoginView(const QWidget *form)
+{
+    const int fromBottom = Screen::height() < 568 ? 184 : 264;
+    // On a short window that place lies over the form's buttons ("注册", "忘记密码"): the panel
+    // then sits under them, as low as the window allows.
+    const int top = qMax(viewHeight() - fromBottom, m_forms.contentBottom(form) + kPanelGap);
+    m_thirdLoginView->move(0, qMin(top, viewHeight() - kPanelHeight));
+}
+
 void LoginViewController::segmentedAction(int index)
 {
     if (m_loginType == BindTelephone)
@@ -243,7 +255,7 @@ void LoginViewController::segmentedAction(int index)
     QWidget *hidden = index == 0 ? registerView() : loginView();
     QWidget *panel = thirdLoginView();
     panel->setParent(shown);
-    panel->lower(); // the form's own buttons stay above its transparent area
+    placeThirdLoginView(shown);
     panel->show();
     shown->show();
     shown->raise();
@@ -286,9 +298,15 @@ void LoginViewController::endRequest()
     hideHUD();
 }
 
-void LoginViewController::showRefusal(const QString &message, const QString &fallback)
+void LoginViewController::notDone(const QPointer<LoginViewController> &shown, const QString &message)
 {
-    showTool(orFallback(message, fallback));
+    LoginViewController *screen = present(shown);
+    if (!screen) {
+        tellMember(message);
+        return;
+    }
+    screen->endRequest();
+    screen->showTool(message);
 }
 
 void LoginViewController::checkCodeButtonAction()
@@ -307,16 +325,16 @@ void LoginViewController::checkCodeButtonAction()
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/verify")), parameters, this,
         [this](const QJsonValue &reply) {
-            endRequest();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                showRefusal(envelope.message(), QStringLiteral("验证码发送失败"));
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            if (!answer.accepted()) {
+                notDone(this, answer.message(QStringLiteral("验证码发送失败")));
                 return;
             }
+            endRequest();
             if (CodeCountdown *running = m_forms.countdown())
                 running->start();
         },
-        [this] { endRequest(); });
+        [this] { notDone(this, ScreenLoad::failedRequestText()); });
 }
 
 QTimer *LoginViewController::timer() const
@@ -346,12 +364,10 @@ void LoginViewController::login()
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/user/login")), signInParameters(credentials), nullptr,
         [self, credentials](const QJsonValue &reply) {
-            signInAnswered(self, reply, MemberSession::PasswordSession, credentials);
+            signInAnswered(self, AccountReply::read(reply, AccountReply::Carries::SignIn),
+                           MemberSession::PasswordSession, credentials);
         },
-        [self] {
-            if (LoginViewController *screen = present(self))
-                screen->endRequest();
-        });
+        [self] { notDone(self, ScreenLoad::failedRequestText()); });
 }
 
 void LoginViewController::registerUser()
@@ -383,17 +399,11 @@ void LoginViewController::sendRegistration(const MemberSession::Credentials &cre
         NetWorking::apiAddress(binding ? QStringLiteral("/member/bind/tel") : QStringLiteral("/user/reg")), parameters,
         nullptr,
         [self, binding, credentials](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                const QString refusal =
-                    orFallback(envelope.message(), binding ? QStringLiteral("绑定失败") : QStringLiteral("注册失败"));
-                LoginViewController *screen = present(self);
-                if (!screen) {
-                    tellMember(refusal);
-                    return;
-                }
-                screen->endRequest();
-                screen->showTool(refusal);
+            // Only the server's words of success make an account or a binding: an empty "ok" is
+            // no success, and nothing is kept or signed in on it.
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            if (!answer.accepted()) {
+                notDone(self, answer.message(binding ? QStringLiteral("绑定失败") : QStringLiteral("注册失败")));
                 return;
             }
             if (!binding) {
@@ -410,24 +420,16 @@ void LoginViewController::sendRegistration(const MemberSession::Credentials &cre
             screen->endRequest();
             screen->closeScreen();
         },
-        [self] {
-            if (LoginViewController *screen = present(self))
-                screen->endRequest();
-        });
+        [self] { notDone(self, ScreenLoad::failedRequestText()); });
 }
 
-void LoginViewController::signInAnswered(const QPointer<LoginViewController> &shown, const QJsonValue &reply,
+void LoginViewController::signInAnswered(const QPointer<LoginViewController> &shown, const AccountReply &answer,
                                          int loginType, const std::optional<MemberSession::Credentials> &credentials)
 {
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (envelope.ok) {
-        finishSignIn(shown, Json::object(envelope.msg), loginType, credentials);
-    } else if (LoginViewController *screen = present(shown)) {
-        screen->endRequest();
-        screen->showRefusal(envelope.message(), kSignInFailed);
-    } else {
-        tellMember(orFallback(envelope.message(), kSignInFailed));
-    }
+    if (answer.accepted())
+        finishSignIn(shown, *answer.signIn(), loginType, credentials);
+    else
+        notDone(shown, answer.message(kSignInFailed));
 }
 
 void LoginViewController::signInAfterRegistration(const QPointer<LoginViewController> &screen,
@@ -436,12 +438,12 @@ void LoginViewController::signInAfterRegistration(const QPointer<LoginViewContro
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/user/login")), signInParameters(credentials), nullptr,
         [screen, credentials](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::SignIn);
+            if (!answer.accepted()) {
                 registrationSignInFailed(screen);
                 return;
             }
-            finishSignIn(screen, Json::object(envelope.msg), RegisteredSession, credentials);
+            finishSignIn(screen, *answer.signIn(), RegisteredSession, credentials);
         },
         [screen] { registrationSignInFailed(screen); });
 }
@@ -585,22 +587,28 @@ void LoginViewController::sendThirdParty(const QString &path, const QVariantMap 
     const QPointer<LoginViewController> self(this);
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(path), parameters, nullptr,
-        [self, kind](const QJsonValue &reply) { signInAnswered(self, reply, kind, std::nullopt); },
-        [self] {
-            if (LoginViewController *screen = present(self))
-                screen->endRequest();
-        });
+        [self, kind](const QJsonValue &reply) {
+            signInAnswered(self, AccountReply::read(reply, AccountReply::Carries::SignIn), kind, std::nullopt);
+        },
+        [self] { notDone(self, ScreenLoad::failedRequestText()); });
 }
 
 // ---------------------------------------------------------------- the session
 
 void LoginViewController::requestUserInfo(const QJsonObject &msg, int loginType)
 {
-    finishSignIn(this, msg, loginType, std::nullopt);
+    // A reply without a usable token is no sign-in: nothing of the session is written.
+    if (const std::optional<MemberSession::SignIn> signIn = MemberSession::readSignIn(msg))
+        finishSignIn(this, *signIn, loginType, std::nullopt);
+    else if (loginType == RegisteredSession)
+        registrationSignInFailed(this);
+    else
+        notDone(this, ScreenLoad::failedRequestText());
 }
 
-void LoginViewController::finishSignIn(const QPointer<LoginViewController> &shown, const QJsonObject &msg,
-                                       int loginType, const std::optional<MemberSession::Credentials> &credentials)
+void LoginViewController::finishSignIn(const QPointer<LoginViewController> &shown,
+                                       const MemberSession::SignIn &signIn, int loginType,
+                                       const std::optional<MemberSession::Credentials> &credentials)
 {
     const bool afterRegistration = loginType == RegisteredSession;
     const auto failed = [shown, afterRegistration](const MemberSession::Outcome &outcome) {
@@ -608,29 +616,15 @@ void LoginViewController::finishSignIn(const QPointer<LoginViewController> &show
             registrationSignInFailed(shown);
             return;
         }
-        LoginViewController *screen = present(shown);
-        // A failed request says nothing on the screen, where the member sees the HUD go; once the
-        // screen is gone, the member learns the sign-in did not happen.
-        if (!screen) {
-            tellMember(orFallback(outcome.message, kSignInFailed));
-            return;
-        }
-        screen->endRequest();
-        if (outcome.kind != MemberSession::Outcome::Failed)
-            screen->showRefusal(outcome.message, kSignInFailed);
+        notDone(shown, outcome.kind == MemberSession::Outcome::Refused ? orFallback(outcome.message, kSignInFailed)
+                                                                        : ScreenLoad::failedRequestText());
     };
-    // A reply without a usable token is no sign-in: nothing of the session is written.
-    const std::optional<MemberSession::SignIn> signIn = MemberSession::readSignIn(msg);
-    if (!signIn) {
-        failed({MemberSession::Outcome::Refused, {}});
-        return;
-    }
     if (LoginViewController *screen = present(shown))
         screen->startRequest();
     // The keychain pair only for a password sign-in, and only once the server took it.
     const int kind = afterRegistration ? int(MemberSession::PasswordSession) : loginType;
     MemberSession::requestUserInfo(
-        *signIn, kind, (loginType == MemberSession::PasswordSession || afterRegistration) ? credentials : std::nullopt,
+        signIn, kind, (loginType == MemberSession::PasswordSession || afterRegistration) ? credentials : std::nullopt,
         [shown, failed](const MemberSession::Outcome &outcome) {
             if (!outcome.established()) {
                 failed(outcome);

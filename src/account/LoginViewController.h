@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class AccountReply;
 class QButtonGroup;
 class QTimer;
 struct Notification;
@@ -97,6 +98,8 @@ protected:
 
 private:
     void layoutThirdLoginButtons();
+    // The third-party panel's place in form.
+    void placeThirdLoginView(const QWidget *form);
     void sendRegistration(const MemberSession::Credentials &credentials);
     // The steps after a sign-in, a registration or a binding reply run whether or not the screen
     // still lives (`screen` null once it is gone): the server has acted on them. With the screen
@@ -108,15 +111,17 @@ private:
     static LoginViewController *present(const QPointer<LoginViewController> &screen);
     // The reply of "/user/login" or of a WeChat, QQ or Weibo callback: on to the session step, or
     // the refusal shown.
-    static void signInAnswered(const QPointer<LoginViewController> &screen, const QJsonValue &reply, int loginType,
-                               const std::optional<MemberSession::Credentials> &credentials);
+    static void signInAnswered(const QPointer<LoginViewController> &screen, const AccountReply &answer,
+                               int loginType, const std::optional<MemberSession::Credentials> &credentials);
     // requestUserInfo with the keychain pair of a password sign-in.
-    static void finishSignIn(const QPointer<LoginViewController> &screen, const QJsonObject &msg, int loginType,
-                             const std::optional<MemberSession::Credentials> &credentials);
+    static void finishSignIn(const QPointer<LoginViewController> &screen, const MemberSession::SignIn &signIn,
+                             int loginType, const std::optional<MemberSession::Credentials> &credentials);
+    // An action that did not go through: the wait ends and the member is told, on this screen
+    // while the member still has it, else on the screen shown now. What was typed stays.
+    static void notDone(const QPointer<LoginViewController> &screen, const QString &message);
     void sendThirdParty(const QString &path, const QVariantMap &parameters, int kind);
     void startRequest();
     void endRequest();
-    void showRefusal(const QString &message, const QString &fallback);
     void closeScreen();
 
     int m_loginType = SignIn;

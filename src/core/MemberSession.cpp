@@ -6,7 +6,7 @@
 #include "core/MainTabs.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ServerConfig.h"
 #include "core/StringExtension.h"
 #include "core/UserCenter.h"
@@ -126,15 +126,15 @@ void MemberSession::requestUserInfo(const SignIn &signIn, int kind, const std::o
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/member/user")), {{QStringLiteral("token"), signIn.token}}, nullptr,
         [signIn, kind, credentials, done](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                done({Outcome::Refused, envelope.message()});
+            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
+            if (reading.kind == ScreenLoad::Reading::Refused) {
+                done({Outcome::Refused, reading.text});
                 return;
             }
-            if (!envelope.msg.isObject()
-                || !establish(kind, signIn.token, signIn.expire, signIn.nickname, envelope.msg.toObject(),
+            if (reading.kind != ScreenLoad::Reading::Accepted
+                || !establish(kind, signIn.token, signIn.expire, signIn.nickname, reading.msg.toObject(),
                               credentials)) {
-                done({Outcome::Refused, {}}); // an "ok" without a usable profile or token
+                done({Outcome::Failed, {}}); // no usable profile or token
                 return;
             }
             MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());

@@ -81,7 +81,8 @@ public:
                                    const std::optional<Credentials> &credentials = std::nullopt);
 
     // How a sign-in's session step ended: the session was established, or the server refused the
-    // profile or answered without a usable one (its message, possibly empty), or the request failed.
+    // profile (its message, possibly empty), or the request failed or its answer was malformed
+    // (an "ok" without the profile, a "status" that is not text).
     struct Outcome {
         enum Kind { Established, Refused, Failed } kind = Failed;
         QString message;

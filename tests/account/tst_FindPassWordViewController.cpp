@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 
+#include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 
@@ -159,35 +160,45 @@ private slots:
         QVERIFY(toastText(screen).isEmpty());
     }
 
-    // What the server answers to a code request or a save that it does not accept.
-    void refusals_data()
+    // What the server answers to a code request or a save that it does not accept, and the bad
+    // answers of a shop server: each is told (its text, a fallback, or the failure text), what
+    // the member typed stays, the stored password stays, and the button works again.
+    void notAccepted_data()
     {
+        QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
-        const FakeReply refused = FakeReply::envelope("该手机号未注册", "error");
-        const FakeReply noReason = FakeReply::envelope(QJsonValue::Null, "error");
-        const FakeReply notEnvelope = FakeReply::json(QJsonArray{1, 2});
-        const FakeReply dropped = FakeReply::dropped();
+        const QString fallback = "操作失败，请稍后再试";
+        const QString failure = "网络或数据错误！";
         for (int type : {0, 1}) {
             const QString save = type == 1 ? "/member/password" : "/user/reset";
-            const QByteArray mode = type == 1 ? "change, " : "reset, ";
-            QTest::newRow(mode + "code refused") << type << "/verify" << refused << "该手机号未注册";
-            QTest::newRow(mode + "code refused without reason") << type << "/verify" << noReason << "操作失败，请稍后再试";
-            QTest::newRow(mode + "code, not an envelope") << type << "/verify" << notEnvelope << "操作失败，请稍后再试";
-            QTest::newRow(mode + "code, connection lost") << type << "/verify" << dropped << "";
-            QTest::newRow(mode + "save refused") << type << save << FakeReply::envelope("验证码错误", "error") << "验证码错误";
-            QTest::newRow(mode + "save, not an envelope") << type << save << notEnvelope << "操作失败，请稍后再试";
-            QTest::newRow(mode + "save, connection lost") << type << save << dropped << "";
+            const QString mode = type == 1 ? "change" : "reset";
+            const auto row = [&mode](const char *name) { return (mode + ", " + name).toUtf8(); };
+            QTest::newRow(row("code refused")) << FakeReply::envelope("该手机号未注册", "error") << type << "/verify"
+                                               << "该手机号未注册";
+            QTest::newRow(row("code refused, blank reason")) << FakeReply::envelope(" ", "error") << type << "/verify"
+                                                             << fallback;
+            QTest::newRow(row("code, not an envelope")) << FakeReply::json(QJsonArray{1, 2}) << type << "/verify"
+                                                        << failure;
+            QTest::newRow(row("save refused")) << FakeReply::envelope("验证码错误", "error") << type << save
+                                               << "验证码错误";
+            QTest::newRow(row("save, empty words")) << FakeReply::envelope("") << type << save << failure;
+            for (const QString &path : {QStringLiteral("/verify"), save}) {
+                const QString screen = mode + (path == "/verify" ? ", code" : ", save");
+                addBadShapeRows(screen, QJsonObject{{"id", 1}}, [&](QTestData &data, const BadShape &shape) {
+                    data << type << path << (shape.refusal ? fallback : failure);
+                }, QJsonValue("ok"));
+            }
         }
     }
-    void refusals()
+    void notAccepted()
     {
+        QFETCH(FakeReply, reply);
         QFETCH(int, type);
         QFETCH(QString, path);
-        QFETCH(FakeReply, reply);
         QFETCH(QString, toast);
+        const ShortTimeout shortTimeout;
         server.setReply(path, reply);
         keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kTel);
         keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
@@ -195,16 +206,34 @@ private slots:
         fill(screen, kTel, "123456", "new-pass");
         QPushButton *button = path == "/verify" ? screen->codeButton() : screen->saveButton();
         tap(button);
-        QVERIFY(server.waitForAnswer(path));
-        QTRY_VERIFY(!screen->HUD()->isShowing());
-        QCOMPARE(toastText(screen), toast);
+        QVERIFY(server.waitForRequest(path));
+        QTRY_COMPARE(toastText(screen), toast);
+        QVERIFY(!screen->HUD()->isShowing());
         QVERIFY(isOnTop(screen));
+        QCOMPARE(screen->phoneField()->text(), kTel);
+        QCOMPARE(screen->checkCodeField()->text(), QString("123456"));
+        QCOMPARE(screen->newPassWordField()->text(), QString("new-pass"));
         QVERIFY(!screen->countdown()->isRunning());
         QVERIFY(screen->codeButton()->isEnabled());
+        QVERIFY(keychainAnswered());
         QCOMPARE(stored(MemberSession::passwordAccount), QString("old-pass"));
         // The button works again: a second tap asks again.
         tap(button);
         QVERIFY(server.waitForRequest(path, TestSupport::waitMs, 2));
+    }
+
+    // A failed request says so in the words of the network's state when it fails.
+    void failedWithTheNetworkGone()
+    {
+        server.setReply("/user/reset", FakeReply::dropped().withDelay(200));
+        FindPassWordViewController *screen = open(0);
+        fill(screen, kTel, "123456", "new-pass");
+        tap(screen->saveButton());
+        QVERIFY(server.waitForRequest("/user/reset"));
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        QTRY_COMPARE(toastText(screen), QString("当前网络不可用，请检测网络设置"));
+        QVERIFY(isOnTop(screen));
+        QCOMPARE(screen->newPassWordField()->text(), QString("new-pass"));
     }
 
     // Checks of the form, in their order; a failing one sends nothing.

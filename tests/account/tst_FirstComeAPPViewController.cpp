@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 
+#include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 
@@ -369,47 +370,58 @@ private slots:
         QCOMPARE(server.requestCount("/third/weixin/callback"), 1);
     }
 
-    // Each failure leaves the member signed out on the guide, with the server's reason or a
-    // plain failure; the HUD is gone.
+    // Each failure leaves the member signed out on the guide, told by the server's reason, a
+    // plain refusal, or the failure text for a lost request or a malformed answer; the HUD is gone.
     void weChatFailures_data()
     {
-        QTest::addColumn<QString>("path");
         QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<int>("profileRequests");
-        const QString failed = "登录失败，请稍后再试";
-        QTest::newRow("sign-in refused") << "/third/weixin/callback" << FakeReply::envelope("授权已过期", "error")
+        const QString refused = "登录失败，请稍后再试";
+        const QString failed = "网络或数据错误！";
+        QTest::newRow("sign-in refused") << FakeReply::envelope("授权已过期", "error") << "/third/weixin/callback"
                                          << "授权已过期" << 0;
-        QTest::newRow("sign-in without token") << "/third/weixin/callback"
-                                               << FakeReply::envelope(QJsonObject{{"nickname", "小王"}}) << failed << 0;
-        QTest::newRow("sign-in, token not text") << "/third/weixin/callback"
-                                                 << FakeReply::envelope(QJsonObject{{"token", 12}}) << failed << 0;
-        QTest::newRow("sign-in, lost") << "/third/weixin/callback" << FakeReply::dropped() << "" << 0;
-        QTest::newRow("profile refused") << "/member/user" << FakeReply::envelope("用户不存在", "error") << "用户不存在" << 1;
-        QTest::newRow("profile not an object") << "/member/user" << FakeReply::envelope("text") << failed << 1;
-        QTest::newRow("profile, not an envelope") << "/member/user" << FakeReply::json(QJsonArray{}) << failed << 1;
-        QTest::newRow("profile, lost") << "/member/user" << FakeReply::dropped() << "" << 1;
+        QTest::newRow("sign-in without token") << FakeReply::envelope(QJsonObject{{"nickname", "小王"}})
+                                               << "/third/weixin/callback" << failed << 0;
+        QTest::newRow("sign-in, token not text") << FakeReply::envelope(QJsonObject{{"token", 12}})
+                                                 << "/third/weixin/callback" << failed << 0;
+        QTest::newRow("profile refused") << FakeReply::envelope("用户不存在", "error") << "/member/user" << "用户不存在" << 1;
+        QTest::newRow("profile, not an envelope") << FakeReply::json(QJsonArray{}) << "/member/user" << failed << 1;
+        const auto rows = [&](const QString &path, int profileRequests) {
+            return [=](QTestData &data, const BadShape &shape) {
+                data << path << (shape.refusal ? refused : failed) << profileRequests;
+            };
+        };
+        addBadShapeRows("sign-in", QJsonValue("ok"), rows("/third/weixin/callback", 0), kSignIn);
+        addBadShapeRows("profile", QJsonValue("text"), rows("/member/user", 1), kProfile);
     }
     void weChatFailures()
     {
-        QFETCH(QString, path);
         QFETCH(FakeReply, reply);
+        QFETCH(QString, path);
         QFETCH(QString, toast);
         QFETCH(int, profileRequests);
+        const ShortTimeout shortTimeout;
         server.setReply(path, reply);
         Config::currentConfig().setDeviceToken("abcdef0123");
         EndCounter ends;
         FirstComeAPPViewController *guide = open();
         QTest::mouseClick(guide->mainButton(), Qt::LeftButton);
         answerWeChat("code-1", fakes->weChat().lastAuthRequest().state);
-        QVERIFY(server.waitForAnswer(path));
-        QTRY_VERIFY(guide->HUD() && !guide->HUD()->isShowing());
-        QCOMPARE(toastText(guide), toast);
+        QVERIFY(server.waitForRequest(path));
+        QTRY_COMPARE(toastText(guide), toast);
+        QVERIFY(guide->HUD() && !guide->HUD()->isShowing());
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/member/user"), profileRequests);
         QCOMPARE(server.requestCount("/devicetoken/add"), 0);
         QCOMPARE(ends.count, 0);
         expectSignedOut();
+        // The button works again.
+        const int sent = server.requestCount("/third/weixin/callback");
+        QTest::mouseClick(guide->mainButton(), Qt::LeftButton);
+        answerWeChat("code-2", fakes->weChat().lastAuthRequest().state);
+        QVERIFY(server.waitForRequest("/third/weixin/callback", TestSupport::waitMs, sent + 1));
     }
 
     // Back from a sign-in on the screen pushed from here, the start screen ends at once.

@@ -1,3 +1,4 @@
+#include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -693,7 +694,8 @@ private slots:
         QTest::addColumn<QJsonValue>("msg");
         QTest::addColumn<QString>("toast");
         QTest::newRow("refused") << "error" << QJsonValue("请重新登录") << "请重新登录";
-        QTest::newRow("ok without a profile") << "ok" << QJsonValue("x") << "登录失败";
+        QTest::newRow("refused without a reason") << "error" << QJsonValue() << "登录失败";
+        QTest::newRow("ok without a profile") << "ok" << QJsonValue("x") << "网络或数据错误！";
     }
     void sessionWaitsForTheProfile()
     {
@@ -715,56 +717,152 @@ private slots:
         QVERIFY(!login->isBusy());
     }
 
-    void malformedSignInReplyIsAFailure_data()
+    // A sign-in reply that is not a sign-in: the member is told (the server's text, a fallback,
+    // or the failure text in the words of the network's state), nothing of a session is written,
+    // what was typed stays and the screen waits for the next try.
+    void signInNotAccepted_data()
     {
-        QTest::addColumn<QJsonValue>("msg");
-        QTest::newRow("no token") << QJsonValue(QJsonObject{{"nickname", "小明"}, {"expire", 10}});
-        QTest::newRow("empty token") << QJsonValue(QJsonObject{{"token", ""}});
-        QTest::newRow("token a number") << QJsonValue(QJsonObject{{"token", 42}});
-        QTest::newRow("msg is text") << QJsonValue("ok");
-        QTest::newRow("msg null") << QJsonValue();
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("networkGoes");
+        QTest::addColumn<QString>("toast");
+        const QString failure = "网络或数据错误！";
+        const auto ok = [](const QJsonValue &msg) { return FakeReply::envelope(msg); };
+        QTest::newRow("no token") << ok(QJsonObject{{"nickname", "小明"}, {"expire", 10}}) << kPhone << false
+                                  << failure;
+        QTest::newRow("empty token") << ok(QJsonObject{{"token", ""}}) << kPhone << false << failure;
+        QTest::newRow("token a number") << ok(QJsonObject{{"token", 42}}) << kPhone << false << failure;
+        QTest::newRow("msg is text") << ok("ok") << kPhone << false << failure;
+        QTest::newRow("refused") << FakeReply::envelope("密码错误", "error") << "not-a-phone" << false << "密码错误";
+        QTest::newRow("refused, blank reason") << FakeReply::envelope("  ", "error") << kPhone << false << "登录失败";
+        QTest::newRow("dropped, network gone meanwhile") << FakeReply::dropped(200) << kPhone << true
+                                                         << "当前网络不可用，请检测网络设置";
     }
-    void malformedSignInReplyIsAFailure()
+    void signInNotAccepted()
     {
-        QFETCH(QJsonValue, msg);
-        server.setReply("/user/login", FakeReply::envelope(msg));
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, account);
+        QFETCH(bool, networkGoes);
+        QFETCH(QString, toast);
+        server.setReply("/user/login", reply);
         LoginViewController *login = open(0);
-        login->userField()->setText(kPhone);
+        login->userField()->setText(account); // any account is sent
         login->passwordField()->setText(kPassword);
         login->login();
-        QVERIFY(server.waitForAnswer("/user/login"));
-        QTRY_COMPARE(toastText(login), QString("登录失败"));
+        QVERIFY(server.waitForRequest("/user/login"));
+        if (networkGoes)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        QTRY_COMPARE(toastText(login), toast);
+        QCOMPARE(server.lastRequest("/user/login").query.value("username"), account);
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/member/user"), 0);
         verifySignedOut();
         QVERIFY(!closed(login));
-    }
-
-    void refusedSignInShowsTheServersText()
-    {
-        server.setJson("/user/login", "密码错误", "error");
-        LoginViewController *login = open(0);
-        login->userField()->setText("not-a-phone"); // any account is sent
-        login->passwordField()->setText(kPassword);
-        login->login();
-        QVERIFY(server.waitForAnswer("/user/login"));
-        QTRY_COMPARE(toastText(login), QString("密码错误"));
-        QCOMPARE(server.lastRequest("/user/login").query.value("username"), QString("not-a-phone"));
-        verifySignedOut();
         QVERIFY(!login->isBusy());
+        QCOMPARE(login->userField()->text(), account);
+        QCOMPARE(login->passwordField()->text(), kPassword);
     }
 
-    void transportFailureOnlyEndsTheWait()
+    // The bad answers of a shop server to every action of the screen: each is told as a failure
+    // (a refusal without text by the action's fallback), nothing is signed in, bound or kept,
+    // what the member typed stays, and the same button tried again sends again.
+    void badAnswers_data()
     {
-        server.setReply("/user/login", FakeReply::dropped());
-        LoginViewController *login = open(0);
-        login->userField()->setText(kPhone);
-        login->passwordField()->setText(kPassword);
-        login->login();
-        QVERIFY(server.waitForAnswer("/user/login"));
-        QTRY_VERIFY(!login->isBusy());
-        QCOMPARE(toastText(login), QString());
-        verifySignedOut();
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("toast");
+        struct Action {
+            const char *name;
+            int mode;
+            const char *path;
+            QJsonValue wrongKind;
+            QJsonValue good;
+            const char *fallback;
+        };
+        const QJsonValue object = QJsonObject{{"id", 1}};
+        const Action actions[] = {
+            {"sign-in", 0, "/user/login", "ok", signInMsg(), "登录失败"},
+            {"sign-in's profile", 0, "/member/user", "ok", profileMsg(), "登录失败"},
+            {"QQ sign-in", 0, "/third/qq/callback", "ok", signInMsg("qq-tok"), "登录失败"},
+            {"registration", 1, "/user/reg", object, "注册成功", "注册失败"},
+            {"registration's code", 1, "/verify", object, "验证码已发送", "验证码发送失败"},
+            {"binding", 2, "/member/bind/tel", object, "绑定成功", "绑定失败"},
+            {"binding's code", 2, "/verify", QJsonArray{}, "验证码已发送", "验证码发送失败"},
+        };
+        for (const Action &action : actions) {
+            addBadShapeRows(QString::fromUtf8(action.name), action.wrongKind, [&](QTestData &data, const BadShape &shape) {
+                data << action.mode << action.path
+                     << (shape.refusal ? QString::fromUtf8(action.fallback) : QStringLiteral("网络或数据错误！"));
+            }, action.good);
+        }
+    }
+    void badAnswers()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(int, mode);
+        QFETCH(QString, path);
+        QFETCH(QString, toast);
+        const ShortTimeout shortTimeout;
+        if (mode == LoginViewController::BindTelephone) {
+            Config::currentConfig().setToken("wx-session");
+            Config::currentConfig().setLoginType(MemberSession::WeChatSession);
+        }
+        server.setReply(path, reply);
+        LoginViewController *login = open(mode);
+        const bool code = path == "/verify";
+        const bool qq = path == "/third/qq/callback";
+        QPushButton *button = mode == LoginViewController::SignIn ? login->loginButton()
+                              : code                              ? login->checkCodeButton()
+                                                                  : login->registerButton();
+        if (mode == LoginViewController::SignIn) {
+            login->userField()->setText(kPhone);
+            login->passwordField()->setText(kPassword);
+        } else {
+            fillRegister(login, kPhone, "123456", kPassword);
+        }
+        const auto act = [&] {
+            if (!qq) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+            login->thirdLogin(LoginViewController::QQTag);
+            fakes->qq().completeLogin("qq-access");
+        };
+        act();
+        QVERIFY(server.waitForRequest(path));
+        QTRY_COMPARE(toastText(login), toast);
+        QVERIFY(!login->isBusy());
+        QVERIFY(!closed(login));
+        if (mode == LoginViewController::SignIn) {
+            QCOMPARE(login->userField()->text(), kPhone);
+            QCOMPARE(login->passwordField()->text(), kPassword);
+        } else {
+            QCOMPARE(login->LoginType(), mode);
+            QVERIFY(login->registerView()->isVisible());
+            QCOMPARE(login->phoneField()->text(), kPhone);
+            QCOMPARE(login->checkCodeField()->text(), QString("123456"));
+            QCOMPARE(login->registerPassWordFeild()->text(), kPassword);
+        }
+        if (code) {
+            QVERIFY(!login->timer());
+            QCOMPARE(login->checkCodeButton()->text(), QString("获取验证码"));
+        }
+        QVERIFY(roundTrip(server));
+        QCOMPARE(server.requestCount("/user/login"), mode == LoginViewController::SignIn && !qq ? 1 : 0);
+        QCOMPARE(stored(MemberSession::passwordAccount), QString());
+        if (mode == LoginViewController::BindTelephone) {
+            QCOMPARE(Config::currentConfig().token(), QString("wx-session"));
+        } else {
+            verifySignedOut();
+        }
+        // The screen is usable: the same button sends again.
+        const QString first = path == "/member/user" ? QStringLiteral("/user/login") : path;
+        const int sent = server.requestCount(first);
+        QVERIFY(button->isEnabled());
+        act();
+        QVERIFY(server.waitForRequest(first, TestSupport::waitMs, sent + 1));
+        QTRY_VERIFY(!login->isBusy()); // the second try has ended, within this test
     }
 
     // ------------------------------------------------------------ registration and binding
@@ -876,19 +974,22 @@ private slots:
     {
         QTest::addColumn<bool>("installed");
         QTest::addColumn<int>("screenHeight");
-        QTest::newRow("WeChat installed") << true << 667;
-        QTest::newRow("no WeChat") << false << 667;
-        QTest::newRow("no WeChat, short screen") << false << 480;
+        QTest::addColumn<int>("panelTop");
+        QTest::newRow("WeChat installed") << true << 667 << 667 - 64 - 264;
+        // 184 points from the bottom would lie over "忘记密码": the panel sits 10 points under it.
+        QTest::newRow("no WeChat, short screen") << false << 480 << 219 + 35 + 10;
+        QTest::newRow("no WeChat") << false << 667 << 667 - 64 - 264;
     }
     void panelWithAndWithoutWeChat()
     {
         QFETCH(bool, installed);
         QFETCH(int, screenHeight);
+        QFETCH(int, panelTop);
         Screen::setMainSize(QSize(320, screenHeight));
         fakes->weChat().setInstalled(installed);
         LoginViewController *login = open(0);
         QWidget *panel = login->thirdLoginView();
-        QCOMPARE(panel->geometry(), QRect(0, screenHeight - 64 - (screenHeight < 568 ? 184 : 264), 320, 120));
+        QCOMPARE(panel->geometry(), QRect(0, panelTop, 320, 120));
         auto button = [panel](int tag) {
             return panel->findChild<QPushButton *>(QString("thirdLogin%1").arg(tag));
         };
