@@ -34,10 +34,11 @@ bool carriesCart(const QJsonValue &msg)
     return true;
 }
 
-// The shop's words of a done change ("删除成功"): the answer of a request that asks for nothing.
+// What the shop answers to a change that asks for nothing back: its words ("删除成功") or the
+// changed record. Nothing at all (null), or a bare number, list or flag, is no such answer.
 bool carriesWords(const QJsonValue &msg)
 {
-    return msg.isString();
+    return msg.isString() || msg.isObject();
 }
 
 } // namespace

@@ -69,8 +69,9 @@ public:
     // The index of the group with checkout key `key` now: `section` when that group still has
     // the key, else the first group that has it; -1 when the cart no longer has it.
     int sectionOfGroup(const QString &key, int section) const;
-    // The delete and the quantity change succeed on an "ok" with the shop's words ("删除成功"):
-    // any other "msg" is no answer of the shop's, and fails.
+    // The delete and the quantity change succeed on an "ok" with the shop's words ("删除成功") or
+    // the changed record: any other "msg" (null, a number, a list) is no answer of the shop's,
+    // and fails.
     // "/member/cart/cartdel" with every selected line. With nothing selected it sends nothing,
     // never completes and returns false.
     bool deleteSelectedProductsCallback(Completion completion);

@@ -130,7 +130,7 @@ private slots:
         rows("cart delete", DeleteLines, QJsonArray{QStringLiteral("A")}, QStringLiteral("删除成功"), [](const BadShape &shape) {
             return shape.refusal ? QStringLiteral("删除失败，请稍后再试") : kFailure;
         });
-        rows("cart quantity", ChangeCount, QJsonObject{{"num", 4}}, QStringLiteral("ok"), [](const BadShape &shape) {
+        rows("cart quantity", ChangeCount, QJsonArray{4}, QStringLiteral("ok"), [](const BadShape &shape) {
             return shape.refusal ? QStringLiteral("修改数量失败，请稍后再试") : kFailure;
         });
         rows("cart settle", SettleGroup, QStringLiteral("ok"), payableOrder(), [](const BadShape &shape) {
