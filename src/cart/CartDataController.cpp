@@ -1,39 +1,78 @@
 #include "cart/CartDataController.h"
 
 #include "core/Config.h"
+#include "core/InvoiceConfirmation.h"
 #include "core/NetWorking.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSet>
 
 #include <limits>
 #include <utility>
 
 const QString CartDataController::transportFailureText = QStringLiteral("网络或数据错误！");
+const QString CartDataController::loadRefusedText = ScreenLoad::refusalFallbackText();
+const QString CartDataController::countRefusedText = QStringLiteral("修改数量失败，请稍后再试");
+const QString CartDataController::deleteRefusedText = QStringLiteral("删除失败，请稍后再试");
+const QString CartDataController::settleRefusedText = QStringLiteral("结算失败，请稍后再试");
+
+namespace {
+
+// The groups of a cart: a list whose groups each hold a list of lines (a stray entry that is no
+// group at all is skipped when read).
+bool carriesCart(const QJsonValue &msg)
+{
+    if (!msg.isArray())
+        return false;
+    for (const QJsonValue &group : msg.toArray())
+        if (group.isObject() && !group.toObject().value(QLatin1String("list")).isArray())
+            return false;
+    return true;
+}
+
+// What the shop answers to a change that asks for nothing back: its words ("删除成功") or the
+// changed record. Nothing at all (null), or a bare number, list or flag, is no such answer.
+bool carriesWords(const QJsonValue &msg)
+{
+    return msg.isString() || msg.isObject();
+}
+
+} // namespace
 
 CartDataController::CartDataController(QObject *parent) : BaseDataController(parent) {}
 
-void CartDataController::send(const QString &path, const QVariantMap &parameters, Completion completion,
-                              std::function<void(const ReplyEnvelope &)> onSuccess)
+void CartDataController::send(const QString &path, const QVariantMap &parameters, Carries carries,
+                              const QString &refusedText, Completion completion,
+                              std::function<void(const QJsonValue &)> onSuccess)
 {
+    const auto failed = [completion] {
+        if (completion)
+            completion({Outcome::TransportFailure, ScreenLoad::failedRequestText(), 0});
+    };
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(path), parameters, this,
-        [completion, onSuccess](const QJsonValue &reply) {
+        [completion, onSuccess, carries, refusedText, failed](const QJsonValue &reply) {
+            // A "status" that is not text is no answer of the shop's, whatever its "msg" says;
+            // nor is an "ok" without what was asked.
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                if (completion)
-                    completion({Outcome::Refused, envelope.message(), envelope.code()});
+            if (!reply.toObject().value(QLatin1String("status")).isString() || (envelope.ok && !carries(envelope.msg))) {
+                failed();
                 return;
             }
-            onSuccess(envelope);
+            if (!envelope.ok) {
+                if (completion)
+                    completion({Outcome::Refused, envelope.message(refusedText), envelope.code()});
+                return;
+            }
+            onSuccess(envelope.msg);
             if (completion)
                 completion({});
         },
-        [completion] {
-            if (completion)
-                completion({Outcome::TransportFailure, transportFailureText, 0});
-        });
+        failed);
 }
 
 void CartDataController::getShoppingCatrProductsCallback(Completion completion)
@@ -42,7 +81,7 @@ void CartDataController::getShoppingCatrProductsCallback(Completion completion)
     m_loadOut = true;
     // An older reply that comes after a newer load was asked for would put back a cart that no
     // longer is: only the latest load is heard.
-    send(QStringLiteral("/member/cart/indexnew"), {},
+    send(QStringLiteral("/member/cart/indexnew"), {}, carriesCart, loadRefusedText,
          [this, ticket, completion](const Outcome &outcome) {
              if (ticket != m_loadTicket)
                  return;
@@ -50,9 +89,9 @@ void CartDataController::getShoppingCatrProductsCallback(Completion completion)
              if (completion)
                  completion(outcome);
          },
-         [this, ticket](const ReplyEnvelope &envelope) {
+         [this, ticket](const QJsonValue &msg) {
              if (ticket == m_loadTicket)
-                 Config::currentConfig().setCartGoodsCount(applyCart(envelope.msg));
+                 Config::currentConfig().setCartGoodsCount(applyCart(msg));
          });
 }
 
@@ -174,10 +213,11 @@ void CartDataController::goSettleAccountsGoods(int section, Completion completio
     m_selectedSkuids = ids.join(QLatin1Char(','));
     const QVariantMap parameters{{QStringLiteral("invoicekey"), group.key()},
                                  {QStringLiteral("mobilecheck"), m_selectedSkuids}};
-    send(QStringLiteral("/member/invoice/newconfirm"), parameters, std::move(completion),
-         [this](const ReplyEnvelope &envelope) {
-             m_invoiceModel = ConfirmInvoiceModel::fromJson(envelope.msg);
-             m_invoicePayload = envelope.msg;
+    // An "ok" without an order that can be paid is no confirmation.
+    send(QStringLiteral("/member/invoice/newconfirm"), parameters, InvoiceConfirmation::isPayable, settleRefusedText,
+         std::move(completion), [this](const QJsonValue &msg) {
+             m_invoiceModel = ConfirmInvoiceModel::fromJson(msg);
+             m_invoicePayload = msg;
          });
 }
 
@@ -200,7 +240,7 @@ bool CartDataController::deleteSelectedProductsCallback(Completion completion)
     if (ids.isEmpty())
         return false;
     send(QStringLiteral("/member/cart/cartdel"), {{QStringLiteral("skuidstr"), ids.join(QLatin1Char(','))}},
-         std::move(completion), [](const ReplyEnvelope &) {});
+         carriesWords, deleteRefusedText, std::move(completion), [](const QJsonValue &) {});
     return true;
 }
 
@@ -224,7 +264,7 @@ void CartDataController::sendCount(const QString &num, const CartListModel &line
     const QVariantMap parameters{{QStringLiteral("skuid"), sku},
                                  {QStringLiteral("num"), num},
                                  {QStringLiteral("isdiscount"), line.isdiscount()}};
-    send(QStringLiteral("/member/cart/update"), parameters,
+    send(QStringLiteral("/member/cart/update"), parameters, carriesWords, countRefusedText,
          [this, sku, completion](const Outcome &outcome) {
              const auto it = m_countChanges.find(sku);
              if (it != m_countChanges.end()) {
@@ -241,7 +281,7 @@ void CartDataController::sendCount(const QString &num, const CartListModel &line
              if (completion)
                  completion(outcome);
          },
-         [](const ReplyEnvelope &) {});
+         [](const QJsonValue &) {});
 }
 
 bool CartDataController::isChangingCount(const QString &skuId) const

@@ -15,8 +15,6 @@
 #include <functional>
 #include <optional>
 
-struct ReplyEnvelope;
-
 // The application's copy of the member's cart while a cart screen is open: loads it, keeps which
 // lines are selected and what they cost, writes the count the tab badge shows, changes a line's
 // quantity, deletes the selected lines, asks for the order confirmation of one group and fetches
@@ -27,7 +25,10 @@ class CartDataController : public BaseDataController
     Q_OBJECT
 public:
     // How a request ended: success; the server's refusal with its "msg" (a text, or the codes 101
-    // and 102 of the confirmation); or no usable reply, with the text transportFailureText.
+    // and 102 of the confirmation), or the request's fallback text when it sent none that can be
+    // shown; or no usable reply (a transport failure, a "status" that is not text, an "ok"
+    // without what was asked), with the failure text (the no-network text while the network is
+    // down).
     struct Outcome {
         enum Kind { Success, Refused, TransportFailure };
         Kind kind = Success;
@@ -37,13 +38,20 @@ public:
     };
     using Completion = std::function<void(const Outcome &)>;
     static const QString transportFailureText; // "网络或数据错误！"
+    // What a refusal without text says, per request.
+    static const QString loadRefusedText;   // the cart load
+    static const QString countRefusedText;  // a quantity change
+    static const QString deleteRefusedText; // a delete
+    static const QString settleRefusedText; // the order confirmation
 
     explicit CartDataController(QObject *parent = nullptr);
 
     // "/member/cart/indexnew": the first successful load selects every readable line; later loads
     // keep a line selected when the line of the same SKU id in the same group (by its key) was
     // selected before. Writes the cart count. Only the reply to the latest load counts: a load
-    // that a newer one has replaced never completes.
+    // that a newer one has replaced never completes. An "ok" whose groups are not a list of
+    // groups with their lines (null, an object, a text) is no cart: it fails, and an empty list
+    // is the only empty cart.
     void getShoppingCatrProductsCallback(Completion completion);
     // Whether the latest load is still out.
     bool isLoading() const { return m_loadOut; }
@@ -55,11 +63,15 @@ public:
     void addorDeleteSelectedProduct(int section, int row, bool selected);
     void addorDeleteSelectedWithSection(int section, bool selected);
     // "/member/invoice/newconfirm" for the selected lines of one group; a group index out of
-    // range sends nothing and never completes.
+    // range sends nothing and never completes. An "ok" without an order that can be paid
+    // (InvoiceConfirmation::isPayable) fails.
     void goSettleAccountsGoods(int section, Completion completion);
     // The index of the group with checkout key `key` now: `section` when that group still has
     // the key, else the first group that has it; -1 when the cart no longer has it.
     int sectionOfGroup(const QString &key, int section) const;
+    // The delete and the quantity change succeed on an "ok" with the shop's words ("删除成功") or
+    // the changed record: any other "msg" (null, a number, a list) is no answer of the shop's,
+    // and fails.
     // "/member/cart/cartdel" with every selected line. With nothing selected it sends nothing,
     // never completes and returns false.
     bool deleteSelectedProductsCallback(Completion completion);
@@ -107,8 +119,10 @@ private:
         quint64 answeredAtLoad = 0;  // loads started when the last answer came
     };
 
-    void send(const QString &path, const QVariantMap &parameters, Completion completion,
-              std::function<void(const ReplyEnvelope &)> onSuccess);
+    // What an "ok" must carry for the request to have done what it was asked.
+    using Carries = bool (*)(const QJsonValue &msg);
+    void send(const QString &path, const QVariantMap &parameters, Carries carries, const QString &refusedText,
+              Completion completion, std::function<void(const QJsonValue &msg)> onSuccess);
     void sendCount(const QString &num, const CartListModel &line, Completion completion);
     // The selection of group `section`, grown to reach it.
     QStringList &selectionOf(int section);

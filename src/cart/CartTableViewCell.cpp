@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 constexpr qreal kCardLeft = 6;
 constexpr qreal kMarkLeft = 12;
@@ -142,14 +144,16 @@ void CartTableViewCell::layoutSubviews()
     const qreal nameWidth = cardWidth - (m_imgView->geometry().right() + 1) - 43;
     const qreal textWidth = QFontMetricsF(Palette::systemFont(kNameFontSize)).horizontalAdvance(m_describeLabel->text());
     const qreal minusLeft = m_minusButton->x() - kCardLeft;
+    // On a narrow screen the price ends before the stepper, its font shrinking to fit.
+    const auto priceWidth = [&](qreal width) { return std::max<qreal>(0, std::min(width, minusLeft - 2 - nameLeft)); };
     if (textWidth < nameWidth) {
         m_describeLabel->setGeometry(pixelRect({nameLeft, 10, nameWidth, 18}));
         m_variantLabel->setGeometry(pixelRect({nameLeft, 30, minusLeft - nameLeft, 15}));
-        m_moneyLabel->setGeometry(pixelRect({nameLeft, 50, 100, 25}));
+        m_moneyLabel->setGeometry(pixelRect({nameLeft, 50, priceWidth(100), 25}));
     } else {
         m_describeLabel->setGeometry(pixelRect({nameLeft, 5 + 5, nameWidth, 30}));
         m_variantLabel->setGeometry(pixelRect({nameLeft, 40, nameWidth, 15}));
-        m_moneyLabel->setGeometry(pixelRect({nameLeft, 55, 92, 25}));
+        m_moneyLabel->setGeometry(pixelRect({nameLeft, 55, priceWidth(92), 25}));
     }
     m_moneyLabel->setText(CartListModel::priceText(m_model.unitPrice(), 2));
     FittedText::shrink(m_moneyLabel, kPriceFontSize);

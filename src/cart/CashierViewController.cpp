@@ -7,6 +7,7 @@
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/StringExtension.h"
 #include "platform/foundation/Clock.h"
@@ -40,7 +41,6 @@ const QString kFailed = QStringLiteral("支付失败，请重新支付");
 const QString kAlipayNetwork = QStringLiteral("网络连接出错，支付未完成");
 const QString kPayDataRefused = QStringLiteral("获取支付信息失败，请稍后再试");
 const QString kPayDataMalformed = QStringLiteral("支付信息有误，请稍后再试");
-const QString kPayTimedOut = QStringLiteral("支付请求超时，请稍后再试");
 const QString kWeChatNotSent = QStringLiteral("无法打开微信支付");
 const QString kUnionPayNotStarted = QStringLiteral("无法启动银联支付");
 const QString kUnconfirmed = QStringLiteral("支付结果确认中，请稍后在订单中查看");
@@ -428,10 +428,9 @@ TableViewCell *CashierViewController::orderCell()
     QLabel *amount = MyControl::createLabelWithFrame(QRect(18, 30, 250, 20), 14, QString(), Palette::secondaryText, content);
     amount->setObjectName(QStringLiteral("orderPriceLabel"));
     amount->setTextFormat(Qt::RichText);
-    // An amount that could not be read is not shown as any number.
-    amount->setText(m_amountReadable ? QStringLiteral("订单金额: <span style=\"color:%1\">￥%2</span>")
-                                           .arg(Palette::accent.name(), m_orderPrice.format(2))
-                                     : QStringLiteral("订单金额: "));
+    // An amount that could not be read is not shown as any number: "--", as the confirmation shows it.
+    amount->setText(QStringLiteral("订单金额: <span style=\"color:%1\">%2</span>")
+                        .arg(Palette::accent.name(), m_amountReadable ? m_orderPrice.yuan(2) : Money::unreadableText()));
     hairline(content, 59, W);
     band(content, 60, W, 10);
     hairline(content, 69, W);
@@ -521,17 +520,20 @@ void CashierViewController::requestParameters(const QString &type)
             hideHUD();
             m_phase = Phase::Idle;
             m_payingType.clear();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                const QString message = envelope.message();
-                showTool(message.isEmpty() ? kPayDataRefused : message);
+            // A "status" that is not text is no answer of the shop's: its "msg" is not shown.
+            if (!reply.toObject().value(QLatin1String("status")).isString()) {
+                showTool(kDataError);
                 return;
             }
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.ok) {
+                showTool(envelope.message(kPayDataRefused));
+                return;
+            }
+            // An "ok" without the payment data is a failure, whatever text it carries.
             const std::optional<PayData> data = readPayData(type, envelope.msg);
             if (!data) {
-                // A text where payment data belong is the server's word, shown as a refusal is.
-                const QString message = envelope.msg.isString() ? envelope.message().trimmed() : QString();
-                showTool(message.isEmpty() ? kPayDataMalformed : message);
+                showTool(kPayDataMalformed);
                 return;
             }
             handOver(type, *data, attempt);
@@ -542,7 +544,9 @@ void CashierViewController::requestParameters(const QString &type)
             hideHUD();
             m_phase = Phase::Idle;
             m_payingType.clear();
-            showTool(kPayTimedOut);
+            // The road does not say why it failed: an HTTP error, a dropped connection and a
+            // time-out are all told as the failure they are, none as a time-out.
+            showTool(ScreenLoad::failedRequestText());
         });
 }
 
@@ -595,9 +599,10 @@ void CashierViewController::paymentAnswered(const QString &type, bool succeeded,
     if (current) {
         if (!succeeded)
             return payFailed(failure);
-        // The service's screen has closed by itself with its answer.
+        // A hand-back by URL settles the payment while the service's own screen may still be
+        // open over the window: it goes now, or it would be left over the screen that follows.
+        endCurrentPayment();
         m_phase = Phase::Idle;
-        m_payingType.clear();
         PayComplete();
         return;
     }
@@ -673,13 +678,13 @@ void CashierViewController::PayComplete()
             }
             hideHUD();
             m_phase = Phase::Paid;
-            showTool(kUnconfirmed);
+            tell(kUnconfirmed);
             showOrderList();
         },
         [this] {
             hideHUD();
             m_phase = Phase::Paid;
-            showTool(kUnconfirmed);
+            tell(kUnconfirmed);
             showOrderList();
         });
 }
@@ -687,7 +692,7 @@ void CashierViewController::PayComplete()
 void CashierViewController::paymentConfirmed()
 {
     stopCountDown();
-    showTool(kPaid);
+    tell(kPaid);
     showHUD();
     requestDraw();
 }
@@ -709,6 +714,7 @@ void CashierViewController::requestDraw()
                 nav->pushViewController(ScreenRoutes::make(ScreenRoutes::ZOVWebView, {{QStringLiteral("requestUrl"), path},
                                                                                        {QStringLiteral("webviewType"), 1}}),
                                         true);
+                tellOnTop(nav);
                 return;
             }
             // No prize, a refusal or a malformed answer: the order is paid all the same.
@@ -728,16 +734,33 @@ void CashierViewController::showOrderList()
         return;
     const QList<ViewController *> stack = nav->viewControllers();
     if (!stack.isEmpty() && isScreen(stack.first(), QStringLiteral("MyViewController"))) {
-        for (int i = 1; i < stack.size(); ++i) {
-            if (isScreen(stack.at(i), ScreenRoutes::Order)) {
-                nav->popToViewController(stack.at(i), true);
-                return;
-            }
-        }
-        nav->popViewControllerAnimated(true);
-        return;
+        ViewController *list = nullptr;
+        for (int i = 1; i < stack.size() && !list; ++i)
+            if (isScreen(stack.at(i), ScreenRoutes::Order))
+                list = stack.at(i);
+        if (list)
+            nav->popToViewController(list, true);
+        else
+            nav->popViewControllerAnimated(true);
+    } else {
+        nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Order, {{QStringLiteral("selectIndex"), 1}}), true);
     }
-    nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Order, {{QStringLiteral("selectIndex"), 1}}), true);
+    tellOnTop(nav);
+}
+
+void CashierViewController::tell(const QString &text)
+{
+    m_told = text;
+    showTool(text);
+}
+
+void CashierViewController::tellOnTop(NavigationController *nav)
+{
+    // The prize page or the order list takes the cashier's place at once and would hide a toast
+    // shown on it: what the member was told is told again on the screen that now shows.
+    auto *top = qobject_cast<BaseViewController *>(nav->topViewController());
+    if (top && top != this && !m_told.isEmpty())
+        top->showTool(m_told);
 }
 
 bool CashierViewController::asksBeforeLeaving() const

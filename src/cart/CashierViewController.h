@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class NavigationController;
 class QLabel;
 class QTimer;
 
@@ -144,6 +145,9 @@ private:
     void requestDraw();
     void leave();
     void showOrderList();
+    // Shows text on the cashier and keeps it for tellOnTop.
+    void tell(const QString &text);
+    void tellOnTop(NavigationController *nav);
     void replaceScreenBelow();
     TableViewCell *countDownCell();
     TableViewCell *orderCell();
@@ -168,6 +172,8 @@ private:
     int m_attempt = 0;
     QSet<QString> m_handedTo;
     bool m_checkingEarlier = false;
+    // What the member was last told of the payment's outcome.
+    QString m_told;
 
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_countDownLabel;

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "cart/AddressCell.h"
 #include "cart/CartGoodsCell.h"
+#include "cart/CashierViewController.h"
 #include "cart/InvoiceRedPacketView.h"
 #include "core/AppConfig.h"
 #include "core/FittedText.h"
@@ -177,6 +178,9 @@ std::optional<InvoiceViewController::PlacedOrder> InvoiceViewController::PlacedO
         return std::nullopt;
     order.balance = Json::string(object, QStringLiteral("balance"));
     order.gettime = object.value(QStringLiteral("gettime"));
+    // The cashier needs the amount to pay and the time left to pay it.
+    if (!CashierViewController::readAmount(order.balance) || !CashierViewController::readRemainingTime(order.gettime.toVariant()))
+        return std::nullopt;
     return order;
 }
 
@@ -638,8 +642,8 @@ void InvoiceViewController::orderAnswered(const QJsonValue &reply)
     // Only the answer to the request out now is acted on, once.
     if (m_phase != Phase::Placing)
         return;
-    // Anything but the shop's envelope says nothing of the order, which may exist.
-    if (!reply.toObject().contains(QStringLiteral("status"))) {
+    // Anything but the shop's envelope (a text "status") says nothing of the order, which may exist.
+    if (!reply.toObject().value(QStringLiteral("status")).isString()) {
         orderLost();
         return;
     }
@@ -647,13 +651,13 @@ void InvoiceViewController::orderAnswered(const QJsonValue &reply)
     if (!envelope.ok) {
         // Refused: no order was placed, and the member may try again.
         finishPlacing();
-        const QString text = envelope.message();
-        showTool(text.isEmpty() ? failureMessage() : text);
+        showTool(envelope.message(failureMessage()));
         return;
     }
     const std::optional<PlacedOrder> order = PlacedOrder::fromReply(envelope.msg);
     if (!order) {
-        // "ok" without the order's id: the order exists, but it cannot be paid from here.
+        // "ok" without the order's id, amount or time to pay: the order exists, but it cannot be
+        // paid from here.
         orderLost();
         return;
     }

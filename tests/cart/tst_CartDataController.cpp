@@ -100,6 +100,19 @@ private slots:
         QTest::newRow("dropped") << FakeReply::dropped() << int(Outcome::TransportFailure) << "网络或数据错误！";
         QTest::newRow("not json") << FakeReply::text("<html>", "text/html") << int(Outcome::TransportFailure)
                                   << "网络或数据错误！";
+        // An "ok" without the cart's groups is no empty cart.
+        QTest::newRow("ok, null") << FakeReply::envelope(QJsonValue()) << int(Outcome::TransportFailure) << "网络或数据错误！";
+        QTest::newRow("ok, a text") << FakeReply::envelope(QStringLiteral("购物车是空的")) << int(Outcome::TransportFailure)
+                                    << "网络或数据错误！";
+        QTest::newRow("ok, groups an object") << FakeReply::envelope(json("{'key':'k','list':[]}"))
+                                              << int(Outcome::TransportFailure) << "网络或数据错误！";
+        QTest::newRow("ok, a group's lines an object") << FakeReply::envelope(json("[{'key':'k','list':{'id':'X'}}]"))
+                                                       << int(Outcome::TransportFailure) << "网络或数据错误！";
+        // A "status" that is not text is no answer, whatever its "msg" says.
+        QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':'成功'}"))
+                                         << int(Outcome::TransportFailure) << "网络或数据错误！";
+        QTest::newRow("refused without text") << FakeReply::envelope(QJsonValue(), "error") << int(Outcome::Refused)
+                                              << QStringLiteral("数据加载失败");
     }
     void failedLoadsChangeNothing()
     {
@@ -124,8 +137,6 @@ private slots:
         QTest::addColumn<int>("groups");
         QTest::addColumn<int>("count");
         QTest::newRow("empty") << "[]" << 0 << 0;
-        QTest::newRow("null") << "null" << 0 << 0;
-        QTest::newRow("text") << "'购物车是空的'" << 0 << 0;
         QTest::newRow("stray group and line") << "[7,{'key':'k','list':[null,{'id':'X','num':'2','price':'abc'}]}]" << 1 << 2;
         QTest::newRow("huge quantity") << "[{'key':'k','list':[{'id':'X','num':'99999999999999','price':'1e9'}]}]" << 1
                                        << 0;
@@ -178,8 +189,6 @@ private slots:
         QFETCH(bool, readable);
         QFETCH(QString, total);
         QFETCH(int, badge);
-        if (price.contains(QLatin1Char(',')) && !Money::fromString(QStringLiteral("1,299.00")))
-            QSKIP("thousands separators are read once the shop's amount rule reads them");
         CartDataController cart;
         m_server.setJson("/member/cart/indexnew",
                          json(QStringLiteral("[{'key':'k','list':[{'id':'A','price':'1.00','num':'1'},"
@@ -499,7 +508,9 @@ private slots:
         cart.addorDeleteSelectedProduct(1, 0, true);
         QCOMPARE(selection(cart), QStringLiteral("Z|C,A"));
 
-        m_server.setJson("/member/invoice/newconfirm", json("{'balance':'2.00','packageList':[[{'skuid':'A'}]]}"));
+        m_server.setJson("/member/invoice/newconfirm",
+                         json("{'balance':'2.00','price':'2.00','freight':'0',"
+                              "'packageList':[[{'skuid':'A','num':'1','price':'1','sku':{'id':'A'}}]]}"));
         Outcome outcome;
         bool done = false;
         cart.goSettleAccountsGoods(1, [&](const Outcome &o) { outcome = o; done = true; });

@@ -97,8 +97,6 @@ private slots:
         QFETCH(bool, fromPackage);
         QFETCH(QString, shownPrice);
         QFETCH(QString, shownNum);
-        if (price.contains(QLatin1Char(',')) && !Money::fromString(QStringLiteral("1,299.00")))
-            QSKIP("thousands separators are read once the shop's amount rule reads them");
         CartGoodsCell cell;
         if (fromPackage) {
             cell.setModel(line(QStringLiteral("1"), QStringLiteral("9")));

@@ -3,6 +3,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "cart/CartSettleView.h"
 #include "cart/CartTableHeadView.h"
@@ -15,11 +16,13 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -83,7 +86,12 @@ private slots:
         m_server.setJson("/activity/cartmsg", json("{'name':'满99包邮','activity_url':'/act/9'}"));
         m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
     }
-    void cleanup() { TestSupport::settle(); }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::settle();
+    }
 
     void firstOpeningShowsEverythingSelected()
     {
@@ -312,8 +320,6 @@ private slots:
         QFETCH(QString, num);
         QFETCH(QString, priceText);
         QFETCH(QString, countText);
-        if (price.contains(QLatin1Char(',')) && !Money::fromString(QStringLiteral("1,299.00")))
-            QSKIP("thousands separators are read once the shop's amount rule reads them");
         CartTableViewCell row;
         row.setModel(lineOf(price, num));
         QCOMPARE(row.moneyLabel()->text(), priceText);
@@ -323,6 +329,34 @@ private slots:
         QCOMPARE(row.selectBoxBtn()->isEnabled(), readable);
         // The spent minus stands for a count that cannot go lower.
         QCOMPARE(row.minusButton()->isChecked(), countText == QStringLiteral("--"));
+    }
+
+    // On the narrow screen the price ends before the stepper and stays whole, in both layouts.
+    void thePriceFitsBesideTheStepperAt320_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("short name") << "奶粉" << "'9.9'";
+        QTest::newRow("short name, long price") << "奶粉" << "'1234567.8'";
+        QTest::newRow("long name, long price") << QStringLiteral("澳大利亚进口婴幼儿配方奶粉三段九百克装两罐") << "'99999.99'";
+    }
+    void thePriceFitsBesideTheStepperAt320()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, price);
+        const QSize was = Screen::mainBounds().size();
+        Screen::setMainSize(QSize(320, 480));
+        const auto restore = qScopeGuard([was] { Screen::setMainSize(was); });
+        CartTableViewCell row;
+        row.resize(320, CartTableViewCell::rowHeight);
+        row.setModel(CartListModel::fromJson(
+            json(QStringLiteral("{'id':'X','price':%1,'num':'1','productInfo':{'name':'%2'}}").arg(price, name)).toObject()));
+        QLabel *money = row.moneyLabel();
+        const QRect shown(money->mapTo(&row, QPoint(0, 0)), money->size());
+        const QRect minus(row.minusButton()->mapTo(&row, QPoint(0, 0)), row.minusButton()->size());
+        QVERIFY2(shown.right() < minus.left(), qPrintable(QStringLiteral("price ends at %1, the stepper starts at %2")
+                                                              .arg(shown.right()).arg(minus.left())));
+        QCOMPARE(TestSupport::textCut(money), QString());
     }
 
     // "+" goes as far as the wheel (50); neither button steps a count that cannot be read.

@@ -329,7 +329,8 @@ private slots:
             QCOMPARE(cashier->orderPrice().format(2), shown);
             QCOMPARE(TestSupport::toastText(cashier), QString());
         } else {
-            QCOMPARE(amount->text(), QStringLiteral("订单金额: "));
+            QVERIFY2(amount->text().startsWith(QStringLiteral("订单金额: ")), qPrintable(amount->text()));
+            QVERIFY2(amount->text().contains(QStringLiteral(">--<")), qPrintable(amount->text()));
             QCOMPARE(TestSupport::toastText(cashier), kDataError);
         }
         for (int row : {CashierViewController::WeChatRow, CashierViewController::AlipayRow, CashierViewController::UnionPayRow})
@@ -433,13 +434,15 @@ private slots:
                                                    << "支付信息有误，请稍后再试";
         QTest::newRow("Alipay given an object") << alipay << FakeReply::envelope(json("{'a':1}"))
                                                 << "支付信息有误，请稍后再试";
-        // A sentence where the order string belongs is the server's word, not an order.
-        QTest::newRow("Alipay given a sentence") << alipay << FakeReply::envelope(QStringLiteral("不是对象")) << "不是对象";
+        // An "ok" without the payment data is a failure: its text is not shown, as it could be
+        // the server's words of a success.
+        QTest::newRow("Alipay given a sentence") << alipay << FakeReply::envelope(QStringLiteral("支付成功"))
+                                                 << "支付信息有误，请稍后再试";
         QTest::newRow("Alipay order string unsigned") << alipay << FakeReply::envelope(QStringLiteral("app_id=1&biz_content=x"))
-                                                      << "app_id=1&biz_content=x";
+                                                      << "支付信息有误，请稍后再试";
         QTest::newRow("Alipay given a number") << alipay << FakeReply::envelope(QJsonValue(12)) << "支付信息有误，请稍后再试";
         QTest::newRow("UnionPay given a sentence") << unionPay << FakeReply::envelope(QStringLiteral("订单状态异常"))
-                                                   << "订单状态异常";
+                                                   << "支付信息有误，请稍后再试";
         QTest::newRow("UnionPay without tn") << unionPay << FakeReply::envelope(json("{'tn':null}"))
                                              << "支付信息有误，请稍后再试";
         QTest::newRow("UnionPay tn a number") << unionPay << FakeReply::envelope(json("{'tn':12}"))
@@ -455,8 +458,9 @@ private slots:
         QTest::newRow("WeChat without prepay id")
             << weChat << FakeReply::envelope(json("{'partnerid':'p','noncestr':'n','timestamp':1,'package':'k','sign':'s'}"))
             << "支付信息有误，请稍后再试";
-        QTest::newRow("not JSON") << alipay << FakeReply::text("<html>", "text/html") << "支付请求超时，请稍后再试";
-        QTest::newRow("connection dropped") << alipay << FakeReply::dropped() << "支付请求超时，请稍后再试";
+        // The failure of the request itself names no time-out it cannot know of.
+        QTest::newRow("not JSON") << alipay << FakeReply::text("<html>", "text/html") << kDataError;
+        QTest::newRow("connection dropped") << alipay << FakeReply::dropped() << kDataError;
     }
     void refusedOrMalformedPaymentDataAreToldAndHandNothingOver()
     {
@@ -516,12 +520,9 @@ private slots:
         QFETCH(QString, result);
         QFETCH(QString, toast);
         FakeServices services;
-        if (row == CashierViewController::UnionPayRow)
-            m_server.setJson("/pay", json("{'tn':'201701'}"));
         TestSupport::ScreenFixture fixture;
-        auto *cashier = fixture.push(newCashier());
-        tap(cashier, row);
-        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        auto *cashier = paying(fixture, row);
+        QCOMPARE(cashier->phase(), CashierViewController::Phase::Paying);
         if (row == CashierViewController::AlipayRow)
             QVERIFY(services.alipay().finishPayment(result));
         else
@@ -718,22 +719,25 @@ private slots:
         QTest::addColumn<QString>("expectedTop");
         QTest::addColumn<QVariantMap>("expectedInputs");
         QTest::addColumn<int>("expectedDepth");
+        QTest::addColumn<QString>("told"); // on the screen that takes the cashier's place
         const QVariantMap allOrders{{"selectIndex", 1}};
+        const QString paid = QStringLiteral("支付成功");
         const QVariantMap prize{{"requestUrl", "/draw/7"}, {"webviewType", 1}};
         QTest::newRow("prize") << "" << "paid" << FakeReply::envelope(QStringLiteral("/draw/7")) << "ZOVWebViewController"
-                               << prize << 3;
+                               << prize << 3 << paid;
         QTest::newRow("no prize") << "" << "send" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
-                                  << allOrders << 3;
+                                  << allOrders << 3 << paid;
         QTest::newRow("draw refused") << "" << "paid" << FakeReply::envelope(QStringLiteral("no"), "fail")
-                                      << "OrderViewController" << allOrders << 3;
+                                      << "OrderViewController" << allOrders << 3 << paid;
         QTest::newRow("draw malformed") << "" << "paid" << FakeReply::envelope(json("{'a':1}"))
-                                        << "OrderViewController" << allOrders << 3;
-        QTest::newRow("draw dropped") << "" << "paid" << FakeReply::dropped() << "OrderViewController" << allOrders << 3;
+                                        << "OrderViewController" << allOrders << 3 << paid;
+        QTest::newRow("draw dropped") << "" << "paid" << FakeReply::dropped() << "OrderViewController" << allOrders << 3
+                                      << paid;
         QTest::newRow("member centre: back to its order list")
             << "MyViewController" << "paid" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
-            << QVariantMap{{"selectIndex", 2}} << 2;
+            << QVariantMap{{"selectIndex", 2}} << 2 << paid;
         QTest::newRow("order still unpaid") << "" << "unpaid" << FakeReply::envelope(QStringLiteral("/draw/7"))
-                                            << "OrderViewController" << allOrders << 3;
+                                            << "OrderViewController" << allOrders << 3 << kUnconfirmed;
     }
     void theDrawEndsOnThePrizePageOrTheOrderList()
     {
@@ -743,6 +747,7 @@ private slots:
         QFETCH(QString, expectedTop);
         QFETCH(QVariantMap, expectedInputs);
         QFETCH(int, expectedDepth);
+        QFETCH(QString, told);
         FakeServices services;
         m_server.setJson("/member/invoice/detail", json(QStringLiteral("{'status':'%1'}").arg(status)));
         m_server.setReply("/activity/draw", draw);
@@ -760,8 +765,41 @@ private slots:
         fixture.nav()->finishTransition();
         QCOMPARE(topInputs(fixture), expectedInputs);
         QCOMPARE(fixture.nav()->viewControllers().size(), expectedDepth);
+        // The member reads how the payment ended on the screen that now shows.
+        auto *top = qobject_cast<BaseViewController *>(fixture.nav()->topViewController());
+        QVERIFY(top);
+        QCOMPARE(TestSupport::toastText(top), told);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/activity/draw"), status == "unpaid" ? 0 : 1);
+    }
+
+    // The service's application hands the payment back by URL while its screen is still open
+    // over the window: that screen goes with the payment, and none is left over the next screen.
+    void aHandBackEndsTheServicesScreen_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("Alipay") << int(CashierViewController::AlipayRow);
+        QTest::newRow("UnionPay") << int(CashierViewController::UnionPayRow);
+    }
+    void aHandBackEndsTheServicesScreen()
+    {
+        QFETCH(int, row);
+        FakeServices services;
+        AppDelegate delegate;
+        TestSupport::ScreenFixture fixture;
+        auto *cashier = paying(fixture, row);
+        QCOMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        if (row == CashierViewController::AlipayRow)
+            QVERIFY(delegate.openURLFromOutside(QUrl("zovmarket://safepay/?resultStatus=9000")));
+        else
+            postPayResult(CashierViewController::unionPayType);
+        QVERIFY(m_server.waitForAnswer("/activity/draw"));
+        QTRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
+        QVERIFY(!services.alipay().hasPendingPayment());
+        QVERIFY(!services.unionPay().hasPendingPayment());
+        QCOMPARE((row == CashierViewController::AlipayRow ? services.alipay().callCount("endPayment")
+                                                           : services.unionPay().callCount("endPayment")),
+                 1);
     }
 
     void openedAfterAnOrderTheUnpaidOrdersTakeTheConfirmationsPlace_data()
@@ -849,6 +887,18 @@ private slots:
     }
 
 private:
+    // A cashier whose payment by the way of `row` is in that service's hands.
+    CashierViewController *paying(TestSupport::ScreenFixture &fixture, int row)
+    {
+        if (row == CashierViewController::UnionPayRow)
+            m_server.setJson("/pay", json("{'tn':'201701'}"));
+        auto *cashier = fixture.push(newCashier());
+        tap(cashier, row);
+        if (!QTest::qWaitFor([cashier] { return cashier->phase() == CashierViewController::Phase::Paying; }))
+            qWarning("the payment did not reach its service");
+        return cashier;
+    }
+
     FakeShopServer m_server;
 };
 

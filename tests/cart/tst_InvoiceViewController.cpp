@@ -511,6 +511,12 @@ private slots:
         QTest::newRow("JSON without a status") << FakeReply::json(json("{'msg':'INV1'}")) << 0;
         QTest::newRow("placed without an order id") << FakeReply::envelope(json("{'balance':'1','gettime':10}")) << 0;
         QTest::newRow("placed, payload not an object") << FakeReply::envelope("INV-1") << 0;
+        QTest::newRow("placed without an amount") << FakeReply::envelope(json("{'gettime':10,'invoiceid':'INV1'}")) << 0;
+        QTest::newRow("placed, amount unreadable") << FakeReply::envelope(json("{'balance':'1元','gettime':10,'invoiceid':'INV1'}")) << 0;
+        QTest::newRow("placed without a time") << FakeReply::envelope(json("{'balance':'1','invoiceid':'INV1'}")) << 0;
+        QTest::newRow("placed, time null") << FakeReply::envelope(json("{'balance':'1','gettime':null,'invoiceid':'INV1'}")) << 0;
+        QTest::newRow("placed, time unreadable") << FakeReply::envelope(json("{'balance':'1','gettime':'abc','invoiceid':'INV1'}")) << 0;
+        QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':{'balance':'1','gettime':10,'invoiceid':'INV1'}}")) << 0;
     }
     void lostOrderLeadsToTheUnpaidOrders()
     {
@@ -830,18 +836,15 @@ private slots:
         QVERIFY(!screen->HUD()->isShowing());
     }
 
-    // The time left goes to the cashier as the server wrote it: a missing or unreadable time is
-    // not a time of zero, which would open the cashier on an expired order.
+    // The time left goes to the cashier as the server wrote it (a placed order without a time
+    // that can be read opens no cashier: lostOrderLeadsToTheUnpaidOrders).
     void placedOrderHandsOnItsTimeAsWritten_data()
     {
         QTest::addColumn<QString>("placed");
-        QTest::addColumn<int>("seconds"); // -1: the cashier does not know the time
+        QTest::addColumn<int>("seconds");
         QTest::newRow("number") << "{'balance':'1','gettime':1799,'invoiceid':'I'}" << 1799;
         QTest::newRow("text") << "{'balance':'1','gettime':'600','invoiceid':'I'}" << 600;
         QTest::newRow("zero") << "{'balance':'1','gettime':0,'invoiceid':'I'}" << 0;
-        QTest::newRow("missing") << "{'balance':'1','invoiceid':'I'}" << -1;
-        QTest::newRow("null") << "{'balance':'1','gettime':null,'invoiceid':'I'}" << -1;
-        QTest::newRow("unreadable") << "{'balance':'1','gettime':'abc','invoiceid':'I'}" << -1;
     }
     void placedOrderHandsOnItsTimeAsWritten()
     {
@@ -864,6 +867,7 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("refused with a text") << FakeReply::envelope("库存不足", "error") << "库存不足";
         QTest::newRow("refused without a text") << FakeReply::envelope(QJsonValue(), "error") << "网络或数据错误！";
+        QTest::newRow("refused with blanks") << FakeReply::envelope(QStringLiteral("  "), "error") << "网络或数据错误！";
         QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "7";
     }
     void orderNotPlaced()
