@@ -133,14 +133,6 @@ void ViewController::setLeftBarButtonItem(QWidget *item) { setItem(m_leftItem, i
 void ViewController::setRightBarButtonItem(QWidget *item) { setItem(m_rightItem, item); }
 void ViewController::setTitleView(QWidget *view) { setItem(m_titleView, view); }
 
-void ViewController::setHidesBackButton(bool hides)
-{
-    if (m_hidesBackButton == hides)
-        return;
-    m_hidesBackButton = hides;
-    emit navigationItemChanged();
-}
-
 void ViewController::parkNavigationItems()
 {
     for (QWidget *w : {m_leftItem.data(), m_rightItem.data(), m_titleView.data()})
