@@ -1,6 +1,7 @@
 #include "platform/ui/ActionSheet.h"
 
 #include "platform/ui/Background.h"
+#include "platform/ui/TapGuard.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,6 +58,7 @@ void ActionSheet::showIn(QWidget *host)
     QWidget::show();
     raise();
     setFocus();
+    TapGuard::screenRevealed(window);
 }
 
 QPushButton *ActionSheet::buttonAtIndex(int index) const
@@ -133,6 +135,9 @@ void ActionSheet::finish(int index)
     if (m_host)
         m_host->removeEventFilter(this);
     QWidget::hide();
+    // The screen under the sheet is revealed: the tail of a double click on an action stays with it.
+    if (m_host)
+        TapGuard::screenRevealed(m_host);
     deleteLater();
     if (index < 0)
         emit cancelled();

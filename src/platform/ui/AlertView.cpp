@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TapGuard.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -204,8 +205,10 @@ void AlertView::open()
     openAlerts() << this;
     layoutBox();
     QWidget::setVisible(true);
-    if (m_host)
+    if (m_host) {
         raise(); // above the screens and any earlier alert
+        TapGuard::screenRevealed(m_host);
+    }
     // The preferred button takes the keyboard: the last one of a row, else the first.
     if (QPushButton *preferred = m_buttons.size() == 2 ? m_buttons.at(1) : m_buttons.value(0))
         preferred->setFocus(Qt::OtherFocusReason);
@@ -221,6 +224,9 @@ void AlertView::finish(int buttonIndex)
     if (m_host)
         m_host->removeEventFilter(this);
     QWidget::setVisible(false);
+    // What was under the box is revealed: the tail of a double click on a button stays with it.
+    if (m_host)
+        TapGuard::screenRevealed(m_host);
     if (m_previousFocus && m_previousFocus->window() == window() && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     deleteLater();

@@ -443,41 +443,6 @@ void CollectionView::boundsSizeChanged()
     recomputeFrames();
 }
 
-// ---- Partial reloads ----
-
-void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
-{
-    auto *flow = dynamic_cast<CollectionViewDelegateFlowLayout *>(delegate());
-    reloadItems(indexPaths, canReloadPart(), [this, flow](const IndexPath &path) {
-        if (!flow)
-            return;
-        Section &section = m_sections[size_t(path.section)];
-        if (section.uniform) {
-            // A delegate that sizes items came after the load: the sizes become the items' own.
-            section.itemSizes.assign(size_t(section.count), section.uniformSize);
-            section.uniform = false;
-        }
-        section.itemSizes[size_t(path.row)] = saneSize(flow->sizeForItemAtIndexPath(this, &m_layout, path));
-    });
-}
-
-void CollectionView::reloadSections(const QList<int> &sections)
-{
-    reloadWholeSections(sections, canReloadPart(), [this](int s) { loadMetrics(s); });
-}
-
-void CollectionView::insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
-{
-    Q_UNUSED(indexPaths)
-    reloadData(); // the data source already holds the new items
-}
-
-void CollectionView::deleteItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
-{
-    Q_UNUSED(indexPaths)
-    reloadData();
-}
-
 // ---- Queries ----
 
 CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &indexPath)

@@ -120,10 +120,6 @@ public:
                                                                    const IndexPath &indexPath);
 
     void reloadData() override;
-    void reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
-    void reloadSections(const QList<int> &sections);
-    void insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
-    void deleteItemsAtIndexPaths(const QList<IndexPath> &indexPaths);
 
     int numberOfItemsInSection(int section);
 
@@ -217,7 +213,6 @@ private:
     QRectF itemFrame(const Section &section, int item) const;
     QRectF orientedFrame(qreal main, qreal cross, qreal mainLength, qreal crossLength) const;
     bool vertical() const;
-    bool canReloadPart() const { return !m_needsReload && !m_inLayout; }
     std::pair<int, int> sectionsIn(const QRectF &rect) const;
 
     CollectionViewFlowLayout m_layout;

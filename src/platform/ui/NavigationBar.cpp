@@ -74,7 +74,7 @@ void NavigationBar::showItemsOf(ViewController *vc, bool canGoBack)
     }
     m_titleLabel->setText(vc ? vc->title() : QString());
     m_titleLabel->setVisible(!titleView);
-    m_backButton->setVisible(canGoBack && !left && vc && !vc->hidesBackButton());
+    m_backButton->setVisible(canGoBack && !left && vc);
     layoutItems();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGuard.h"
 
 #include <QVariantAnimation>
 
@@ -287,6 +288,8 @@ void NavigationController::transition(const QList<ViewController *> &newStackIn,
     };
 
     if (!animated) {
+        if (onScreen && changed)
+            TapGuard::screenRevealed(view());
         finish();
         return;
     }
@@ -333,4 +336,5 @@ void NavigationController::transition(const QList<ViewController *> &newStackIn,
         fromView->setGeometry(r);
     toView->setGeometry(r.translated(forward ? r.width() : -r.width() * 3 / 10, 0));
     anim->start();
+    TapGuard::screenRevealed(view(), anim);
 }

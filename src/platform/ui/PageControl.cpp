@@ -28,13 +28,6 @@ void PageControl::setCurrentPage(int page)
     update();
 }
 
-void PageControl::setHidesForSinglePage(bool hides)
-{
-    m_hidesForSinglePage = hides;
-    updateHitArea();
-    update();
-}
-
 void PageControl::setPageIndicatorTintColor(const QColor &color)
 {
     m_tint = color;
@@ -49,8 +42,6 @@ void PageControl::setCurrentPageIndicatorTintColor(const QColor &color)
 
 int PageControl::visibleDotCount() const
 {
-    if (m_numberOfPages == 1 && m_hidesForSinglePage)
-        return 0;
     return m_numberOfPages;
 }
 

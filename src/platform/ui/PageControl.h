@@ -18,15 +18,12 @@ public:
     int currentPage() const { return m_currentPage; }
     // Clamped to the pages there are (0 when there are none).
     void setCurrentPage(int page);
-    bool hidesForSinglePage() const { return m_hidesForSinglePage; }
-    void setHidesForSinglePage(bool hides);
-
     QColor pageIndicatorTintColor() const { return m_tint; }
     void setPageIndicatorTintColor(const QColor &color);
     QColor currentPageIndicatorTintColor() const { return m_currentTint; }
     void setCurrentPageIndicatorTintColor(const QColor &color);
 
-    // The dots that are drawn: none for no page (or one page when hidden for it).
+    // The dots that are drawn: one a page.
     int visibleDotCount() const;
     // Where dot i is drawn, in the view's coordinates.
     QRectF dotRect(int index) const;
@@ -56,7 +53,6 @@ private:
 private:
     int m_numberOfPages = 0;
     int m_currentPage = 0;
-    bool m_hidesForSinglePage = false;
     QColor m_tint = QColor(191, 191, 191); // visible on light and dark pictures alike
     QColor m_currentTint = Qt::white;
     int m_pressedDot = -1;

@@ -12,6 +12,8 @@
 namespace {
 // A move shorter than this is still a tap.
 constexpr qreal kDragThreshold = 5;
+// Fraction of the speed kept per millisecond of momentum.
+constexpr qreal kDecelerationRate = 0.998;
 // Past an edge the content follows the finger at this fraction of its movement.
 constexpr qreal kRubberBandFactor = 0.5;
 // One notch of a wheel scrolls this many points.
@@ -233,7 +235,7 @@ bool ScrollView::dragsVertically() const
 
 bool ScrollView::dragsHorizontally() const
 {
-    return m_scrollEnabled && (canScrollHorizontally() || (m_bounces && m_alwaysBounceHorizontal));
+    return m_scrollEnabled && canScrollHorizontally();
 }
 
 ScrollView *ScrollView::enclosingScrollView(bool vertical) const
@@ -651,7 +653,7 @@ void ScrollView::startMotion(Motion motion, const QPointF &target)
 void ScrollView::momentumTick()
 {
     const qreal ms = qMax<qint64>(1, m_momentumClock.restart());
-    m_velocity *= std::pow(m_decelerationRate, ms);
+    m_velocity *= std::pow(kDecelerationRate, ms);
     const QPointF next = m_offset + m_velocity * ms / 1000.0;
     const QPointF bounded = clamped(next);
     applyOffset(bounded);

@@ -77,13 +77,8 @@ public:
     void setBounces(bool on) { m_bounces = on; }
     bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
     void setAlwaysBounceVertical(bool on) { m_alwaysBounceVertical = on; }
-    bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
-    void setAlwaysBounceHorizontal(bool on) { m_alwaysBounceHorizontal = on; }
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool on);
-    // Fraction of the speed kept per millisecond of momentum (0.998 normal, 0.99 fast).
-    qreal decelerationRate() const { return m_decelerationRate; }
-    void setDecelerationRate(qreal rate) { m_decelerationRate = qBound<qreal>(0.5, rate, 0.9999); }
 
     bool showsVerticalScrollIndicator() const { return m_showsVertical; }
     void setShowsVerticalScrollIndicator(bool on);
@@ -95,7 +90,6 @@ public:
     bool keepsScrollIndicatorsVisible() const { return m_keepIndicators; }
     void setKeepsScrollIndicatorsVisible(bool on);
 
-    bool isTracking() const { return m_pressed; }
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
 
@@ -161,12 +155,10 @@ private:
     bool m_paging = false;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
-    bool m_alwaysBounceHorizontal = false;
     bool m_scrollEnabled = true;
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
     bool m_keepIndicators = false;
-    qreal m_decelerationRate = 0.998;
 
     // Touch tracking.
     bool m_pressed = false;

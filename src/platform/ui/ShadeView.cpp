@@ -1,11 +1,22 @@
 #include "platform/ui/ShadeView.h"
 
+#include "platform/ui/TapGuard.h"
+
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 ShadeView::ShadeView(const QColor &colour, qreal alpha, QWidget *parent)
     : QWidget(parent), m_colour(colour), m_alpha(qBound(0.0, alpha, 1.0))
 {
+}
+
+ShadeView::~ShadeView()
+{
+    // A sheet taken away with its shade still showing reveals the screen under it.
+    if (isVisible())
+        TapGuard::screenRevealed(this);
 }
 
 void ShadeView::setAlpha(qreal alpha)
@@ -38,4 +49,19 @@ void ShadeView::mouseReleaseEvent(QMouseEvent *event)
         const auto action = m_tapAction;
         action();
     }
+}
+
+void ShadeView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        TapGuard::screenRevealed(this);
+}
+
+void ShadeView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden with its sheet while the window stays: the screen under it is revealed.
+    if (!event->spontaneous() && window()->isVisible())
+        TapGuard::screenRevealed(this);
 }

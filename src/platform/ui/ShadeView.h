@@ -6,12 +6,14 @@
 #include <functional>
 
 // A flat shade over part of the screen behind a panel (the sheet's mask, the number wheel's
-// dimmed area): one colour at a settable opacity; a tap on it runs its action.
+// dimmed area): one colour at a settable opacity; a tap on it runs its action. Its showing and going
+// reveal a screen (the panel over it, the screen under it) to the tap guard.
 class ShadeView : public QWidget
 {
     Q_OBJECT
 public:
     explicit ShadeView(const QColor &colour, qreal alpha, QWidget *parent = nullptr);
+    ~ShadeView() override;
 
     qreal alpha() const { return m_alpha; }
     void setAlpha(qreal alpha);
@@ -22,6 +24,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QColor m_colour;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapGuard.h"
 
 TabBarController::TabBarController(QObject *parent) : ViewController(parent) {}
 
@@ -136,6 +137,7 @@ void TabBarController::setSelectedIndex(int index)
         if (from)
             from->endAppearanceTransition();
         to->endAppearanceTransition();
+        TapGuard::screenRevealed(view());
     }
     updateTabBarVisibility();
     emit selectedIndexChanged(index);

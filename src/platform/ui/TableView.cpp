@@ -74,12 +74,6 @@ void TableView::setSeparatorStyle(SeparatorStyle style)
     layoutVisibleContent();
 }
 
-void TableView::setSeparatorColor(const QColor &color)
-{
-    m_separatorColor = color;
-    layoutVisibleContent();
-}
-
 void TableView::followOutsideChanges()
 {
     followEdgeViewHeights();
@@ -204,7 +198,7 @@ TableViewCell *TableView::cellFromDataSource(const IndexPath &indexPath)
 
 void TableView::styleCell(TableViewCell *cell)
 {
-    cell->setShowsSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorColor);
+    cell->setShowsSeparator(m_separatorStyle == SeparatorStyle::SingleLine);
 }
 
 void TableView::cellWillDisplay(TableViewCell *cell, const IndexPath &indexPath)
@@ -226,10 +220,6 @@ void TableView::reloadData()
 {
     if (m_inLayout) {
         scheduleReload(); // asked from inside a data source call: do it when that returns
-        return;
-    }
-    if (m_updateDepth > 0) {
-        m_needsReload = true;
         return;
     }
     m_needsReload = false;
@@ -322,15 +312,6 @@ QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath)
         return {};
     const Section &s = m_sections[size_t(indexPath.section)];
     return QRectF(0, s.rowTops[size_t(indexPath.row)], width(), s.rowHeights[size_t(indexPath.row)]);
-}
-
-QRectF TableView::rectForSection(int section)
-{
-    ensureLoaded();
-    if (section < 0 || size_t(section) >= m_sections.size())
-        return {};
-    const Section &s = m_sections[size_t(section)];
-    return QRectF(0, s.top, width(), s.bottom() - s.top);
 }
 
 QRectF TableView::rectForHeaderInSection(int section)
@@ -454,43 +435,6 @@ void TableView::reloadSections(const QList<int> &sections, RowAnimation animatio
 {
     Q_UNUSED(animation)
     reloadWholeSections(sections, canReloadPart(), [this](int s) { loadHeights(s); });
-}
-
-void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
-{
-    Q_UNUSED(indexPaths) Q_UNUSED(animation)
-    reloadData();
-}
-
-void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
-{
-    Q_UNUSED(indexPaths) Q_UNUSED(animation)
-    reloadData();
-}
-
-void TableView::insertSections(const QList<int> &sections, RowAnimation animation)
-{
-    Q_UNUSED(sections) Q_UNUSED(animation)
-    reloadData();
-}
-
-void TableView::deleteSections(const QList<int> &sections, RowAnimation animation)
-{
-    Q_UNUSED(sections) Q_UNUSED(animation)
-    reloadData();
-}
-
-void TableView::beginUpdates()
-{
-    ++m_updateDepth;
-}
-
-void TableView::endUpdates()
-{
-    if (m_updateDepth == 0)
-        return;
-    if (--m_updateDepth == 0)
-        reloadData(); // heights may have changed even when no row did
 }
 
 // ---- Queries ----

@@ -94,8 +94,6 @@ public:
     void setSectionFooterHeight(qreal height);
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(SeparatorStyle style);
-    QColor separatorColor() const { return m_separatorColor; }
-    void setSeparatorColor(const QColor &color);
 
     // Above the first section and below the last; as wide as the table, as high as the view is.
     // The table takes a view without a parent and deletes it when replaced; a view with a parent
@@ -121,14 +119,6 @@ public:
     void reloadData() override;
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
     void reloadSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
-    // Row and section changes reload the table: the data source already holds the new counts.
-    void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
-    void deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
-    void insertSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
-    void deleteSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
-    // Between these, changes are gathered; endUpdates reloads once.
-    void beginUpdates();
-    void endUpdates();
 
     int numberOfRowsInSection(int section);
 
@@ -144,7 +134,6 @@ public:
     IndexPath indexPathForRowAtPoint(const QPointF &contentPoint);
     QList<IndexPath> indexPathsForRowsInRect(const QRectF &contentRect);
     QRectF rectForRowAtIndexPath(const IndexPath &indexPath);
-    QRectF rectForSection(int section);
     QRectF rectForHeaderInSection(int section);
     QRectF rectForFooterInSection(int section);
 
@@ -187,7 +176,7 @@ private:
 
     void loadHeights(int section);
     void applyContentSize();
-    bool canReloadPart() const { return !m_needsReload && !m_inLayout && m_updateDepth == 0; }
+    bool canReloadPart() const { return !m_needsReload && !m_inLayout; }
     std::pair<int, int> sectionsIn(qreal top, qreal bottom) const;
     std::pair<int, int> rowsIn(const Section &section, qreal top, qreal bottom) const;
     QRect rowPixelRect(qreal top, qreal height) const;
@@ -202,7 +191,6 @@ private:
     qreal m_sectionHeaderHeight = 0;
     qreal m_sectionFooterHeight = 0;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
-    QColor m_separatorColor = SystemColors::separator;
 
     QPointer<QWidget> m_tableHeaderView;
     QPointer<QWidget> m_tableFooterView;
@@ -211,7 +199,6 @@ private:
 
     std::vector<Section> m_sections;
     qreal m_contentHeight = 0;
-    int m_updateDepth = 0;
 
     // Views lent by their owners, with the parent to give them back to.
     QHash<QWidget *, QPointer<QWidget>> m_lentViews;

@@ -5,6 +5,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+namespace {
+// The separator starts this far from the left edge, under the text.
+constexpr qreal kSeparatorInsetLeft = 15;
+} // namespace
+
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_contentView(new QWidget(this))
 {
@@ -31,12 +36,6 @@ QLabel *TableViewCell::makeLabel(QLabel *&slot, int pointSize, const QColor &col
 QLabel *TableViewCell::textLabel()
 {
     return makeLabel(m_textLabel, 17, Qt::black);
-}
-
-QLabel *TableViewCell::detailTextLabel()
-{
-    const bool subtitle = m_style == Style::Subtitle;
-    return makeLabel(m_detailTextLabel, subtitle ? 12 : 17, subtitle ? Qt::black : QColor(142, 142, 147));
 }
 
 QLabel *TableViewCell::imageView()
@@ -94,18 +93,11 @@ void TableViewCell::setBackgroundColor(const QColor &color)
     update();
 }
 
-void TableViewCell::setShowsSeparator(bool on, const QColor &color)
+void TableViewCell::setShowsSeparator(bool on)
 {
-    if (m_showsSeparator == on && m_separatorColor == color)
+    if (m_showsSeparator == on)
         return;
     m_showsSeparator = on;
-    m_separatorColor = color;
-    update();
-}
-
-void TableViewCell::setSeparatorInsetLeft(qreal left)
-{
-    m_separatorInsetLeft = qMax<qreal>(0, left);
     update();
 }
 
@@ -139,29 +131,8 @@ void TableViewCell::layoutSubviews()
         left = m_imageView->geometry().right() + 16;
     }
     const int textWidth = qMax(0, w - left - 15);
-    switch (m_style) {
-    case Style::Subtitle:
-        if (m_textLabel)
-            m_textLabel->setGeometry(left, 0, textWidth, m_detailTextLabel ? h * 3 / 5 : h);
-        if (m_detailTextLabel)
-            m_detailTextLabel->setGeometry(left, h * 3 / 5 - 4, textWidth, h * 2 / 5);
-        break;
-    case Style::Value1:
-    case Style::Value2:
-        if (m_textLabel)
-            m_textLabel->setGeometry(left, 0, textWidth, h);
-        if (m_detailTextLabel) {
-            m_detailTextLabel->setGeometry(left, 0, textWidth, h);
-            m_detailTextLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        break;
-    case Style::Default:
-        if (m_textLabel)
-            m_textLabel->setGeometry(left, 0, textWidth, h);
-        if (m_detailTextLabel)
-            m_detailTextLabel->hide(); // the default style has no detail line
-        break;
-    }
+    if (m_textLabel)
+        m_textLabel->setGeometry(left, 0, textWidth, h);
 }
 
 void TableViewCell::resizeEvent(QResizeEvent *event)
@@ -187,5 +158,5 @@ void TableViewCell::paintEvent(QPaintEvent *)
         }
     }
     if (m_showsSeparator)
-        p.fillRect(QRectF(m_separatorInsetLeft, height() - 0.5, width() - m_separatorInsetLeft, 0.5), m_separatorColor);
+        p.fillRect(QRectF(kSeparatorInsetLeft, height() - 0.5, width() - kSeparatorInsetLeft, 0.5), SystemColors::separator);
 }

@@ -29,7 +29,6 @@ public:
 
     // The standard views, made on first use so custom cells pay nothing for them.
     QLabel *textLabel();
-    QLabel *detailTextLabel();
     QLabel *imageView();
 
     SelectionStyle selectionStyle() const { return m_selectionStyle; }
@@ -50,9 +49,7 @@ public:
 
     // The table decides whether a separator line is drawn along the bottom.
     bool showsSeparator() const { return m_showsSeparator; }
-    void setShowsSeparator(bool on, const QColor &color = SystemColors::separator);
-    qreal separatorInsetLeft() const { return m_separatorInsetLeft; }
-    void setSeparatorInsetLeft(qreal left);
+    void setShowsSeparator(bool on);
 
     // Called when the table hands the cell out again; overrides call the base version.
     virtual void prepareForReuse();
@@ -73,7 +70,6 @@ private:
     QString m_reuseIdentifier;
     QWidget *m_contentView;
     QLabel *m_textLabel = nullptr;
-    QLabel *m_detailTextLabel = nullptr;
     QLabel *m_imageView = nullptr;
     QPointer<QWidget> m_accessoryView;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
@@ -81,7 +77,5 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_showsSeparator = false;
-    QColor m_separatorColor;
-    qreal m_separatorInsetLeft = 15;
     QColor m_background = Qt::white;
 };

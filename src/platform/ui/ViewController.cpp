@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGuard.h"
 
 #include <QResizeEvent>
 
@@ -27,7 +28,11 @@ private:
 };
 } // namespace
 
-ViewController::ViewController(QObject *parent) : QObject(parent) {}
+ViewController::ViewController(QObject *parent) : QObject(parent)
+{
+    // Sees every press from the first screen on, so it knows the press before a reveal.
+    TapGuard::install();
+}
 
 ViewController::~ViewController()
 {
@@ -127,14 +132,6 @@ void ViewController::setItem(QPointer<QWidget> &slot, QWidget *item)
 void ViewController::setLeftBarButtonItem(QWidget *item) { setItem(m_leftItem, item); }
 void ViewController::setRightBarButtonItem(QWidget *item) { setItem(m_rightItem, item); }
 void ViewController::setTitleView(QWidget *view) { setItem(m_titleView, view); }
-
-void ViewController::setHidesBackButton(bool hides)
-{
-    if (m_hidesBackButton == hides)
-        return;
-    m_hidesBackButton = hides;
-    emit navigationItemChanged();
-}
 
 void ViewController::parkNavigationItems()
 {

@@ -37,8 +37,6 @@ public:
     void setRightBarButtonItem(QWidget *item);
     QWidget *titleView() const { return m_titleView; }
     void setTitleView(QWidget *view);
-    bool hidesBackButton() const { return m_hidesBackButton; }
-    void setHidesBackButton(bool hides);
 
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
@@ -94,7 +92,6 @@ private:
     QPointer<QWidget> m_rightItem;
     QPointer<QWidget> m_titleView;
     std::unique_ptr<QWidget> m_itemHolder;
-    bool m_hidesBackButton = false;
     bool m_hidesBottomBarWhenPushed = false;
     bool m_loading = false;
     bool m_transitionAnimated = false;
