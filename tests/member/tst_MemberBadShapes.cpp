@@ -169,28 +169,66 @@ private slots:
         TestSupport::settle();
     }
 
-    void eachFailureIsSaid_data()
+    // A function a group of screens, so that a screen that fails them all is listed row by row
+    // well within the test function's time limit.
+    void memberCentre_data()
+    {
+        addColumns();
+        addLoad(MemberProfile, "member centre", QJsonValue("文本"), json("{'id':'8'}"));
+        addLoad(MemberCounts, "member centre counts", QJsonValue("文本"), json("{'unpaid':1}"));
+    }
+    void memberCentre() { eachFailureIsSaid(); }
+
+    void orders_data()
+    {
+        addColumns();
+        addLoad(Orders, "orders", QJsonObject{{"list", QJsonObject{{"a", 1}}}, {"page", 1}, {"pages", 1}}, ordersPage());
+        addLoad(StoreOrders, "store orders", QJsonObject{{"list", "文本"}}, json("{'list':[]}"));
+    }
+    void orders() { eachFailureIsSaid(); }
+
+    void anOrder_data()
+    {
+        addColumns();
+        addLoad(OrderDetail, "order detail", QJsonValue("文本"), order("D", "send"));
+        addLoad(Logistics, "logistics", QJsonValue("文本"), json("{'id':'A-P1'}"));
+    }
+    void anOrder() { eachFailureIsSaid(); }
+
+    void orderActions_data()
+    {
+        addColumns();
+        addChange(OrderCancel, "order cancel");
+        addChange(OrderReceive, "order receipt");
+        addChange(OrderDelete, "order delete");
+    }
+    void orderActions() { eachFailureIsSaid(); }
+
+    void favouritesAndHistory_data()
+    {
+        addColumns();
+        addLoad(Favourites, "favourites", QJsonObject{{"a", 1}}, favourites());
+        addLoad(History, "history", QJsonObject{{"a", 1}}, favourites());
+        addChange(FavouriteDelete, "favourite delete");
+    }
+    void favouritesAndHistory() { eachFailureIsSaid(); }
+
+    void profile_data()
+    {
+        addColumns();
+        addLoad(Profile, "profile", QJsonValue("文本"), json("{'nickname':'小明'}"));
+        addChange(ProfileSave, "profile save");
+    }
+    void profile() { eachFailureIsSaid(); }
+
+private:
+    static void addColumns()
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<int>("which");
         QTest::addColumn<bool>("refusal");
-        const QJsonValue text("文本");
-        const QJsonObject object{{"a", 1}};
-        addLoad(MemberProfile, "member centre", text, json("{'id':'8'}"));
-        addLoad(MemberCounts, "member centre counts", text, json("{'unpaid':1}"));
-        addLoad(Orders, "orders", QJsonObject{{"list", object}, {"page", 1}, {"pages", 1}}, ordersPage());
-        addLoad(OrderDetail, "order detail", text, order("D", "send"));
-        addLoad(Logistics, "logistics", text, json("{'id':'A-P1'}"));
-        addLoad(StoreOrders, "store orders", QJsonObject{{"list", text}}, json("{'list':[]}"));
-        addLoad(Favourites, "favourites", object, favourites());
-        addLoad(History, "history", object, favourites());
-        addLoad(Profile, "profile", text, json("{'nickname':'小明'}"));
-        addChange(ProfileSave, "profile save");
-        addChange(OrderCancel, "order cancel");
-        addChange(OrderReceive, "order receipt");
-        addChange(OrderDelete, "order delete");
-        addChange(FavouriteDelete, "favourite delete");
     }
+
     void eachFailureIsSaid()
     {
         QFETCH(FakeReply, reply);
