@@ -32,7 +32,11 @@ public:
     // Set before the screen is shown: the ids of every parcel of the order, in order, and the
     // index of the parcel shown first (an index outside the list shows the first parcel).
     QStringList ids() const { return m_ids; }
-    void setIds(const QStringList &ids) { m_ids = ids; }
+    void setIds(const QStringList &ids)
+    {
+        m_ids = ids;
+        m_parcelGoods.clear(); // no goods known for ids alone
+    }
     // The order's parcels, for openers that have them: their ids, and the goods each parcel shows
     // until its tracking arrives and when its tracking cannot be loaded.
     void setPackages(const QList<PackageModel> &parcels);
