@@ -257,18 +257,14 @@ void defineAll()
     // Logistics: the parcels of "order" (its JSON object) or "ids" (the parcel ids), and
     // "selectPackage", the index of the parcel shown first (0 when not given).
     ScreenRoutes::define(ScreenRoutes::Logistics, [](const QVariantMap &in) -> ViewController * {
-        QStringList ids;
-        if (in.contains(QStringLiteral("ids"))) {
-            ids = in.value(QStringLiteral("ids")).toStringList();
-        } else {
-            const QJsonObject order = orderInput(in);
-            if (order.isEmpty())
-                return nullptr;
-            for (const PackageModel &parcel : OrderModel::fromJson(order).packageList().value_or(QList<PackageModel>()))
-                ids.append(parcel.ID());
-        }
+        const QJsonObject order = orderInput(in);
+        if (!in.contains(QStringLiteral("ids")) && order.isEmpty())
+            return nullptr;
         auto *logistics = new LogisticsViewController;
-        logistics->setIds(ids);
+        if (in.contains(QStringLiteral("ids")))
+            logistics->setIds(in.value(QStringLiteral("ids")).toStringList());
+        else
+            logistics->setPackages(OrderModel::fromJson(order).packageList().value_or(QList<PackageModel>()));
         logistics->setSelectPackage(in.value(QStringLiteral("selectPackage")).toInt());
         return logistics;
     });

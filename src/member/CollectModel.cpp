@@ -1,6 +1,7 @@
 #include "member/CollectModel.h"
 
 #include "core/StringExtension.h"
+#include "member/OrderModel.h"
 #include "platform/foundation/Json.h"
 
 CollectModel CollectModel::fromJson(const QJsonObject &object)
@@ -8,7 +9,7 @@ CollectModel CollectModel::fromJson(const QJsonObject &object)
     CollectModel model;
     model.m_ID = StringExtension::stringUtils(object.value(QStringLiteral("id")));
     model.m_pic = StringExtension::stringUtils(object.value(QStringLiteral("pic")));
-    model.m_price = Money::textFromJson(object.value(QStringLiteral("price")));
+    model.m_price = OrderModel::amountText(object.value(QStringLiteral("price")));
     model.m_name = StringExtension::stringUtils(object.value(QStringLiteral("name")));
     model.m_isonsale = StringExtension::stringUtils(object.value(QStringLiteral("isonsale")));
     return model;
@@ -25,6 +26,5 @@ QList<CollectModel> CollectModel::listFromPayload(const QJsonValue &payload)
 
 QString CollectModel::priceText() const
 {
-    const std::optional<Money> price = Money::fromString(m_price);
-    return price ? price->yuan(2) : QString();
+    return OrderModel::yuanText(m_price);
 }

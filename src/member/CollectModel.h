@@ -8,7 +8,7 @@
 #include <QString>
 
 // One goods entry of the member's favourites or browsing history. Every field is text, whatever
-// JSON type the server sent it as; the price is text only when it came as text or a number.
+// JSON type the server sent it as; the price is kept as OrderModel::amountText() keeps amounts.
 class CollectModel
 {
 public:
@@ -25,8 +25,8 @@ public:
 
     // On sale exactly when the server says "1".
     bool isOnSale() const { return m_isonsale == QLatin1String("1"); }
-    // The price as the row shows it ("￥12.50"); a missing or unreadable price shows as nothing,
-    // never as a price it is not.
+    // The price as the row shows it ("￥12.50"); a missing price shows as 0.00 and one that
+    // cannot be read as "--", never as a price it is not.
     QString priceText() const;
 
 private:

@@ -115,11 +115,12 @@ public:
                            QStringLiteral("valueLabel"));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    // An amount that cannot be read shows as none rather than as one it is not.
-    void show(const QString &caption, const std::optional<Money> &amount, const QColor &colour)
+    // The amount field as the order keeps it: a missing amount shows as 0.00, one that cannot be
+    // read as "--", never as one it is not.
+    void show(const QString &caption, const QString &amount, const QColor &colour)
     {
         title->setText(caption);
-        value->setText(amount ? amount->yuan(2) : QString());
+        value->setText(OrderModel::yuanText(amount));
         QPalette palette = value->palette();
         palette.setColor(QPalette::WindowText, colour);
         value->setPalette(palette);
@@ -241,10 +242,7 @@ void DetailViewController::Logistics(int tag)
     if (!nav)
         return;
     auto *logistics = new LogisticsViewController;
-    QStringList ids;
-    for (const PackageModel &parcel : m_packages)
-        ids.append(parcel.ID());
-    logistics->setIds(ids);
+    logistics->setPackages(m_packages);
     logistics->setSelectPackage(index);
     nav->pushViewController(logistics, true);
 }
@@ -323,16 +321,16 @@ TableViewCell *DetailViewController::priceCell(TableView *tableView, const Index
     auto *cell = static_cast<PriceCell *>(tableView->dequeueReusableCellWithIdentifier(kPriceLineIdentifier, indexPath));
     switch (indexPath.row) {
     case 1:
-        cell->show(QStringLiteral("商品金额"), OrderModel::amount(m_model->price()), Qt::black);
+        cell->show(QStringLiteral("商品金额"), m_model->price(), Qt::black);
         break;
     case 2:
-        cell->show(QStringLiteral("+运费"), OrderModel::amount(m_model->freight()), Qt::black);
+        cell->show(QStringLiteral("+运费"), m_model->freight(), Qt::black);
         break;
     case 3:
-        cell->show(QStringLiteral("-红包"), OrderModel::amount(m_model->redpacket()), Qt::black);
+        cell->show(QStringLiteral("-红包"), m_model->redpacket(), Qt::black);
         break;
     default:
-        cell->show(QStringLiteral("实付款"), OrderModel::amount(m_model->balance()), Palette::accent);
+        cell->show(QStringLiteral("实付款"), m_model->balance(), Palette::accent);
         break;
     }
     return cell;

@@ -9,6 +9,7 @@
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
+#include <QJsonArray>
 #include <QPushButton>
 
 namespace {
@@ -142,7 +143,12 @@ void FacadeOrderViewController::backClick()
 void FacadeOrderViewController::requestOrders()
 {
     m_load.send(QStringLiteral("/member/dutiableinvoice"), {}, [this](const QJsonValue &msg) {
-        m_data = Json::models<InvoicedutiableModel>(msg.toObject().value(QStringLiteral("list")));
+        const QJsonArray list = msg.toObject().value(QStringLiteral("list")).toArray();
+        const QList<InvoicedutiableModel> orders = Json::models<InvoicedutiableModel>(list);
+        // A list whose entries are none of them orders is no answer, and no empty one either.
+        if (orders.isEmpty() && !list.isEmpty())
+            return false;
+        m_data = orders;
         m_tableView->reloadData();
         return true;
     });
@@ -187,12 +193,12 @@ TableViewCell *FacadeOrderViewController::cellForRowAtIndexPath(TableView *table
         auto *cell = static_cast<CenterCell *>(tableView->dequeueReusableCellWithIdentifier(kCenterCell, indexPath));
         const InvoicedutiableGoodsModel &line = order.goodsList().at(indexPath.row - 1);
         cell->title->setText(line.title());
-        cell->price->setText(QStringLiteral("￥%1").arg(line.price()));
+        cell->price->setText(QStringLiteral("￥%1").arg(shownStoreAmount(line.price())));
         cell->num->setText(QStringLiteral("x%1").arg(line.num()));
         return cell;
     }
     auto *cell = static_cast<LastCell *>(tableView->dequeueReusableCellWithIdentifier(kLastCell, indexPath));
-    cell->total->setText(QStringLiteral("合计：%1").arg(order.balance()));
+    cell->total->setText(QStringLiteral("合计：%1").arg(shownStoreAmount(order.balance())));
     return cell;
 }
 

@@ -4,8 +4,8 @@
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
-#include "core/ReplyEnvelope.h"
 #include "core/UserCenter.h"
+#include "member/MemberChange.h"
 #include "member/UIImageTransformation.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -165,9 +165,10 @@ void HeadPortraitChanger::saveHead(const QString &path)
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/member/profile")), {{QStringLiteral("head"), path}}, this,
         [this, path](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok)
-                return fail(envelope.message());
+            // A "status" that is not text is a failure whatever its "msg" says.
+            const ScreenLoad::Reading reading = MemberChange::read(reply);
+            if (reading.kind != ScreenLoad::Reading::Accepted)
+                return fail(reading.text);
             if (const std::shared_ptr<const UserInfoDTO> profile = UserCenter::defaultCenter().userInfoDTO()) {
                 auto changed = std::make_shared<UserInfoDTO>(*profile);
                 changed->setHead(path);

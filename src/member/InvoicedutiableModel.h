@@ -6,6 +6,11 @@
 
 #include <optional>
 
+// A store order's amount as the screen shows it: as the server wrote it when it can be read, 0.00
+// when it is missing, "--" when it cannot be read; the amount field as OrderModel::amountText()
+// keeps it.
+QString shownStoreAmount(const QString &amount);
+
 // One goods line of a store order, shown as the server wrote it.
 class InvoicedutiableGoodsModel
 {

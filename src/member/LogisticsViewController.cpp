@@ -10,6 +10,7 @@
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
+#include <QJsonObject>
 #include <QPushButton>
 
 namespace {
@@ -139,6 +140,23 @@ void LogisticsViewController::viewDidLoad()
     loadPackage();
 }
 
+void LogisticsViewController::setPackages(const QList<PackageModel> &parcels)
+{
+    m_ids.clear();
+    m_parcelGoods.clear();
+    for (const PackageModel &parcel : parcels) {
+        m_ids.append(parcel.ID());
+        m_parcelGoods.append(parcel.goodsList());
+    }
+}
+
+QList<PackageGoodsModel> LogisticsViewController::shownGoods() const
+{
+    if (m_expressModel && !m_expressModel->goodsList().isEmpty())
+        return m_expressModel->goodsList();
+    return m_parcelGoods.value(m_selectPackage);
+}
+
 QList<QAbstractButton *> LogisticsViewController::buttons() const
 {
     QList<QAbstractButton *> list;
@@ -191,10 +209,21 @@ void LogisticsViewController::loadPackage()
 {
     if (m_selectPackage < 0 || m_selectPackage >= m_ids.size())
         return;
+    hideRequestFailView();
+    hideNoNetworkView();
+    // A parcel whose goods the order gave keeps showing them when its tracking cannot be loaded,
+    // and the toast says so; without them the retry view stands for the whole parcel.
+    m_load.setFailureView(m_parcelGoods.value(m_selectPackage).isEmpty() ? ScreenLoad::FailureView::RetryView
+                                                                          : ScreenLoad::FailureView::Toast,
+                          switcherHeight);
     m_load.send(QStringLiteral("/member/invoice/express"), {{QStringLiteral("id"), m_ids.at(m_selectPackage)}},
                 [this](const QJsonValue &msg) {
-                    setExpressModel(ExpressModel::fromJson(msg.toObject()));
-                    return true;
+                    const QJsonObject tracking = msg.toObject();
+                    setExpressModel(ExpressModel::fromJson(tracking));
+                    // A carrier record without its list of events is tracking that did not come:
+                    // the state and carrier show, and the member learns that the rest failed.
+                    return !tracking.value(QStringLiteral("express")).isObject()
+                        || tracking.value(QStringLiteral("expressinfo")).isArray();
                 });
 }
 
@@ -205,10 +234,10 @@ int LogisticsViewController::numberOfSections(TableView *)
 
 int LogisticsViewController::numberOfRowsInSection(TableView *, int section)
 {
+    if (section == 0)
+        return int(shownGoods().size());
     if (!m_expressModel)
         return 0;
-    if (section == 0)
-        return int(m_expressModel->goodsList().size());
     return m_expressModel->express() ? 1 + int(m_expressModel->expressinfo().size()) : 0;
 }
 
@@ -217,8 +246,9 @@ TableViewCell *LogisticsViewController::cellForRowAtIndexPath(TableView *tableVi
     if (indexPath.section == 0) {
         auto *cell = static_cast<CartGoodsCell *>(tableView->dequeueReusableCellWithIdentifier(
             QString::fromLatin1(CartGoodsCell::reuseIdentifier), indexPath));
-        if (m_expressModel && indexPath.row < m_expressModel->goodsList().size())
-            cell->setPackageModel(m_expressModel->goodsList().at(indexPath.row));
+        const QList<PackageGoodsModel> goods = shownGoods();
+        if (indexPath.row >= 0 && indexPath.row < goods.size())
+            cell->setPackageModel(goods.at(indexPath.row));
         return cell;
     }
     if (indexPath.row == 0)

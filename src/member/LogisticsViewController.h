@@ -3,6 +3,7 @@
 #include "core/BaseViewController.h"
 #include "core/ScreenLoad.h"
 #include "member/ExpressModel.h"
+#include "member/PackageModel.h"
 #include "platform/ui/TableView.h"
 
 #include <QList>
@@ -15,8 +16,9 @@ class QAbstractButton;
 
 // The tracking of an order's parcels ("物流信息"): a tab per parcel, and for the chosen one its
 // goods, its state, carrier and tracking number and the carrier's events as a time line, newest
-// first. Only the chosen parcel's latest answer is ever shown: choosing another parcel clears the
-// table, and an answer for a parcel no longer chosen is dropped.
+// first. Only the chosen parcel's latest answer is ever shown: choosing another parcel clears its
+// tracking, and an answer for a parcel no longer chosen is dropped. The goods the order gave for a
+// parcel stay shown when its tracking fails.
 class LogisticsViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -30,7 +32,14 @@ public:
     // Set before the screen is shown: the ids of every parcel of the order, in order, and the
     // index of the parcel shown first (an index outside the list shows the first parcel).
     QStringList ids() const { return m_ids; }
-    void setIds(const QStringList &ids) { m_ids = ids; }
+    void setIds(const QStringList &ids)
+    {
+        m_ids = ids;
+        m_parcelGoods.clear(); // no goods known for ids alone
+    }
+    // The order's parcels, for openers that have them: their ids, and the goods each parcel shows
+    // until its tracking arrives and when its tracking cannot be loaded.
+    void setPackages(const QList<PackageModel> &parcels);
     int selectPackage() const { return m_selectPackage; }
     void setSelectPackage(int index) { m_selectPackage = index; }
 
@@ -51,6 +60,10 @@ public:
     qreal heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
 
+    // The chosen parcel's goods lines: those of its tracking once it has arrived with goods, else
+    // those the order gave.
+    QList<PackageGoodsModel> shownGoods() const;
+
     TableView *tableView() const { return m_tableView; }
     QWidget *switcherView() const { return m_switcher; }
     QList<QAbstractButton *> buttons() const;
@@ -61,6 +74,7 @@ private:
     TableViewCell *summaryCell(TableView *tableView, const IndexPath &indexPath);
 
     QStringList m_ids;
+    QList<QList<PackageGoodsModel>> m_parcelGoods;
     int m_selectPackage = 0;
     std::optional<ExpressModel> m_expressModel;
     // Only the chosen parcel's latest load is shown.

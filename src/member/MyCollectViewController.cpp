@@ -2,15 +2,15 @@
 
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
+#include "member/MemberChange.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
+#include <QJsonArray>
 #include <QPushButton>
 
 MyCollectViewController::MyCollectViewController(QObject *parent) : BaseViewController(parent)
@@ -77,7 +77,11 @@ void MyCollectViewController::viewDidLoad()
 void MyCollectViewController::loadData()
 {
     m_load.send(getPath(m_pushType), {}, [this](const QJsonValue &msg) {
-        m_data = CollectModel::listFromPayload(msg);
+        // Entries of which none is a goods to show or remove are no answer, and no empty list.
+        const QList<CollectModel> entries = CollectModel::listFromPayload(msg);
+        if (entries.isEmpty() && !msg.toArray().isEmpty())
+            return false;
+        m_data = entries;
         m_tableView->reloadData();
         return true;
     });
@@ -135,35 +139,14 @@ void MyCollectViewController::sendChange(const QString &path, const QVariantMap 
                                          const std::function<void()> &applied)
 {
     m_changing = true;
-    showHUD();
-    QPointer<MyCollectViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(path), parameters, this,
-        [self, refused, applied](const QJsonValue &reply) {
-            if (!self)
-                return;
-            self->changeAnswered();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                self->showTool(envelope.message(refused));
-                return;
-            }
+    // A failure leaves the rows as they were and says that nothing changed.
+    MemberChange::send(
+        this, path, parameters, refused,
+        [this, applied](const QJsonValue &) {
             applied();
-            self->m_tableView->reloadData();
+            m_tableView->reloadData();
         },
-        [self] {
-            if (!self)
-                return;
-            self->changeAnswered();
-            // The rows stay as they were; the member learns that nothing changed.
-            self->showTool(ScreenLoad::failedRequestText());
-        });
-}
-
-void MyCollectViewController::changeAnswered()
-{
-    m_changing = false;
-    hideHUD();
+        [this] { m_changing = false; });
 }
 
 void MyCollectViewController::backClick()

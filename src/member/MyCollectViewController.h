@@ -72,7 +72,6 @@ private:
     // is said when the server refuses without a reason.
     void sendChange(const QString &path, const QVariantMap &parameters, const QString &refused,
                     const std::function<void()> &applied);
-    void changeAnswered();
 
     int m_type = Favourites;
     int m_pushType = Favourites;

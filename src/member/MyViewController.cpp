@@ -1,10 +1,8 @@
 #include "member/MyViewController.h"
 
 #include "core/AppConfig.h"
-#include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/UserCenter.h"
@@ -202,6 +200,8 @@ MyViewController::MyViewController(QObject *parent) : BaseViewController(parent)
         AppConfig::logout();
         showProfile();
     });
+    // Badges that cannot be brought up to date keep their last state, and the member learns why.
+    m_orderNumLoad.setCovers(false);
     m_profileLoad.setFinished([this] {
         if (m_header)
             m_header->endRefreshing();
@@ -284,19 +284,11 @@ void MyViewController::showProfile()
 
 void MyViewController::getOrderNum()
 {
-    QPointer<MyViewController> self(this);
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/invoice/status")), {}, this,
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok || !envelope.msg.isObject())
-                return;
-            self->m_orderNumDic = envelope.msg.toObject();
-            self->m_tableView->reloadData();
-        },
-        [] {});
+    m_orderNumLoad.send(QStringLiteral("/member/invoice/status"), {}, [this](const QJsonValue &msg) {
+        m_orderNumDic = msg.toObject();
+        m_tableView->reloadData();
+        return true;
+    });
 }
 
 void MyViewController::getAllOrder()

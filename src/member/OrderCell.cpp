@@ -2,6 +2,7 @@
 
 #include "cart/CartDataController.h"
 #include "core/BaseViewController.h"
+#include "core/FittedText.h"
 #include "core/Money.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
@@ -9,6 +10,7 @@
 #include "core/ScreenRoutes.h"
 #include "core/ViewExtension.h"
 #include "goods/ImageButton.h"
+#include "member/LogisticsViewController.h"
 #include "member/OrderViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertView.h"
@@ -176,9 +178,13 @@ void OrderCell::fill()
     // The server's name for an order waiting for its review is shown as a finished one.
     const QString statusName = m_model.statusname() == QStringLiteral("待评价") ? QStringLiteral("已完成")
                                                                                  : m_model.statusname();
-    m_statusLabel->setText(QStringLiteral("【%1】").arg(statusName));
-    const std::optional<Money> balance = OrderModel::amount(m_model.balance());
-    m_priceLabel->setText(balance ? QStringLiteral("合计:%1").arg(balance->format(2)) : QString());
+    // A long state name shrinks to fit its frame; what still does not fit ends in "…" rather than
+    // losing its start past the label's left edge.
+    const QString statusText = QStringLiteral("【%1】").arg(statusName);
+    m_statusLabel->setText(statusText);
+    FittedText::shrink(m_statusLabel, kFontSize);
+    FittedText::elide(m_statusLabel, statusText);
+    m_priceLabel->setText(QStringLiteral("合计:%1").arg(Money::displayFromText(m_model.balance(), 2)));
 
     // A slot without a goods line stays blank; the placeholder stands only for a picture on its way.
     for (ImageView *picture : m_goodsImages)
@@ -387,13 +393,10 @@ void OrderCell::openLogistics()
     NavigationController *nav = screen ? screen->navigationController() : nullptr;
     if (!nav)
         return;
-    QStringList ids;
-    if (const auto packageList = m_model.packageList())
-        for (const PackageModel &parcel : *packageList)
-            ids.append(parcel.ID());
-    nav->pushViewController(ScreenRoutes::make(ScreenRoutes::Logistics,
-                                               {{QStringLiteral("ids"), ids}, {QStringLiteral("selectPackage"), 0}}),
-                            true);
+    // The parcels go with their goods, which stay shown when their tracking cannot be loaded.
+    auto *logistics = new LogisticsViewController;
+    logistics->setPackages(m_model.packageList().value_or(QList<PackageModel>()));
+    nav->pushViewController(logistics, true);
     // Coming back from the parcels' tracking keeps the list as it was.
     if (auto *list = qobject_cast<OrderViewController *>(screen))
         list->setIsNeedRefresh(false);

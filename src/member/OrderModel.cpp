@@ -24,13 +24,13 @@ OrderModel OrderModel::fromJson(const QJsonObject &object)
 {
     OrderModel order;
     order.m_ID = idOf(object.value(QStringLiteral("id")));
-    order.m_price = Json::string(object, QStringLiteral("price"));
-    order.m_freight = Json::string(object, QStringLiteral("freight"));
-    order.m_tax = Json::string(object, QStringLiteral("tax"));
-    order.m_balance = Json::string(object, QStringLiteral("balance"));
+    order.m_price = amountText(object.value(QStringLiteral("price")));
+    order.m_freight = amountText(object.value(QStringLiteral("freight")));
+    order.m_tax = amountText(object.value(QStringLiteral("tax")));
+    order.m_balance = amountText(object.value(QStringLiteral("balance")));
     order.m_status = Json::string(object, QStringLiteral("status"));
     order.m_statusname = Json::string(object, QStringLiteral("statusname"));
-    order.m_redpacket = Json::string(object, QStringLiteral("redpacket"));
+    order.m_redpacket = amountText(object.value(QStringLiteral("redpacket")));
     order.m_created = Json::string(object, QStringLiteral("created"));
     const QJsonValue address = object.value(QStringLiteral("address"));
     if (address.isObject())
@@ -70,6 +70,18 @@ int OrderModel::goodsLineCount() const
 std::optional<Money> OrderModel::amount(const QString &text)
 {
     return Money::fromString(text);
+}
+
+QString OrderModel::amountText(const QJsonValue &value)
+{
+    if (value.isUndefined() || value.isNull())
+        return QString();
+    return Money::fromJson(value) ? Money::textFromJson(value) : Money::unreadableText();
+}
+
+QString OrderModel::yuanText(const QString &amount)
+{
+    return QStringLiteral("\uFFE5%1").arg(Money::displayFromText(amount, 2));
 }
 
 QString OrderModel::timeText(const QString &text)

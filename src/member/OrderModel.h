@@ -56,8 +56,16 @@ public:
     static State stateOf(const QString &status);
     // Goods lines over all parcels (lines, not the sum of their quantities).
     int goodsLineCount() const;
-    // An amount field read exactly; none when missing or unreadable (shown as no amount).
+    // An amount field read exactly; none when missing or unreadable.
     static std::optional<Money> amount(const QString &text);
+    // An amount field as the member's models keep it: the server's text of an amount that can be
+    // read, the empty text for a missing one (absent or null) and Money::unreadableText() for one
+    // that cannot be read, so that Money::displayFromText() shows what displayFromJson() would
+    // (0.00 for missing, "--" for unreadable) and nothing reads an amount from it.
+    static QString amountText(const QJsonValue &value);
+    // An amount field kept so, shown in yuan with two decimals: "￥12.50", "￥0.00" when missing,
+    // "￥--" when unreadable.
+    static QString yuanText(const QString &amount);
     // created() in the local time zone as "yyyy-MM-dd HH:mm"; empty when it is not a time.
     QString createdText() const { return timeText(m_created); }
     // Seconds since 1970 given as text, shown that way; empty when the text is not a time.

@@ -1,15 +1,14 @@
 #include "member/OrderViewController.h"
 
-#include "cart/CartDataController.h"
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
+#include "member/MemberChange.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
@@ -21,7 +20,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const QString kListPath = QStringLiteral("/member/invoice");
 } // namespace
 
@@ -140,7 +138,7 @@ bool OrderViewController::mayReachServer()
 {
     if (AppConfig::connectedToNetwork())
         return true;
-    showTool(kNoNetwork);
+    showTool(ScreenLoad::noNetworkText());
     hideHUD();
     endRefreshing();
     return false;
@@ -160,20 +158,19 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
         return;
     hideHUD();
     endRefreshing();
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        showTool(envelope.message(ScreenLoad::failureText()));
-        updateFooter();
-        return;
-    }
-    if (!envelope.msg.isObject()) {
-        // An "ok" without its page is no list: the rows shown stay.
-        showTool(CartDataController::transportFailureText);
-        updateFooter();
-        return;
-    }
-    const QJsonObject msg = envelope.msg.toObject();
+    // An "ok" without its page, or whose "list" holds no order at all, is no list: the rows shown
+    // stay, and the empty text is kept for a list that really is empty.
+    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::ObjectWithList);
+    const QJsonObject msg = reading.msg.toObject();
     const QList<Row> rows = rowsOf(msg, Clock::now());
+    if (reading.kind != ScreenLoad::Reading::Accepted || (rows.isEmpty() && !reading.emptyList)) {
+        if (reading.kind == ScreenLoad::Reading::Refused)
+            showTool(reading.text.isEmpty() ? ScreenLoad::refusalFallbackText() : reading.text);
+        else
+            showTool(ScreenLoad::failedRequestText());
+        updateFooter();
+        return;
+    }
     if (ticket.page == 1)
         m_data = rows;
     else
@@ -239,45 +236,34 @@ void OrderViewController::refreshOrderList()
 
 void OrderViewController::cancelInvoice(const OrderModel &order)
 {
-    act(QStringLiteral("/member/invoice/cancel"), order, QStringLiteral("取消成功"));
+    act(QStringLiteral("/member/invoice/cancel"), order, QStringLiteral("取消成功"), QStringLiteral("取消订单失败"));
 }
 
 void OrderViewController::receiveInvoice(const OrderModel &order)
 {
-    act(QStringLiteral("/member/invoice/receive"), order, QStringLiteral("确认收货成功"));
+    act(QStringLiteral("/member/invoice/receive"), order, QStringLiteral("确认收货成功"), QStringLiteral("确认收货失败"));
 }
 
 void OrderViewController::delInvoice(const OrderModel &order)
 {
-    act(QStringLiteral("/member/invoice/del"), order, QStringLiteral("已删除"));
+    act(QStringLiteral("/member/invoice/del"), order, QStringLiteral("已删除"), QStringLiteral("删除失败"));
 }
 
-void OrderViewController::act(const QString &path, const OrderModel &order, const QString &doneText)
+void OrderViewController::act(const QString &path, const OrderModel &order, const QString &doneText,
+                              const QString &refusedText)
 {
     const QString id = order.ID();
     if (m_acting.contains(id))
         return;
     m_acting.insert(id);
-    showHUD();
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(path), {{QStringLiteral("id"), id}}, this,
-        [this, id, doneText](const QJsonValue &reply) {
-            m_acting.remove(id);
-            hideHUD();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                showTool(envelope.message(ScreenLoad::failureText()));
-                return;
-            }
+    MemberChange::send(
+        this, path, {{QStringLiteral("id"), id}}, refusedText,
+        [this, doneText](const QJsonValue &) {
             if (m_header)
                 m_header->beginRefreshing();
             showTool(doneText);
         },
-        [this, id] {
-            m_acting.remove(id);
-            hideHUD();
-            showTool(CartDataController::transportFailureText);
-        });
+        [this, id] { m_acting.remove(id); });
 }
 
 void OrderViewController::backClick()

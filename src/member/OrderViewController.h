@@ -98,7 +98,7 @@ private:
     void failed(const OrderListQuery::Ticket &ticket);
     void endRefreshing();
     void updateFooter();
-    void act(const QString &path, const OrderModel &order, const QString &doneText);
+    void act(const QString &path, const OrderModel &order, const QString &doneText, const QString &refusedText);
     void stopCountDowns();
 
     int m_selectIndex = 0;

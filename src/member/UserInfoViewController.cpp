@@ -5,13 +5,12 @@
 #include "core/Config.h"
 #include "core/FittedText.h"
 #include "core/MyControl.h"
-#include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/PickerSheet.h"
-#include "core/ReplyEnvelope.h"
 #include "core/StringExtension.h"
 #include "member/EditInfoViewController.h"
 #include "member/HeadPortraitChanger.h"
+#include "member/MemberChange.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Background.h"
@@ -372,26 +371,16 @@ void UserInfoViewController::saveProfile()
         return;
     }
     m_saving = true;
-    showHUD();
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/member/profile")), m_parameter, this,
-        [this](const QJsonValue &reply) {
-            m_saving = false;
-            hideHUD();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                showTool(envelope.message(QStringLiteral("保存失败")));
-                return;
-            }
+    // A save that did not happen says so; what the member changed stays, to be saved again.
+    MemberChange::send(
+        this, QStringLiteral("/member/profile"), m_parameter, QStringLiteral("保存失败"),
+        [this](const QJsonValue &) {
             const QString nickname = StringExtension::stringUtils(m_data.value(QStringLiteral("nickname")));
             if (!nickname.isEmpty())
                 Config::currentConfig().setUserName(nickname);
             pop();
         },
-        [this] {
-            m_saving = false;
-            hideHUD();
-        });
+        [this] { m_saving = false; });
 }
 
 void UserInfoViewController::backClick2()

@@ -140,13 +140,27 @@ private slots:
         QCOMPARE(m_server.requestCount("/member/invoice/detail"), 0);
     }
 
-    // Each line of the price list shows its amount as written, or none: never a smaller one.
+    // Each line of the price list shows its amount as written; a missing one (absent or null) is
+    // 0.00 and one that cannot be read "--": never blank, never a smaller one.
+    void priceListReadsAmountsAsWritten_data()
+    {
+        QTest::addColumn<QString>("amounts");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("grouped and unreadable")
+            << "{'price':'1,299.00','freight':'1,000.00','redpacket':'59.9元','balance':'1e308'}"
+            << QStringList{"￥1299.00", "￥1000.00", "￥--", "￥--"};
+        // A null in the changes takes the key out of the order.
+        QTest::newRow("missing") << "{'price':'12','freight':null,'redpacket':null,'balance':null}" << QStringList{"￥12.00", "￥0.00", "￥0.00", "￥0.00"};
+        QTest::newRow("of the wrong kind")
+            << "{'price':null,'freight':{'v':1},'redpacket':true,'balance':[]}"
+            << QStringList{"￥0.00", "￥--", "￥--", "￥--"};
+    }
     void priceListReadsAmountsAsWritten()
     {
+        QFETCH(QString, amounts);
+        QFETCH(QStringList, values);
         TestSupport::ScreenFixture fixture;
-        DetailViewController *detail = fromModel(
-            fixture, order("{'price':'1,299.00','freight':'1,000.00','redpacket':'59.9元','balance':'1e308'}"));
-        const QStringList values{"￥1299.00", "￥1000.00", "", ""};
+        DetailViewController *detail = fromModel(fixture, order(amounts));
         for (int row = 1; row <= 4; ++row)
             QCOMPARE(labelText(rowAt(detail, {3, row}), "valueLabel"), values.at(row - 1));
     }

@@ -6,6 +6,7 @@
 #include "cart/CartGoodsCell.h"
 #include "member/LogisticsCell.h"
 #include "member/LogisticsViewController.h"
+#include "member/PackageModel.h"
 #include "platform/ui/ImageView.h"
 
 #include <QAbstractButton>
@@ -235,24 +236,55 @@ private slots:
         QCOMPARE(trackedRows(screen), 0);
     }
 
+    // Opened with parcel ids alone, a failed parcel has nothing to show but the retry view; opened
+    // from an order, it keeps the goods the order gave and the toast says that the rest failed.
     void failures_data()
     {
         QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("fromOrder");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("retry");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("暂无物流信息"), "error") << "暂无物流信息" << false;
-        QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << "数据加载失败" << false;
-        QTest::newRow("ok without tracking") << FakeReply::envelope(QJsonArray()) << "" << true;
-        QTest::newRow("not JSON") << FakeReply::text("oops", "text/plain") << "" << true;
-        QTest::newRow("connection lost") << FakeReply::dropped() << "" << true;
+        const QString failed = QStringLiteral("网络或数据错误！");
+        QJsonObject noEvents = tracking("p2");
+        noEvents.remove("expressinfo");
+        noEvents.remove("goodsList"); // the parcel's goods are those the order gave
+        for (const bool fromOrder : {false, true}) {
+            const QByteArray opened = fromOrder ? "from an order: " : "by ids: ";
+            QTest::newRow(opened + "refused") << FakeReply::envelope(QStringLiteral("暂无物流信息"), "error")
+                                              << fromOrder << "暂无物流信息" << false;
+            QTest::newRow(opened + "refused without words")
+                << FakeReply::envelope(QJsonValue(), "error") << fromOrder << "数据加载失败" << false;
+            QTest::newRow(opened + "ok without tracking")
+                << FakeReply::envelope(QJsonArray()) << fromOrder << (fromOrder ? failed : QString()) << !fromOrder;
+            QTest::newRow(opened + "not JSON")
+                << FakeReply::text("oops", "text/plain") << fromOrder << (fromOrder ? failed : QString()) << !fromOrder;
+            QTest::newRow(opened + "connection lost")
+                << FakeReply::dropped() << fromOrder << (fromOrder ? failed : QString()) << !fromOrder;
+            QTest::newRow(opened + "status a number")
+                << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "暂无物流信息"}}) << fromOrder
+                << (fromOrder ? failed : QString()) << !fromOrder;
+        }
+        // The carrier's record came without its events: its state shows, and that the rest failed.
+        QTest::newRow("from an order: a carrier without events")
+            << FakeReply::envelope(noEvents) << true << failed << false;
     }
     void failures()
     {
         QFETCH(FakeReply, reply);
+        QFETCH(bool, fromOrder);
         QFETCH(QString, toast);
         QFETCH(bool, retry);
         TestSupport::ScreenFixture fixture;
-        LogisticsViewController *screen = open(fixture, {"p1", "p2"});
+        auto *screen = new LogisticsViewController;
+        if (fromOrder) {
+            // The order's second parcel holds one goods line.
+            screen->setPackages({PackageModel::fromJson(json("{'id':'p1','goodsList':[{'id':'a'},{'id':'b'}]}").toObject()),
+                                 PackageModel::fromJson(json("{'id':'p2','goodsList':[{'id':'c','sku':"
+                                                             "{'productInfo':{'name':'湿巾'}}}]}").toObject())});
+        } else {
+            screen->setIds({"p1", "p2"});
+        }
+        fixture.push(screen);
         QTRY_VERIFY(screen->expressModel());
 
         // The second parcel fails: its tab is marked and the first parcel's tracking is gone.
@@ -263,6 +295,13 @@ private slots:
         QCOMPARE(TestSupport::toastText(screen), toast);
         QCOMPARE(TestSupport::shown(screen->requestFailView()), retry);
         QCOMPARE(checkedTabs(screen), QStringList{"包裹2"});
+        if (fromOrder) {
+            QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 1);
+            QCOMPARE(rowAt<CartGoodsCell>(screen, {0, 0})->nameLabel()->text(), QStringLiteral("湿巾"));
+            // Only the carrier's own record can show: the state, with no events under it.
+            QCOMPARE(trackedRows(screen), screen->expressModel() ? 1 : 0);
+            return;
+        }
         QVERIFY(!screen->expressModel());
         QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 0);
         if (!retry)

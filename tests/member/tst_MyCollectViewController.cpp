@@ -78,7 +78,7 @@ private slots:
         auto *second = cell(list, 1);
         QCOMPARE(second->priceLabel()->text(), QStringLiteral("￥3.00"));
         QCOMPARE(second->isSoldImg()->isVisible(), marksOffSale);
-        QCOMPARE(cell(list, 2)->priceLabel()->text(), QString()); // "bad" is no price, not ￥0.00
+        QCOMPARE(cell(list, 2)->priceLabel()->text(), QStringLiteral("￥--")); // "bad" is no price, not ￥0.00
     }
 
     void emptyListSaysSo_data()

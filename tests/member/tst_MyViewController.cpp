@@ -137,16 +137,19 @@ private slots:
         QCOMPARE(badges(my), (QStringList{unpaid, ""}));
     }
 
+    // Badges that cannot be brought up to date keep their last state, and the member is told.
     void refusedOrFailedCountsKeepTheBadges_data()
     {
         QTest::addColumn<FakeReply>("reply");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("no"), "error");
-        QTest::newRow("not an object") << FakeReply::envelope(json("[1,2]"));
-        QTest::newRow("dropped") << FakeReply::dropped();
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("no"), "error") << "no";
+        QTest::newRow("not an object") << FakeReply::envelope(json("[1,2]")) << "网络或数据错误！";
+        QTest::newRow("dropped") << FakeReply::dropped() << "网络或数据错误！";
     }
     void refusedOrFailedCountsKeepTheBadges()
     {
         QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
@@ -157,7 +160,7 @@ private slots:
         QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(badges(my), (QStringList{"5", "120"}));
-        QCOMPARE(TestSupport::toastText(my), QString());
+        QTRY_COMPARE(TestSupport::toastText(my), toast);
     }
 
     void refusedProfileSignsOut_data()

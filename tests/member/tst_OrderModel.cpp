@@ -2,7 +2,9 @@
 #include "support/TestMain.h"
 
 #include "cart/ConfirmInvoiceModel.h"
+#include "member/CollectModel.h"
 #include "member/ExpressModel.h"
+#include "member/InvoicedutiableModel.h"
 #include "member/OrderCell.h"
 #include "member/OrderModel.h"
 #include "platform/foundation/Json.h"
@@ -82,7 +84,8 @@ private slots:
         QCOMPARE(fieldsOf(confirmation.packageList()->at(0).at(0)), fields);
     }
 
-    // The row's total is the balance as written, or no total at all: never a smaller one.
+    // The row's total is the balance as written; a missing one is 0.00 and one that cannot be read
+    // "--": never blank, never a smaller one.
     void rowTotalReadAsWritten_data()
     {
         QTest::addColumn<QJsonValue>("balance");
@@ -90,13 +93,15 @@ private slots:
         QTest::newRow("text") << QJsonValue("19.80") << "合计:19.80";
         QTest::newRow("number") << QJsonValue(12.35) << "合计:12.35";
         QTest::newRow("grouped in thousands") << QJsonValue("1,299.00") << "合计:1299.00";
-        QTest::newRow("badly grouped") << QJsonValue("1,29.00") << "";
-        QTest::newRow("with a unit") << QJsonValue("59.9元") << "";
-        QTest::newRow("exponent") << QJsonValue("1e308") << "";
-        QTest::newRow("signed") << QJsonValue("-3") << "";
-        QTest::newRow("words") << QJsonValue("abc") << "";
-        QTest::newRow("object") << QJsonValue(QJsonObject{{"x", 1}}) << "";
-        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "";
+        QTest::newRow("badly grouped") << QJsonValue("1,29.00") << "合计:--";
+        QTest::newRow("with a unit") << QJsonValue("59.9元") << "合计:--";
+        QTest::newRow("exponent") << QJsonValue("1e308") << "合计:--";
+        QTest::newRow("signed") << QJsonValue("-3") << "合计:--";
+        QTest::newRow("words") << QJsonValue("abc") << "合计:--";
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"x", 1}}) << "合计:--";
+        QTest::newRow("empty text") << QJsonValue("") << "合计:--";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "合计:0.00";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "合计:0.00";
     }
     void rowTotalReadAsWritten()
     {
@@ -107,6 +112,34 @@ private slots:
         OrderCell cell;
         cell.setModel(OrderModel::fromJson(object), 0);
         QTEST(cell.priceLabel()->text(), "shown");
+    }
+
+    // The favourites' price and the store orders' amounts follow the same rule: a missing amount
+    // is 0.00 and one that cannot be read "--"; the store orders show a readable one as written.
+    void otherAmountsReadByOneRule_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("favourite");
+        QTest::addColumn<QString>("store");
+        QTest::newRow("text") << QJsonValue("59.9") << "￥59.90" << "59.9";
+        QTest::newRow("number") << QJsonValue(3) << "￥3.00" << "3";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "￥0.00" << "0.00";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "￥0.00" << "0.00";
+        QTest::newRow("empty text") << QJsonValue("") << "￥--" << "--";
+        QTest::newRow("words") << QJsonValue("免费") << "￥--" << "--";
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << "￥--" << "--";
+    }
+    void otherAmountsReadByOneRule()
+    {
+        QFETCH(QJsonValue, amount);
+        QJsonObject entry{{"id", "1"}};
+        if (!amount.isUndefined()) {
+            entry.insert("price", amount);
+            entry.insert("balance", amount);
+        }
+        QTEST(CollectModel::fromJson(entry).priceText(), "favourite");
+        QTEST(shownStoreAmount(InvoicedutiableModel::fromJson(entry).balance()), "store");
+        QTEST(shownStoreAmount(InvoicedutiableGoodsModel::fromJson(entry).price()), "store");
     }
 
     void states_data()

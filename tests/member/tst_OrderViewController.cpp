@@ -2,12 +2,14 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "app/ScreenTable.h"
 #include "core/Config.h"
 #include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
 #include "goods/ImageButton.h"
+#include "member/LogisticsViewController.h"
 #include "member/OrderCell.h"
 #include "member/OrderViewController.h"
 #include "platform/foundation/Clock.h"
@@ -17,10 +19,12 @@
 #include "platform/ui/NavigationController.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -246,8 +250,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("toast");
         QTest::newRow("dropped") << "dropped" << kTransportFailure;
-        QTest::newRow("refused, empty msg") << "empty" << kTransportFailure;
-        QTest::newRow("refused, null msg") << "null" << kTransportFailure;
+        QTest::newRow("refused, empty msg") << "empty" << "数据加载失败";
+        QTest::newRow("refused, null msg") << "null" << "数据加载失败";
         QTest::newRow("refused with a reason") << "reason" << "系统繁忙";
         QTest::newRow("offline") << "offline" << "当前网络不可用，请检测网络设置";
     }
@@ -301,6 +305,9 @@ private slots:
         QTest::newRow("refused") << "refused" << "登录已过期";
         QTest::newRow("transport") << "transport" << kTransportFailure;
         QTest::newRow("ok without a page") << "garbled" << kTransportFailure;
+        QTest::newRow("ok, list an object") << "list object" << kTransportFailure;
+        QTest::newRow("ok, list of no orders") << "list of numbers" << kTransportFailure;
+        QTest::newRow("status a number") << "number status" << kTransportFailure;
     }
     void failedLoadsKeepTheRows()
     {
@@ -315,6 +322,12 @@ private slots:
             m_server.setJson(kList, QStringLiteral("登录已过期"), QStringLiteral("error"));
         else if (kind == "transport")
             m_server.setReply(kList, FakeReply::dropped());
+        else if (kind == "list object")
+            m_server.setJson(kList, QJsonObject{{"list", QJsonObject{{"id", "X"}}}, {"page", 1}, {"pages", 1}});
+        else if (kind == "list of numbers")
+            m_server.setJson(kList, page({1, 2}));
+        else if (kind == "number status")
+            m_server.setReply(kList, FakeReply::json(QJsonObject{{"status", 0}, {"msg", "成功"}}));
         else
             m_server.setJson(kList, QJsonArray{1, 2});
         list->header()->beginRefreshing();
@@ -346,7 +359,7 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->model().ID(), QStringLiteral("7"));
         QCOMPARE(first->goodsCount()->text(), QStringLiteral("0个包裹（共0件）"));
-        QCOMPARE(first->priceLabel()->text(), QString()); // no readable balance, no total
+        QCOMPARE(first->priceLabel()->text(), QStringLiteral("合计:--")); // an unreadable balance, never a smaller one
         QVERIFY(first->muneBtn1()->isHidden());
         QVERIFY(first->muneBtn2()->isHidden());
         auto *second = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));
@@ -395,6 +408,47 @@ private slots:
             QCOMPARE(cell.muneBtn2()->imageName(), left);
         QCOMPARE(!cell.countDownView()->isHidden(), countDown);
         QCOMPARE(cell.countDownTimer() != nullptr, countDown);
+    }
+
+    // A long state name is read from its start in the window's narrowest widths: it shrinks to its
+    // frame, and what still does not fit ends in "…", its frame inside every view around it.
+    void theStateNameIsNeverCutAtItsStart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("name");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)}) {
+            const QByteArray at = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow(at + " 过时的订单") << size.width() << size.height() << "过时的订单";
+            QTest::newRow(at + " 已完成") << size.width() << size.height() << "已完成";
+            QTest::newRow(at + " forty characters") << size.width() << size.height() << QString(40, QChar(0x8ba2));
+        }
+    }
+    void theStateNameIsNeverCutAtItsStart()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, name);
+        Screen::setMainSize(QSize(width, height));
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        OrderModel model = OrderModel::fromJson(order("X", "unpaid", 900));
+        model.setStatusname(name);
+        OrderCell cell;
+        cell.resize(width, OrderCell::rowHeight);
+        cell.setModel(model, Clock::now() + 900);
+        cell.show();
+        QLabel *label = cell.statusLabel();
+        const QString shown = label->text();
+        QVERIFY2(TestSupport::textCut(label).isEmpty(), qPrintable(TestSupport::textCut(label)));
+        const QFontMetricsF metrics(label->font());
+        QVERIFY(metrics.height() <= label->contentsRect().height());
+        QVERIFY(shown.startsWith(QStringLiteral("【") + name.left(1)));
+        if (shown != QStringLiteral("【%1】").arg(name))
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+        for (const QWidget *view = label; view != &cell; view = view->parentWidget())
+            QVERIFY(view->parentWidget()->rect().contains(view->geometry()));
+        // Clear of the countdown beside it.
+        QVERIFY(cell.countDownView()->geometry().right() < label->geometry().left());
     }
 
     void aRowShowsItsOrder()
@@ -889,15 +943,22 @@ private slots:
         else
             qobject_cast<QAbstractButton *>(list->rightBarButtonItem())->click();
         fixture.nav()->finishTransition();
-        auto *top = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
-        QVERIFY(top);
-        QCOMPARE(top->screenName(), opened);
-        if (opened == ScreenRoutes::OrderDetail) {
-            QCOMPARE(top->inputs().value("orderId").toString(), QStringLiteral("S"));
-            QCOMPARE(top->inputs().value("order").toJsonObject().value("status").toString(), QStringLiteral("send"));
-        } else if (opened == ScreenRoutes::Logistics) {
-            QCOMPARE(top->inputs().value("ids").toStringList(), (QStringList{"S-P1", "S-P2"}));
-            QCOMPARE(top->inputs().value("selectPackage").toInt(), 0);
+        if (opened == ScreenRoutes::Logistics) {
+            // The parcels go with their goods, which the tracking screen keeps when it fails.
+            auto *logistics = qobject_cast<LogisticsViewController *>(fixture.nav()->topViewController());
+            QVERIFY(logistics);
+            QCOMPARE(logistics->ids(), (QStringList{"S-P1", "S-P2"}));
+            QCOMPARE(logistics->selectPackage(), 0);
+            QCOMPARE(logistics->shownGoods().size(), 1);
+        } else {
+            auto *top = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+            QVERIFY(top);
+            QCOMPARE(top->screenName(), opened);
+            if (opened == ScreenRoutes::OrderDetail) {
+                QCOMPARE(top->inputs().value("orderId").toString(), QStringLiteral("S"));
+                QCOMPARE(top->inputs().value("order").toJsonObject().value("status").toString(),
+                         QStringLiteral("send"));
+            }
         }
         fixture.pop();
         QVERIFY(TestSupport::roundTrip(m_server));

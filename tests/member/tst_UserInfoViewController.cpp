@@ -17,6 +17,7 @@
 #include "platform/ui/ImageCropperViewController.h"
 #include "platform/ui/NavigationController.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -273,8 +274,12 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("refused") << FakeReply::envelope("昵称已存在", "fail") << true << "昵称已存在";
         QTest::newRow("refused without a reason") << FakeReply::envelope(QJsonValue(), "fail") << true << "保存失败";
-        QTest::newRow("dropped") << FakeReply::dropped() << true << "";
-        QTest::newRow("garbled") << FakeReply::text("{", "application/json") << true << "";
+        // A save that did not happen says so.
+        QTest::newRow("dropped") << FakeReply::dropped() << true << "网络或数据错误！";
+        QTest::newRow("garbled") << FakeReply::text("{", "application/json") << true << "网络或数据错误！";
+        QTest::newRow("server error") << FakeReply::text("<html>500</html>", "text/html", 500) << true << "网络或数据错误！";
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "成功"}}) << true
+                                         << "网络或数据错误！";
         QTest::newRow("offline") << FakeReply::envelope("ok") << false << "当前网络不可用，请检测网络设置";
     }
     void saveFailures()
@@ -292,8 +297,9 @@ private slots:
             QVERIFY(server.waitForAnswer("/member/profile"));
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/member/profile"), online ? 1 : 0);
-        QCOMPARE(toastText(screen), toast);
+        QTRY_COMPARE(toastText(screen), toast);
         QCOMPARE(screens.nav()->topViewController(), screen);
+        QCOMPARE(screen->parameter().value("nickname").toString(), QString("新名字"));
         QCOMPARE(Config::currentConfig().userName(), QString("13800138000"));
         QVERIFY(screen->isEdit());
         QVERIFY(!screen->HUD() || !screen->HUD()->isShowing());

@@ -1,0 +1,361 @@
+// Every load of the member centre's screens and every change a member makes there, met with each
+// bad answer a shop server gives: the screen says that it failed (a failure text, the refusal's
+// own words or a fallback, or the retry view), never shows a blank or an "empty" text, an empty
+// toast or the words of a success, and keeps what the member typed and what it showed.
+#include "support/BadShapes.h"
+#include "support/FakeShopServer.h"
+#include "support/JsonFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestMain.h"
+
+#include "app/ScreenTable.h"
+#include "core/Config.h"
+#include "core/ScreenLoad.h"
+#include "member/DetailViewController.h"
+#include "member/FacadeOrderViewController.h"
+#include "member/LogisticsViewController.h"
+#include "member/MyCollectCell.h"
+#include "member/MyCollectViewController.h"
+#include "member/MyViewController.h"
+#include "member/OrderViewController.h"
+#include "member/UserInfoViewController.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+
+namespace {
+using TestSupport::json;
+
+enum Case {
+    MemberProfile,   // the member centre's "/member/user"
+    MemberCounts,    // the member centre's order counts
+    Orders,          // the order list's first page
+    OrderDetail,     // the order detail opened by an id
+    Logistics,       // a parcel's tracking, opened from an order
+    StoreOrders,     // the store orders
+    Favourites,      // the favourites list
+    History,         // the browsing history
+    Profile,         // the profile editor's profile
+    ProfileSave,     // the profile editor's "保存"
+    OrderCancel,     // the order actions
+    OrderReceive,
+    OrderDelete,
+    FavouriteDelete, // a favourite's delete button
+};
+
+const char *const kParcelGoods = "[{'id':'L1','num':'1','price':'10','sku':{'productInfo':{'name':'甲'}}},"
+                                 "{'id':'L2','num':'2','price':'20','sku':{'productInfo':{'name':'乙'}}}]";
+
+QJsonObject order(const QString &id, const QString &status)
+{
+    return QJsonObject{{"id", id},
+                       {"status", status},
+                       {"statusname", status},
+                       {"balance", "12.50"},
+                       {"created", "1700000000"},
+                       {"packageList", QJsonArray{QJsonObject{{"id", id + "-P1"}, {"goodsList", json(kParcelGoods)}}}}};
+}
+
+QJsonObject ordersPage()
+{
+    return QJsonObject{{"list", QJsonArray{order("A", "unpaid"), order("B", "send"), order("C", "complete")}},
+                       {"page", 1},
+                       {"pages", 1}};
+}
+
+QJsonArray favourites()
+{
+    return QJsonArray{QJsonObject{{"id", "G1"}, {"name", "奶粉"}, {"price", "99"}, {"isonsale", "1"}},
+                      QJsonObject{{"id", "G2"}, {"name", "尿布"}, {"price", "59"}, {"isonsale", "1"}}};
+}
+
+// Words a screen shows only when what it asked for was done.
+const QStringList kSuccessWords{"取消成功", "确认收货成功", "已删除", "保存成功", "成功", "已清空"};
+
+// What the member sees says that the load or the change failed.
+bool saidFailure(const BaseViewController *screen, bool refusal)
+{
+    if (TestSupport::shown(screen->requestFailView()))
+        return true;
+    const QString toast = TestSupport::toastText(screen);
+    if (toast == ScreenLoad::failureText())
+        return true;
+    // A refusal without words of its own shows the screen's fallback.
+    return refusal && !toast.trimmed().isEmpty() && !kSuccessWords.contains(toast);
+}
+} // namespace
+
+class TestMemberBadShapes : public QObject
+{
+    Q_OBJECT
+
+    FakeShopServer m_server;
+
+    // The path each case's bad answer is given for.
+    static QString pathOf(Case which)
+    {
+        switch (which) {
+        case MemberProfile: return "/member/user";
+        case MemberCounts: return "/member/invoice/status";
+        case Orders: return "/member/invoice";
+        case OrderDetail: return "/member/invoice/detail";
+        case Logistics: return "/member/invoice/express";
+        case StoreOrders: return "/member/dutiableinvoice";
+        case Favourites: return "/member/collect/get";
+        case History: return "/member/browse/get";
+        case Profile: return "/member/user/profile";
+        case ProfileSave: return "/member/profile";
+        case OrderCancel: return "/member/invoice/cancel";
+        case OrderReceive: return "/member/invoice/receive";
+        case OrderDelete: return "/member/invoice/del";
+        case FavouriteDelete: return "/member/collect/cancel";
+        }
+        return {};
+    }
+
+    static void addLoad(Case which, const QString &screen, const QJsonValue &wrongKind, const QJsonValue &goodMsg)
+    {
+        TestSupport::addBadShapeRows(
+            screen, wrongKind,
+            [which](QTestData &row, const TestSupport::BadShape &shape) { row << int(which) << shape.refusal; },
+            goodMsg);
+    }
+
+    // A change whose "ok" carries nothing back: an "ok" is the change done, whatever its "msg"
+    // holds, so only the shapes that are no "ok" are rows.
+    static void addChange(Case which, const QString &screen)
+    {
+        for (const TestSupport::BadShape &shape : TestSupport::badShapes(QJsonValue())) {
+            if (QByteArray(shape.name).startsWith("ok,"))
+                continue;
+            const QByteArray row = (screen + QStringLiteral(": ") + QLatin1String(shape.name)).toUtf8();
+            QTest::newRow(row.constData()) << shape.reply << int(which) << shape.refusal;
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::serveShop(m_server));
+        ScreenTable::defineAll();
+    }
+
+    void init()
+    {
+        QVERIFY(TestSupport::freshRecord(m_server));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        // Every other request of the screens gets a good answer.
+        m_server.setJson("/member/user", json("{'id':'8','userprofile':{'nickname':'小明'}}"));
+        m_server.setJson("/member/invoice/status", json("{'unpaid':1,'paid':2}"));
+        m_server.setJson("/member/invoice", ordersPage());
+        m_server.setJson("/member/invoice/detail", order("D", "send"));
+        m_server.setJson("/member/user/profile", json("{'nickname':'小明','sex':'male'}"));
+        m_server.setJson("/member/collect/get", favourites());
+        for (const QString &change : {"/member/profile", "/member/invoice/cancel", "/member/invoice/receive",
+                                      "/member/invoice/del", "/member/collect/cancel"})
+            m_server.setJson(change, "成功");
+    }
+
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::settle();
+    }
+
+    // A function a group of screens, so that a screen that fails them all is listed row by row
+    // well within the test function's time limit.
+    void memberCentre_data()
+    {
+        addColumns();
+        addLoad(MemberProfile, "member centre", QJsonValue("文本"), json("{'id':'8'}"));
+        addLoad(MemberCounts, "member centre counts", QJsonValue("文本"), json("{'unpaid':1}"));
+    }
+    void memberCentre() { eachFailureIsSaid(); }
+
+    void orders_data()
+    {
+        addColumns();
+        addLoad(Orders, "orders", QJsonObject{{"list", QJsonObject{{"a", 1}}}, {"page", 1}, {"pages", 1}}, ordersPage());
+        addLoad(StoreOrders, "store orders", QJsonObject{{"list", "文本"}}, json("{'list':[]}"));
+    }
+    void orders() { eachFailureIsSaid(); }
+
+    void anOrder_data()
+    {
+        addColumns();
+        addLoad(OrderDetail, "order detail", QJsonValue("文本"), order("D", "send"));
+        addLoad(Logistics, "logistics", QJsonValue("文本"), json("{'id':'A-P1'}"));
+    }
+    void anOrder() { eachFailureIsSaid(); }
+
+    void orderActions_data()
+    {
+        addColumns();
+        addChange(OrderCancel, "order cancel");
+        addChange(OrderReceive, "order receipt");
+        addChange(OrderDelete, "order delete");
+    }
+    void orderActions() { eachFailureIsSaid(); }
+
+    void favouritesAndHistory_data()
+    {
+        addColumns();
+        addLoad(Favourites, "favourites", QJsonObject{{"a", 1}}, favourites());
+        addLoad(History, "history", QJsonObject{{"a", 1}}, favourites());
+        addChange(FavouriteDelete, "favourite delete");
+    }
+    void favouritesAndHistory() { eachFailureIsSaid(); }
+
+    void profile_data()
+    {
+        addColumns();
+        addLoad(Profile, "profile", QJsonValue("文本"), json("{'nickname':'小明'}"));
+        addChange(ProfileSave, "profile save");
+    }
+    void profile() { eachFailureIsSaid(); }
+
+private:
+    static void addColumns()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("refusal");
+    }
+
+    void eachFailureIsSaid()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(int, which);
+        QFETCH(bool, refusal);
+        const auto what = Case(which);
+        const TestSupport::ShortTimeout shortTimeout;
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        const bool change = what >= ProfileSave;
+        if (!change)
+            m_server.setReply(pathOf(what), reply);
+
+        BaseViewController *screen = nullptr;
+        switch (what) {
+        case MemberProfile:
+        case MemberCounts: {
+            auto *my = fixture.push(new MyViewController);
+            screen = my;
+            QVERIFY(m_server.waitForRequest(pathOf(what)));
+            QTRY_VERIFY2(saidFailure(my, refusal), qPrintable(TestSupport::toastText(my)));
+            if (what == MemberCounts)
+                QVERIFY(my->orderNumDic().isEmpty());
+            break;
+        }
+        case Orders: {
+            auto *list = fixture.push(new OrderViewController);
+            screen = list;
+            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            // A failed list is not an empty one.
+            QVERIFY(list->isHaveOrder()->isHidden());
+            QVERIFY(list->data().isEmpty());
+            break;
+        }
+        case OrderDetail: {
+            auto *detail = new DetailViewController;
+            detail->setOrderId("D");
+            screen = fixture.push(detail);
+            QTRY_VERIFY2(saidFailure(detail, refusal), qPrintable(TestSupport::toastText(detail)));
+            break;
+        }
+        case Logistics: {
+            auto *logistics = new LogisticsViewController;
+            logistics->setPackages(OrderModel::fromJson(order("A", "send")).packageList().value());
+            screen = fixture.push(logistics);
+            QTRY_VERIFY2(saidFailure(logistics, refusal), qPrintable(TestSupport::toastText(logistics)));
+            // The parcel's goods stay in view; no retry view covers them.
+            QCOMPARE(logistics->tableView()->numberOfRowsInSection(0), 2);
+            QVERIFY(!TestSupport::shown(logistics->requestFailView()));
+            break;
+        }
+        case StoreOrders: {
+            auto *stores = fixture.push(new FacadeOrderViewController);
+            screen = stores;
+            QTRY_VERIFY2(saidFailure(stores, refusal), qPrintable(TestSupport::toastText(stores)));
+            QVERIFY(stores->isHaveOrder()->isHidden());
+            break;
+        }
+        case Favourites:
+        case History: {
+            auto *list = new MyCollectViewController;
+            list->setType(what == History ? MyCollectViewController::History : MyCollectViewController::Favourites);
+            screen = fixture.push(list);
+            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            break;
+        }
+        case Profile: {
+            auto *editor = fixture.push(new UserInfoViewController);
+            screen = editor;
+            QTRY_VERIFY2(saidFailure(editor, refusal), qPrintable(TestSupport::toastText(editor)));
+            break;
+        }
+        case ProfileSave: {
+            auto *editor = fixture.push(new UserInfoViewController);
+            screen = editor;
+            QTRY_VERIFY(!editor->data().isEmpty());
+            editor->changeValue("nickname", "新名字");
+            editor->changeValue("babysex", "female");
+            m_server.setReply(pathOf(what), reply);
+            editor->saveProfile();
+            QTRY_VERIFY2(saidFailure(editor, refusal), qPrintable(TestSupport::toastText(editor)));
+            // What the member changed stays, to be saved again, and the editor stays open.
+            QCOMPARE(fixture.nav()->topViewController(), editor);
+            QCOMPARE(editor->parameter().value("nickname").toString(), QStringLiteral("新名字"));
+            QCOMPARE(editor->parameter().value("babysex").toString(), QStringLiteral("female"));
+            QVERIFY(editor->isEdit());
+            break;
+        }
+        case OrderCancel:
+        case OrderReceive:
+        case OrderDelete: {
+            auto *list = fixture.push(new OrderViewController);
+            screen = list;
+            QTRY_COMPARE(list->data().size(), 3);
+            m_server.setReply(pathOf(what), reply);
+            const OrderModel &acted = list->data().at(what == OrderCancel ? 0 : what == OrderReceive ? 1 : 2).model;
+            if (what == OrderCancel)
+                list->cancelInvoice(acted);
+            else if (what == OrderReceive)
+                list->receiveInvoice(acted);
+            else
+                list->delInvoice(acted);
+            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            QCOMPARE(list->data().size(), 3);
+            break;
+        }
+        case FavouriteDelete: {
+            auto *list = fixture.push(new MyCollectViewController);
+            screen = list;
+            QTRY_COMPARE(list->data().size(), 2);
+            m_server.setReply(pathOf(what), reply);
+            auto *cell = qobject_cast<MyCollectCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+            QVERIFY(cell);
+            list->myCollectCell(cell, MyCollectViewController::Favourites, 0);
+            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            QCOMPARE(list->data().size(), 2);
+            QVERIFY(!list->isChanging());
+            break;
+        }
+        }
+        // Never an empty toast nor the words of a success; the screen is still the member's.
+        QVERIFY(screen);
+        const QString toast = TestSupport::toastText(screen);
+        QVERIFY2(toast.isEmpty() || (!toast.trimmed().isEmpty() && !kSuccessWords.contains(toast)), qPrintable(toast));
+        QCOMPARE(fixture.nav()->topViewController(), screen);
+    }
+};
+
+ZOV_TEST_MAIN(TestMemberBadShapes)
+#include "tst_MemberBadShapes.moc"
