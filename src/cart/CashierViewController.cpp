@@ -544,9 +544,10 @@ void CashierViewController::requestParameters(const QString &type)
             hideHUD();
             m_phase = Phase::Idle;
             m_payingType.clear();
-            // The road does not say why it failed: an HTTP error, a dropped connection and a
-            // time-out are all told as the failure they are, none as a time-out.
-            showTool(ScreenLoad::failedRequestText());
+            // Only a request that ran out of time is told as a time-out; an HTTP error or a
+            // dropped connection is the failure it is.
+            const bool timedOut = NetWorking::failedByTimeOut() && AppConfig::connectedToNetwork();
+            showTool(timedOut ? kPayTimedOut : ScreenLoad::failedRequestText());
         });
 }
 

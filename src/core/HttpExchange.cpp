@@ -49,7 +49,7 @@ struct HttpExchange::State : std::enable_shared_from_this<HttpExchange::State>
     bool gone = false; // the exchange was destroyed: nothing more is reported
 
     void start();
-    void fail(const QString &error);
+    void fail(const QString &error, bool timedOut = false);
     void deliver();
     void readAvailable();
     void readerDone(HttpReplyReader::State state);
@@ -89,12 +89,12 @@ void HttpExchange::State::start()
 
     idle.setSingleShot(true);
     idle.setInterval(std::max(1, request.timeoutMs));
-    QObject::connect(&idle, &QTimer::timeout, &idle, [this] { fail(QStringLiteral("timed out")); });
+    QObject::connect(&idle, &QTimer::timeout, &idle, [this] { fail(QStringLiteral("timed out"), true); });
     if (request.deadlineMs > 0) {
         deadline.setSingleShot(true);
         deadline.setInterval(request.deadlineMs);
         QObject::connect(&deadline, &QTimer::timeout, &deadline,
-                         [this] { fail(QStringLiteral("timed out: no whole answer within the deadline")); });
+                         [this] { fail(QStringLiteral("timed out: no whole answer within the deadline"), true); });
         deadline.start();
     }
 
@@ -153,12 +153,13 @@ void HttpExchange::State::readerDone(HttpReplyReader::State state)
 }
 
 // A failure of the connection itself (not of what it brought): unreachable, timed out, aborted.
-void HttpExchange::State::fail(const QString &error)
+void HttpExchange::State::fail(const QString &error, bool timedOut)
 {
     if (over)
         return;
     reply = Reply();
     reply.error = error;
+    reply.timedOut = timedOut;
     deliver();
 }
 

@@ -38,6 +38,7 @@ public:
     struct Reply
     {
         QString error; // empty when an answer came, whatever its status
+        bool timedOut = false; // the error is a time-out: no byte for a while, or no whole answer in time
         bool tooLarge = false;
         int status = 0;
         Headers headers;

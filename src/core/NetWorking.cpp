@@ -250,8 +250,10 @@ void NetWorking::finish(const std::shared_ptr<Call> &call)
     call->progress = nullptr;
 }
 
+bool NetWorking::s_failingByTimeOut = false;
+
 void NetWorking::report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error,
-                        bool logFailure)
+                        bool logFailure, bool timedOut)
 {
     finish(call);
     const SuccessBlock onSuccess = std::exchange(call->success, nullptr);
@@ -263,8 +265,11 @@ void NetWorking::report(const std::shared_ptr<Call> &call, const QJsonValue &val
             onSuccess(value);
         return;
     }
-    if (onFailure)
+    if (onFailure) {
+        const bool outer = std::exchange(s_failingByTimeOut, timedOut);
         onFailure();
+        s_failingByTimeOut = outer;
+    }
     if (logFailure)
         qWarning().noquote() << QStringLiteral("error:%1").arg(error);
 }
@@ -296,7 +301,7 @@ void NetWorking::send(const std::shared_ptr<Call> &call, HttpExchange::Request r
         storeCookies(reply, url);
         QJsonValue value;
         const QString error = interpret(reply, acceptedTypes, value);
-        report(live, value, error, logFailure);
+        report(live, value, error, logFailure, reply.timedOut);
     };
     call->exchange = std::make_unique<HttpExchange>(std::move(request), this, std::move(progress), std::move(done));
 }

@@ -75,6 +75,10 @@ public:
     // A null context, or one with nothing in flight, changes nothing.
     void cancel(const QObject *context);
 
+    // Asked inside a failure block: whether the request failed by its time-out (no byte for
+    // its time-out, or no whole answer by its deadline) rather than by an error or a drop.
+    static bool failedByTimeOut() { return s_failingByTimeOut; }
+
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int uploadTimeoutMs() const { return m_uploadTimeoutMs; }
@@ -107,8 +111,10 @@ private:
               bool logFailure);
     void drop(const std::shared_ptr<Call> &call);
     void finish(const std::shared_ptr<Call> &call);
-    void report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error, bool logFailure);
+    void report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error, bool logFailure,
+                bool timedOut = false);
 
+    static bool s_failingByTimeOut;
     std::vector<std::shared_ptr<Call>> m_calls; // in flight, in the order they started
     quint64 m_started = 0;
     int m_timeoutMs = defaultTimeoutMs;

@@ -150,6 +150,9 @@ private slots:
              [](const BadShape &shape) {
                  if (shape.refusal)
                      return QStringLiteral("获取支付信息失败，请稍后再试");
+                 // Only a request that ran out of time is told as a time-out.
+                 if (QByteArray(shape.name) == "timed out")
+                     return QStringLiteral("支付请求超时，请稍后再试");
                  return isMalformedOk(shape) ? QStringLiteral("支付信息有误，请稍后再试") : kFailure;
              });
     }

@@ -29,6 +29,7 @@ struct Outcome
 {
     int successes = 0;
     int failures = 0;
+    bool timedOut = false;
     QJsonValue value;
     bool offMainThread = false;
 
@@ -45,6 +46,7 @@ struct Outcome
     {
         return [this] {
             ++failures;
+            timedOut = NetWorking::failedByTimeOut();
             offMainThread |= QThread::currentThread() != qApp->thread();
         };
     }
@@ -371,6 +373,29 @@ private slots:
         QCOMPARE(outcome.failures, 1);
         QVERIFY2(server.answerCount(checkPath) == 0, "the failure came before any answer");
         QCOMPARE(NetWorking().timeoutMs(), 15000);
+    }
+
+    // A failure block learns whether its request ran out of time; an error or a drop did not.
+    void failureSaysWhetherItTimedOut_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("timedOut");
+        QTest::newRow("no answer in time") << FakeReply::envelope("late").withDelay(60000) << true;
+        QTest::newRow("answer trickling past the deadline")
+            << FakeReply::envelope(QString(400, QLatin1Char('x'))).withTrickle(60) << true;
+        QTest::newRow("dropped") << FakeReply::dropped() << false;
+        QTest::newRow("server error") << FakeReply::text("<html>500</html>", "text/html", 500) << false;
+        QTest::newRow("not JSON") << FakeReply::text("<html>ok</html>", "application/json") << false;
+    }
+    void failureSaysWhetherItTimedOut()
+    {
+        QFETCH(FakeReply, reply);
+        net->setTimeoutMs(300);
+        server.setReply(checkPath, reply);
+        const Outcome outcome = request(checkPath);
+        QCOMPARE(outcome.failures, 1);
+        QTEST(outcome.timedOut, "timedOut");
+        QVERIFY(!NetWorking::failedByTimeOut());
     }
 
     // A server that sends a byte now and then never leaves the connection idle for a time-out,
