@@ -40,11 +40,6 @@ void FindPassWordViewController::setPassWordType(int type)
     m_passWordType = type == ChangePassword ? ChangePassword : ResetPassword;
 }
 
-QString FindPassWordViewController::offlineMessage()
-{
-    return QStringLiteral("当前网络不可用，请检测网络设置");
-}
-
 QString FindPassWordViewController::mobileProblem(const QString &telephone)
 {
     if (StringExtension::validateMobile(telephone))
@@ -195,10 +190,8 @@ void FindPassWordViewController::showNotDone(const AccountReply &answer)
 
 bool FindPassWordViewController::mayAskFor(const QString &telephone)
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
+    if (saysOffline())
         return false;
-    }
     const QString problem = mobileProblem(telephone);
     if (!problem.isEmpty()) {
         showTool(problem);

@@ -44,7 +44,6 @@ public:
     QPushButton *forgetButton() const { return m_forgetButton; }
     CodeCountdown *countdown() const { return m_countdown; }
 
-    static QString offlineMessage();
     // The toast for a telephone that breaks the mobile rule, or empty when it keeps it.
     static QString mobileProblem(const QString &telephone);
 

@@ -65,10 +65,6 @@ constexpr QColor kTitleColor{51, 51, 51};
 constexpr QColor kStrollColor{82, 192, 243};
 constexpr QColor kPhoneTitleColor{166, 165, 165};
 
-QString offlineMessage()
-{
-    return QStringLiteral("当前网络不可用，请检测网络设置");
-}
 QString signInFailedMessage()
 {
     return QStringLiteral("登录失败，请稍后再试");
@@ -256,10 +252,8 @@ void FirstComeAPPViewController::scrollViewDidEndDecelerating(ScrollView *scroll
 
 void FirstComeAPPViewController::login(int tag)
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
+    if (saysOffline())
         return;
-    }
     if (tag == WeChatLoginTag) {
         if (!m_signingIn)
             m_weChat.request(); // the answer comes back as "WeChat_logoin"

@@ -4,6 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/BaseViewController.h"
 #include "core/Palette.h"
+#include "core/ScreenLoad.h"
 #include "core/StringExtension.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/ui/Background.h"
@@ -189,10 +190,7 @@ void LoginForms::textFieldShouldReturn(QLineEdit *field)
 
 bool LoginForms::refuseOffline()
 {
-    if (AppConfig::connectedToNetwork())
-        return false;
-    m_screen->showTool(QStringLiteral("当前网络不可用，请检测网络设置"));
-    return true;
+    return m_screen->saysOffline();
 }
 
 bool LoginForms::refuseMobile(const QString &telephone)

@@ -22,7 +22,6 @@
 #include <functional>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const QString kIdcardPlaceholder = QStringLiteral("需要身份证为您的商品报关");
 constexpr QColor kNoteBackground{242, 222, 222};
 constexpr QColor kNoteText{169, 68, 66};
@@ -350,10 +349,8 @@ void AddAddressViewController::backKeyboard()
 void AddAddressViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    if (saysOffline())
         return;
-    }
     endEditing();
     switch (indexPath.row) {
     case AreaRow: m_areaPicker.openAreaSheet(); break;
@@ -431,10 +428,8 @@ void AddAddressViewController::saveAddress()
     endEditing();
     if (busy())
         return; // one tap, one address
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    if (saysOffline())
         return;
-    }
     if (const auto message = refusal()) {
         showTool(*message);
         return;
@@ -478,10 +473,8 @@ bool AddAddressViewController::busy() const
 
 void AddAddressViewController::deleteAddress()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    if (saysOffline())
         return;
-    }
     auto *alert = new AlertView(QString(), QStringLiteral("确定要删除该地址吗？"), this, QStringLiteral("取消"),
                                 {QStringLiteral("确定")});
     alert->show();

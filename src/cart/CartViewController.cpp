@@ -10,6 +10,7 @@
 #include "core/MyControl.h"
 #include "core/Palette.h"
 #include "core/Quantity.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "goods/ImageButton.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const QString kSignedOut = QStringLiteral("您还没有登录，请先登录");
 constexpr QColor kTipsBackground{255, 215, 149};
 constexpr QColor kTipsText{193, 96, 62};
@@ -171,7 +171,7 @@ void CartViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if (!AppConfig::connectedToNetwork()) {
         if (!m_dataController->shoppingCartList().isEmpty())
-            showTool(kNoNetwork);
+            showTool(ScreenLoad::noNetworkText());
         else
             showNoNetworkView(0);
         return;
@@ -192,7 +192,7 @@ void CartViewController::viewWillAppear(bool animated)
 void CartViewController::pullDown()
 {
     if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+        showTool(ScreenLoad::noNetworkText());
         m_header->endRefreshing();
     } else if (!AppConfig::isLogin()) {
         showTool(kSignedOut);
@@ -205,10 +205,8 @@ void CartViewController::pullDown()
 
 void CartViewController::failRequestAgain()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    if (saysOffline())
         return;
-    }
     BaseViewController::failRequestAgain();
     showHUD();
     getShoppingCatrProducts();
@@ -216,10 +214,8 @@ void CartViewController::failRequestAgain()
 
 void CartViewController::noNetworkRequestAgain()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    if (saysOffline())
         return;
-    }
     BaseViewController::noNetworkRequestAgain();
     showHUD();
     getShoppingCatrProducts();
@@ -453,10 +449,8 @@ void CartViewController::settleAccounts()
 
 void CartViewController::goSettleAccounts(int section)
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    if (saysOffline())
         return;
-    }
     if (section < 0 || section >= m_dataController->shoppingCartList().size()) {
         showTool(groupGoneText);
         return;

@@ -39,11 +39,6 @@ const QString kParcelTitleIdentifier = QStringLiteral("InvoiceParcelTitleCell");
 const QString kPriceHeadIdentifier = QStringLiteral("InvoicePriceHeadCell");
 const QString kPriceIdentifier = QStringLiteral("InvoicePriceCell");
 
-QString offlineMessage()
-{
-    return QStringLiteral("当前网络不可用，请检测网络设置");
-}
-
 QString failureMessage()
 {
     return QStringLiteral("网络或数据错误！");
@@ -598,10 +593,8 @@ void InvoiceViewController::goPay()
         showTool(failureMessage());
         return;
     }
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
+    if (saysOffline())
         return;
-    }
     if (!m_addressModel || m_addressModel->ID().isEmpty()) {
         showTool(noAddressMessage());
         return;

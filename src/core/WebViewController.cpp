@@ -24,10 +24,8 @@ void WebViewController::viewDidLoad()
     connect(back, &QPushButton::clicked, this, &WebViewController::backClick);
     setLeftBarButtonItem(back);
 
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(QStringLiteral("当前网络不可用，请检测网络设置"));
+    if (saysOffline())
         return;
-    }
     const QSize screen = Screen::mainBounds().size();
     const int below = screen.height() - Screen::navigationBarHeight;
     m_webView = WebView::create(view());

@@ -261,10 +261,8 @@ QJsonArray EvaluateViewController::evaluateData() const
 void EvaluateViewController::submitClick()
 {
     endEditing();
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(QStringLiteral("当前网络不可用，请检测网络设置"));
+    if (saysOffline())
         return;
-    }
     // The shop defines no request that takes a review, so nothing is sent: the loading indicator
     // is the whole answer for now, and the entries stay in evaluateData() for the request once
     // the server offers one.

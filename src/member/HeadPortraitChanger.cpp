@@ -4,6 +4,7 @@
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
+#include "core/ScreenLoad.h"
 #include "core/UserCenter.h"
 #include "member/MemberChange.h"
 #include "member/UIImageTransformation.h"
@@ -133,10 +134,8 @@ void HeadPortraitChanger::upload(const QImage &image)
 {
     if (!m_screen)
         return finish();
-    if (!AppConfig::connectedToNetwork()) {
-        m_screen->showTool(QStringLiteral("当前网络不可用，请检测网络设置"));
+    if (m_screen->saysOffline())
         return finish();
-    }
     m_cropped = image;
     emit cropped(image);
     showUploading(true);

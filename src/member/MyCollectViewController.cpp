@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Palette.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/MemberChange.h"
@@ -91,10 +92,8 @@ bool MyCollectViewController::mayChange()
 {
     if (m_changing)
         return false;
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(ScreenLoad::noNetworkText());
+    if (saysOffline())
         return false;
-    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/MyControl.h"
 #include "core/Palette.h"
 #include "core/PickerSheet.h"
+#include "core/ScreenLoad.h"
 #include "core/StringExtension.h"
 #include "member/EditInfoViewController.h"
 #include "member/HeadPortraitChanger.h"
@@ -366,10 +367,8 @@ void UserInfoViewController::saveProfile()
 {
     if (m_saving)
         return;
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(ScreenLoad::noNetworkText());
+    if (saysOffline())
         return;
-    }
     m_saving = true;
     // A save that did not happen says so; what the member changed stays, to be saved again.
     MemberChange::send(
