@@ -453,12 +453,15 @@ private slots:
         QTest::newRow("refused with a reason")
             << FakeReply::envelope("该商品已下架，暂不接受咨询", "fail") << "该商品已下架，暂不接受咨询";
         QTest::newRow("refused with a code") << FakeReply::envelope(101, "fail") << "101";
-        QTest::newRow("refused without a reason") << FakeReply::envelope(QJsonValue(), "fail") << "";
-        QTest::newRow("status missing: no envelope") << FakeReply::json(QJsonObject{{"msg", "稍后再试"}}) << "";
-        QTest::newRow("not an envelope") << FakeReply::json(QJsonArray{"ok"}) << "";
-        QTest::newRow("server error") << FakeReply::text("oops", "text/html", 500) << "";
-        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << "";
-        QTest::newRow("connection dropped") << FakeReply::dropped() << "";
+        // Whatever went wrong, the member learns that the question did not go.
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("refused without a reason") << FakeReply::envelope(QJsonValue(), "fail") << failure;
+        QTest::newRow("status missing: no envelope") << FakeReply::json(QJsonObject{{"msg", "稍后再试"}}) << failure;
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "成功"}}) << failure;
+        QTest::newRow("not an envelope") << FakeReply::json(QJsonArray{"ok"}) << failure;
+        QTest::newRow("server error") << FakeReply::text("oops", "text/html", 500) << failure;
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << failure;
+        QTest::newRow("connection dropped") << FakeReply::dropped() << failure;
     }
     void unsuccessfulReplyKeepsTheFormAndTheText()
     {
