@@ -2,12 +2,14 @@
 
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
+#include "support/TextFit.h"
 
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
 #include "goods/ConsultCell.h"
 #include "goods/ConsultModel.h"
 #include "goods/StarConsultViewController.h"
+#include "goods/UserEvaluateCell.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
@@ -577,6 +579,46 @@ private slots:
         QCOMPARE(screens.nav()->viewControllers().size(), 1);
         QCOMPARE(toastText(screens.root()), QString());
         QCOMPARE(server.requestCount("/counse/add"), 1);
+    }
+
+    // ------------------------------------------------------------ the review row
+
+    void reviewRowDrawsItsSample_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("375") << 375;
+        QTest::newRow("320") << 320;
+    }
+    // It takes no data: what it draws is its own sample, whole, within the screen's width.
+    void reviewRowDrawsItsSample()
+    {
+        QFETCH(int, width);
+        Screen::setMainSize(QSize(width, 480));
+        UserEvaluateCell cell;
+        cell.resize(width, UserEvaluateCell::cellHeight);
+        cell.show();
+        QCOMPARE(cell.nameLabel()->text(), QStringLiteral("奶瓶"));
+        QCOMPARE(cell.nameLabel()->font().pixelSize(), 14);
+        QCOMPARE(cell.sourceLabel()->text(), QStringLiteral("来自：云港悦选坊"));
+        QCOMPARE(cell.sourceLabel()->font().pixelSize(), 11);
+        QCOMPARE(cell.evaluateLabel()->font().pixelSize(), 12);
+        QCOMPARE(cell.evaluateLabel()->height(), UserEvaluateCell::textHeight);
+        QVERIFY(!cell.evaluateLabel()->text().isEmpty());
+        QCOMPARE(cell.stars().size(), 5);
+        for (int i = 0; i < cell.stars().size(); ++i) {
+            const ImageView *star = cell.stars().at(i);
+            QVERIFY(!star->image().isNull());
+            QCOMPARE(star->size(), QSize(12, 12));
+            QCOMPARE(star->x() - cell.stars().first()->x(), i * 17);
+        }
+        // The source line beside the last star, the text under them, the hairline under the text.
+        QVERIFY(cell.sourceLabel()->x() > cell.stars().last()->geometry().right());
+        QVERIFY(cell.evaluateLabel()->y() > cell.stars().last()->geometry().bottom());
+        QVERIFY(cell.line()->y() > cell.evaluateLabel()->geometry().bottom());
+        QVERIFY(cell.line()->geometry().bottom() < UserEvaluateCell::cellHeight);
+        for (const QWidget *label : {static_cast<QWidget *>(cell.nameLabel()), static_cast<QWidget *>(cell.sourceLabel()),
+                                     static_cast<QWidget *>(cell.evaluateLabel())})
+            QVERIFY2(textCut(label).isEmpty(), qPrintable(textCut(label)));
     }
 };
 
