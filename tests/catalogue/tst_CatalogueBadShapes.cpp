@@ -28,9 +28,10 @@ const QStringList kFailureTexts{QStringLiteral("网络或数据错误！"), QStr
 // failure text; never its empty view, an empty toast or the words of an odd answer.
 bool saysFailure(const BaseViewController *screen)
 {
-    return !shown(screen->noDataView())
-        && (shown(screen->requestFailView()) || shown(screen->noNetworkView())
-            || kFailureTexts.contains(toastText(screen)));
+    const QString toast = toastText(screen);
+    if (shown(screen->noDataView()) || (!toast.isEmpty() && !kFailureTexts.contains(toast)))
+        return false;
+    return shown(screen->requestFailView()) || shown(screen->noNetworkView()) || !toast.isEmpty();
 }
 
 QJsonObject goodsPage()

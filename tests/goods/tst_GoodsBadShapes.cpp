@@ -46,8 +46,10 @@ QJsonObject consultPage()
 // a toast with a failure text (never an empty one, never the server's words of an odd answer).
 bool saysFailure(const BaseViewController *screen)
 {
-    return shown(screen->requestFailView()) || shown(screen->noNetworkView())
-        || kFailureTexts.contains(toastText(screen));
+    const QString toast = toastText(screen);
+    if (!toast.isEmpty() && !kFailureTexts.contains(toast))
+        return false;
+    return shown(screen->requestFailView()) || shown(screen->noNetworkView()) || !toast.isEmpty();
 }
 
 // An "ok" row of the table: the answer an action takes as done, whatever its "msg".
