@@ -3,7 +3,7 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/NavigationController.h"
 
@@ -55,13 +55,16 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
         [this, generation, ok, refused](const QJsonValue &reply) {
             if (generation != m_generation)
                 return; // a full load has replaced what this reply was for
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (envelope.ok) {
-                ok(envelope.msg);
+            // Each of the three answers is a list: an "ok" with anything else (null included)
+            // failed, as does an answer whose "status" is not text.
+            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::List);
+            switch (reading.kind) {
+            case ScreenLoad::Reading::Accepted: ok(reading.msg); return;
+            case ScreenLoad::Reading::Refused:
+                refused(blank(reading.text) ? requestFailedMessage() : reading.text);
                 return;
+            case ScreenLoad::Reading::Failed: refused(requestFailedMessage()); return;
             }
-            const QString message = envelope.message();
-            refused(blank(message) ? requestFailedMessage() : message);
         },
         [this, generation, refused] {
             if (generation == m_generation)

@@ -158,8 +158,10 @@ void ClassViewController::requestAllData()
     m_dataController->requestClassDataWithCallback([this](const QVariant &answer) {
         hideHUD();
         if (answer.isValid()) {
+            // Only the answer that the list is empty: an empty list kept from a load before says
+            // nothing of this one.
             const auto &levelOne = m_dataController->levelOneClassArray();
-            if (levelOne && levelOne->isEmpty()) {
+            if (answer.toString() == ClassDataController::noDataMessage() && levelOne && levelOne->isEmpty()) {
                 // An empty catalogue is no failure: it says so, and the next appearance asks again.
                 m_smallTableView->reloadData();
                 showNoDataView();
@@ -179,6 +181,7 @@ void ClassViewController::requestAllData()
 
 void ClassViewController::loadFailed(const QString &message)
 {
+    hideNoDataView();
     showTool(message);
     showRequestFailView(0);
 }

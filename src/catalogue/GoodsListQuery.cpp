@@ -58,11 +58,6 @@ bool GoodsListQuery::showsEmptyResult(Endpoint endpoint)
     return checksNetwork(endpoint);
 }
 
-bool GoodsListQuery::showsRequestFailed(Endpoint endpoint)
-{
-    return endpoint != Endpoint::Lists;
-}
-
 std::optional<GoodsListQuery::SourceType> GoodsListQuery::sourceTypeFromNumber(int number)
 {
     if (number < int(SourceType::Keyword) || number > int(SourceType::PlaceInCategory))

@@ -59,8 +59,6 @@ public:
     static bool checksNetwork(Endpoint endpoint);
     // Whether an empty first page shows the empty-result placeholder.
     static bool showsEmptyResult(Endpoint endpoint);
-    // Whether a failed request shows the request-failed placeholder.
-    static bool showsRequestFailed(Endpoint endpoint);
 
     // The first query of a source type, or nothing when there is no type (an unknown number) or an
     // input it needs is blank: such a list has nothing to ask for.

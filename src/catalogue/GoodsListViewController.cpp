@@ -368,7 +368,7 @@ void GoodsListViewController::send(GoodsListQuery::Endpoint endpoint, const Good
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(GoodsListQuery::path(endpoint)), m_query.requestParameters(ticket), this,
         [this, endpoint, ticket](const QJsonValue &reply) { replied(endpoint, ticket, reply); },
-        [this, endpoint, ticket] { failed(endpoint, ticket); });
+        [this, ticket] { failed(ticket); });
 }
 
 void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const GoodsListQuery::Ticket &ticket,
@@ -377,18 +377,23 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
     // An answer to a query that has been replaced, or a page the list is not waiting for.
     if (!m_query.isCurrent(ticket))
         return;
-    const bool firstPage = ticket.page == 1;
-    if (firstPage) {
+    // An answer that is not a page of goods (no text "status", a "msg" or a "list" of the wrong
+    // kind) failed like a request without answer: the goods shown stay and the list says so.
+    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::ObjectWithList);
+    if (reading.kind == ScreenLoad::Reading::Failed) {
+        failed(ticket);
+        return;
+    }
+    if (ticket.page == 1) {
         m_newGoodsModel.reset();
         m_data.clear();
     }
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (envelope.ok) {
-        NewGoodsModel model = NewGoodsModel::fromJson(envelope.msg);
+    if (reading.kind == ScreenLoad::Reading::Accepted) {
+        NewGoodsModel model = NewGoodsModel::fromJson(reading.msg);
         m_data.append(model.items());
+        // Only a list with nothing in it is an empty result: an empty further page is not.
         if (GoodsListQuery::showsEmptyResult(endpoint)) {
-            // Only a list with nothing in it is an empty result: an empty further page is not.
-            if (model.listIsArray() && m_data.isEmpty())
+            if (m_data.isEmpty())
                 showNoDataView();
             else
                 hideNoDataView();
@@ -396,7 +401,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         m_query.acceptPage(ticket, model.pageNumber(), model.pagesNumber());
         m_newGoodsModel = std::move(model);
     } else {
-        showTool(envelope.message(ScreenLoad::failureText()));
+        showTool(reading.text.isEmpty() ? ScreenLoad::failureText() : reading.text);
         m_query.acceptRefusal(ticket);
     }
     m_collectionView->reloadData();
@@ -405,14 +410,21 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
     updateFooter();
 }
 
-void GoodsListViewController::failed(GoodsListQuery::Endpoint endpoint, const GoodsListQuery::Ticket &ticket)
+void GoodsListViewController::failed(const GoodsListQuery::Ticket &ticket)
 {
     if (!m_query.isCurrent(ticket))
         return;
     hideHUD();
     endRefreshing();
-    if (GoodsListQuery::showsRequestFailed(endpoint))
+    // Every list says that its page did not come, "/goods/mobile/lists" too: an empty grid
+    // stands only for a list that really is empty. Its retry asks for the list again.
+    hideNoDataView();
+    if (AppConfig::connectedToNetwork()) {
         showRequestFailView(0);
+    } else {
+        showTool(ScreenLoad::noNetworkText());
+        showNoNetworkView(0);
+    }
 }
 
 void GoodsListViewController::endRefreshing()

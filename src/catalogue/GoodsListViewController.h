@@ -200,7 +200,7 @@ private:
     // checks the network and it is down.
     bool mayReachServer();
     void replied(GoodsListQuery::Endpoint endpoint, const GoodsListQuery::Ticket &ticket, const QJsonValue &reply);
-    void failed(GoodsListQuery::Endpoint endpoint, const GoodsListQuery::Ticket &ticket);
+    void failed(const GoodsListQuery::Ticket &ticket);
     void endRefreshing();
     void updateFooter();
     void slideSortBar(qreal offset);

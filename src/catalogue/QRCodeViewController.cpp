@@ -13,6 +13,7 @@
 #include "platform/ui/CameraView.h"
 #include "platform/ui/NavigationController.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QRegion>
@@ -258,7 +259,8 @@ void QRCodeViewController::lookUpBarcode(const QString &number)
         [this, number](const QJsonValue &reply) {
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             const QString message = envelope.message().trimmed();
-            if (message.isEmpty()) {
+            // A "status" that is not text makes the answer no answer: its "msg" is not shown.
+            if (message.isEmpty() || !reply.toObject().value(QLatin1String("status")).isString()) {
                 barcodeLookupFailed(number); // neither a goods id nor a reason: nothing to show
             } else if (envelope.ok) {
                 showGoods(message);

@@ -10,6 +10,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
+#include <QJsonObject>
+
 namespace {
 
 void pushOn(ViewController *screen, ViewController *next)
@@ -85,6 +87,12 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
             if (!guard)
                 return;
             guard->hideHUD();
+            // A "status" that is not text is no answer of the shop's: never act on its "msg".
+            if (!reply.toObject().value(QLatin1String("status")).isString()) {
+                if (onFailure)
+                    onFailure();
+                return;
+            }
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (envelope.ok) {
                 // An "ok" without an order that can be paid is no answer to act on.
@@ -97,7 +105,8 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
                     onPayload(envelope.msg);
                 return;
             }
-            handleRefusal(guard, envelope.code(), envelope.message(), style);
+            // A refusal without words still says that the order was not confirmed.
+            handleRefusal(guard, envelope.code(), envelope.message(failureText()), style);
             if (guard && onRefusal)
                 onRefusal();
         },

@@ -27,6 +27,25 @@
 
 GoodsPageActions::GoodsPageActions(BaseViewController *page) : m_page(page) {}
 
+ScreenLoad::Reading GoodsPageActions::readActionReply(const QJsonValue &reply)
+{
+    ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
+    // An "ok" is the whole answer to an action: what "msg" holds is the caller's to read.
+    if (reading.kind == ScreenLoad::Reading::Failed
+        && reply.toObject().value(QLatin1String("status")) == QJsonValue(QLatin1String("ok"))) {
+        reading.kind = ScreenLoad::Reading::Accepted;
+        reading.msg = ReplyEnvelope::read(reply).msg;
+    }
+    return reading;
+}
+
+QString GoodsPageActions::failureTextOf(const ScreenLoad::Reading &reading)
+{
+    if (reading.kind == ScreenLoad::Reading::Refused && !reading.text.isEmpty())
+        return reading.text;
+    return ScreenLoad::failureText();
+}
+
 GoodsPageActions::~GoodsPageActions()
 {
     // Both live in the navigation controller's view, which outlives the page.
@@ -196,23 +215,23 @@ void GoodsPageActions::joinCart()
         [this] {
             m_cartLoading = false;
             m_page->hideHUD();
-            m_page->showTool(ScreenLoad::failureText());
+            m_page->showTool(ScreenLoad::failedRequestText());
         });
 }
 
 void GoodsPageActions::cartReplied(const QJsonValue &reply)
 {
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok) {
-        m_page->showTool(envelope.message(ScreenLoad::failureText()));
+    const ScreenLoad::Reading reading = readActionReply(reply);
+    if (reading.kind != ScreenLoad::Reading::Accepted) {
+        m_page->showTool(failureTextOf(reading));
         return;
     }
     m_page->showTool(QStringLiteral("加入成功"));
     // The reply counts the cart's goods in entries of any name; their sum is the badge. Values
     // that are no whole number count 0, and the sum stays within what the badge can hold.
-    if (envelope.msg.isObject()) {
+    if (reading.msg.isObject()) {
         qint64 sum = 0;
-        const QJsonObject counts = envelope.msg.toObject();
+        const QJsonObject counts = reading.msg.toObject();
         for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
             sum += Json::integer(it.value());
         const int count = int(std::clamp<qint64>(sum, 0, std::numeric_limits<int>::max()));
@@ -248,7 +267,7 @@ void GoodsPageActions::buyNow()
         },
         [page] {
             if (page)
-                page->showTool(ScreenLoad::failureText());
+                page->showTool(ScreenLoad::failedRequestText());
         });
 }
 
@@ -277,9 +296,14 @@ void GoodsPageActions::collect(QPushButton *button)
         [this, target, cancel, done](const QJsonValue &reply) {
             m_collectLoading = false;
             m_page->hideHUD();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok) {
-                m_page->showTool(envelope.message(cancel ? QStringLiteral("取消收藏失败") : QStringLiteral("收藏失败")));
+            const ScreenLoad::Reading reading = readActionReply(reply);
+            if (reading.kind == ScreenLoad::Reading::Failed) {
+                m_page->showTool(ScreenLoad::failureText());
+                return;
+            }
+            if (reading.kind == ScreenLoad::Reading::Refused) {
+                const QString fallback = cancel ? QStringLiteral("取消收藏失败") : QStringLiteral("收藏失败");
+                m_page->showTool(reading.text.isEmpty() ? fallback : reading.text);
                 return;
             }
             // The state the server has now, whatever the button showed meanwhile.
@@ -290,7 +314,7 @@ void GoodsPageActions::collect(QPushButton *button)
         [this] {
             m_collectLoading = false;
             m_page->hideHUD();
-            m_page->showTool(ScreenLoad::failureText());
+            m_page->showTool(ScreenLoad::failedRequestText());
         });
 }
 

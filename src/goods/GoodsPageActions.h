@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ScreenLoad.h"
 #include "goods/DetailModelData.h"
 #include "goods/DetailModelViewDelegate.h"
 #include "goods/GoodsDetailModel.h"
@@ -42,6 +43,14 @@ public:
 
     explicit GoodsPageActions(BaseViewController *page);
     ~GoodsPageActions() override;
+
+    // An action's answer: accepted on "ok" whatever "msg" holds (the caller reads what it
+    // needs), refused with the server's text (empty when there is none to show), failed when
+    // "status" is no text or the answer no object.
+    static ScreenLoad::Reading readActionReply(const QJsonValue &reply);
+    // What the member is told of an answer that was not accepted: a refusal's own text, else
+    // "网络或数据错误！" (never an empty text, never the words of a malformed answer).
+    static QString failureTextOf(const ScreenLoad::Reading &reading);
 
     // A goods has loaded: the choice starts from its SKU `selectedSkuID` (its default SKU when it
     // has none of that id) and a quantity of 1; a sheet of the goods before is of no use any more.

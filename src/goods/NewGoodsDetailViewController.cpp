@@ -1,5 +1,6 @@
 #include "goods/NewGoodsDetailViewController.h"
 
+#include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
 #include "core/MyControl.h"
@@ -107,10 +108,7 @@ NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : Ba
     // A consultation page that fails says so; the rows already shown stay.
     m_consultLoad.setPayload(ScreenLoad::Payload::ObjectWithList);
     m_consultLoad.setChecksNetwork(true);
-    m_consultLoad.setFinished([this] {
-        if (m_loadMore)
-            m_loadMore->endRefreshing();
-    });
+    m_consultLoad.setFinished([this] { consultsFinished(); });
     connect(&m_actions, &GoodsPageActions::choiceChanged, this, &NewGoodsDetailViewController::choiceChanged);
     connect(&m_actions, &GoodsPageActions::quantityChanged, this, [this] { m_tableView->reloadData(); });
     connect(&m_actions, &GoodsPageActions::cartCountChanged, this, &NewGoodsDetailViewController::showCartBadge);
@@ -223,8 +221,9 @@ void NewGoodsDetailViewController::buildTable()
         [self] {
             if (!self)
                 return;
-            if (self->m_seletedIndex == 1)
-                self->requestConsultData(self->m_currentConsultPage + 1);
+            const std::optional<ListPaging::Ticket> next = self->m_consultPaging.beginNextPage();
+            if (self->m_seletedIndex == 1 && next)
+                self->requestConsultData(next->page);
             else
                 self->m_loadMore->endRefreshing();
         },
@@ -634,6 +633,7 @@ void NewGoodsDetailViewController::prepareTabSections()
     m_seletedIndex = 0;
     m_currentConsultPage = 1;
     m_consultPages = 0;
+    m_consultPaging.replaceQuery();
     m_consultLoad.drop();
     if (m_loadMore)
         m_loadMore->setHidden(true);
@@ -722,18 +722,20 @@ void NewGoodsDetailViewController::sectionHeadAction(int tag)
     showConsultations();
 }
 
-void NewGoodsDetailViewController::showConsultations()
+void NewGoodsDetailViewController::showConsultations(const QString &failure)
 {
-    m_loadMore->setHidden(m_currentConsultPage >= m_consultPages);
+    m_loadMore->setHidden(!failure.isEmpty() || m_consultPaging.footerHidden());
     m_dataSourceArray.setLastSection(m_consultData);
     m_tableView->reloadData();
-    // Under the "发起咨询" row: nothing, or, when the goods has no consultation, the words.
+    // Under the "发起咨询" row: nothing; when the goods has no consultation, the words; when
+    // none could be loaded, the failure.
     QWidget *footer = nullptr;
     if (m_consults.isEmpty()) {
         QLabel *none = MyControl::createLabelWithFrame(QRect(0, 0, Screen::width(), consultEmptyHeight),
-                                                       Palette::bodyFontSize, QStringLiteral("暂无数据"),
+                                                       Palette::bodyFontSize,
+                                                       failure.isEmpty() ? QStringLiteral("暂无数据") : failure,
                                                        Palette::hintText, nullptr);
-        none->setObjectName(QStringLiteral("noConsultLabel"));
+        none->setObjectName(failure.isEmpty() ? QStringLiteral("noConsultLabel") : QStringLiteral("consultFailedLabel"));
         none->setAlignment(Qt::AlignCenter);
         footer = none;
     } else {
@@ -752,23 +754,59 @@ void NewGoodsDetailViewController::requestConsultData(int page)
     // One page at a time: the reply on its way serves a second tap as well.
     if (m_consultLoad.isLoading())
         return;
+    // Only the first page or the one after those shown: never a page the list has, nor one
+    // it cannot follow on from.
+    std::optional<ListPaging::Ticket> ticket;
+    if (page == 1)
+        ticket = m_consultPaging.beginFirstPage();
+    else if (const std::optional<ListPaging::Ticket> next = m_consultPaging.beginNextPage(); next && next->page == page)
+        ticket = next;
+    if (!ticket) {
+        m_loadMore->endRefreshing();
+        return;
+    }
+    m_consultShown = false;
+    const ListPaging::Ticket asked = *ticket;
     m_consultLoad.send(QStringLiteral("/counse/index"),
                        {{QStringLiteral("product_id"), m_goodsID}, {QStringLiteral("page"), page}},
-                       [this, page](const QJsonValue &msg) {
-                           consultsShown(page, msg);
-                           return true;
-                       });
+                       [this, asked](const QJsonValue &msg) { return consultsShown(asked, msg); });
 }
 
-void NewGoodsDetailViewController::consultsShown(int page, const QJsonValue &msg)
+bool NewGoodsDetailViewController::consultsShown(const ListPaging::Ticket &ticket, const QJsonValue &msg)
 {
+    if (!m_consultPaging.isCurrent(ticket))
+        return true; // asked for a goods or a list that is no longer shown
     const ConsultPage received = ConsultPage::fromJson(msg, Screen::width());
-    m_consults += received.list;
-    m_consultData = GoodsPageSections::consultSection(m_consults);
+    if (received.page > 0 && received.page != ticket.page) {
+        // Another page than the one asked for: not shown, and the list is not continued, so
+        // that a server answering so is not asked the same page again and again.
+        m_consultPaging.replaceQuery();
+        m_loadMore->setHidden(true);
+        return false;
+    }
     // A reply without its number is the page that was asked for.
-    m_currentConsultPage = received.page > 0 ? received.page : page;
+    m_consultPaging.acceptPage(ticket, ticket.page, received.pages);
+    if (ticket.page == 1)
+        m_consults = received.list;
+    else
+        m_consults += received.list;
+    m_consultShown = true;
+    m_consultData = GoodsPageSections::consultSection(m_consults);
+    m_currentConsultPage = ticket.page;
     m_consultPages = received.pages;
     // Kept for the consultations tab; a member back on the details tab keeps seeing them.
     if (m_seletedIndex == 1)
         showConsultations();
+    return true;
+}
+
+void NewGoodsDetailViewController::consultsFinished()
+{
+    if (m_loadMore)
+        m_loadMore->endRefreshing();
+    // A first page that did not come: the tab the member chose shows, with its failure, rather
+    // than the details under a highlighted consultations tab.
+    if (!m_consultShown && m_seletedIndex == 1 && m_consults.isEmpty())
+        showConsultations(AppConfig::connectedToNetwork() ? ScreenLoad::refusalFallbackText()
+                                                          : ScreenLoad::noNetworkText());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/ListPaging.h"
 #include "core/ScreenLoad.h"
 #include "goods/DetailImagesViewDelegate.h"
 #include "goods/DetailTabHeader.h"
@@ -197,8 +198,10 @@ private:
     void fillParameterGrid();
     void loadDescription();
     void applyWebViewFrame();
-    void showConsultations();
-    void consultsShown(int page, const QJsonValue &msg);
+    // The consultations tab; `failure` says why none could be loaded.
+    void showConsultations(const QString &failure = QString());
+    bool consultsShown(const ListPaging::Ticket &ticket, const QJsonValue &msg);
+    void consultsFinished();
     void showCartBadge();
     void loaded(const GoodsDetailModel &goods);
     void slideBottomViewUp();
@@ -239,6 +242,10 @@ private:
     int m_seletedIndex = 0;
     int m_currentConsultPage = 1;
     int m_consultPages = 0;
+    // Which page to ask for next, and which replies may still be shown.
+    ListPaging m_consultPaging;
+    // Whether the consultation load on its way (or last ended) was shown.
+    bool m_consultShown = false;
     ScreenLoad m_consultLoad{this};
     QRect m_webViewFrame;
     QPointer<QWidget> m_tableFootView;

@@ -4,7 +4,8 @@
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
+#include "goods/GoodsPageActions.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -170,19 +171,21 @@ void StarConsultViewController::sendQuestion(const QString &text)
         NetWorking::apiAddress(QStringLiteral("/counse/add")), parameters, this,
         [this](const QJsonValue &reply) {
             finishSubmitting();
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (envelope.ok) {
+            const ScreenLoad::Reading reading = GoodsPageActions::readActionReply(reply);
+            if (reading.kind == ScreenLoad::Reading::Accepted) {
                 m_submitButton->setEnabled(false); // the form is closing
                 showTool(QStringLiteral("提交成功,请耐心等待回复！"));
                 m_closeTimer.start();
                 return;
             }
-            // The text stays for another try; a refusal without a reason is shown as nothing.
-            const QString message = envelope.message();
-            if (!message.trimmed().isEmpty())
-                showTool(message);
+            // The text stays for another try.
+            showTool(GoodsPageActions::failureTextOf(reading));
         },
-        [this] { finishSubmitting(); });
+        [this] {
+            // The member must learn that the question did not go; the text stays.
+            finishSubmitting();
+            showTool(ScreenLoad::failedRequestText());
+        });
 }
 
 void StarConsultViewController::finishSubmitting()

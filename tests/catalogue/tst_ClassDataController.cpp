@@ -219,8 +219,6 @@ private slots:
     {
         QTest::addColumn<QJsonValue>("msg");
         QTest::newRow("empty list") << json("[]");
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
-        QTest::newRow("an object") << json("{'id':1}");
         QTest::newRow("only nodes without id") << json("[{'name':'x'},{'id':''},{'id':null}]");
     }
     void emptyCatalogue()
@@ -238,18 +236,34 @@ private slots:
         QCOMPARE(m_server.requestCount("/category/brand"), 0);
     }
 
-    void nullBrandOrPlaceListsGiveEmptySections()
+    // An "ok" without its list is no empty answer: the load failed, and says so.
+    void listsOfTheWrongKindFail_data()
     {
-        m_server.setJson("/category/brand", QJsonValue(QJsonValue::Null));
-        m_server.setJson("/category/place", json("{'list':[]}"));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("msg");
+        for (const char *path : {"/attr/category", "/category/brand", "/category/place"}) {
+            const QByteArray p(path);
+            QTest::newRow(p + " null") << path << QJsonValue(QJsonValue::Null);
+            QTest::newRow(p + " an object") << path << json("{'list':[]}");
+            QTest::newRow(p + " a text") << path << QJsonValue("[]");
+        }
+        QTest::newRow("status a number") << "/attr/category" << QJsonValue();
+    }
+    void listsOfTheWrongKindFail()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, msg);
+        if (QTest::currentDataTag() == QByteArray("status a number"))
+            m_server.setReply(path, FakeReply::json(QJsonObject{{"status", 1}, {"msg", "成功"}}));
+        else
+            m_server.setJson(path, msg);
         ClassDataController data;
         Answers answers;
         QVERIFY(fullLoad(data, answers));
-        const ClassEntryPtr shown = data.selectedData();
-        QVERIFY(shown);
-        QCOMPARE(shown->sectionCount(), 3); // the places keep their index 2
-        QVERIFY(shown->brands->isEmpty());
-        QVERIFY(shown->places->isEmpty());
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(answers.texts(), QStringList{"网络或数据错误！"});
+        QVERIFY(!data.selectedData());
+        QCOMPARE(data.hasCategories(), path != "/attr/category");
     }
 
     // ---- Showing another category

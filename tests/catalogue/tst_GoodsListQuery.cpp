@@ -130,24 +130,21 @@ private slots:
         QTest::addColumn<int>("endpoint");
         QTest::addColumn<bool>("network");
         QTest::addColumn<bool>("empty");
-        QTest::addColumn<bool>("failed");
         using E = GoodsListQuery::Endpoint;
-        QTest::newRow("search") << int(E::Search) << true << true << true;
-        QTest::newRow("category") << int(E::Category) << true << true << true;
-        QTest::newRow("brand") << int(E::Brand) << true << true << true;
-        QTest::newRow("areas") << int(E::Areas) << false << false << true;
-        QTest::newRow("lists") << int(E::Lists) << false << false << false;
+        QTest::newRow("search") << int(E::Search) << true << true;
+        QTest::newRow("category") << int(E::Category) << true << true;
+        QTest::newRow("brand") << int(E::Brand) << true << true;
+        QTest::newRow("areas") << int(E::Areas) << false << false;
+        QTest::newRow("lists") << int(E::Lists) << false << false;
     }
     void endpointTable()
     {
         QFETCH(int, endpoint);
         QFETCH(bool, network);
         QFETCH(bool, empty);
-        QFETCH(bool, failed);
         const auto e = GoodsListQuery::Endpoint(endpoint);
         QCOMPARE(GoodsListQuery::checksNetwork(e), network);
         QCOMPARE(GoodsListQuery::showsEmptyResult(e), empty);
-        QCOMPARE(GoodsListQuery::showsRequestFailed(e), failed);
     }
 
     void sortTaps_data()

@@ -138,7 +138,8 @@ class TestGoodsListViewController : public QObject
         QTest::newRow("category") << 2 << "/goods/category" << true << true;
         QTest::newRow("brand") << 3 << "/goods/brand" << true << true;
         QTest::newRow("country") << 5 << "/goods/mobile/areas" << false << true;
-        QTest::newRow("chosen goods") << 4 << "/goods/mobile/lists" << false << false;
+        // A list of chosen goods shows no empty result, but says when it failed like the others.
+        QTest::newRow("chosen goods") << 4 << "/goods/mobile/lists" << false << true;
     }
 
     static QImage arrowPicture(int status) { return ImageView::imageNamed(QString("price_ arrange_%1").arg(status)); }
@@ -503,36 +504,41 @@ private slots:
         QTRY_COMPARE(list->goods().size(), 20);
     }
 
-    void malformedRepliesTakeTheRefusalPath_data()
+    void malformedRepliesFail_data()
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::newRow("an array") << FakeReply::json(QJsonArray{1, 2});
         QTest::newRow("status missing") << FakeReply::json(QJsonObject{{"msg", goodsPage("x", 1, 1, 2)}});
         QTest::newRow("status null") << FakeReply::json(QJsonObject{{"status", QJsonValue::Null}, {"msg", "x"}});
     }
-    void malformedRepliesTakeTheRefusalPath()
+    void malformedRepliesFail()
     {
         QFETCH(FakeReply, reply);
         m_server.setReply("/goods/category", reply);
         GoodsListViewController *list = openCategory();
         QTRY_VERIFY(!hudShowing(list) && listRequests() == 1);
-        QTRY_VERIFY(list->tool());
+        QTRY_VERIFY(shown(list->requestFailView()));
+        QVERIFY(!shown(list->noDataView()));
         QVERIFY(list->goods().isEmpty());
         QVERIFY(list->refreshFooter()->isHidden());
     }
 
-    void aPayloadOfTheWrongShapeShowsNothing()
+    void aPayloadOfTheWrongShapeKeepsTheGoodsAndFails()
     {
-        // "ok" with a list that is not one, and items that are not objects.
+        // Items that are not objects are left out of a page that is one.
         m_server.setJson("/goods/category", QJsonObject{{"page", 1}, {"pages", 3}, {"list", QJsonArray{1, "a", QJsonValue::Null}}});
         GoodsListViewController *list = openCategory();
         QTRY_VERIFY(list->newGoodsModel().has_value());
         QVERIFY(list->goods().isEmpty());
+        m_server.setHandler("/goods/category", pagedHandler(1, 4));
+        list->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(list->goods().size(), 4);
+        // A page that is not one fails: the goods shown stay.
         m_server.setJson("/goods/category", "not a page");
         list->refreshHeader()->beginRefreshing();
-        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
-        QVERIFY(list->goods().isEmpty());
-        QVERIFY(list->refreshFooter()->isHidden());
+        QTRY_VERIFY(shown(list->requestFailView()));
+        QVERIFY(!list->refreshHeader()->isRefreshing());
+        QCOMPARE(list->goods().size(), 4);
     }
 
     void failedRequests_data() { endpoints(); }

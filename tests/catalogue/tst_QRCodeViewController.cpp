@@ -312,6 +312,8 @@ private slots:
                                              << QStringLiteral("条码查询失败，请稍后再试");
         QTest::newRow("refused without text") << FakeReply::envelope(QJsonObject(), QStringLiteral("error")) << true
                                               << QStringLiteral("条码查询失败，请稍后再试");
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "成功"}}) << true
+                                         << QStringLiteral("条码查询失败，请稍后再试");
     }
 
     // A lookup that fails says so, scanning resumes at once, and the same code held in the frame

@@ -2,12 +2,14 @@
 
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
+#include "support/TextFit.h"
 
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
 #include "goods/ConsultCell.h"
 #include "goods/ConsultModel.h"
 #include "goods/StarConsultViewController.h"
+#include "goods/UserEvaluateCell.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
@@ -453,12 +455,15 @@ private slots:
         QTest::newRow("refused with a reason")
             << FakeReply::envelope("该商品已下架，暂不接受咨询", "fail") << "该商品已下架，暂不接受咨询";
         QTest::newRow("refused with a code") << FakeReply::envelope(101, "fail") << "101";
-        QTest::newRow("refused without a reason") << FakeReply::envelope(QJsonValue(), "fail") << "";
-        QTest::newRow("status missing: no envelope") << FakeReply::json(QJsonObject{{"msg", "稍后再试"}}) << "";
-        QTest::newRow("not an envelope") << FakeReply::json(QJsonArray{"ok"}) << "";
-        QTest::newRow("server error") << FakeReply::text("oops", "text/html", 500) << "";
-        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << "";
-        QTest::newRow("connection dropped") << FakeReply::dropped() << "";
+        // Whatever went wrong, the member learns that the question did not go.
+        const QString failure = QStringLiteral("网络或数据错误！");
+        QTest::newRow("refused without a reason") << FakeReply::envelope(QJsonValue(), "fail") << failure;
+        QTest::newRow("status missing: no envelope") << FakeReply::json(QJsonObject{{"msg", "稍后再试"}}) << failure;
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "成功"}}) << failure;
+        QTest::newRow("not an envelope") << FakeReply::json(QJsonArray{"ok"}) << failure;
+        QTest::newRow("server error") << FakeReply::text("oops", "text/html", 500) << failure;
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << failure;
+        QTest::newRow("connection dropped") << FakeReply::dropped() << failure;
     }
     void unsuccessfulReplyKeepsTheFormAndTheText()
     {
@@ -574,6 +579,46 @@ private slots:
         QCOMPARE(screens.nav()->viewControllers().size(), 1);
         QCOMPARE(toastText(screens.root()), QString());
         QCOMPARE(server.requestCount("/counse/add"), 1);
+    }
+
+    // ------------------------------------------------------------ the review row
+
+    void reviewRowDrawsItsSample_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("375") << 375;
+        QTest::newRow("320") << 320;
+    }
+    // It takes no data: what it draws is its own sample, whole, within the screen's width.
+    void reviewRowDrawsItsSample()
+    {
+        QFETCH(int, width);
+        Screen::setMainSize(QSize(width, 480));
+        UserEvaluateCell cell;
+        cell.resize(width, UserEvaluateCell::cellHeight);
+        cell.show();
+        QCOMPARE(cell.nameLabel()->text(), QStringLiteral("奶瓶"));
+        QCOMPARE(cell.nameLabel()->font().pixelSize(), 14);
+        QCOMPARE(cell.sourceLabel()->text(), QStringLiteral("来自：云港悦选坊"));
+        QCOMPARE(cell.sourceLabel()->font().pixelSize(), 11);
+        QCOMPARE(cell.evaluateLabel()->font().pixelSize(), 12);
+        QCOMPARE(cell.evaluateLabel()->height(), UserEvaluateCell::textHeight);
+        QVERIFY(!cell.evaluateLabel()->text().isEmpty());
+        QCOMPARE(cell.stars().size(), 5);
+        for (int i = 0; i < cell.stars().size(); ++i) {
+            const ImageView *star = cell.stars().at(i);
+            QVERIFY(!star->image().isNull());
+            QCOMPARE(star->size(), QSize(12, 12));
+            QCOMPARE(star->x() - cell.stars().first()->x(), i * 17);
+        }
+        // The source line beside the last star, the text under them, the hairline under the text.
+        QVERIFY(cell.sourceLabel()->x() > cell.stars().last()->geometry().right());
+        QVERIFY(cell.evaluateLabel()->y() > cell.stars().last()->geometry().bottom());
+        QVERIFY(cell.line()->y() > cell.evaluateLabel()->geometry().bottom());
+        QVERIFY(cell.line()->geometry().bottom() < UserEvaluateCell::cellHeight);
+        for (const QWidget *label : {static_cast<QWidget *>(cell.nameLabel()), static_cast<QWidget *>(cell.sourceLabel()),
+                                     static_cast<QWidget *>(cell.evaluateLabel())})
+            QVERIFY2(textCut(label).isEmpty(), qPrintable(textCut(label)));
     }
 };
 

@@ -445,8 +445,13 @@ private slots:
         QTRY_COMPARE(toastText(page), QStringLiteral("网络或数据错误！"));
         QVERIFY(!page->HUD()->isShowing());
         QVERIFY(page->consults().isEmpty());
-        QVERIFY(!page->tableView()->tableFooterView()->findChild<QLabel *>("noConsultLabel"));
-        QVERIFY(!page->tableView()->tableFooterView()->inherits("QLabel"));
+        // The tab the member chose shows, with its failure in place of "暂无数据".
+        QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        auto *failure = qobject_cast<QLabel *>(page->tableView()->tableFooterView());
+        QVERIFY(failure);
+        QCOMPARE(failure->objectName(), QStringLiteral("consultFailedLabel"));
+        QCOMPARE(failure->text(), QStringLiteral("数据加载失败"));
+        QVERIFY(page->loadMoreFooter()->isHidden());
 
         m_server.setJson("/counse/index", consultPage(1, 1, 1));
         tapTab(page, 0);
