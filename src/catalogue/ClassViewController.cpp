@@ -6,6 +6,7 @@
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Palette.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -17,11 +18,6 @@
 #include <QPushButton>
 
 namespace {
-QString offlineMessage()
-{
-    return QStringLiteral("当前网络不可用，请检测网络设置");
-}
-
 // The grid's sections, in the order of a category's entry.
 enum Section { SubCategories = 0, Brands = 1, Places = 2 };
 } // namespace
@@ -188,10 +184,8 @@ void ClassViewController::loadFailed(const QString &message)
 
 void ClassViewController::noNetworkRequestAgain()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
+    if (saysOffline())
         return;
-    }
     BaseViewController::noNetworkRequestAgain();
     requestAllData();
 }
@@ -203,7 +197,7 @@ void ClassViewController::failRequestAgain()
         requestAllData();
         return;
     }
-    showTool(offlineMessage());
+    showTool(ScreenLoad::noNetworkText());
     showNoNetworkView(0);
 }
 

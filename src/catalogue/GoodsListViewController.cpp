@@ -27,11 +27,6 @@ const char *const kTagProperty = "tag";
 constexpr qreal kSlideThreshold = 10;
 constexpr int kSlideMs = 300;
 
-QString offlineMessage()
-{
-    return QStringLiteral("当前网络不可用，请检测网络设置");
-}
-
 QPushButton *textItem(const QString &title)
 {
     auto *item = new QPushButton(title);
@@ -232,7 +227,7 @@ void GoodsListViewController::requestData()
         return;
     }
     if (!AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
+        showTool(ScreenLoad::noNetworkText());
         showNoNetworkView(0);
         return;
     }
@@ -294,7 +289,7 @@ void GoodsListViewController::firstTab(QPushButton *button)
 bool GoodsListViewController::replaceQuery(const GoodsListQuery &next)
 {
     if (next.hasSource() && GoodsListQuery::checksNetwork(next.endpoint()) && !AppConfig::connectedToNetwork()) {
-        showTool(offlineMessage());
+        showTool(ScreenLoad::noNetworkText());
         hideHUD();
         endRefreshing();
         return false;
@@ -356,7 +351,7 @@ bool GoodsListViewController::mayReachServer()
     // The two mobile lists are sent whatever the network, and fail if it is down.
     if (!GoodsListQuery::checksNetwork(m_query.endpoint()) || AppConfig::connectedToNetwork())
         return true;
-    showTool(offlineMessage());
+    showTool(ScreenLoad::noNetworkText());
     hideHUD();
     endRefreshing();
     return false;

@@ -4,6 +4,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ServerConfig.h"
 #include "goods/ImageButton.h"
 #include "goods/NewGoodsDetailViewController.h"
@@ -277,7 +278,7 @@ void QRCodeViewController::barcodeLookupFailed(const QString &number)
     m_failedBarcodeUntil = Clock::now() + failedLookupPauseSeconds;
     m_hasCodeNotHandle = false;
     showTool(AppConfig::connectedToNetwork() ? QStringLiteral("条码查询失败，请稍后再试")
-                                             : QStringLiteral("当前网络不可用，请检测网络设置"));
+                                             : ScreenLoad::noNetworkText());
 }
 
 void QRCodeViewController::showGoods(const QString &goodsID)

@@ -166,10 +166,8 @@ void GoodsPageActions::pushSignIn()
 
 bool GoodsPageActions::onlineAndSignedIn()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        m_page->showTool(ScreenLoad::noNetworkText());
+    if (m_page->saysOffline())
         return false;
-    }
     if (!AppConfig::isLogin()) {
         pushSignIn();
         return false;
@@ -279,10 +277,8 @@ void GoodsPageActions::collect(QPushButton *button)
         pushSignIn();
         return;
     }
-    if (!AppConfig::connectedToNetwork()) {
-        m_page->showTool(ScreenLoad::noNetworkText());
+    if (m_page->saysOffline())
         return;
-    }
     if (m_collectLoading)
         return;
     const bool cancel = button->isChecked();

@@ -150,10 +150,8 @@ void StarConsultViewController::submit()
         showTool(QStringLiteral("请先编辑咨询内容"));
         return;
     }
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(QStringLiteral("当前网络不可用，请检测网络设置"));
+    if (saysOffline())
         return;
-    }
     takeBack();
     sendQuestion(text);
 }
