@@ -3,8 +3,6 @@
 #include "BuildConfig.h"
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
-#include "core/Config.h"
-#include "core/MainTabs.h"
 #include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
@@ -129,7 +127,7 @@ void SettingViewController::sureLogou()
         return;
     // Without a network the server is not told; the session ends here all the same.
     if (!AppConfig::connectedToNetwork()) {
-        endSessionHere();
+        AppConfig::logout();
         signedOut();
         return;
     }
@@ -138,7 +136,7 @@ void SettingViewController::sureLogou()
     QPointer<SettingViewController> self(this);
     // Bound to no screen: the session ends on the answer even when the member has left the page.
     auto finish = [self] {
-        endSessionHere();
+        AppConfig::logout();
         if (self) {
             self->m_signingOut = false;
             self->hideHUD();
@@ -147,13 +145,6 @@ void SettingViewController::sureLogou()
     };
     NetWorking::defaultNetWorking().requestAddress(NetWorking::apiAddress(QStringLiteral("/user/logout")), {}, nullptr,
                                                    [finish](const QJsonValue &) { finish(); }, finish);
-}
-
-void SettingViewController::endSessionHere()
-{
-    Config::currentConfig().setCartGoodsCount(0);
-    MainTabs::showBadgeValue(0);
-    AppConfig::logout();
 }
 
 void SettingViewController::signedOut()

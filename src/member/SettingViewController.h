@@ -36,10 +36,6 @@ public:
     static QString sizeText(double mebibytes);
     void backClick();
 
-    // Ends the session on this device whatever the server said: token, cookies, stored password,
-    // profile, cart count and badge.
-    static void endSessionHere();
-
     void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
 
     int numberOfSections(TableView *tableView) override;
