@@ -41,6 +41,7 @@ const QString kFailed = QStringLiteral("支付失败，请重新支付");
 const QString kAlipayNetwork = QStringLiteral("网络连接出错，支付未完成");
 const QString kPayDataRefused = QStringLiteral("获取支付信息失败，请稍后再试");
 const QString kPayDataMalformed = QStringLiteral("支付信息有误，请稍后再试");
+const QString kPayTimedOut = QStringLiteral("支付请求超时，请稍后再试");
 const QString kWeChatNotSent = QStringLiteral("无法打开微信支付");
 const QString kUnionPayNotStarted = QStringLiteral("无法启动银联支付");
 const QString kUnconfirmed = QStringLiteral("支付结果确认中，请稍后在订单中查看");
