@@ -3,12 +3,14 @@
 
 set(ZOV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
-# Warnings every target of ours compiles with; ZOV_WERROR (CI) turns them into errors.
+# Warnings every target of ours compiles with; ZOV_WERROR (CI) turns them into errors. gcc's
+# -Wextra warns of an unmarked fall-through; clang needs asking, and CI's gcc proof only checks the
+# syntax, where gcc does not look for it.
 function(zov_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local)
   elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow-uncaptured-local)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow-uncaptured-local -Wimplicit-fallthrough)
   endif()
   if(ZOV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
