@@ -38,8 +38,11 @@ class TestNetworkModule : public QObject
         std::optional<HttpExchange::Reply> reply;
         QObject receiver;
         HttpExchange running(request, &receiver, {}, [&reply](const HttpExchange::Reply &r) { reply = r; });
-        if (!QTest::qWaitFor([&reply] { return reply.has_value(); }))
-            return HttpExchange::Reply{QStringLiteral("no answer in time"), false, 0, {}, {}};
+        if (!QTest::qWaitFor([&reply] { return reply.has_value(); })) {
+            HttpExchange::Reply none;
+            none.error = QStringLiteral("no answer in time");
+            return none;
+        }
         return *reply;
     }
 
