@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const double now = 1700000000.0;
         for (const OrderViewController::Row &row : OrderViewController::rowsOf(Json::object(msg), now)) {
             touch(row.model);
-            (void)OrderCell::secondsLeft(row.payDeadline, now);
-            (void)OrderCell::secondsLeft(row.payDeadline, now - 1e300);
+            (void)EndTimeCountdown::secondsLeft(row.payDeadline, now);
+            (void)EndTimeCountdown::secondsLeft(row.payDeadline, now - 1e300);
         }
     }
     return 0;
