@@ -22,8 +22,6 @@
 
 #include <QJsonArray>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 constexpr qreal kHeadHeight = 40;

@@ -1,6 +1,7 @@
 // The order list's and the order detail's replies ("/member/invoice", "/member/invoice/detail"):
 // the orders with their parcels, goods lines, addresses and amounts as the order screens read them.
 #include "FuzzReply.h"
+#include "core/EndTimeCountdown.h"
 #include "member/OrderCell.h"
 #include "member/OrderModel.h"
 #include "member/OrderViewController.h"
