@@ -10,7 +10,6 @@
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/StringExtension.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/AlipayClient.h"
@@ -22,7 +21,6 @@
 
 #include <QJsonObject>
 #include <QLabel>
-#include <QTimer>
 
 #include <cmath>
 
@@ -34,6 +32,7 @@ const QString kNoUnionPay = QStringLiteral("本机暂不支持银联支付");
 const QString kExpired = QStringLiteral("订单已超时，无法继续付款");
 const QString kHurry = QStringLiteral("请尽快付款，超时未付款订单将被取消");
 const QString kDataError = QStringLiteral("网络或数据错误！");
+const QString kPayTimedOut = QStringLiteral("支付请求超时，请稍后再试");
 const QString kPaidLabel = QStringLiteral("订单已支付");
 const QString kPaid = QStringLiteral("支付成功");
 const QString kCancelled = QStringLiteral("支付已取消");
@@ -116,6 +115,10 @@ CashierViewController::CashierViewController(QObject *parent) : BaseViewControll
 {
     setTitle(QStringLiteral("收银台"));
     setHidesBottomBarWhenPushed(true);
+    // The count ends when no time is left: the order has then run out (the end the count keeps
+    // unless told otherwise).
+    connect(&m_countdown, &EndTimeCountdown::ticked, this, &CashierViewController::showTime);
+    connect(&m_countdown, &EndTimeCountdown::ended, this, &CashierViewController::expire);
 }
 
 CashierViewController::~CashierViewController() = default;
@@ -125,17 +128,20 @@ QStringList CashierViewController::titleArray()
     return {QStringLiteral("微信支付"), QStringLiteral("支付宝支付"), QStringLiteral("银联支付")};
 }
 
-void CashierViewController::setOrderPrice(std::optional<Money> orderPrice, std::optional<int> remainingTime,
+void CashierViewController::setOrderPrice(std::optional<Money> orderPrice, std::optional<double> remainingTime,
                                           const QString &orderID)
 {
     m_amountReadable = orderPrice && *orderPrice >= Money::zero();
     m_orderPrice = m_amountReadable ? *orderPrice : Money::zero();
     // A time not given is not a time run out: the order is payable until the server says not.
-    m_timeKnown = remainingTime.has_value();
-    m_time = m_timeKnown ? qBound(0, *remainingTime, maxRemainingTime) : 0;
+    m_timeKnown = remainingTime.has_value() && !std::isnan(*remainingTime);
     m_orderId = orderID;
-    m_lastTick = Clock::now();
-    m_deadline = m_lastTick + m_time;
+    m_expired = false;
+    m_time = 0;
+    if (m_timeKnown)
+        m_countdown.startSeconds(qBound(0.0, *remainingTime, double(maxRemainingTime)));
+    else
+        m_countdown.stop();
 }
 
 CashierViewController *CashierViewController::fromInputs(const QVariantMap &inputs)
@@ -152,7 +158,7 @@ CashierViewController *CashierViewController::fromInputs(const QVariantMap &inpu
     return cashier;
 }
 
-std::optional<int> CashierViewController::readRemainingTime(const QVariant &value)
+std::optional<double> CashierViewController::readRemainingTime(const QVariant &value)
 {
     const QJsonValue json = QJsonValue::fromVariant(value);
     double seconds = 0;
@@ -168,7 +174,7 @@ std::optional<int> CashierViewController::readRemainingTime(const QVariant &valu
     }
     if (!std::isfinite(seconds))
         return std::nullopt;
-    return int(qBound(0.0, std::floor(seconds), double(maxRemainingTime)));
+    return qBound(0.0, seconds, double(maxRemainingTime));
 }
 
 std::optional<Money> CashierViewController::readAmount(const QVariant &value)
@@ -235,9 +241,7 @@ bool CashierViewController::isPaidState(const QString &status)
 
 QString CashierViewController::countDownText(int seconds)
 {
-    return QStringLiteral("请%1:%2内付款，超时未付款订单将被取消")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("请%1内付款，超时未付款订单将被取消").arg(EndTimeCountdown::minuteClockText(seconds));
 }
 
 void CashierViewController::viewDidLoad()
@@ -271,41 +275,20 @@ void CashierViewController::viewDidLoad()
             if (!type.isEmpty() && lastHandedTo().value(type) == this)
                 paymentAnswered(type, true, QString(), -1);
         });
-    showCountDown();
     table->reloadData();
-}
-
-void CashierViewController::showCountDown()
-{
-    stopCountDown();
-    if (!m_timeKnown)
-        return;
-    if (m_time <= 0) {
-        expire();
-        return;
-    }
-    m_countDownTimer = new QTimer(this);
-    m_countDownTimer->setInterval(1000);
-    connect(m_countDownTimer, &QTimer::timeout, this, &CashierViewController::tick);
-    m_countDownTimer->start();
 }
 
 void CashierViewController::tick()
 {
     if (!m_timeKnown || m_expired || m_phase == Phase::Paid)
         return;
-    const double now = Clock::now();
-    // A clock set back is a change of the clock, not time given back: the deadline moves with it.
-    if (now < m_lastTick)
-        m_deadline -= m_lastTick - now;
-    m_lastTick = now;
-    const double left = m_deadline - now;
-    m_time = left >= maxRemainingTime ? maxRemainingTime : int(std::max(0L, std::lround(left)));
-    if (m_time <= 0) {
-        expire();
-        return;
-    }
-    if (m_countDownLabel)
+    m_countdown.tick();
+}
+
+void CashierViewController::showTime(qint64 seconds)
+{
+    m_time = int(qMin<qint64>(seconds, maxRemainingTime));
+    if (m_countDownLabel && m_phase != Phase::Paid)
         m_countDownLabel->setText(countDownText(m_time));
 }
 
@@ -320,11 +303,7 @@ void CashierViewController::expire()
 
 void CashierViewController::stopCountDown()
 {
-    if (m_countDownTimer) {
-        m_countDownTimer->stop();
-        m_countDownTimer->deleteLater();
-        m_countDownTimer = nullptr;
-    }
+    m_countdown.stop();
 }
 
 void CashierViewController::viewDidAppear(bool animated)

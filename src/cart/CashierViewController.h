@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/EndTimeCountdown.h"
 #include "core/Money.h"
 #include "core/NotificationNames.h"
 #include "platform/services/UnionPayClient.h"
@@ -18,7 +19,6 @@
 
 class NavigationController;
 class QLabel;
-class QTimer;
 
 // The cashier "收银台": the time left to pay an unpaid order, its number and amount, and the
 // three ways to pay it. A chosen way fetches the order's payment data ("/pay") and hands them to
@@ -70,9 +70,9 @@ public:
     static bool isPaidState(const QString &status);
     // The countdown texts.
     static QString countDownText(int seconds);
-    // The seconds left to pay as an opener passes them (a number, or a number as text): none when
-    // missing or unreadable; a time past is 0, a huge one maxRemainingTime.
-    static std::optional<int> readRemainingTime(const QVariant &value);
+    // The seconds left to pay as an opener passes them (a number, or a number as text, fractions
+    // kept): none when missing or unreadable; a time past is 0, a huge one maxRemainingTime.
+    static std::optional<double> readRemainingTime(const QVariant &value);
     // The amount as an opener passes it (text or number), read by the shop's one rule; none when
     // unreadable or below zero.
     static std::optional<Money> readAmount(const QVariant &value);
@@ -83,7 +83,8 @@ public:
     // The amount (none: it could not be read, and the order cannot be paid here), the seconds
     // left to pay from now (none: not known, the member is asked to hurry without a countdown)
     // and the order's id; before the push.
-    void setOrderPrice(std::optional<Money> orderPrice, std::optional<int> remainingTime, const QString &orderID);
+    // The count starts here, so the deadline is the opener's.
+    void setOrderPrice(std::optional<Money> orderPrice, std::optional<double> remainingTime, const QString &orderID);
     // True when opened by the order confirmation: the unpaid orders then take its place below.
     void setBackMark(bool backMark) { m_backMark = backMark; }
     // The cashier's inputs as the screen table passes them (null-safe): "orderId" (or
@@ -113,7 +114,8 @@ public:
     // The left bar button: asks before leaving while the order can still be paid here.
     void backClick();
     bool asksBeforeLeaving() const;
-    // One second of the countdown: the time left is the deadline minus now.
+    // One tick of the countdown: the time left is the deadline minus now, rounded up by the shop's
+    // one countdown rule.
     void tick();
 
     void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
@@ -127,11 +129,11 @@ public:
     // Parts, for tests.
     TableView *tableView() const { return m_tableView; }
     QLabel *countDownLabel() const { return m_countDownLabel; }
-    QTimer *countDownTimer() const { return m_countDownTimer; }
+    bool isCountingDown() const { return m_countdown.isTicking(); }
     static QStringList titleArray();
 
 private:
-    void showCountDown();
+    void showTime(qint64 seconds);
     void expire();
     void stopCountDown();
     void handOver(const QString &type, const PayData &data, int attempt);
@@ -162,8 +164,7 @@ private:
     bool m_backMark = false;
     bool m_replacedBelow = false;
     bool m_expired = false;
-    double m_deadline = 0;
-    double m_lastTick = 0;
+    EndTimeCountdown m_countdown;
     Phase m_phase = Phase::Idle;
     // The service holding the payment under way (while Requesting or Paying), the number of the
     // latest hand-over (answers to earlier ones are not the current payment's), and every service
@@ -177,6 +178,5 @@ private:
 
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_countDownLabel;
-    QPointer<QTimer> m_countDownTimer;
     QPointer<AlertView> m_backAlert;
 };

@@ -22,8 +22,6 @@
 
 #include <QJsonArray>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 constexpr qreal kHeadHeight = 40;
@@ -70,10 +68,6 @@ void dress(ImageButton *button, const ButtonLook *look)
     button->setTitle(QString::fromUtf8(look->title), look->accent ? QColor(Qt::white) : Palette::secondaryText);
 }
 
-QString countDownText(int seconds)
-{
-    return QString::asprintf("%.2d:%.2d", seconds / 60, seconds % 60);
-}
 } // namespace
 
 OrderCell::OrderCell(QWidget *parent)
@@ -150,14 +144,23 @@ OrderCell::OrderCell(QWidget *parent)
     gap->setGeometry(pixelRect({0, kGapTop, W, rowHeight - kGapTop}));
     Background::fill(gap, Palette::background);
 
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &OrderCell::countDown);
+    // The row's count ends at one second left: the view goes at the tick that would show 00:01.
+    m_countdown.setEndsAt(1);
+    connect(&m_countdown, &EndTimeCountdown::ticked, this, [this](qint64 seconds) {
+        m_times = seconds;
+        m_countDownLabel->setText(EndTimeCountdown::minuteClockText(seconds));
+    });
+    connect(&m_countdown, &EndTimeCountdown::ended, this, [this] {
+        m_times = qMax<qint64>(0, m_countdown.secondsLeft());
+        m_countDownView->hide();
+        // An order that came with no time to pay has nothing that ran out while it was shown.
+        if (m_model.paytimeleft() > 0)
+            if (OrderCellDelegate *delegate = m_delegate.get())
+                delegate->refreshOrderList();
+    });
 }
 
-OrderCell::~OrderCell()
-{
-    m_timer.stop();
-}
+OrderCell::~OrderCell() = default;
 
 void OrderCell::setModel(const OrderModel &model, double payDeadline)
 {
@@ -244,37 +247,14 @@ void OrderCell::showButtons()
     dress(m_muneBtn1, right);
     dress(m_muneBtn2, left);
     m_countDownView->setVisible(state == State::Unpaid);
-    if (state == State::Unpaid) {
-        m_timer.start();
-        countDown();
-    }
-}
-
-int OrderCell::secondsLeft(double deadline, double now)
-{
-    const double left = std::ceil(deadline - now);
-    if (!std::isfinite(left) || left <= 0)
-        return 0;
-    return left >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(left);
+    // The deadline is on the application's clock; from here the count takes out any setback.
+    if (state == State::Unpaid)
+        m_countdown.startSeconds(m_payDeadline - Clock::now());
 }
 
 void OrderCell::stopCountDown()
 {
-    m_timer.stop();
-}
-
-void OrderCell::countDown()
-{
-    m_times = secondsLeft(m_payDeadline, Clock::now());
-    m_countDownLabel->setText(countDownText(m_times));
-    if (m_times > 1)
-        return;
-    m_countDownView->hide();
-    stopCountDown();
-    // An order that came with no time to pay has nothing that ran out while it was shown.
-    if (m_model.paytimeleft() > 0)
-        if (OrderCellDelegate *delegate = m_delegate.get())
-            delegate->refreshOrderList();
+    m_countdown.stop();
 }
 
 void OrderCell::operationAction(QAbstractButton *button)
@@ -376,12 +356,14 @@ void OrderCell::openCashier()
             base->showTool(CartDataController::transportFailureText);
         return;
     }
-    // The time left is read from the same deadline the row counts down to. The amount goes on as
-    // the server wrote it, so the cashier reads it exactly.
+    // The time left is read from the same deadline the row counts down to, unrounded, so the
+    // cashier reads the same seconds as the row. The amount goes on as the server wrote it, so the
+    // cashier reads it exactly.
     nav->pushViewController(
         ScreenRoutes::make(ScreenRoutes::Cashier,
                            {{QStringLiteral("orderPrice"), m_model.balance()},
-                            {QStringLiteral("remainingTime"), secondsLeft(m_payDeadline, Clock::now())},
+                            {QStringLiteral("remainingTime"), qMax(0.0, m_countdown.hasEndTime() ? m_countdown.endTime() - m_countdown.now()
+                                                                                         : m_payDeadline - Clock::now())},
                             {QStringLiteral("orderID"), m_model.ID()},
                             {QStringLiteral("backMark"), false}}),
         true);

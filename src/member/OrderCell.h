@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/EndTimeCountdown.h"
 #include "member/OrderModel.h"
 #include "platform/foundation/DelegateRef.h"
 #include "platform/ui/TableViewCell.h"
-
-#include <QTimer>
 
 class ImageButton;
 class ImageView;
@@ -28,7 +27,8 @@ public:
 
 // One order of the order list: its time, state, first three goods pictures, parcel and line counts,
 // the amount to pay, and two buttons chosen by its state. An unpaid order counts down the time left
-// to pay from a fixed deadline, so a row shown again never gains time.
+// to pay from a fixed deadline, so a row shown again never gains time; it reads that time by the
+// shop's one countdown rule, so it agrees with the cashier's to the second.
 //
 // A question the row asks (cancel, confirm receipt, delete) carries the order it was asked about:
 // the list may reload while it is open and give the row another order.
@@ -58,17 +58,15 @@ public:
     OrderCellDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(OrderCellDelegate *delegate) { m_delegate = DelegateRef<OrderCellDelegate>(delegate); }
 
-    // The running countdown, null when none runs.
-    const QTimer *countDownTimer() const { return m_timer.isActive() ? &m_timer : nullptr; }
+    // Whether the countdown runs.
+    bool isCountingDown() const { return m_countdown.isTicking(); }
     // Stops the countdown (the row left the screen, or the list goes).
     void stopCountDown();
     // One tick: shows the whole seconds from now to the deadline; at one second or less the
     // countdown goes, and the list is asked once to load again when the order had time to pay.
-    void countDown();
+    void countDown() { m_countdown.tick(); }
     // The seconds the countdown shows now.
-    int times() const { return m_times; }
-    // Whole seconds from now to deadline, rounded up; 0 when it has passed.
-    static int secondsLeft(double deadline, double now);
+    qint64 times() const { return m_times; }
 
     // A tap on muneBtn1 or muneBtn2.
     void operationAction(QAbstractButton *button);
@@ -100,8 +98,8 @@ private:
     OrderModel m_model;
     double m_payDeadline = 0;
     DelegateRef<OrderCellDelegate> m_delegate;
-    QTimer m_timer;
-    int m_times = 0;
+    EndTimeCountdown m_countdown;
+    qint64 m_times = 0;
 
     QLabel *m_orderTime;
     QLabel *m_statusLabel;

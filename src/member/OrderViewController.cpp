@@ -162,7 +162,7 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
     // stay, and the empty text is kept for a list that really is empty.
     const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::ObjectWithList);
     const QJsonObject msg = reading.msg.toObject();
-    const QList<Row> rows = rowsOf(msg, Clock::now());
+    const QList<Row> rows = rowsOf(msg, m_clock.now());
     if (reading.kind != ScreenLoad::Reading::Accepted || (rows.isEmpty() && !reading.emptyList)) {
         if (reading.kind == ScreenLoad::Reading::Refused)
             showTool(reading.text.isEmpty() ? ScreenLoad::refusalFallbackText() : reading.text);
@@ -221,11 +221,11 @@ void OrderViewController::refreshOrderList()
     // Rows that run out together reload the list once; an order already reloaded for is not
     // reloaded for again, whatever time the server gives it.
     bool ranOut = false;
-    const double now = Clock::now();
+    const double now = m_clock.now();
     for (const Row &row : std::as_const(m_data)) {
         const OrderModel &order = row.model;
         if (order.state() != OrderModel::State::Unpaid || order.paytimeleft() <= 0
-            || OrderCell::secondsLeft(row.payDeadline, now) > 1 || m_expired.contains(order.ID()))
+            || EndTimeCountdown::secondsLeft(row.payDeadline, now) > 1 || m_expired.contains(order.ID()))
             continue;
         m_expired.insert(order.ID());
         ranOut = true;
@@ -307,7 +307,8 @@ TableViewCell *OrderViewController::cellForRowAtIndexPath(TableView *tableView, 
     cell->setDelegate(this);
     if (indexPath.row >= 0 && indexPath.row < m_data.size()) {
         const Row &row = m_data.at(indexPath.row);
-        cell->setModel(row.model, row.payDeadline);
+        // The row counts on the application's clock as it reads now.
+        cell->setModel(row.model, row.payDeadline - m_clock.now() + Clock::now());
     }
     return cell;
 }
@@ -319,7 +320,9 @@ qreal OrderViewController::heightForRowAtIndexPath(TableView *, const IndexPath 
 
 void OrderViewController::didEndDisplayingCell(TableView *, TableViewCell *cell, const IndexPath &)
 {
-    // Only rows on screen count down.
+    // Only rows on screen count down. The list's clock is read as the row stops reading it, so a
+    // setback while the row is away is taken out when it is laid out again.
+    m_clock.now();
     if (auto *row = qobject_cast<OrderCell *>(cell))
         row->stopCountDown();
 }

@@ -111,6 +111,9 @@ private:
     QSet<QString> m_expired;
     // Orders with an action on its way: a second tap does not send it again.
     QSet<QString> m_acting;
+    // The clock the rows' deadlines are on, never started: the application's clock with every
+    // setback it saw taken out, so a row laid out again after the clock went back gains nothing.
+    EndTimeCountdown m_clock;
 
     QPointer<XTSegmentedControl> m_segmentedControl;
     QPointer<TableView> m_tableView;

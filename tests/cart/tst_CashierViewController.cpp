@@ -106,7 +106,7 @@ private slots:
         auto *cashier = fixture.push(newCashier(125));
         QCOMPARE(cashier->title(), QStringLiteral("收银台"));
         QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("请02:05内付款，超时未付款订单将被取消"));
-        QVERIFY(cashier->countDownTimer() && cashier->countDownTimer()->isActive());
+        QVERIFY(cashier->isCountingDown());
         auto *number = cashier->tableView()->findChild<QLabel *>(QStringLiteral("orderIdLabel"));
         auto *amount = cashier->tableView()->findChild<QLabel *>(QStringLiteral("orderPriceLabel"));
         QCOMPARE(number->text(), QStringLiteral("订单编号: 20170001"));
@@ -154,7 +154,7 @@ private slots:
         }
         QVERIFY(cashier->isExpired());
         QCOMPARE(cashier->countDownLabel()->text(), kExpired);
-        QVERIFY(!cashier->countDownTimer());
+        QVERIFY(!cashier->isCountingDown());
         auto *title = qobject_cast<QLabel *>(cashier->tableView()->cellForRowAtIndexPath({0, 3})->findChild<QLabel *>("payTitle"));
         QVERIFY(!title->isEnabled());
         tap(cashier, CashierViewController::AlipayRow);
@@ -187,6 +187,10 @@ private slots:
         QTest::newRow("normal") << true << QVariant(125) << counting << true << true;
         QTest::newRow("normal, as text") << true << QVariant("125") << counting << true << true;
         QTest::newRow("normal, JSON") << true << QVariant::fromValue(QJsonValue(125.0)) << counting << true << true;
+        // A second begun counts, as on the order row the time was read from.
+        QTest::newRow("a fraction") << true << QVariant(124.2) << counting << true << true;
+        QTest::newRow("under a second")
+            << true << QVariant("0.3") << CashierViewController::countDownText(1) << true << true;
         QTest::newRow("huge") << true << QVariant(1e15)
                               << CashierViewController::countDownText(CashierViewController::maxRemainingTime) << true
                               << true;
@@ -209,7 +213,7 @@ private slots:
         QVERIFY(cashier);
         fixture.push(cashier);
         QCOMPARE(cashier->countDownLabel()->text(), label);
-        QCOMPARE(cashier->countDownTimer() != nullptr, counting);
+        QCOMPARE(cashier->isCountingDown(), counting);
         QCOMPARE(cashier->isExpired(), !payable);
         QCOMPARE(payRowEnabled(cashier, CashierViewController::AlipayRow), payable);
         // Without a time, time passing changes nothing: the member is asked to hurry, not stopped.
@@ -254,7 +258,7 @@ private slots:
         fixture.push(new PendingScreen(QStringLiteral("Below"), {}));
         auto *cashier = new CashierViewController;
         cashier->setOrderPrice(state == "unreadable" ? std::nullopt : Money::fromString("12.5"),
-                               state == "unknown time" ? std::nullopt : std::optional<int>(125), kOrder);
+                               state == "unknown time" ? std::nullopt : std::optional<double>(125), kOrder);
         fixture.push(cashier);
         if (state == "expired") {
             clock.advance(200);
@@ -836,7 +840,7 @@ private slots:
         QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("取消"));
         alert->buttonAtIndex(0)->click();
         QCOMPARE(fixture.nav()->topViewController(), cashier);
-        QVERIFY(cashier->countDownTimer()->isActive());
+        QVERIFY(cashier->isCountingDown());
 
         cashier->backClick();
         QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);

@@ -856,8 +856,8 @@ private slots:
         m_screens.nav()->finishTransition();
         PendingScreen *cashier = topPending();
         QVERIFY(cashier);
-        const std::optional<int> time = CashierViewController::readRemainingTime(cashier->inputs().value("remainingTime"));
-        QCOMPARE(time.value_or(-1), seconds);
+        const std::optional<double> time = CashierViewController::readRemainingTime(cashier->inputs().value("remainingTime"));
+        QCOMPARE(time.value_or(-1), double(seconds));
     }
 
     // The server refused the order: the member learns why, the screen stays and may try again.

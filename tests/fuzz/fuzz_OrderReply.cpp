@@ -1,6 +1,7 @@
 // The order list's and the order detail's replies ("/member/invoice", "/member/invoice/detail"):
 // the orders with their parcels, goods lines, addresses and amounts as the order screens read them.
 #include "FuzzReply.h"
+#include "core/EndTimeCountdown.h"
 #include "member/OrderCell.h"
 #include "member/OrderModel.h"
 #include "member/OrderViewController.h"
@@ -33,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const double now = 1700000000.0;
         for (const OrderViewController::Row &row : OrderViewController::rowsOf(Json::object(msg), now)) {
             touch(row.model);
-            (void)OrderCell::secondsLeft(row.payDeadline, now);
-            (void)OrderCell::secondsLeft(row.payDeadline, now - 1e300);
+            (void)EndTimeCountdown::secondsLeft(row.payDeadline, now);
+            (void)EndTimeCountdown::secondsLeft(row.payDeadline, now - 1e300);
         }
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "support/TextFit.h"
 
 #include "app/ScreenTable.h"
+#include "cart/CashierViewController.h"
 #include "core/Config.h"
 #include "support/PendingScreen.h"
 #include "core/ScreenRoutes.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 
 #include <ctime>
+#include <memory>
 
 namespace {
 using TestSupport::json;
@@ -86,6 +88,18 @@ QStringList ids(const OrderViewController *list)
     for (const OrderViewController::Row &row : list->data())
         shown << row.model.ID();
     return shown;
+}
+
+// The order list pushed on the fixture once its three orders are shown (null if they never are),
+// and the row of its first, unpaid order.
+OrderViewController *loadedList(TestSupport::ScreenFixture &fixture)
+{
+    auto *list = fixture.push(new OrderViewController);
+    return QTest::qWaitFor([list] { return list->data().size() == 3; }) ? list : nullptr;
+}
+OrderCell *firstRow(OrderViewController *list)
+{
+    return list ? qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0})) : nullptr;
 }
 } // namespace
 
@@ -366,7 +380,7 @@ private slots:
         QCOMPARE(second->goodsCount()->text(), QStringLiteral("1个包裹（共1件）"));
         // A time to pay beyond any whole number is no time: nothing counts down, nothing reloads.
         QVERIFY(second->countDownView()->isHidden());
-        QVERIFY(!second->countDownTimer());
+        QVERIFY(!second->isCountingDown());
         auto *third = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 2}));
         QVERIFY(third->muneBtn1()->isHidden());
         QVERIFY(third->countDownView()->isHidden());
@@ -407,7 +421,7 @@ private slots:
         if (!left.isEmpty())
             QCOMPARE(cell.muneBtn2()->imageName(), left);
         QCOMPARE(!cell.countDownView()->isHidden(), countDown);
-        QCOMPARE(cell.countDownTimer() != nullptr, countDown);
+        QCOMPARE(cell.isCountingDown(), countDown);
     }
 
     // A long state name is read from its start in the window's narrowest widths: it shrinks to its
@@ -520,7 +534,7 @@ private slots:
         // Laid out again (scrolled back into view): no time is gained.
         cell.setModel(cell.model(), cell.payDeadline());
         QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("01:01"));
-        QVERIFY(cell.countDownTimer());
+        QVERIFY(cell.isCountingDown());
         // Minutes past 99 are shown whole.
         cell.setModel(OrderModel::fromJson(order("X", "unpaid", 6000)), clock.now() + 6000);
         QCOMPARE(cell.countDownLabel()->text(), QStringLiteral("100:00"));
@@ -553,7 +567,7 @@ private slots:
             cell.countDown();
         }
         QVERIFY(cell.countDownView()->isHidden());
-        QVERIFY(!cell.countDownTimer());
+        QVERIFY(!cell.isCountingDown());
         QCOMPARE(recorder.refreshes, refreshes);
     }
 
@@ -610,7 +624,7 @@ private slots:
         auto running = [table] {
             int timers = 0;
             for (OrderCell *cell : table->findChildren<OrderCell *>())
-                timers += cell->countDownTimer() ? 1 : 0;
+                timers += cell->isCountingDown() ? 1 : 0;
             return timers;
         };
         const double loaded = clock.now();
@@ -624,7 +638,7 @@ private slots:
                 QVERIFY(row);
                 const QString id = row->model().ID();
                 nowInView.insert(id);
-                QVERIFY2(row->countDownTimer(), qPrintable(id));
+                QVERIFY2(row->isCountingDown(), qPrintable(id));
                 // A row that has just come into view shows its order's time left from the load on.
                 if (!inView.contains(id)) {
                     const int left = 600 + id.toInt() - int(clock.now() - loaded);
@@ -667,7 +681,7 @@ private slots:
         }
         TestSupport::settle();
         for (const QPointer<OrderCell> &cell : std::as_const(made))
-            QVERIFY(!cell || !cell->countDownTimer());
+            QVERIFY(!cell || !cell->isCountingDown());
         if (!back)
             QVERIFY(std::all_of(made.cbegin(), made.cend(), [](const QPointer<OrderCell> &cell) { return !cell; }));
     }
@@ -881,6 +895,85 @@ private slots:
         // Coming back from the cashier loads the list again.
         fixture.pop();
         QVERIFY(m_server.waitForAnswer(kList, 2));
+    }
+
+    // The row and the cashier it opens count to one deadline by one rule: whatever fraction of a
+    // second the member paid at, and whatever the clock does after, both read the same seconds,
+    // and a clock set back gives neither any time.
+    void theRowAndItsCashierReadOneDeadline_data()
+    {
+        QTest::addColumn<double>("beforePay");
+        QTest::addColumn<QList<double>>("moves");
+        QTest::addColumn<int>("left");
+        QTest::newRow("paid on a whole second") << 1.0 << QList<double>{0.5, 0.5} << 898;
+        QTest::newRow("paid late in a second") << 0.9 << QList<double>{0.1} << 899;
+        QTest::newRow("paid early in a second") << 0.1 << QList<double>{0.4, 0.5} << 899;
+        QTest::newRow("clock set back an hour") << 0.9 << QList<double>{-3600, 0.1} << 899;
+        QTest::newRow("clock set back after a while") << 10.6 << QList<double>{-60, 0.3, 0.2} << 889;
+        QTest::newRow("clock set forward") << 0.9 << QList<double>{600.1} << 299;
+    }
+    void theRowAndItsCashierReadOneDeadline()
+    {
+        QFETCH(double, beforePay);
+        QFETCH(QList<double>, moves);
+        QFETCH(int, left);
+        FakeClock clock;
+        TestSupport::ScreenFixture fixture;
+        OrderCell *cell = firstRow(loadedList(fixture));
+        QVERIFY(cell);
+        clock.advance(beforePay);
+        cell->countDown();
+        cell->muneBtn1()->click();
+        fixture.nav()->finishTransition();
+        auto *pending = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+        QVERIFY(pending);
+        std::unique_ptr<CashierViewController> cashier(CashierViewController::fromInputs(pending->inputs()));
+        QVERIFY(cashier);
+        QCOMPARE(qint64(cashier->time()), cell->times());
+        for (double move : moves) {
+            clock.advance(move);
+            cell->countDown();
+            cashier->tick();
+            QCOMPARE(qint64(cashier->time()), cell->times());
+            QCOMPARE(CashierViewController::countDownText(cashier->time()),
+                     QStringLiteral("请%1内付款，超时未付款订单将被取消").arg(cell->countDownLabel()->text()));
+        }
+        QCOMPARE(cashier->time(), left);
+    }
+
+    // A row that left the screen and comes back after the clock was set back, or forward, counts
+    // on from the time really left: the clock's change gives no time back.
+    void aRowLaidOutAgainAfterAClockChangeGainsNothing_data()
+    {
+        QTest::addColumn<double>("change");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("set back an hour") << -3600.0 << "14:50" << "14:49";
+        QTest::newRow("set back a second") << -1.0 << "14:50" << "14:49";
+        QTest::newRow("set forward a minute") << 60.0 << "13:50" << "13:49";
+    }
+    void aRowLaidOutAgainAfterAClockChangeGainsNothing()
+    {
+        QFETCH(double, change);
+        QFETCH(QString, shown);
+        QFETCH(QString, next);
+        FakeClock clock;
+        TestSupport::ScreenFixture fixture;
+        OrderViewController *list = loadedList(fixture);
+        OrderCell *cell = firstRow(list);
+        QVERIFY(cell);
+        clock.advance(10);
+        cell->countDown();
+        QCOMPARE(cell->countDownLabel()->text(), QStringLiteral("14:50"));
+        list->didEndDisplayingCell(list->tableView(), cell, {0, 0});
+        QVERIFY(!cell->isCountingDown());
+        clock.advance(change);
+        cell = qobject_cast<OrderCell *>(list->cellForRowAtIndexPath(list->tableView(), {0, 0}));
+        QVERIFY(cell && cell->isCountingDown());
+        QCOMPARE(cell->countDownLabel()->text(), shown);
+        clock.advance(1);
+        cell->countDown();
+        QCOMPARE(cell->countDownLabel()->text(), next);
     }
 
     // The cashier is opened only with an amount it can take: an unreadable one is a failure, never

@@ -226,7 +226,7 @@ private slots:
         cashier->tick();
         QVERIFY(cashier->isExpired());
         QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("订单已超时，无法继续付款"));
-        QVERIFY(!cashier->countDownTimer());
+        QVERIFY(!cashier->isCountingDown());
         QVERIFY(TestSupport::freshRecord(m_server));
         QVERIFY(Road::tapRow(cashier->tableView(), {0, CashierViewController::AlipayRow}));
         QCOMPARE(TestSupport::toastText(cashier), QStringLiteral("订单已超时，无法继续付款"));

@@ -147,7 +147,7 @@ private slots:
         QTRY_COMPARE(shownIds(list), QStringList{"U1"});
         QCOMPARE(m_server.lastRequest(kList).query.value("status"), QStringLiteral("unpaid"));
         auto *row = Road::rowCellAs<OrderCell>(list->tableView(), {0, 0});
-        QVERIFY(row && row->countDownTimer());
+        QVERIFY(row && row->isCountingDown());
         clock.advance(5);
         row->countDown();
         QCOMPARE(row->countDownLabel()->text(), QStringLiteral("14:55"));
