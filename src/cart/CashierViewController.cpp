@@ -25,7 +25,6 @@
 #include <cmath>
 
 namespace {
-const QString kNoNetwork = QStringLiteral("当前网络不可用，请检测网络设置");
 const QString kNoWeChat = QStringLiteral("您还未安装微信");
 const QString kNoAlipay = QStringLiteral("本机暂不支持支付宝支付");
 const QString kNoUnionPay = QStringLiteral("本机暂不支持银联支付");
@@ -40,7 +39,6 @@ const QString kFailed = QStringLiteral("支付失败，请重新支付");
 const QString kAlipayNetwork = QStringLiteral("网络连接出错，支付未完成");
 const QString kPayDataRefused = QStringLiteral("获取支付信息失败，请稍后再试");
 const QString kPayDataMalformed = QStringLiteral("支付信息有误，请稍后再试");
-const QString kPayTimedOut = QStringLiteral("支付请求超时，请稍后再试");
 const QString kWeChatNotSent = QStringLiteral("无法打开微信支付");
 const QString kUnionPayNotStarted = QStringLiteral("无法启动银联支付");
 const QString kUnconfirmed = QStringLiteral("支付结果确认中，请稍后在订单中查看");
@@ -480,10 +478,8 @@ void CashierViewController::choosePayment(int row)
 
 void CashierViewController::requestParameters(const QString &type)
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(kNoNetwork);
+    if (saysOffline())
         return;
-    }
     const int attempt = ++m_attempt;
     m_phase = Phase::Requesting;
     m_payingType = type;
