@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 // The paths the application asks of the API server, read from its sources as the code names them.
 // Every request reaches the server through NetWorking::apiAddress(path), the message layer
 // included. A path is a string literal of the form "/a/b" that reaches such a call: written in the
@@ -260,10 +262,18 @@ private:
             return;
         // The callers may sit in any file: a shared loader (ScreenLoad::send) is called by every
         // screen that loads through it.
-        const QRegularExpression call(QStringLiteral("(?<![\\w:~])%1\\s*\\(").arg(QRegularExpression::escape(around->name)));
+        // A qualified name (MemberChange::send) is a call only inside a body: outside one it
+        // defines the function.
+        const QRegularExpression call(QStringLiteral("(?<![\\w~])%1\\s*\\(").arg(QRegularExpression::escape(around->name)));
         for (const Source &caller : std::as_const(m_files)) {
             for (auto match = call.globalMatch(caller.masked); match.hasNext();) {
-                const int open = int(match.next().capturedEnd()) - 1;
+                const QRegularExpressionMatch found = match.next();
+                const int open = int(found.capturedEnd()) - 1;
+                const int start = int(found.capturedStart());
+                if (start > 0 && caller.masked.at(start - 1) == QLatin1Char(':')
+                    && std::none_of(caller.functions.cbegin(), caller.functions.cend(),
+                                    [open](const Function &f) { return f.start <= open && open < f.end; }))
+                    continue;
                 const int close = closing(caller.masked, open);
                 if (close < 0)
                     continue;
