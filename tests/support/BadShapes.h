@@ -27,7 +27,7 @@ struct BadShape
     const char *name;
     FakeReply reply;
     // Whether the member must see a refusal rather than a failure of the network or the data: a
-    // refusal may show the Part's fallback text instead of "网络或数据错误！".
+    // refusal may show the screen's own fallback text instead of "网络或数据错误！".
     bool refusal = false;
 };
 
