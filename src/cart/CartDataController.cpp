@@ -59,7 +59,7 @@ void CartDataController::send(const QString &path, const QVariantMap &parameters
             // A "status" that is not text is no answer of the shop's, whatever its "msg" says;
             // nor is an "ok" without what was asked.
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!reply.toObject().value(QLatin1String("status")).isString() || (envelope.ok && !carries(envelope.msg))) {
+            if (!envelope.wellFormed || (envelope.ok && !carries(envelope.msg))) {
                 failed();
                 return;
             }

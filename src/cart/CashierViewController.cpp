@@ -496,12 +496,11 @@ void CashierViewController::requestParameters(const QString &type)
             hideHUD();
             m_phase = Phase::Idle;
             m_payingType.clear();
-            // A "status" that is not text is no answer of the shop's: its "msg" is not shown.
-            if (!reply.toObject().value(QLatin1String("status")).isString()) {
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+            if (!envelope.wellFormed) {
                 showTool(kDataError);
                 return;
             }
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.ok) {
                 showTool(envelope.message(kPayDataRefused));
                 return;

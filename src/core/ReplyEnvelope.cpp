@@ -26,6 +26,7 @@ ReplyEnvelope ReplyEnvelope::read(const QJsonValue &reply)
     const QJsonObject object = reply.toObject();
     if (!object.contains(QLatin1String("status")))
         return envelope;
+    envelope.wellFormed = object.value(QLatin1String("status")).isString();
     envelope.ok = object.value(QLatin1String("status")).toString() == QLatin1String("ok");
     envelope.msg = object.value(QLatin1String("msg"));
     if (envelope.msg.isUndefined())

@@ -10,6 +10,9 @@ struct ReplyEnvelope
     static ReplyEnvelope read(const QJsonValue &reply);
 
     bool ok = false;
+    // The reply is an object whose "status" is text: anything else is no answer of the shop,
+    // whatever its "msg" says, and is told as a failure, never with that "msg".
+    bool wellFormed = false;
     QJsonValue msg;
 
     // msg as text for a toast: text as is, numbers in decimal, empty for anything else.

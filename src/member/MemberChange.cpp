@@ -12,10 +12,9 @@ namespace MemberChange {
 ScreenLoad::Reading read(const QJsonValue &reply)
 {
     ScreenLoad::Reading reading;
-    // A "status" that is not text is no answer of the shop: its "msg" may say anything.
-    if (!reply.toObject().value(QLatin1String("status")).isString())
-        return reading;
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (!envelope.wellFormed)
+        return reading;
     reading.kind = envelope.ok ? ScreenLoad::Reading::Accepted : ScreenLoad::Reading::Refused;
     if (envelope.ok)
         reading.msg = envelope.msg;
