@@ -235,6 +235,11 @@ struct FakeShopServer::Private
     void answer(const httplib::Request &req, httplib::Response &res)
     {
         const FakeReply reply = route(record(req));
+        // Answers go out as they are. cpp-httplib compresses text, JSON and SVG whenever the client
+        // accepts it, with no switch to say otherwise, and compressing every answer with Brotli cost
+        // the tests a tenth of their time under the sanitizers. The request is the server's own
+        // object for this connection, handed over as const.
+        const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         if (reply.delayMs > 0) {
             std::unique_lock<std::mutex> lock(mutex);
             stopped.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopping; });
