@@ -20,8 +20,8 @@ endfunction()
 
 # The precompiled header every library and fuzz target shares. It is made once in zov_pch and reused,
 # so every user must carry the same compile definitions (they all link the same toolkit modules) and
-# the same optimisation: clang refuses a header made at another level, so the unfuzzed libraries
-# share zov_pch_unfuzzed, made with ZOV_UNFUZZED_OPTIONS.
+# the same optimisation and instrumentation: clang refuses a header made with others, so the code no
+# fuzz target runs through shares zov_pch_unfuzzed, made with ZOV_UNFUZZED_OPTIONS.
 function(zov_use_pch target)
   cmake_parse_arguments(ARG "UNFUZZED" "" "" ${ARGN})
   if(ARG_UNFUZZED)
@@ -36,13 +36,29 @@ function(zov_use_pch target)
   endif()
 endfunction()
 
-# zov_folder_library(<target> <folder under src/> [UNFUZZED] [DEPS <libraries it builds on>...])
-# UNFUZZED: no fuzz target runs through the library's code (see ZOV_UNFUZZED_OPTIONS).
+# zov_folder_library(<target> <folder under src/> [DEPS <libraries it builds on>...] [FUZZED <names>...])
+# FUZZED: the folder's sources (Name for Name.cpp) that fuzz targets run through. In the fuzz tree
+# they alone are optimised and carry the coverage instrumentation that guides libFuzzer; the rest of
+# the folder (the screens, mostly) is built with ZOV_UNFUZZED_OPTIONS. Elsewhere the list changes
+# nothing. A reader moved into a file not on the list is still fuzzed, under both sanitizers, but
+# unguided: scripts/fuzz-coverage lists the files the fuzz targets reach.
 # The library's headers are reached as "<folder>/Name.h" through an include root of its own that
 # holds only that folder, so a library that includes a folder it does not link fails to compile.
 function(zov_folder_library target folder)
-  cmake_parse_arguments(ARG "UNFUZZED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FUZZED" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ZOV_SOURCE_ROOT}/${folder}/*.cpp ${ZOV_SOURCE_ROOT}/${folder}/*.h)
+  set(fuzzed)
+  foreach(name ${ARG_FUZZED})
+    set(source ${ZOV_SOURCE_ROOT}/${folder}/${name}.cpp)
+    if(NOT source IN_LIST sources)
+      message(FATAL_ERROR "zov_folder_library(${target}): FUZZED names ${name}, but ${folder}/ has no ${name}.cpp")
+    endif()
+    list(APPEND fuzzed ${source})
+  endforeach()
+  if(NOT ZOV_UNFUZZED_OPTIONS)
+    set(fuzzed)
+  endif()
+  list(REMOVE_ITEM sources ${fuzzed})
   add_library(${target} ${ZOV_LIBRARY_TYPE} ${sources})
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
@@ -51,9 +67,16 @@ function(zov_folder_library target folder)
   target_include_directories(${target} PUBLIC ${root})
   target_link_libraries(${target} PUBLIC zov_toolkit ${ARG_DEPS})
   zov_warnings(${target})
-  if(ARG_UNFUZZED)
-    zov_use_pch(${target} UNFUZZED)
-  else()
-    zov_use_pch(${target})
+  zov_use_pch(${target} UNFUZZED)
+  if(fuzzed)
+    # The fuzzed sources' objects, built with the fuzz tree's own options and linked into the library.
+    # moc's output for their headers is the library's own (AUTOMOC would add it here a second time).
+    add_library(${target}_fuzzed OBJECT ${fuzzed})
+    set_target_properties(${target}_fuzzed PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+    target_include_directories(${target}_fuzzed PRIVATE ${root})
+    target_link_libraries(${target}_fuzzed PRIVATE zov_toolkit ${ARG_DEPS})
+    zov_warnings(${target}_fuzzed)
+    zov_use_pch(${target}_fuzzed)
+    target_link_libraries(${target} PRIVATE ${target}_fuzzed)
   endif()
 endfunction()
