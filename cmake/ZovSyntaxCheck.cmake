@@ -16,8 +16,8 @@ if(NOT BUILD_DIR OR NOT MOC_DIR)
 endif()
 get_filename_component(BUILD_DIR ${BUILD_DIR} ABSOLUTE)
 get_filename_component(MOC_DIR ${MOC_DIR} ABSOLUTE)
-# A path in the tree names itself in a regular expression with its special characters escaped.
-string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" build_dir_regex "${BUILD_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/ZovPathRegex.cmake)
+zov_path_regex(build_dir_regex "${BUILD_DIR}")
 # CMake writes compile_commands.json one key a line; string(JSON) would read the whole file again
 # for every key, which takes seconds.
 file(STRINGS ${BUILD_DIR}/compile_commands.json lines REGEX "^  \"(directory|command|file)\": ")

@@ -3,6 +3,7 @@
 # house warnings and one shared precompiled header.
 
 set(ZOV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+include(${CMAKE_CURRENT_LIST_DIR}/ZovPathRegex.cmake)
 
 # Warnings every target of ours compiles with; ZOV_WERROR (CI) turns them into errors. gcc's
 # -Wextra warns of an unmarked fall-through; clang needs asking, and CI's gcc proof only checks the
