@@ -26,7 +26,7 @@ DetailModelDesCellModel DetailModelDesCellModel::fromChoice(const VariantRule &r
 QString DetailModelDesCellModel::priceText() const
 {
     if (!sku)
-        return withoutSku ? QString() : unavailableText();
+        return withoutSku ? Money::unreadableText() : unavailableText();
     const auto amount = Money::fromString(price);
-    return amount ? amount->yuan(2) : QString();
+    return amount ? amount->yuan(2) : Money::unreadableText();
 }

@@ -29,8 +29,9 @@ struct DetailModelDesCellModel
     // Shown when the chosen values name no SKU, in place of a price.
     static QString unavailableText() { return QStringLiteral("该规格暂无"); }
 
-    // "￥12.35" (two digits, half up); unavailableText() when the chosen values name no SKU; empty
-    // when the goods has no SKU or the price is not a number, rather than a made-up zero.
+    // "￥12.35" (two digits, half up); unavailableText() when the chosen values name no SKU; "--"
+    // when the goods has no SKU or its price is missing or not a number, rather than a blank or
+    // a made-up zero.
     QString priceText() const;
     // A SKU is in force and has stock: the cart and buy now may act on it.
     bool isPurchasable() const { return sku && !sku->isSoldOut(); }

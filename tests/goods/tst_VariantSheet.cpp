@@ -225,6 +225,31 @@ private slots:
         QVERIFY(page.sheet->tableView()->visibleCells().size() == 3);
     }
 
+    // The summary shows a price or "--": never a blank, never a zero made up for a price that
+    // did not come.
+    void summaryPrice_data()
+    {
+        QTest::addColumn<QString>("sku");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("text, half up") << "{'id':'k1','price':'5.005','stocknum':1}" << "￥5.01";
+        QTest::newRow("a JSON number") << "{'id':'k1','price':5,'stocknum':1}" << "￥5.00";
+        QTest::newRow("words") << "{'id':'k1','price':'面议','stocknum':1}" << "--";
+        QTest::newRow("null") << "{'id':'k1','price':null,'stocknum':1}" << "--";
+        QTest::newRow("missing") << "{'id':'k1','stocknum':1}" << "--";
+        QTest::newRow("an object") << "{'id':'k1','price':{'a':1},'stocknum':1}" << "--";
+        QTest::newRow("negative") << "{'id':'k1','price':'-3','stocknum':1}" << "--";
+        QTest::newRow("goods without a SKU") << "" << "--";
+    }
+    void summaryPrice()
+    {
+        QFETCH(QString, sku);
+        Page page(GoodsDetailModel::fromJson(
+            json(sku.isEmpty() ? QString("{'id':'g2'}") : "{'id':'g2','defaultsku':" + sku + "}")));
+        DetailModelDesCell *head = cellsOf<DetailModelDesCell>(page.sheet.get()).value(0);
+        QVERIFY(head);
+        QTEST(head->priceLabel()->text(), "price");
+    }
+
     void fixedQuantity()
     {
         Page page(fixture("1"));
