@@ -3,9 +3,12 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
+#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/NavigationController.h"
+
+#include <QJsonArray>
 
 namespace {
 const QString kCid = QStringLiteral("cid");
@@ -13,6 +16,13 @@ const QString kCid = QStringLiteral("cid");
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
+}
+
+// An "ok" whose "msg" is null or missing: a category without brands or places answers so.
+bool isOkWithoutPayload(const QJsonValue &reply)
+{
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    return envelope.wellFormed && envelope.ok && envelope.msg.isNull();
 }
 } // namespace
 
@@ -45,17 +55,17 @@ void ClassDataController::clickLevelOneClassRequestBrandAndPlaceData(const QStri
     completeEntry(classID);
 }
 
-void ClassDataController::send(const QString &path, const QVariantMap &parameters,
+void ClassDataController::send(const QString &path, const QVariantMap &parameters, NullList nullList,
                                std::function<void(const QJsonValue &)> ok,
                                std::function<void(const QString &)> refused)
 {
     const quint64 generation = m_generation;
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(path), parameters, this,
-        [this, generation, ok, refused](const QJsonValue &reply) {
+        [this, generation, nullList, ok, refused](const QJsonValue &reply) {
             if (generation != m_generation)
                 return; // a full load has replaced what this reply was for
-            // Each of the three answers is a list: an "ok" with anything else (null included)
+            // Each of the three answers is a list: an "ok" with a text, a number or an object
             // failed, as does an answer whose "status" is not text.
             const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::List);
             switch (reading.kind) {
@@ -63,7 +73,12 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
             case ScreenLoad::Reading::Refused:
                 refused(blank(reading.text) ? requestFailedMessage() : reading.text);
                 return;
-            case ScreenLoad::Reading::Failed: refused(requestFailedMessage()); return;
+            case ScreenLoad::Reading::Failed:
+                if (nullList == NullList::Empty && isOkWithoutPayload(reply))
+                    ok(QJsonArray());
+                else
+                    refused(requestFailedMessage());
+                return;
             }
         },
         [this, generation, refused] {
@@ -74,7 +89,10 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
 
 void ClassDataController::getLevelOneCategoryData()
 {
-    send(QStringLiteral("/attr/category"), {}, [this](const QJsonValue &msg) { levelOneReplied(msg); },
+    // No level-one list is no catalogue to show: the tab says that its load failed and offers
+    // the retry, rather than stand empty.
+    send(QStringLiteral("/attr/category"), {}, NullList::Failure,
+         [this](const QJsonValue &msg) { levelOneReplied(msg); },
          [this](const QString &message) { invokeCallback(message); });
 }
 
@@ -116,7 +134,7 @@ void ClassDataController::completeEntry(const QString &classID)
 
 void ClassDataController::getCateWithBrand(const QString &classID)
 {
-    send(QStringLiteral("/category/brand"), {{kCid, classID}},
+    send(QStringLiteral("/category/brand"), {{kCid, classID}}, NullList::Empty,
          [this, classID](const QJsonValue &msg) {
              const ClassEntryPtr found = entry(classID);
              if (!found) {
@@ -132,7 +150,7 @@ void ClassDataController::getCateWithBrand(const QString &classID)
 
 void ClassDataController::getCateWithPlace(const QString &classID)
 {
-    send(QStringLiteral("/category/place"), {{kCid, classID}},
+    send(QStringLiteral("/category/place"), {{kCid, classID}}, NullList::Empty,
          [this, classID](const QJsonValue &msg) {
              const ClassEntryPtr found = entry(classID);
              if (!found || !found->brands) {

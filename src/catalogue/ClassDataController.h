@@ -83,7 +83,9 @@ public:
 private:
     // Asks for what the category's entry lacks, unless that is already on its way.
     void completeEntry(const QString &classID);
-    void send(const QString &path, const QVariantMap &parameters,
+    // What an "ok" without "msg" (null or missing) means for a request.
+    enum class NullList { Empty, Failure };
+    void send(const QString &path, const QVariantMap &parameters, NullList nullList,
               std::function<void(const QJsonValue &)> ok, std::function<void(const QString &)> refused);
     void levelOneReplied(const QJsonValue &msg);
     void entryReady(const QString &classID);

@@ -384,6 +384,10 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         m_data.clear();
     }
     if (reading.kind == ScreenLoad::Reading::Accepted) {
+        // Goods came, by whatever road (an appearance, a pull, a retry, the filter, a sort, a
+        // search): a failure shown before is over.
+        hideRequestFailView();
+        hideNoNetworkView();
         NewGoodsModel model = NewGoodsModel::fromJson(reading.msg);
         m_data.append(model.items());
         // Only a list with nothing in it is an empty result: an empty further page is not.

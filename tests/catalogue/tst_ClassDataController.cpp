@@ -236,16 +236,18 @@ private slots:
         QCOMPARE(m_server.requestCount("/category/brand"), 0);
     }
 
-    // An "ok" without its list is no empty answer: the load failed, and says so.
+    // An "ok" whose payload is no list is no empty answer: the load failed, and says so. So is
+    // a level-one list that is null: there is no catalogue to show.
     void listsOfTheWrongKindFail_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonValue>("msg");
+        QTest::newRow("/attr/category null") << "/attr/category" << QJsonValue(QJsonValue::Null);
         for (const char *path : {"/attr/category", "/category/brand", "/category/place"}) {
             const QByteArray p(path);
-            QTest::newRow(p + " null") << path << QJsonValue(QJsonValue::Null);
             QTest::newRow(p + " an object") << path << json("{'list':[]}");
             QTest::newRow(p + " a text") << path << QJsonValue("[]");
+            QTest::newRow(p + " a number") << path << QJsonValue(0);
         }
         QTest::newRow("status a number") << "/attr/category" << QJsonValue();
     }
@@ -264,6 +266,48 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{"网络或数据错误！"});
         QVERIFY(!data.selectedData());
         QCOMPARE(data.hasCategories(), path != "/attr/category");
+    }
+
+    // A category without brands or places answers null, or nothing: its section is empty and
+    // still there, so the places keep their index 2. A bad entry is left out, not the list.
+    void brandsOrPlacesWithoutListGiveEmptySections_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("brands");
+        QTest::addColumn<int>("places");
+        const FakeReply null = FakeReply::envelope(QJsonValue(QJsonValue::Null));
+        const FakeReply missing = FakeReply::json(QJsonObject{{"status", "ok"}});
+        QTest::newRow("brands null") << "/category/brand" << null << 0 << 1;
+        QTest::newRow("brands missing") << "/category/brand" << missing << 0 << 1;
+        QTest::newRow("places null") << "/category/place" << null << 2 << 0;
+        QTest::newRow("places missing") << "/category/place" << missing << 2 << 0;
+        QTest::newRow("a bad brand among good ones")
+            << "/category/brand" << FakeReply::envelope(json("[{'brand_id':'b1'},null,'b2',7,[],{'brand_id':'b3'}]"))
+            << 2 << 1;
+    }
+    void brandsOrPlacesWithoutListGiveEmptySections()
+    {
+        QFETCH(QString, path);
+        QFETCH(FakeReply, reply);
+        m_server.setReply(path, reply);
+        ClassDataController data;
+        Answers answers;
+        QVERIFY(fullLoad(data, answers));
+        QCOMPARE(answers.texts(), QStringList{QString()});
+        const ClassEntryPtr shown = data.selectedData();
+        QVERIFY(shown);
+        QCOMPARE(shown->sectionCount(), 3);
+        QTEST(int(shown->brands->size()), "brands");
+        QTEST(int(shown->places->size()), "places");
+        QCOMPARE(m_server.requestCount("/category/place"), 1);
+
+        // Complete: shown again from the cache, with nothing asked.
+        QVERIFY(freshRecord(m_server));
+        data.clickLevelOneClassRequestBrandAndPlaceData("10", answers.callback());
+        QCOMPARE(answers.texts(), (QStringList{QString(), QString()}));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(), 1); // the marker alone
     }
 
     // ---- Showing another category
