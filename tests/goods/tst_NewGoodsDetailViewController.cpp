@@ -715,7 +715,7 @@ private slots:
         QVERIFY(sheet);
         auto *head = qobject_cast<DetailModelDesCell *>(sheet->tableView()->cellForRowAtIndexPath(IndexPath(0, 0)));
         QVERIFY(head);
-        QCOMPARE(head->priceLabel()->text(), QString());
+        QCOMPARE(head->priceLabel()->text(), QString("--")); // no price to show yet, and no blank
         QVERIFY(!sheet->isPurchasable());
 
         // Blue: the SKU blue+S, on sale.
