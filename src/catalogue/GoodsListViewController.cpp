@@ -400,7 +400,9 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         m_query.acceptPage(ticket, model.pageNumber(), model.pagesNumber());
         m_newGoodsModel = std::move(model);
     } else {
-        showTool(reading.text.isEmpty() ? ScreenLoad::failureText() : reading.text);
+        // A refusal is told in the server's words; a number or nothing is no text for the member.
+        const bool told = ReplyEnvelope::read(reply).msg.isString() && !reading.text.trimmed().isEmpty();
+        showTool(told ? reading.text : ScreenLoad::failureText());
         m_query.acceptRefusal(ticket);
     }
     m_collectionView->reloadData();

@@ -40,6 +40,9 @@ bool saysFailure(const BaseViewController *screen)
     return shown(screen->requestFailView()) || shown(screen->noNetworkView()) || !toast.isEmpty();
 }
 
+// A refusal whose "msg" is a number: no text to show the member.
+const FakeReply kNumberRefusal = FakeReply::envelope(500, QStringLiteral("fail"));
+
 QJsonObject goodsPage()
 {
     return json("{'page':1,'pages':1,'list':[{'id':'7','name':'茶','price':'12.50'}]}").toObject();
@@ -134,11 +137,14 @@ private slots:
             {"chosen goods", 4, "/goods/mobile/lists", QStringLiteral("list")},
             {"country", 5, "/goods/mobile/areas", listAnObject},
         };
-        for (const Source &source : sources)
+        for (const Source &source : sources) {
             addBadShapeRows(QString::fromUtf8(source.name), source.wrongKind,
                             [&source](QTestData &row, const BadShape &) {
                                 row << source.type << QString::fromUtf8(source.path);
                             }, goodsPage());
+            QTest::newRow(qPrintable(QString::fromUtf8(source.name) + ": refused, a number msg"))
+                << kNumberRefusal << source.type << QString::fromUtf8(source.path);
+        }
     }
     void goodsList()
     {
@@ -193,6 +199,9 @@ private slots:
                             },
                             QJsonArray());
         }
+        QTest::newRow("level one: refused, a number msg") << kNumberRefusal << "/attr/category" << false;
+        QTest::newRow("brands: refused, a number msg") << kNumberRefusal << "/category/brand" << false;
+        QTest::newRow("places: refused, a number msg") << kNumberRefusal << "/category/place" << false;
     }
     void categoryScreen()
     {
