@@ -41,9 +41,14 @@ std::optional<QStringList> SearchCollectionViewModel::readHotWords(const QJsonVa
 std::optional<QStringList> SearchCollectionViewModel::readSuggestions(const QJsonValue &reply)
 {
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok)
+    // No "msg" or no "list" in it is no suggestion; a payload or a list of any other kind is
+    // a failed reply.
+    if (!envelope.ok || !(envelope.msg.isObject() || envelope.msg.isNull()))
         return std::nullopt;
-    return words(Json::object(envelope.msg).value(QStringLiteral("list")));
+    const QJsonValue list = envelope.msg.toObject().value(QStringLiteral("list"));
+    if (!(list.isArray() || list.isNull() || list.isUndefined()))
+        return std::nullopt;
+    return words(list);
 }
 
 void SearchCollectionViewModel::getLastestTwentyKeywords()

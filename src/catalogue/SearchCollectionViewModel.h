@@ -26,8 +26,9 @@ public:
     // its payload is neither a list nor null. Words sent
     // as numbers count as text; other entries and empty texts are left out.
     static std::optional<QStringList> readHotWords(const QJsonValue &reply);
-    // The words of a "/goods/search/fuzzy" reply ("msg"."list"); none when refused; a payload
-    // without a list gives no words.
+    // The words of a "/goods/search/fuzzy" reply ("msg"."list"); none when refused or when
+    // "msg" is not an object or "list" not a list; a null payload or one without a list gives
+    // no words.
     static std::optional<QStringList> readSuggestions(const QJsonValue &reply);
 
     // None until a hot-word reply was accepted; then kept for the model's life.

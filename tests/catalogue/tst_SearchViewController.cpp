@@ -296,6 +296,55 @@ private slots:
         QVERIFY(bar.isNull());
     }
 
+    // What the two word replies mean: a null or missing list is no words; a payload or a list of
+    // another kind, a refusal and a "status" that is not text are failed replies (none).
+    void wordReplies_data()
+    {
+        QTest::addColumn<QJsonValue>("reply");
+        QTest::addColumn<bool>("suggestions"); // read as a "/goods/search/fuzzy" reply, else hot words
+        QTest::addColumn<QVariant>("words");   // a QStringList, or invalid for none
+        const QVariant none;
+        const auto ok = [](const QJsonValue &msg) { return QJsonValue(QJsonObject{{"status", "ok"}, {"msg", msg}}); };
+        const QJsonObject noMsg{{"status", "ok"}};
+        QTest::newRow("hot words") << ok(QJsonArray{"奶粉", 7, QJsonValue::Null, "", QJsonObject{}}) << false
+                                   << QVariant(QStringList{"奶粉", "7"});
+        QTest::newRow("hot words null") << ok(QJsonValue::Null) << false << QVariant(QStringList{});
+        QTest::newRow("hot words missing") << QJsonValue(noMsg) << false << QVariant(QStringList{});
+        QTest::newRow("hot words a text") << ok("奶粉") << false << none;
+        QTest::newRow("hot words an object") << ok(QJsonObject{{"list", QJsonArray{"奶粉"}}}) << false << none;
+        QTest::newRow("hot words refused") << QJsonValue(QJsonObject{{"status", "fail"}, {"msg", QJsonArray{"x"}}})
+                                           << false << none;
+        QTest::newRow("hot words, status a number") << QJsonValue(QJsonObject{{"status", 1}, {"msg", QJsonArray{"x"}}})
+                                                    << false << none;
+        QTest::newRow("suggestions") << ok(QJsonObject{{"list", QJsonArray{"奶粉", true, "奶瓶"}}}) << true
+                                     << QVariant(QStringList{"奶粉", "奶瓶"});
+        QTest::newRow("suggestions without list") << ok(QJsonObject{}) << true << QVariant(QStringList{});
+        QTest::newRow("suggestions, list null") << ok(QJsonObject{{"list", QJsonValue::Null}}) << true
+                                                << QVariant(QStringList{});
+        QTest::newRow("suggestions, msg null") << ok(QJsonValue::Null) << true << QVariant(QStringList{});
+        QTest::newRow("suggestions, msg missing") << QJsonValue(noMsg) << true << QVariant(QStringList{});
+        QTest::newRow("suggestions, msg a text") << ok("奶粉") << true << none;
+        QTest::newRow("suggestions, msg a list") << ok(QJsonArray{"奶粉"}) << true << none;
+        QTest::newRow("suggestions, list a text") << ok(QJsonObject{{"list", "奶粉"}}) << true << none;
+        QTest::newRow("suggestions, list an object") << ok(QJsonObject{{"list", QJsonObject{{"0", "奶粉"}}}}) << true
+                                                     << none;
+        QTest::newRow("suggestions refused") << QJsonValue(QJsonObject{{"status", "fail"}, {"msg", "x"}}) << true
+                                             << none;
+        QTest::newRow("suggestions, status a number")
+            << QJsonValue(QJsonObject{{"status", 1}, {"msg", QJsonObject{{"list", QJsonArray{"x"}}}}}) << true << none;
+    }
+    void wordReplies()
+    {
+        QFETCH(QJsonValue, reply);
+        QFETCH(bool, suggestions);
+        QFETCH(QVariant, words);
+        const std::optional<QStringList> read = suggestions ? SearchCollectionViewModel::readSuggestions(reply)
+                                                            : SearchCollectionViewModel::readHotWords(reply);
+        QCOMPARE(read.has_value(), words.isValid());
+        if (read)
+            QCOMPARE(*read, words.toStringList());
+    }
+
     void suggestionReplyWithoutList()
     {
         m_server.setJson(QStringLiteral("/goods/search/fuzzy"), QJsonObject{});
