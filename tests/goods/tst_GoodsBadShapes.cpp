@@ -138,10 +138,12 @@ private slots:
         QVERIFY(hudGone(page));
         QVERIFY(!page->goodsModel());
         QVERIFY(!shown(page->noDataView()));
-        // Its retry loads the goods.
+        // Its retry loads the goods, and no failure stays over them.
         m_server.setJson("/goods/detail", goods());
         QVERIFY(clickRetry(page->requestFailView()));
         QTRY_VERIFY(page->goodsModel().has_value());
+        QVERIFY(!shown(page->requestFailView()));
+        QVERIFY(!shown(page->noNetworkView()));
     }
 
     void consultationsLoad_data()
