@@ -202,6 +202,16 @@ private slots:
         // Nothing is chosen from a chain that broke off.
         screen->picker.ensureSelect();
         QVERIFY(screen->regions.isEmpty());
+
+        // The sheet opened again lists the areas when they come, and they can be chosen.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QVERIFY(TestSupport::networkQuiet());
+        serveAreas();
+        screen->picker.openAreaSheet();
+        QTRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->regions.size(), 1);
     }
 
     // An entry of a level that is no area with an id is left out; the chain goes on with the
