@@ -10,6 +10,7 @@
 #include "core/AppConfig.h"
 #include "core/BaseNavController.h"
 #include "core/NotificationNames.h"
+#include "core/Quantity.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/WebViewController.h"
@@ -37,38 +38,6 @@ const TabSpec kTabs[] = {
     {TabBarButton::Glyph::Member, "我的"},
 };
 
-// The text a value shows as: numbers in decimal, text as it is, nothing as "(null)".
-QString badgeText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("(null)");
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        return QString::number(d, 'g', 15);
-    }
-    default:
-        return value.toString();
-    }
-}
-
-// The leading integer of a text, as a number's text reads ("250" → 250, "12abc" → 12, "x" → 0).
-qint64 leadingInteger(const QString &text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-        negative = t[i++] == '-';
-    qint64 v = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-        v = v * 10 + (t[i].unicode() - '0');
-        if (v > 1000000000)
-            break; // large enough to count as "more than 99"
-    }
-    return negative ? -v : v;
-}
 } // namespace
 
 MainViewController::MainViewController(QObject *parent) : TabBarController(parent)
@@ -179,16 +148,13 @@ QLabel *MainViewController::badgeValue()
 void MainViewController::showBadgeValue(const QVariant &value)
 {
     QLabel *badge = badgeValue();
-    QString t = badgeText(value);
-    // An empty text would show an empty red dot; it counts as nothing, like "0".
-    const bool hide = t == QLatin1String("0") || t == QLatin1String("(null)") || t.trimmed().isEmpty();
+    const QString t = Quantity::badgeText(value);
+    const bool hide = t.isEmpty();
     badge->setProperty("badgeHidden", hide);
     if (hide) {
         badge->hide();
         return;
     }
-    if (leadingInteger(t) > 99)
-        t = QStringLiteral("99");
     badge->setText(t);
     badge->setVisible(m_tabbarView != nullptr);
     badge->raise();

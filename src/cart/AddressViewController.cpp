@@ -78,7 +78,7 @@ void AddressViewController::viewWillAppear(bool animated)
 void AddressViewController::placeOfReceipt()
 {
     m_load.send(QStringLiteral("/member/address"), {}, [this](const QJsonValue &msg) {
-        // An address without its id can be neither edited nor sent with an order.
+        // An address without its id can be neither edited nor sent with an order: it is left out.
         std::optional<QList<AddressModel>> addresses = identifiedModels<AddressModel>(msg);
         if (!addresses)
             return false;

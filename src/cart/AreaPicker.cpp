@@ -105,8 +105,9 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
             // A reply for a level the member has changed since is dropped: a newer chain runs.
             if (!m_areaData.isCurrent(ticket))
                 return;
-            // A refusal shows the server's text; an "ok" whose "msg" is not a list of areas with
-            // ids is a failure, not a level without areas.
+            // A refusal shows the server's text; an "ok" whose "msg" is not a list, or holds no
+            // area with an id, is a failure, not a level without areas. Areas without an id are
+            // left out.
             const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::List);
             const std::optional<QList<AreaModel>> areas = reading.kind == ScreenLoad::Reading::Accepted
                 ? identifiedModels<AreaModel>(reading.msg)

@@ -23,9 +23,11 @@ const QString CartDataController::settleRefusedText = QStringLiteral("结算失�
 namespace {
 
 // The groups of a cart: a list whose groups each hold a list of lines (a stray entry that is no
-// group at all is skipped when read).
+// group at all is skipped when read). Nothing at all (null, or no "msg") is the empty cart.
 bool carriesCart(const QJsonValue &msg)
 {
+    if (msg.isNull() || msg.isUndefined())
+        return true;
     if (!msg.isArray())
         return false;
     for (const QJsonValue &group : msg.toArray())
@@ -34,11 +36,10 @@ bool carriesCart(const QJsonValue &msg)
     return true;
 }
 
-// What the shop answers to a change that asks for nothing back: its words ("删除成功") or the
-// changed record. Nothing at all (null), or a bare number, list or flag, is no such answer.
-bool carriesWords(const QJsonValue &msg)
+// A change that asks for nothing back is done on an "ok", whatever "msg" holds.
+bool carriesAnything(const QJsonValue &)
 {
-    return msg.isString() || msg.isObject();
+    return true;
 }
 
 } // namespace
@@ -75,13 +76,15 @@ void CartDataController::send(const QString &path, const QVariantMap &parameters
         failed);
 }
 
+const QString CartDataController::cartPath = QStringLiteral("/member/cart/indexnew");
+
 void CartDataController::getShoppingCatrProductsCallback(Completion completion)
 {
-    const quint64 ticket = ++m_loadTicket;
+    const quint64 ticket = loadStarted();
     m_loadOut = true;
     // An older reply that comes after a newer load was asked for would put back a cart that no
     // longer is: only the latest load is heard.
-    send(QStringLiteral("/member/cart/indexnew"), {}, carriesCart, loadRefusedText,
+    send(cartPath, {}, carriesCart, loadRefusedText,
          [this, ticket, completion](const Outcome &outcome) {
              if (ticket != m_loadTicket)
                  return;
@@ -91,8 +94,21 @@ void CartDataController::getShoppingCatrProductsCallback(Completion completion)
          },
          [this, ticket](const QJsonValue &msg) {
              if (ticket == m_loadTicket)
-                 Config::currentConfig().setCartGoodsCount(applyCart(msg));
+                 takeCart(msg);
          });
+}
+
+quint64 CartDataController::loadStarted()
+{
+    return ++m_loadTicket;
+}
+
+bool CartDataController::takeCart(const QJsonValue &msg)
+{
+    if (!carriesCart(msg))
+        return false;
+    Config::currentConfig().setCartGoodsCount(applyCart(msg));
+    return true;
 }
 
 int CartDataController::applyCart(const QJsonValue &msg)
@@ -240,7 +256,7 @@ bool CartDataController::deleteSelectedProductsCallback(Completion completion)
     if (ids.isEmpty())
         return false;
     send(QStringLiteral("/member/cart/cartdel"), {{QStringLiteral("skuidstr"), ids.join(QLatin1Char(','))}},
-         carriesWords, deleteRefusedText, std::move(completion), [](const QJsonValue &) {});
+         carriesAnything, deleteRefusedText, std::move(completion), [](const QJsonValue &) {});
     return true;
 }
 
@@ -264,7 +280,7 @@ void CartDataController::sendCount(const QString &num, const CartListModel &line
     const QVariantMap parameters{{QStringLiteral("skuid"), sku},
                                  {QStringLiteral("num"), num},
                                  {QStringLiteral("isdiscount"), line.isdiscount()}};
-    send(QStringLiteral("/member/cart/update"), parameters, carriesWords, countRefusedText,
+    send(QStringLiteral("/member/cart/update"), parameters, carriesAnything, countRefusedText,
          [this, sku, completion](const Outcome &outcome) {
              const auto it = m_countChanges.find(sku);
              if (it != m_countChanges.end()) {

@@ -46,15 +46,22 @@ public:
 
     explicit CartDataController(QObject *parent = nullptr);
 
-    // "/member/cart/indexnew": the first successful load selects every readable line; later loads
+    static const QString cartPath; // "/member/cart/indexnew"
+    // The cart's load: the first successful load selects every readable line; later loads
     // keep a line selected when the line of the same SKU id in the same group (by its key) was
     // selected before. Writes the cart count. Only the reply to the latest load counts: a load
-    // that a newer one has replaced never completes. An "ok" whose groups are not a list of
-    // groups with their lines (null, an object, a text) is no cart: it fails, and an empty list
-    // is the only empty cart.
+    // that a newer one has replaced never completes. An "ok" without "msg", or with a null one,
+    // is the empty cart; one whose groups are not a list of groups with their lines (an object,
+    // a text, a number) is no cart, and fails.
     void getShoppingCatrProductsCallback(Completion completion);
     // Whether the latest load is still out.
     bool isLoading() const { return m_loadOut; }
+    // The same load with the request sent by the screen's own load: it tells when a load is
+    // sent (counts asked for before then are told by its answer; returns the load's number) and
+    // hands over the "msg" of an accepted answer, which is taken as the load above takes it;
+    // false, changing nothing, when it holds no cart.
+    quint64 loadStarted();
+    bool takeCart(const QJsonValue &msg);
     // What a successful load does with the reply's "msg" (the groups); returns the cart count,
     // the sum of every readable quantity, which the load then stores for the tab badge.
     int applyCart(const QJsonValue &msg);
@@ -69,9 +76,8 @@ public:
     // The index of the group with checkout key `key` now: `section` when that group still has
     // the key, else the first group that has it; -1 when the cart no longer has it.
     int sectionOfGroup(const QString &key, int section) const;
-    // The delete and the quantity change succeed on an "ok" with the shop's words ("删除成功") or
-    // the changed record: any other "msg" (null, a number, a list) is no answer of the shop's,
-    // and fails.
+    // The delete and the quantity change are done on an "ok", whatever its "msg" holds: the
+    // screen reloads the cart to show what the server now has.
     // "/member/cart/cartdel" with every selected line. With nothing selected it sends nothing,
     // never completes and returns false.
     bool deleteSelectedProductsCallback(Completion completion);

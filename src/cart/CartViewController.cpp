@@ -53,6 +53,14 @@ const QString CartViewController::groupGoneText = QStringLiteral("该组商品�
 CartViewController::CartViewController(QObject *parent) : BaseViewController(parent)
 {
     setTitle(QStringLiteral("购物车"));
+    // "msg" is read by the data controller: no "msg" at all is the empty cart.
+    m_load.setPayload(ScreenLoad::Payload::Any);
+    m_load.setFailureView(ScreenLoad::FailureView::RetryView, 0);
+    m_load.setChecksNetwork(true);
+    // The cover also waits on count changes, a delete and a settle.
+    m_load.setCovers(false);
+    m_load.setRefused([this] { setRightBarButtonItem(nullptr); });
+    m_load.setFinished([this] { loadEnded(); });
 }
 
 CartViewController::~CartViewController()
@@ -170,10 +178,11 @@ void CartViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     if (!AppConfig::connectedToNetwork()) {
+        // A cart on screen stays, with a word; without one the load says so with its view.
         if (!m_dataController->shoppingCartList().isEmpty())
             showTool(ScreenLoad::noNetworkText());
         else
-            showNoNetworkView(0);
+            getShoppingCatrProducts();
         return;
     }
     if (AppConfig::isLogin()) {
@@ -181,6 +190,11 @@ void CartViewController::viewWillAppear(bool animated)
         getShoppingCatrProducts();
     } else {
         showTool(kSignedOut);
+        // The empty cart takes the place of what an earlier load showed, a failure included.
+        m_load.drop();
+        loadEnded();
+        hideRequestFailView();
+        hideNoNetworkView();
         m_footView->hide();
         m_dataController->setShoppingCartList({});
         m_tableView->setTableFooterView(tableFootViewOnce());
@@ -205,8 +219,6 @@ void CartViewController::pullDown()
 
 void CartViewController::failRequestAgain()
 {
-    if (saysOffline())
-        return;
     BaseViewController::failRequestAgain();
     showHUD();
     getShoppingCatrProducts();
@@ -214,8 +226,6 @@ void CartViewController::failRequestAgain()
 
 void CartViewController::noNetworkRequestAgain()
 {
-    if (saysOffline())
-        return;
     BaseViewController::noNetworkRequestAgain();
     showHUD();
     getShoppingCatrProducts();
@@ -224,42 +234,44 @@ void CartViewController::noNetworkRequestAgain()
 void CartViewController::getShoppingCatrProducts()
 {
     m_changesUnseen = false;
-    QPointer<CartViewController> self(this);
-    m_dataController->getShoppingCatrProductsCallback([self](const CartDataController::Outcome &outcome) {
-        if (!self)
-            return;
-        self->m_header->endRefreshing();
-        if (self->m_deleting == Deleting::Reloading) {
-            self->m_deleting = Deleting::No;
-            if (self->m_rightItem)
-                self->m_rightItem->setEnabled(true);
-        }
-        self->endLoadingCover();
-        if (outcome.kind == CartDataController::Outcome::TransportFailure) {
-            self->showRequestFailView(0);
-            return;
-        }
-        if (!outcome.ok()) {
-            self->setRightBarButtonItem(nullptr);
-            self->showTool(outcome.message);
-            return;
-        }
-        if (!self->m_dataController->shoppingCartList().isEmpty()) {
-            self->m_tableView->setTableFooterView(nullptr);
-            self->m_footView->show();
-            if (!self->rightBarButtonItem()) {
-                QPushButton *remove = BarButtonItem::title(QStringLiteral("删除"));
-                connect(remove, &QPushButton::clicked, self, &CartViewController::rigthButton);
-                self->m_rightItem = remove;
-                self->setRightBarButtonItem(remove);
-            }
-            self->layoutBottomUI();
-        } else {
-            self->showEmptyCart();
-        }
-        MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
-        self->m_tableView->reloadData();
+    m_dataController->loadStarted();
+    m_load.send(CartDataController::cartPath, {}, [this](const QJsonValue &msg) {
+        if (!m_dataController->takeCart(msg))
+            return false;
+        showCart();
+        return true;
     });
+}
+
+void CartViewController::loadEnded()
+{
+    if (m_header)
+        m_header->endRefreshing();
+    if (m_deleting == Deleting::Reloading) {
+        m_deleting = Deleting::No;
+        if (m_rightItem)
+            m_rightItem->setEnabled(true);
+    }
+    endLoadingCover();
+}
+
+void CartViewController::showCart()
+{
+    if (!m_dataController->shoppingCartList().isEmpty()) {
+        m_tableView->setTableFooterView(nullptr);
+        m_footView->show();
+        if (!rightBarButtonItem()) {
+            QPushButton *remove = BarButtonItem::title(QStringLiteral("删除"));
+            connect(remove, &QPushButton::clicked, this, &CartViewController::rigthButton);
+            m_rightItem = remove;
+            setRightBarButtonItem(remove);
+        }
+        layoutBottomUI();
+    } else {
+        showEmptyCart();
+    }
+    MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
+    m_tableView->reloadData();
 }
 
 void CartViewController::showEmptyCart()
@@ -307,7 +319,7 @@ void CartViewController::layoutBottomUI()
 
 void CartViewController::endLoadingCover()
 {
-    if (m_dataController->isLoading() || m_dataController->isChangingCounts() || m_deleting == Deleting::Sending
+    if (m_load.isLoading() || m_dataController->isChangingCounts() || m_deleting == Deleting::Sending
         || m_settling)
         return;
     hideHUD();

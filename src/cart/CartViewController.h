@@ -5,6 +5,7 @@
 #include "cart/CartSettleView.h"
 #include "cart/CartTableViewCell.h"
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
@@ -82,13 +83,19 @@ private:
     QWidget *tableFootViewOnce();
     QWidget *tableHeadViewOnce();
     CartSettleView *cartSettleViewOnce();
+    // What a load that brought the cart shows.
+    void showCart();
     void showEmptyCart();
+    // After every answer to the current load, and after a load the network check stopped.
+    void loadEnded();
     // Settles the group with checkout key `key`, offered at index `section` by the chooser.
     void goSettleGroup(const QString &key, int section);
     void deleteSelected();
     // Hides the loading cover once none of the requests it stands for is out.
     void endLoadingCover();
 
+    // The cart's load, with the failure views that every loading screen shares.
+    ScreenLoad m_load{this};
     QPointer<CartDataController> m_dataController;
     QPointer<TableView> m_tableView;
     QPointer<QWidget> m_tableFootView;

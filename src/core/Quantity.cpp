@@ -1,5 +1,7 @@
 #include "core/Quantity.h"
 
+#include <cmath>
+
 std::optional<int> Quantity::fromString(const QString &text)
 {
     const QString digits = text.trimmed();
@@ -17,4 +19,29 @@ std::optional<int> Quantity::fromString(const QString &text)
     if (value < 1)
         return std::nullopt;
     return value;
+}
+
+QString Quantity::badgeText(const QVariant &count)
+{
+    double value = 0;
+    bool read = false;
+    switch (count.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        value = count.toDouble(&read);
+        break;
+    case QMetaType::QString:
+        // Blanks around are ignored, as a number written as text reads elsewhere.
+        value = count.toString().trimmed().toDouble(&read);
+        break;
+    default:
+        break;
+    }
+    if (!read || !std::isfinite(value) || value < 1 || std::floor(value) != value)
+        return QString();
+    return value > badgeMaximum ? QString::number(badgeMaximum) : QString::number(int(value));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -16,4 +17,12 @@ public:
     // anything else is unreadable: empty, "0", a sign, a point ("3.0"), trailing text ("2件"),
     // "abc", or a number beyond maximum.
     static std::optional<int> fromString(const QString &text);
+
+    // The most a count badge shows: a larger count, however large, shows this.
+    static constexpr int badgeMaximum = 99;
+    // The text of a count badge (the cart's, an order shortcut's): a whole number of at least
+    // one, given as a number or as numeric text, in decimal, capped at badgeMaximum; empty,
+    // which hides the badge, for anything else (0, a negative or fractional number, "abc",
+    // "12abc", null, an object).
+    static QString badgeText(const QVariant &count);
 };

@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
+#include "core/Quantity.h"
 #include "core/ScreenLoad.h"
 #include "core/StringExtension.h"
 #include "goods/BrowsePicturesView.h"
@@ -40,7 +41,6 @@ constexpr int kGoTopHeight = 30;
 constexpr int kGoTopRight = 48;
 constexpr int kGoTopAboveBar = 40;
 constexpr int kBadgeSide = 15;
-constexpr int kBadgeMax = 99;
 const QString kEmptyCellIdentifier = QStringLiteral("EmptyCell");
 
 // A flat button showing a named picture at its own size, `inset` points from the left when given.
@@ -307,16 +307,9 @@ void NewGoodsDetailViewController::showCartBadge()
 {
     if (!m_cartGoodsCount)
         return;
-    const QVariant stored = Config::currentConfig().cartGoodsCount();
-    bool number = false;
-    const int count = stored.toString().trimmed().toInt(&number);
-    if (!number || count < 1) {
-        m_cartGoodsCount->hide();
-        return;
-    }
-    // Three digits do not fit the badge; the tab bar's badge caps the same way.
-    m_cartGoodsCount->setText(QString::number(qMin(count, kBadgeMax)));
-    m_cartGoodsCount->show();
+    const QString text = Quantity::badgeText(Config::currentConfig().cartGoodsCount());
+    m_cartGoodsCount->setText(text);
+    m_cartGoodsCount->setVisible(!text.isEmpty());
 }
 
 // ---- Loading

@@ -3,13 +3,13 @@
 #include "core/AppConfig.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
+#include "core/Quantity.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/UserCenter.h"
 #include "core/WebViewController.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/UserInfoView.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -188,8 +188,7 @@ const QList<QList<MyTableViewCell::Row>> &MyViewController::menu()
 
 QString MyViewController::badgeText(const QJsonObject &orderNum, const QString &key)
 {
-    const qint64 count = Json::integer64(orderNum, key, 0);
-    return count > 0 ? QString::number(count) : QString();
+    return Quantity::badgeText(orderNum.value(key).toVariant());
 }
 
 MyViewController::MyViewController(QObject *parent) : BaseViewController(parent)

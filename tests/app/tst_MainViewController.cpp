@@ -173,6 +173,9 @@ private slots:
         QTest::newRow("text 250") << QVariant("250") << true << "99";
         QTest::newRow("real 3") << QVariant(3.0) << true << "3";
         QTest::newRow("huge") << QVariant(qint64(1) << 60) << true << "99";
+        QTest::newRow("1e20") << QVariant(1e20) << true << "99";
+        QTest::newRow("not a count") << QVariant("abc") << false << "";
+        QTest::newRow("negative") << QVariant(-3) << false << "";
     }
     void badge()
     {

@@ -125,6 +125,16 @@ private:
         QCOMPARE(TestSupport::toastText(list), refusal ? ScreenLoad::refusalFallbackText() : ScreenLoad::failureText());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
         QCOMPARE(list->data().at(1).name(), QStringLiteral("李四"));
+
+        // The next load, on the screen's return, lists what the server holds, with no failure
+        // view over it.
+        QVERIFY(TestSupport::networkQuiet());
+        m_server.setJson("/member/address", json("[{'id':'9','name':'王五'}]"));
+        fixture.coverAndUncover();
+        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 1);
+        QCOMPARE(list->data().at(0).name(), QStringLiteral("王五"));
+        QVERIFY(!TestSupport::shown(list->requestFailView()));
+        QVERIFY(!TestSupport::shown(list->noNetworkView()));
     }
 
     // A new address typed in full, saved in the order flow when detail is set.

@@ -190,10 +190,8 @@ private slots:
         QTest::newRow("empty list") << FakeReply::envelope(QJsonArray()) << true << "您还没有添加收货地址" << 0;
         QTest::newRow("msg not a list") << FakeReply::envelope(QStringLiteral("x")) << true << failure << 2;
         QTest::newRow("msg null") << FakeReply::envelope(QJsonValue()) << true << failure << 2;
-        QTest::newRow("an address without its id")
-            << FakeReply::envelope(json("[{'id':'7','name':'张三'},{'name':'无号'}]")) << true << failure << 2;
-        QTest::newRow("a number for an address") << FakeReply::envelope(json("[{'id':'7','name':'张三'},7]")) << true
-                                                 << failure << 2;
+        QTest::newRow("no address with an id")
+            << FakeReply::envelope(json("[{'name':'无号'},{'id':'  '},7,null]")) << true << failure << 2;
         QTest::newRow("dropped, network down") << FakeReply::dropped() << false << "当前网络不可用，请检测网络设置" << 2;
     }
     void failuresKeepTheList()
@@ -218,6 +216,35 @@ private slots:
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), rows);
         QCOMPARE(TestSupport::toastText(list), toast);
         QVERIFY(!list->header()->isRefreshing());
+    }
+
+    // An entry that is no address with an id is left out; the others are listed, in reply order.
+    void entriesWithoutAnIdAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("an address without its id") << "[{'id':'7','name':'张三'},{'name':'无号'}]" << QStringList{"7"};
+        QTest::newRow("a number for an address") << "[{'id':'7','name':'张三'},7]" << QStringList{"7"};
+        QTest::newRow("blank id, null, a list between")
+            << "[{'id':' ','name':'空'},{'id':'7','name':'张三'},null,[1],{'id':8,'name':'李四'}]" << QStringList{"7", "8"};
+    }
+    void entriesWithoutAnIdAreLeftOut()
+    {
+        QFETCH(QString, msg);
+        QFETCH(QStringList, ids);
+        m_server.setJson("/member/address", json(msg));
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *list = fixture.push(new AddressViewController);
+        list->setPushType(AddressViewController::ManageType);
+        QVERIFY(m_server.waitForAnswer("/member/address"));
+        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), int(ids.size()));
+        QStringList shown;
+        for (const AddressModel &address : list->data())
+            shown << address.ID();
+        QCOMPARE(shown, ids);
+        QVERIFY(TestSupport::toastText(list).isEmpty());
+        QTRY_VERIFY(!list->HUD() || list->HUD()->isHidden());
     }
 
     void offlineSendsNothing()

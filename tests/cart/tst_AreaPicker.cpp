@@ -154,8 +154,9 @@ private slots:
     }
 
     // A level that does not come (a refusal, a dropped connection, a time-out, a reply that is
-    // not the shop's or whose "msg" is not a list of areas with ids) stops the chain with a toast and the cover
-    // gone; only a list, even an empty one, is a level, and an empty one says nothing.
+    // not the shop's, or whose "msg" is not a list or holds no area with an id) stops the chain
+    // with a toast and the cover gone; only a list, even an empty one, is a level, and an empty
+    // one says nothing.
     void aFailedLevelSaysSo_data()
     {
         QTest::addColumn<FakeReply>("citiesReply");
@@ -201,6 +202,43 @@ private slots:
         // Nothing is chosen from a chain that broke off.
         screen->picker.ensureSelect();
         QVERIFY(screen->regions.isEmpty());
+
+        // The sheet opened again lists the areas when they come, and they can be chosen.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QVERIFY(TestSupport::networkQuiet());
+        serveAreas();
+        screen->picker.openAreaSheet();
+        QTRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->regions.size(), 1);
+    }
+
+    // An entry of a level that is no area with an id is left out; the chain goes on with the
+    // areas that have one, and they are what the member chooses from.
+    void areasWithoutAnIdAreLeftOut()
+    {
+        m_server.setHandler("/area/childs", [](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            if (id == "1")
+                return FakeReply::envelope(json("[{'name':'无号省'},7,{'id':'11','name':'北京'},{'id':'','name':'空'}]"));
+            if (id == "1101")
+                return FakeReply::envelope(json("[null,{'id':'110101','name':'东城区'},{'name':'西城区'}]"));
+            return FakeReply::envelope(areaChildren(id));
+        });
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *screen = fixture.push(new PickingScreen);
+        screen->picker.openAreaSheet();
+        QVERIFY(m_server.waitForAnswer("/area/childs", 3));
+        QCOMPARE(m_server.lastRequest("/area/childs").query.value("id"), QStringLiteral("1101"));
+        QTRY_COMPARE(screen->picker.areaSheet()->items(2), QStringList{"东城区"});
+        QCOMPARE(screen->picker.areaSheet()->items(0), QStringList{"北京"});
+        QVERIFY(TestSupport::toastText(screen).isEmpty());
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->regions.size(), 1);
+        QCOMPARE(screen->regions.first(), (QList<AreaModel>{area("11", "北京"), area("1101", "北京市"),
+                                                            area("110101", "东城区")}));
     }
 
     // The member leaves while the cities are on their way: their answer asks for no districts.

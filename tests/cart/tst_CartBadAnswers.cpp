@@ -73,6 +73,15 @@ bool isMalformedOk(const BadShape &shape)
 {
     return QByteArray(shape.name).startsWith("ok,");
 }
+
+bool isNullOk(const BadShape &shape)
+{
+    return QByteArray(shape.name) == "ok, null msg";
+}
+
+// What a row expects besides a text: the empty cart's own view, or the change done.
+const QString kEmptyCart = QStringLiteral("(the empty cart)");
+const QString kDone = QStringLiteral("(done)");
 } // namespace
 
 // Every load and data-changing action of the cart, the order confirmation and the cashier, met
@@ -124,18 +133,43 @@ private slots:
             TestSupport::addBadShapeRows(
                 screen, wrongKind, [&](QTestData &row, const BadShape &shape) { row << int(action) << told(shape); }, good);
         };
-        // A failed load shows the retry view, a refusal without text a fallback.
+        // A failed load shows the retry view, a refusal without text a fallback; a cart without
+        // its list ("msg" null or missing) is the empty cart.
         rows("cart load", CartLoad, json("{'key':'bonded','name':'保税仓','list':[]}"), json(kTwoGroups),
-             [](const BadShape &shape) { return shape.refusal ? QStringLiteral("数据加载失败") : QString(); });
+             [](const BadShape &shape) {
+                 if (isNullOk(shape))
+                     return kEmptyCart;
+                 return shape.refusal ? QStringLiteral("数据加载失败") : QString();
+             });
+        QTest::newRow("cart load: ok without msg") << FakeReply::json(json("{'status':'ok'}")) << int(CartLoad) << kEmptyCart;
+        QTest::newRow("cart load: ok, a number") << FakeReply::envelope(QJsonValue(3)) << int(CartLoad) << QString();
+        QTest::newRow("cart load: refused, numeric msg")
+            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(CartLoad) << QStringLiteral("500");
+        // A change answered "ok" is done, whatever its "msg".
         rows("cart delete", DeleteLines, QJsonArray{QStringLiteral("A")}, QStringLiteral("删除成功"), [](const BadShape &shape) {
+            if (isMalformedOk(shape))
+                return kDone;
             return shape.refusal ? QStringLiteral("删除失败，请稍后再试") : kFailure;
         });
         rows("cart quantity", ChangeCount, QJsonArray{4}, QStringLiteral("ok"), [](const BadShape &shape) {
+            if (isMalformedOk(shape))
+                return kDone;
             return shape.refusal ? QStringLiteral("修改数量失败，请稍后再试") : kFailure;
         });
+        for (const Action change : {DeleteLines, ChangeCount}) {
+            const char *name = change == DeleteLines ? "cart delete" : "cart quantity";
+            QTest::addRow("%s: ok without msg", name) << FakeReply::json(json("{'status':'ok'}")) << int(change) << kDone;
+            QTest::addRow("%s: ok, a text", name) << FakeReply::envelope(QStringLiteral("x")) << int(change) << kDone;
+            QTest::addRow("%s: refused, numeric msg", name)
+                << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(change) << QStringLiteral("500");
+        }
         rows("cart settle", SettleGroup, QStringLiteral("ok"), payableOrder(), [](const BadShape &shape) {
             return shape.refusal ? QStringLiteral("结算失败，请稍后再试") : kFailure;
         });
+        QTest::newRow("cart settle: ok, a list") << FakeReply::envelope(QJsonArray{payableOrder()}) << int(SettleGroup)
+                                                 << kFailure;
+        QTest::newRow("cart settle: refused, numeric msg")
+            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(SettleGroup) << QStringLiteral("500");
         // The order may exist after any answer but a refusal: the member is led to the unpaid
         // orders instead of being asked to place it again.
         rows("confirmation pay", PlaceOrder, QStringLiteral("INV1"), json("{'balance':'10.00','gettime':1800,'invoiceid':'INV1'}"),
@@ -173,21 +207,32 @@ private slots:
             auto *cart = new CartViewController;
             fixture.open(cart);
             QVERIFY(m_server.waitForRequest(path));
-            if (told.isEmpty())
-                QTRY_VERIFY(cart->requestFailView() && TestSupport::shown(cart->requestFailView()));
-            else
-                QTRY_COMPARE(TestSupport::toastText(cart), told);
-            QVERIFY(!cart->tableFootView() || !cart->tableFootView()->isVisible());
+            if (told == kEmptyCart) {
+                QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+                QVERIFY(!TestSupport::shown(cart->requestFailView()));
+                QVERIFY(TestSupport::toastText(cart).isEmpty());
+                QVERIFY(!cart->footView()->isVisible());
+            } else {
+                if (told.isEmpty())
+                    QTRY_VERIFY(cart->requestFailView() && TestSupport::shown(cart->requestFailView()));
+                else
+                    QTRY_COMPARE(TestSupport::toastText(cart), told);
+                QVERIFY(!cart->tableFootView() || !cart->tableFootView()->isVisible());
+            }
             QCOMPARE(cart->tableView()->numberOfSections(), 0);
-            QVERIFY(!cart->HUD()->isShowing());
-            // It loads again and shows the cart.
+            QTRY_VERIFY(!cart->HUD()->isShowing());
+            // It loads again and shows the cart, and no failure view.
             shortTimeout.reset();
+            QVERIFY(TestSupport::networkQuiet());
             m_server.setJson(path, json(kTwoGroups));
             if (told.isEmpty())
                 QVERIFY(TestSupport::clickRetry(cart->requestFailView()));
             else
                 cart->pullDown();
             QTRY_COMPARE(cart->tableView()->numberOfSections(), 2);
+            QVERIFY(cart->footView()->isVisible());
+            QVERIFY(!TestSupport::shown(cart->requestFailView()));
+            QVERIFY(!cart->tableFootView() || !cart->tableFootView()->isVisible());
             break;
         }
         case DeleteLines:
@@ -197,9 +242,15 @@ private slots:
             QVERIFY(cart);
             m_server.setReply(path, reply);
             shortTimeout.emplace();
+            const int loads = m_server.requestCount(kCartPath);
             act(cart, Action(action));
             QVERIFY(m_server.waitForRequest(path));
-            if (Action(action) == SettleGroup) {
+            if (told == kDone) {
+                // Done: the cart is loaded again to show what the server now holds; nothing is told.
+                QVERIFY(m_server.waitForAnswer(kCartPath, loads + 1));
+                QTRY_VERIFY(!cart->HUD()->isShowing());
+                QVERIFY(TestSupport::toastText(cart).isEmpty());
+            } else if (Action(action) == SettleGroup) {
                 // The settle's failures are told in an alert, and no confirmation opens.
                 QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
                 QCOMPARE(AlertView::visibleAlerts().first()->message(), told);
@@ -215,7 +266,14 @@ private slots:
             QVERIFY(row);
             QCOMPARE(row->countLabel()->text(), QStringLiteral("3"));
             QVERIFY(cart->rightItem() && cart->rightItem()->isEnabled());
-            // And works on: the same action goes out again.
+            QVERIFY(!TestSupport::shown(cart->requestFailView()));
+            // And works on: a line's box still selects, and the same action goes out again.
+            const QString total = cart->footView()->priceLabel()->text();
+            row->selectBoxBtn()->click();
+            QVERIFY(cart->footView()->priceLabel()->text() != total);
+            row = qobject_cast<CartTableViewCell *>(cart->tableView()->cellForRowAtIndexPath({0, 1}));
+            row->selectBoxBtn()->click();
+            QCOMPARE(cart->footView()->priceLabel()->text(), total);
             shortTimeout.reset();
             QVERIFY(TestSupport::networkQuiet());
             const int sent = m_server.requestCount(path);

@@ -20,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 using TestSupport::json;
@@ -100,12 +102,13 @@ private slots:
         QTest::newRow("dropped") << FakeReply::dropped() << int(Outcome::TransportFailure) << "网络或数据错误！";
         QTest::newRow("not json") << FakeReply::text("<html>", "text/html") << int(Outcome::TransportFailure)
                                   << "网络或数据错误！";
-        // An "ok" without the cart's groups is no empty cart.
-        QTest::newRow("ok, null") << FakeReply::envelope(QJsonValue()) << int(Outcome::TransportFailure) << "网络或数据错误！";
+        // An "ok" whose groups are something else than a list is no empty cart.
         QTest::newRow("ok, a text") << FakeReply::envelope(QStringLiteral("购物车是空的")) << int(Outcome::TransportFailure)
                                     << "网络或数据错误！";
         QTest::newRow("ok, groups an object") << FakeReply::envelope(json("{'key':'k','list':[]}"))
                                               << int(Outcome::TransportFailure) << "网络或数据错误！";
+        QTest::newRow("ok, a number") << FakeReply::envelope(QJsonValue(3)) << int(Outcome::TransportFailure)
+                                      << "网络或数据错误！";
         QTest::newRow("ok, a group's lines an object") << FakeReply::envelope(json("[{'key':'k','list':{'id':'X'}}]"))
                                                        << int(Outcome::TransportFailure) << "网络或数据错误！";
         // A "status" that is not text is no answer, whatever its "msg" says.
@@ -137,6 +140,9 @@ private slots:
         QTest::addColumn<int>("groups");
         QTest::addColumn<int>("count");
         QTest::newRow("empty") << "[]" << 0 << 0;
+        // The shop's empty cart may come without its list.
+        QTest::newRow("null") << "null" << 0 << 0;
+        QTest::newRow("no msg") << "" << 0 << 0;
         QTest::newRow("stray group and line") << "[7,{'key':'k','list':[null,{'id':'X','num':'2','price':'abc'}]}]" << 1 << 2;
         QTest::newRow("huge quantity") << "[{'key':'k','list':[{'id':'X','num':'99999999999999','price':'1e9'}]}]" << 1
                                        << 0;
@@ -145,14 +151,19 @@ private slots:
     {
         QFETCH(QString, msg);
         CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        QCOMPARE(load(cart).kind, Outcome::Success);
+        const QString reply = msg.isEmpty() ? QStringLiteral("{\"status\":\"ok\"}")
+                                            : QStringLiteral("{\"status\":\"ok\",\"msg\":%1}").arg(msg);
         m_server.setReply("/member/cart/indexnew",
-                          FakeReply::text(QStringLiteral("{\"status\":\"ok\",\"msg\":%1}").arg(msg).replace('\'', '"').toUtf8(),
-                                          "application/json"));
+                          FakeReply::text(QString(reply).replace('\'', '"').toUtf8(), "application/json"));
         QCOMPARE(load(cart).kind, Outcome::Success);
         QFETCH(int, groups);
         QFETCH(int, count);
         QCOMPARE(cart.shoppingCartList().size(), groups);
         QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), count);
+        QVERIFY(!cart.hasSelection());
+        QCOMPARE(cart.totalPrices().format(2), QStringLiteral("0.00"));
     }
 
     // Each line's price and count by the shop's rules. A line that cannot be read is kept in the
@@ -408,6 +419,45 @@ private slots:
             QVERIFY2(sumsAgree(controller), qPrintable("after " + step));
         }
         QCOMPARE(controller.totalPrices().format(2), total);
+    }
+
+    // A delete or a count change answered "ok" is done, whatever its "msg" holds: the server
+    // has changed the cart, and the screen reloads it.
+    void changesAreDoneOnAnyOk_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<FakeReply>("reply");
+        const QList<std::pair<const char *, FakeReply>> oks = {
+            {"the shop's words", FakeReply::envelope(QStringLiteral("删除成功"))},
+            {"null msg", FakeReply::envelope(QJsonValue())},
+            {"no msg", FakeReply::json(json("{'status':'ok'}"))},
+            {"a number", FakeReply::envelope(QJsonValue(1))},
+            {"a list", FakeReply::envelope(QJsonArray{4})},
+            {"a record", FakeReply::envelope(json("{'num':4}"))},
+        };
+        for (const bool deleting : {true, false})
+            for (const auto &[name, reply] : oks)
+                QTest::addRow("%s, %s", deleting ? "delete" : "count", name) << deleting << reply;
+    }
+    void changesAreDoneOnAnyOk()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(FakeReply, reply);
+        CartDataController cart;
+        m_server.setJson("/member/cart/indexnew", twoGroups());
+        load(cart);
+        const char *path = deleting ? "/member/cart/cartdel" : "/member/cart/update";
+        m_server.setReply(path, reply);
+        std::optional<Outcome> outcome;
+        if (deleting)
+            QVERIFY(cart.deleteSelectedProductsCallback([&](const Outcome &o) { outcome = o; }));
+        else
+            cart.updateShoppingCartProductNum(QStringLiteral("4"), cart.shoppingCartList().at(0).list().at(1),
+                                              [&](const Outcome &o) { outcome = o; });
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(int(outcome->kind), int(Outcome::Success));
+        QVERIFY(outcome->message.isEmpty());
+        QVERIFY(!cart.isChangingCounts());
     }
 
     void deletingNothingSendsNothing()

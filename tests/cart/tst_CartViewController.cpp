@@ -25,6 +25,8 @@
 #include <QScopeGuard>
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 using TestSupport::json;
@@ -582,6 +584,99 @@ private slots:
         m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
         QVERIFY(TestSupport::clickRetry(cart->requestFailView()));
         QTRY_VERIFY(cart->footView()->isVisible());
+    }
+
+    // After a load that failed, in whatever way, the cart that a later load brings shows, by
+    // whatever road that load comes: no failure view is left over it.
+    void aFailureViewLeavesWhenTheCartComes_data()
+    {
+        QTest::addColumn<FakeReply>("failure"); // what the first load gets; none: the network is down
+        QTest::addColumn<QString>("road");
+        const QList<std::pair<const char *, std::optional<FakeReply>>> ways = {
+            {"refused", FakeReply::envelope(QStringLiteral("请先登录"), "error")},
+            {"malformed", FakeReply::envelope(QStringLiteral("购物车"))},
+            {"dropped connection", FakeReply::dropped()},
+            {"no network", std::nullopt},
+        };
+        for (const auto &[way, reply] : ways)
+            for (const char *road : {"reappear", "pull", "重新加载"}) {
+                // A refusal is told in a toast: there is no view to tap.
+                if (QByteArray(way) != "refused" || QByteArray(road) != "重新加载")
+                    QTest::addRow("%s, then %s", way, road)
+                        << reply.value_or(FakeReply()) << QString::fromUtf8(road);
+            }
+    }
+    void aFailureViewLeavesWhenTheCartComes()
+    {
+        QFETCH(FakeReply, failure);
+        QFETCH(QString, road);
+        const bool offline = QByteArray(QTest::currentDataTag()).startsWith("no network");
+        const bool refused = QByteArray(QTest::currentDataTag()).startsWith("refused");
+        if (offline)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        else
+            m_server.setReply("/member/cart/indexnew", failure);
+        TestSupport::ScreenFixture fixture;
+        auto *cart = new CartViewController;
+        fixture.open(cart);
+        if (refused)
+            QTRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("请先登录"));
+        else
+            QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
+        QWidget *view = offline ? cart->noNetworkView() : cart->requestFailView();
+        QVERIFY(TestSupport::networkQuiet());
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
+        if (road == QLatin1String("reappear"))
+            fixture.coverAndUncover();
+        else if (road == QLatin1String("pull"))
+            cart->pullDown();
+        else
+            QVERIFY(TestSupport::clickRetry(view));
+        QTRY_COMPARE(cart->tableView()->numberOfSections(), 2);
+        QVERIFY(cart->footView()->isVisible());
+        QVERIFY(!TestSupport::shown(cart->requestFailView()));
+        QVERIFY(!TestSupport::shown(cart->noNetworkView()));
+        QTRY_VERIFY(!cart->HUD()->isShowing());
+        QCOMPARE(m_recorder.badges.size(), 1);
+        QCOMPARE(m_recorder.badges.last().toInt(), 5);
+    }
+
+    // A load that fails leaves the badge and the stored count as the last good load set them.
+    void aFailedLoadKeepsTheBadge_data()
+    {
+        QTest::addColumn<FakeReply>("failure"); // none: the network is down
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << false;
+        QTest::newRow("refused without text") << FakeReply::envelope(QJsonValue(), "error") << false;
+        QTest::newRow("malformed") << FakeReply::envelope(QJsonValue(0)) << false;
+        QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':[]}")) << false;
+        QTest::newRow("dropped connection") << FakeReply::dropped() << false;
+        QTest::newRow("no network") << FakeReply() << true;
+    }
+    void aFailedLoadKeepsTheBadge()
+    {
+        QFETCH(FakeReply, failure);
+        QFETCH(bool, offline);
+        TestSupport::ScreenFixture fixture;
+        CartViewController *cart = openFilled(fixture);
+        QCOMPARE(m_recorder.badges, QList<QVariant>{5});
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 5);
+        const int loads = m_server.requestCount("/member/cart/indexnew");
+        if (offline) {
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+            cart->failRequestAgain();
+            QTRY_VERIFY(TestSupport::shown(cart->noNetworkView()));
+        } else {
+            m_server.setReply("/member/cart/indexnew", failure);
+            cart->pullDown();
+            QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 1));
+        }
+        QTRY_VERIFY(!cart->HUD()->isShowing());
+        QCOMPARE(m_recorder.badges, QList<QVariant>{5});
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 5);
+        QCOMPARE(cart->tableView()->numberOfSections(), 2);
     }
 
 private:

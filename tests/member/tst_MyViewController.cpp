@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(head->ageLabel()->text(), QStringLiteral("未设置"));
         QVERIFY(head->loginButton()->isHidden());
         QCOMPARE(head->headPortrait()->imageURL(), m_server.url("/upload/2015/a.jpg"));
-        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        QTRY_COMPARE(badges(my), (QStringList{"5", "99"}));
         QCOMPARE(my->title(), QStringLiteral("我的悦选坊"));
     }
 
@@ -116,13 +116,13 @@ private slots:
         QTest::addColumn<QString>("unpaid");
         QTest::newRow("number") << "{'unpaid':5}" << "5";
         QTest::newRow("text") << "{'unpaid':'12'}" << "12";
-        QTest::newRow("no cap") << "{'unpaid':120}" << "120";
+        QTest::newRow("above 99") << "{'unpaid':120}" << "99";
         QTest::newRow("zero") << "{'unpaid':0}" << "";
         QTest::newRow("missing") << "{}" << "";
         QTest::newRow("null") << "{'unpaid':null}" << "";
         QTest::newRow("not a number") << "{'unpaid':'abc'}" << "";
         QTest::newRow("negative") << "{'unpaid':-3}" << "";
-        QTest::newRow("huge") << "{'unpaid':1e300}" << "";
+        QTest::newRow("huge") << "{'unpaid':1e300}" << "99";
         QTest::newRow("object") << "{'unpaid':{'n':1}}" << "";
     }
     void badgeReadsOnlyPositiveWholeCounts()
@@ -152,14 +152,14 @@ private slots:
         QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        QTRY_COMPARE(badges(my), (QStringList{"5", "99"}));
         m_server.setReply("/member/invoice/status", reply);
         my->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer("/member/invoice/status", 2));
         QVERIFY(m_server.waitForAnswer("/member/user", 2));
         QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(badges(my), (QStringList{"5", "120"}));
+        QCOMPARE(badges(my), (QStringList{"5", "99"}));
         QTRY_COMPARE(TestSupport::toastText(my), toast);
     }
 
@@ -251,7 +251,7 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        QTRY_COMPARE(badges(my), (QStringList{"5", "99"}));
         fixture.push(new BaseViewController);
         AppConfig::logout();
         fixture.pop();
