@@ -106,7 +106,7 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
                 return;
             }
             // A refusal without words still says that the order was not confirmed.
-            handleRefusal(guard, envelope.code(), envelope.message(failureText()), style);
+            handleRefusal(guard, envelope.code(), envelope.reason(failureText()), style);
             if (guard && onRefusal)
                 onRefusal();
         },

@@ -445,12 +445,17 @@ private slots:
         InvoiceRedPacketView *chooser = screen->invoiceRedPacketView();
         QVERIFY(chooser);
         QVERIFY(chooser->isVisible());
-        QCOMPARE(chooser->geometry(), table->geometry());
+        // The chooser dims the table and the bar below it; its panel rises over the table alone.
+        QWidget *bar = screen->payButton()->parentWidget();
+        QCOMPARE(chooser->geometry(), table->geometry().united(bar->geometry()));
+        QCOMPARE(chooser->bgView()->y(), table->height() + int(InvoiceRedPacketView::restBelow - InvoiceRedPacketView::rise));
         QCOMPARE(chooser->tableView()->numberOfRowsInSection(0), 4);
         auto *marked = qobject_cast<InvoiceRedPacketTableCell *>(rowCell(chooser->tableView(), IndexPath(0, 0)));
         QVERIFY(marked && marked->isMarked());
-        // The pay button stays reachable under the open chooser.
-        QVERIFY(!chooser->geometry().intersects(screen->payButton()->parentWidget()->geometry()));
+        // While it is up the pay button lies under its backdrop, which takes the tap there.
+        QWidget *window = screen->view()->window();
+        QCOMPARE(window->childAt(screen->payButton()->mapTo(window, screen->payButton()->rect().center())),
+                 chooser->backgroundView());
 
         tap(chooser->tableView(), IndexPath(0, 3)); // "不使用红包"
         QVERIFY(!chooser->isVisible());
@@ -513,9 +518,6 @@ private slots:
         QTest::newRow("placed, payload not an object") << FakeReply::envelope("INV-1") << 0;
         QTest::newRow("placed without an amount") << FakeReply::envelope(json("{'gettime':10,'invoiceid':'INV1'}")) << 0;
         QTest::newRow("placed, amount unreadable") << FakeReply::envelope(json("{'balance':'1元','gettime':10,'invoiceid':'INV1'}")) << 0;
-        QTest::newRow("placed without a time") << FakeReply::envelope(json("{'balance':'1','invoiceid':'INV1'}")) << 0;
-        QTest::newRow("placed, time null") << FakeReply::envelope(json("{'balance':'1','gettime':null,'invoiceid':'INV1'}")) << 0;
-        QTest::newRow("placed, time unreadable") << FakeReply::envelope(json("{'balance':'1','gettime':'abc','invoiceid':'INV1'}")) << 0;
         QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':{'balance':'1','gettime':10,'invoiceid':'INV1'}}")) << 0;
     }
     void lostOrderLeadsToTheUnpaidOrders()
@@ -836,15 +838,20 @@ private slots:
         QVERIFY(!screen->HUD()->isShowing());
     }
 
-    // The time left goes to the cashier as the server wrote it (a placed order without a time
-    // that can be read opens no cashier: lostOrderLeadsToTheUnpaidOrders).
+    // The time left goes to the cashier as the server wrote it: a missing or unreadable time is
+    // not a time of zero, which would open the cashier on an expired order. The order exists, so
+    // the cashier opens all the same.
     void placedOrderHandsOnItsTimeAsWritten_data()
     {
         QTest::addColumn<QString>("placed");
-        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("seconds"); // -1: the cashier does not know the time
         QTest::newRow("number") << "{'balance':'1','gettime':1799,'invoiceid':'I'}" << 1799;
         QTest::newRow("text") << "{'balance':'1','gettime':'600','invoiceid':'I'}" << 600;
         QTest::newRow("zero") << "{'balance':'1','gettime':0,'invoiceid':'I'}" << 0;
+        QTest::newRow("missing") << "{'balance':'1','invoiceid':'I'}" << -1;
+        QTest::newRow("null") << "{'balance':'1','gettime':null,'invoiceid':'I'}" << -1;
+        QTest::newRow("unreadable") << "{'balance':'1','gettime':'abc','invoiceid':'I'}" << -1;
+        QTest::newRow("an object") << "{'balance':'1','gettime':{'s':1},'invoiceid':'I'}" << -1;
     }
     void placedOrderHandsOnItsTimeAsWritten()
     {
@@ -858,6 +865,8 @@ private slots:
         QVERIFY(cashier);
         const std::optional<double> time = CashierViewController::readRemainingTime(cashier->inputs().value("remainingTime"));
         QCOMPARE(time.value_or(-1), double(seconds));
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QVERIFY(!screen->isOrderLost());
     }
 
     // The server refused the order: the member learns why, the screen stays and may try again.
@@ -868,7 +877,10 @@ private slots:
         QTest::newRow("refused with a text") << FakeReply::envelope("库存不足", "error") << "库存不足";
         QTest::newRow("refused without a text") << FakeReply::envelope(QJsonValue(), "error") << "网络或数据错误！";
         QTest::newRow("refused with blanks") << FakeReply::envelope(QStringLiteral("  "), "error") << "网络或数据错误！";
-        QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "7";
+        // A bare number is no reason a member can read.
+        QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "网络或数据错误！";
+        QTest::newRow("refused with a 500") << FakeReply::envelope(500, "error") << "网络或数据错误！";
+        QTest::newRow("refused with a list") << FakeReply::envelope(QJsonArray{"库存不足"}, "error") << "网络或数据错误！";
     }
     void orderNotPlaced()
     {
