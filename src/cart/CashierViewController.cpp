@@ -693,22 +693,25 @@ void CashierViewController::requestDraw()
             hideHUD();
             m_phase = Phase::Paid;
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            const QString path = envelope.msg.isString() ? envelope.msg.toString().trimmed() : QString();
+            // A refusal, or an "ok" whose "msg" is neither a path nor empty, shows nothing more:
+            // the cashier says the order is paid, and Back leaves it without asking.
+            if (!envelope.ok || !envelope.wellFormed || !(envelope.msg.isString() || envelope.msg.isNull()))
+                return;
+            const QString path = envelope.msg.toString().trimmed();
             NavigationController *nav = navigationController();
-            if (envelope.ok && !path.isEmpty() && nav) {
+            if (!path.isEmpty() && nav) {
                 nav->pushViewController(ScreenRoutes::make(ScreenRoutes::ZOVWebView, {{QStringLiteral("requestUrl"), path},
                                                                                        {QStringLiteral("webviewType"), 1}}),
                                         true);
                 tellOnTop(nav);
                 return;
             }
-            // No prize, a refusal or a malformed answer: the order is paid all the same.
+            // No prize: the member's orders.
             showOrderList();
         },
         [this] {
             hideHUD();
             m_phase = Phase::Paid;
-            showOrderList();
         });
 }
 

@@ -738,11 +738,19 @@ private slots:
                                << prize << 3 << paid;
         QTest::newRow("no prize") << "" << "send" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
                                   << allOrders << 3 << paid;
+        QTest::newRow("no prize, msg null") << "" << "paid" << FakeReply::envelope(QJsonValue()) << "OrderViewController"
+                                            << allOrders << 3 << paid;
+        // A refused, malformed or lost draw shows nothing more: the cashier says the order is paid.
         QTest::newRow("draw refused") << "" << "paid" << FakeReply::envelope(QStringLiteral("no"), "fail")
-                                      << "OrderViewController" << allOrders << 3 << paid;
+                                      << "CashierViewController" << QVariantMap() << 2 << paid;
         QTest::newRow("draw malformed") << "" << "paid" << FakeReply::envelope(json("{'a':1}"))
-                                        << "OrderViewController" << allOrders << 3 << paid;
-        QTest::newRow("draw dropped") << "" << "paid" << FakeReply::dropped() << "OrderViewController" << allOrders << 3
+                                        << "CashierViewController" << QVariantMap() << 2 << paid;
+        QTest::newRow("draw a number") << "" << "paid" << FakeReply::envelope(7) << "CashierViewController" << QVariantMap()
+                                       << 2 << paid;
+        QTest::newRow("draw with a numeric status")
+            << "" << "paid" << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "/draw/7"}}) << "CashierViewController"
+            << QVariantMap() << 2 << paid;
+        QTest::newRow("draw dropped") << "" << "paid" << FakeReply::dropped() << "CashierViewController" << QVariantMap() << 2
                                       << paid;
         QTest::newRow("member centre: back to its order list")
             << "MyViewController" << "paid" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
@@ -773,10 +781,15 @@ private slots:
             fixture.push(new PendingScreen(ScreenRoutes::Order, {{"selectIndex", 2}}));
             fixture.push(new PendingScreen(ScreenRoutes::OrderDetail, {}));
         }
-        auto *cashier = fixture.push(newCashier());
+        QPointer<CashierViewController> cashier = fixture.push(newCashier());
         tap(cashier, CashierViewController::AlipayRow);
         QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
         QVERIFY(services.alipay().finishPayment("9000"));
+        if (told != kUnconfirmed)
+            QVERIFY(m_server.waitForAnswer("/activity/draw"));
+        QTRY_VERIFY(!cashier || (cashier->phase() == CashierViewController::Phase::Paid && !cashier->HUD()->isShowing()));
+        if (expectedTop == QLatin1String("CashierViewController"))
+            QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("订单已支付"));
         QTRY_COMPARE(topName(fixture), expectedTop);
         fixture.nav()->finishTransition();
         QCOMPARE(topInputs(fixture), expectedInputs);

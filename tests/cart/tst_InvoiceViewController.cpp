@@ -657,9 +657,10 @@ private slots:
         QCOMPARE(sent.query.contains("redpacket"), offered.contains(last));
     }
 
-    // A confirmation whose goods, address block or totals are missing, null or of the wrong type,
-    // or whose amounts cannot be read, is a failure: the opener says "网络或数据错误！" and no
-    // confirmation opens.
+    // A confirmation whose goods, address block, red packets or totals are of the wrong type, or
+    // whose amounts cannot be read, is a failure: the opener says "网络或数据错误！" and no
+    // confirmation opens. Goods, an address, red packets or amounts left out (missing or null)
+    // are an order without parcels, without an address, without red packets, or 0.
     void unpayableConfirmationDoesNotOpen_data()
     {
         QTest::addColumn<QString>("part");
@@ -675,11 +676,11 @@ private slots:
         QTest::newRow("msg a text") << "msg" << QJsonValue("不是对象") << false;
         QTest::newRow("msg a list") << "msg" << json("[1,2]") << false;
         QTest::newRow("msg null") << "msg" << QJsonValue() << false;
-        QTest::newRow("goods missing") << "packageList" << missing << false;
-        QTest::newRow("goods null") << "packageList" << QJsonValue() << false;
+        QTest::newRow("no goods (missing)") << "packageList" << missing << true;
+        QTest::newRow("no goods (null)") << "packageList" << QJsonValue() << true;
         QTest::newRow("goods a text") << "packageList" << QJsonValue("x") << false;
         QTest::newRow("goods an object") << "packageList" << QJsonValue(QJsonObject{}) << false;
-        QTest::newRow("no parcel") << "packageList" << json("[]") << false;
+        QTest::newRow("no parcel") << "packageList" << json("[]") << true;
         QTest::newRow("an empty parcel") << "packageList" << json("[[]]") << false;
         QTest::newRow("a parcel that is a text") << "packageList" << json("['x']") << false;
         QTest::newRow("a line that is null") << "packageList" << json("[[null]]") << false;
@@ -696,8 +697,15 @@ private slots:
         QTest::newRow("address a text") << "addressinfo" << QJsonValue("长安街1号") << false;
         QTest::newRow("address a list") << "addressinfo" << json("[]") << false;
         QTest::newRow("address true") << "addressinfo" << QJsonValue(true) << false;
-        QTest::newRow("goods amount missing") << "price" << missing << false;
-        QTest::newRow("goods amount null") << "price" << QJsonValue() << false;
+        QTest::newRow("goods amount missing") << "price" << missing << true;
+        QTest::newRow("goods amount null") << "price" << QJsonValue() << true;
+        QTest::newRow("freight missing") << "freight" << missing << true;
+        QTest::newRow("balance null") << "balance" << QJsonValue() << true;
+        QTest::newRow("a line price missing") << "line.price" << missing << true;
+        QTest::newRow("red packets missing") << "redpacket" << missing << true;
+        QTest::newRow("red packets null") << "redpacket" << QJsonValue() << true;
+        QTest::newRow("red packets a text") << "redpacket" << QJsonValue("r1") << false;
+        QTest::newRow("red packets an object") << "redpacket" << QJsonValue(packet("r1", 1, "5", "0")) << false;
         QTest::newRow("goods amount 59.9元") << "price" << QJsonValue("59.9元") << false;
         QTest::newRow("freight abc") << "freight" << QJsonValue("abc") << false;
         QTest::newRow("freight 1e308") << "freight" << QJsonValue("1e308") << false;
@@ -738,7 +746,8 @@ private slots:
         QTest::addColumn<bool>("payload");
         QTest::newRow("an order") << "price" << QJsonValue("100.00") << true;
         QTest::newRow("msg not an object") << "msg" << QJsonValue("不是对象") << false;
-        QTest::newRow("goods null") << "packageList" << QJsonValue() << false;
+        QTest::newRow("goods null") << "packageList" << QJsonValue() << true;
+        QTest::newRow("goods a text") << "packageList" << QJsonValue("x") << false;
         QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << false;
     }
     void unpayableReplyIsAFailure()
@@ -768,7 +777,6 @@ private slots:
         QTest::newRow("freight abc") << "freight" << QJsonValue("abc") << int(InvoiceViewController::FreightRow);
         QTest::newRow("goods amount 59.9元") << "price" << QJsonValue("59.9元") << int(InvoiceViewController::GoodsAmountRow);
         QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << int(InvoiceViewController::PayableRow);
-        QTest::newRow("no goods") << "packageList" << QJsonValue() << 0;
     }
     void unreadableAmountsOfferNoPayment()
     {
@@ -790,6 +798,42 @@ private slots:
         QVERIFY(!screen->payButton()->isEnabled());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kNewAdd), 0);
+    }
+
+    // What the payload leaves out (missing or null) reads as that payload says: no parcels, no
+    // red packet, amounts of 0; such an order is shown and may be placed.
+    void leftOutPartsReadAsNothing_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<QString>("shown"); // price row "title=value", or the total
+        const QJsonValue missing(QJsonValue::Undefined);
+        QTest::newRow("goods missing") << "packageList" << missing << 2 << "总计：105.00";
+        QTest::newRow("goods null") << "packageList" << QJsonValue() << 2 << "总计：105.00";
+        QTest::newRow("goods amount missing") << "price" << missing << 4 << "1:商品金额=￥0.00";
+        QTest::newRow("freight null") << "freight" << QJsonValue() << 4 << "2:+运费=￥0.00";
+        QTest::newRow("balance missing") << "balance" << missing << 4 << "总计：0.00";
+        QTest::newRow("balance null") << "balance" << QJsonValue() << 4 << "4:实付款=￥0.00";
+        QTest::newRow("red packets null") << "redpacket" << QJsonValue() << 4 << "总计：110.00";
+    }
+    void leftOutPartsReadAsNothing()
+    {
+        QFETCH(QString, part);
+        QFETCH(QJsonValue, value);
+        QFETCH(int, sections);
+        QFETCH(QString, shown);
+        InvoiceViewController *screen = open(withPart(part, value).toObject());
+        QVERIFY(screen);
+        QVERIFY(screen->isPayable());
+        QCOMPARE(screen->tableView()->numberOfSections(), sections);
+        if (shown.startsWith("总计"))
+            QCOMPARE(plain(screen->priceLabel()), shown);
+        else
+            QCOMPARE(priceRow(screen, shown.section(':', 0, 0).toInt()), shown.section(':', 1));
+        QVERIFY(pay(screen));
+        m_screens.nav()->finishTransition();
+        QVERIFY(topPending());
     }
 
     void customsNote_data()
