@@ -237,6 +237,17 @@ bool CashierViewController::isPaidState(const QString &status)
     return paid.contains(status);
 }
 
+bool CashierViewController::saysPaid(const QJsonValue &reply) const
+{
+    // Only the order being paid here proves its payment: a detail of another order proves nothing.
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (!envelope.ok || !envelope.wellFormed || !envelope.msg.isObject())
+        return false;
+    const QJsonObject order = envelope.msg.toObject();
+    const QString id = Json::string(order, QStringLiteral("id"));
+    return !id.isEmpty() && id == m_orderId && isPaidState(Json::string(order, QStringLiteral("status")));
+}
+
 QString CashierViewController::countDownText(int seconds)
 {
     return QStringLiteral("请%1内付款，超时未付款订单将被取消").arg(EndTimeCountdown::minuteClockText(seconds));
@@ -502,7 +513,7 @@ void CashierViewController::requestParameters(const QString &type)
                 return;
             }
             if (!envelope.ok) {
-                showTool(envelope.message(kPayDataRefused));
+                showTool(envelope.reason(kPayDataRefused));
                 return;
             }
             // An "ok" without the payment data is a failure, whatever text it carries.
@@ -604,8 +615,7 @@ void CashierViewController::checkEarlierPayment()
             m_checkingEarlier = false;
             if (m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
                 return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (!envelope.ok || !isPaidState(Json::string(Json::object(envelope.msg), QStringLiteral("status"))))
+            if (!saysPaid(reply))
                 return;
             // Paid: the payment under way (if it has not ended meanwhile) is no longer wanted.
             if (m_phase != Phase::Idle)
@@ -647,8 +657,7 @@ void CashierViewController::PayComplete()
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/member/invoice/detail")), {{QStringLiteral("id"), m_orderId}}, this,
         [this](const QJsonValue &reply) {
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            if (envelope.ok && isPaidState(Json::string(Json::object(envelope.msg), QStringLiteral("status")))) {
+            if (saysPaid(reply)) {
                 paymentConfirmed();
                 return;
             }
@@ -684,22 +693,25 @@ void CashierViewController::requestDraw()
             hideHUD();
             m_phase = Phase::Paid;
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            const QString path = envelope.msg.isString() ? envelope.msg.toString().trimmed() : QString();
+            // A refusal, or an "ok" whose "msg" is neither a path nor empty, shows nothing more:
+            // the cashier says the order is paid, and Back leaves it without asking.
+            if (!envelope.ok || !envelope.wellFormed || !(envelope.msg.isString() || envelope.msg.isNull()))
+                return;
+            const QString path = envelope.msg.toString().trimmed();
             NavigationController *nav = navigationController();
-            if (envelope.ok && !path.isEmpty() && nav) {
+            if (!path.isEmpty() && nav) {
                 nav->pushViewController(ScreenRoutes::make(ScreenRoutes::ZOVWebView, {{QStringLiteral("requestUrl"), path},
                                                                                        {QStringLiteral("webviewType"), 1}}),
                                         true);
                 tellOnTop(nav);
                 return;
             }
-            // No prize, a refusal or a malformed answer: the order is paid all the same.
+            // No prize: the member's orders.
             showOrderList();
         },
         [this] {
             hideHUD();
             m_phase = Phase::Paid;
-            showOrderList();
         });
 }
 

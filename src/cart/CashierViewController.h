@@ -68,6 +68,8 @@ public:
     static std::optional<PayData> readPayData(const QString &type, const QJsonValue &msg);
     // Whether an order state names a paid order ("paid", "send", "receive", "complete").
     static bool isPaidState(const QString &status);
+    // Whether an order-detail reply shows this cashier's order (its id) in a paid state.
+    bool saysPaid(const QJsonValue &reply) const;
     // The countdown texts.
     static QString countDownText(int seconds);
     // The seconds left to pay as an opener passes them (a number, or a number as text, fractions

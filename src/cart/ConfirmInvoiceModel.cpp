@@ -15,10 +15,15 @@ ConfirmInvoiceModel ConfirmInvoiceModel::fromJson(const QJsonValue &msg)
                 list.append(Json::models<ConfirmInvoiceDetailModel>(parcel));
         model.m_packageList = list;
     }
-    model.m_price = Json::string(object, QStringLiteral("price"));
-    model.m_freight = Json::string(object, QStringLiteral("freight"));
-    model.m_tax = Json::string(object, QStringLiteral("tax"));
-    model.m_balance = Json::string(object, QStringLiteral("balance"));
+    // An amount the payload leaves out (missing or null) is 0; one it gives is read as written.
+    const auto amount = [&object](const QString &key) {
+        const QJsonValue value = object.value(key);
+        return value.isUndefined() || value.isNull() ? QStringLiteral("0") : Json::string(value);
+    };
+    model.m_price = amount(QStringLiteral("price"));
+    model.m_freight = amount(QStringLiteral("freight"));
+    model.m_tax = amount(QStringLiteral("tax"));
+    model.m_balance = amount(QStringLiteral("balance"));
     model.m_userinfocheckswitch = Json::string(object, QStringLiteral("userinfocheckswitch"));
     model.m_redpacket = Json::models<BonusModel>(object.value(QStringLiteral("redpacket")));
     const QJsonValue address = object.value(QStringLiteral("addressinfo"));
@@ -32,12 +37,7 @@ bool ConfirmInvoiceModel::isPayable() const
     for (const QString &amount : {m_price, m_freight, m_balance})
         if (!Money::fromString(amount))
             return false;
-    if (!m_packageList)
-        return false;
-    for (const Package &package : *m_packageList)
-        if (!package.isEmpty())
-            return true;
-    return false;
+    return true;
 }
 
 bool ConfirmInvoiceModel::showsCustomsNote() const

@@ -7,6 +7,7 @@
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShadeView.h"
+#include "platform/ui/TapGuard.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -80,6 +81,13 @@ void InvoiceRedPacketView::setRedPacketArray(const QList<BonusModel> &redPacketA
     m_tableView->reloadData();
 }
 
+void InvoiceRedPacketView::setShadedBelow(int height)
+{
+    const int frameHeight = this->height() - m_shadedBelow;
+    m_shadedBelow = qMax(0, height);
+    resize(width(), frameHeight + m_shadedBelow);
+}
+
 void InvoiceRedPacketView::showRedPacketView(QWidget *view)
 {
     if (!view)
@@ -119,13 +127,15 @@ void InvoiceRedPacketView::animateTo(qreal target, std::function<void()> done)
     m_slide.setStartValue(m_progress);
     m_slide.setEndValue(target);
     m_slide.start();
+    // Up or down, the window takes no tap while the panel slides.
+    TapGuard::screenRevealed(this, &m_slide);
 }
 
 void InvoiceRedPacketView::place(qreal progress)
 {
     m_progress = progress;
     m_backgroundView->setAlpha(shownDim * progress / rise);
-    m_bgView->move(0, qRound(height() + restBelow - progress));
+    m_bgView->move(0, qRound(height() - m_shadedBelow + restBelow - progress));
 }
 
 void InvoiceRedPacketView::resizeEvent(QResizeEvent *event)

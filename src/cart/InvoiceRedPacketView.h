@@ -40,6 +40,10 @@ public:
     // the order holds goods of a discount activity (the note then says why none is offered).
     void setRedPacketArray(const QList<BonusModel> &redPacketArray, const std::optional<BonusModel> &selectedBounsModel,
                            bool isDiscount);
+    // Extends the backdrop `height` points below the frame (the bar under the covered table), so
+    // that nothing there takes a tap while the chooser is up; the panel keeps its place.
+    void setShadedBelow(int height);
+    int shadedBelow() const { return m_shadedBelow; }
     // Covers `view` (as its topmost child) and slides the panel up.
     void showRedPacketView(QWidget *view);
     // Slides the panel down and, once down, leaves the covered view.
@@ -82,6 +86,7 @@ private:
     bool m_isDiscount = false;
     SelectedBouns m_selectedBouns;
     bool m_showing = false;
+    int m_shadedBelow = 0;
     qreal m_progress = 0;
     QVariantAnimation m_slide;
 

@@ -173,8 +173,9 @@ std::optional<InvoiceViewController::PlacedOrder> InvoiceViewController::PlacedO
         return std::nullopt;
     order.balance = Json::string(object, QStringLiteral("balance"));
     order.gettime = object.value(QStringLiteral("gettime"));
-    // The cashier needs the amount to pay and the time left to pay it.
-    if (!CashierViewController::readAmount(order.balance) || !CashierViewController::readRemainingTime(order.gettime.toVariant()))
+    // The cashier needs the amount to pay. A time it cannot read is not a time run out: the
+    // order exists and the cashier asks the member to pay soon, without a countdown.
+    if (!CashierViewController::readAmount(order.balance))
         return std::nullopt;
     return order;
 }
@@ -565,8 +566,12 @@ void InvoiceViewController::openAddressList()
 
 void InvoiceViewController::openRedPacketChooser()
 {
-    if (!m_invoiceRedPacketView)
+    if (!m_invoiceRedPacketView) {
         m_invoiceRedPacketView = new InvoiceRedPacketView(m_tableView->geometry(), view());
+        // While the chooser is up the pay button beneath its backdrop places no order: a tap
+        // there closes the chooser as any tap beside the panel does.
+        m_invoiceRedPacketView->setShadedBelow(bottomBarHeight);
+    }
     // Only the packets this order may use; with none the chooser's note says why.
     m_invoiceRedPacketView->setRedPacketArray(m_offeredRedPackets, m_selectedBounsModel, m_isDiscount);
     m_invoiceRedPacketView->showRedPacketView(view());
@@ -644,7 +649,7 @@ void InvoiceViewController::orderAnswered(const QJsonValue &reply)
     if (!envelope.ok) {
         // Refused: no order was placed, and the member may try again.
         finishPlacing();
-        showTool(envelope.message(failureMessage()));
+        showTool(envelope.reason(failureMessage()));
         return;
     }
     const std::optional<PlacedOrder> order = PlacedOrder::fromReply(envelope.msg);

@@ -50,8 +50,8 @@ public:
     enum PriceRow { PriceHead = 0, GoodsAmountRow, FreightRow, RedPacketRow, PayableRow, PriceRowCount };
 
     // What the server answers when an order is placed: the amount to pay, the seconds left to pay
-    // and the new order's id. A reply without an order id, or with an amount or a time that
-    // cannot be read, opens no cashier.
+    // and the new order's id. A reply without an order id, or with an amount that cannot be read,
+    // opens no cashier; one without a readable time opens it without a countdown.
     struct PlacedOrder {
         QString balance;
         QJsonValue gettime; // as the server wrote it: the cashier reads it, and a missing time is not expiry

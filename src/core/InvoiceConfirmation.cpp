@@ -41,10 +41,11 @@ private:
     QPointer<ViewController> m_screen;
 };
 
-// An amount by the shop's one rule, sent as text or as a number.
+// An amount by the shop's one rule, sent as text or as a number; a missing one reads as 0.
 bool readableAmount(const QJsonObject &object, const QString &key)
 {
-    return Money::fromJson(object.value(key)).has_value();
+    const QJsonValue value = object.value(key);
+    return value.isUndefined() || value.isNull() || Money::fromJson(value).has_value();
 }
 
 // A goods line's quantity, as text or a number, read by the shop's one rule for counts.
@@ -106,7 +107,7 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
                 return;
             }
             // A refusal without words still says that the order was not confirmed.
-            handleRefusal(guard, envelope.code(), envelope.message(failureText()), style);
+            handleRefusal(guard, envelope.code(), envelope.reason(failureText()), style);
             if (guard && onRefusal)
                 onRefusal();
         },
@@ -144,9 +145,10 @@ bool InvoiceConfirmation::isPayable(const QJsonValue &payload)
     if (!payload.isObject())
         return false;
     const QJsonObject order = payload.toObject();
-    // Parcels: a list of lists of goods lines, none of them empty.
+    // Parcels: a list of lists of goods lines, none of them empty; none at all (missing or null)
+    // is an order shown without parcels.
     const QJsonValue packages = order.value(QStringLiteral("packageList"));
-    if (!packages.isArray() || packages.toArray().isEmpty())
+    if (!packages.isArray() && !packages.isNull() && !packages.isUndefined())
         return false;
     for (const QJsonValue &parcel : packages.toArray()) {
         if (!parcel.isArray() || parcel.toArray().isEmpty())
@@ -158,6 +160,10 @@ bool InvoiceConfirmation::isPayable(const QJsonValue &payload)
     // The member's default address, or none yet (the screen then asks for one).
     const QJsonValue address = order.value(QStringLiteral("addressinfo"));
     if (!address.isObject() && !address.isNull() && !address.isUndefined())
+        return false;
+    // The red packets offered: a list, or none (missing or null) for an empty one.
+    const QJsonValue packets = order.value(QStringLiteral("redpacket"));
+    if (!packets.isArray() && !packets.isNull() && !packets.isUndefined())
         return false;
     for (const QString &key : {QStringLiteral("price"), QStringLiteral("freight"), QStringLiteral("balance")})
         if (!readableAmount(order, key))

@@ -50,9 +50,11 @@ public:
 
     // A payload ("msg") that shows an order the member can be asked to pay: an object whose
     // "packageList" is a list of parcels, each a non-empty list of goods lines (an object with
-    // its goods "sku", a readable "price" and a "num" that Quantity reads); whose
-    // "addressinfo" is an address or absent (null or missing: the member chooses one); and
-    // whose "price", "freight" and "balance" the shop's amount rule reads (Money::fromJson).
+    // its goods "sku", a readable "price" and a "num" that Quantity reads), or absent (null or
+    // missing: an order without parcels); whose "addressinfo" is an address or absent (null or
+    // missing: the member chooses one); whose "redpacket" is a list or absent (none offered);
+    // and whose "price", "freight" and "balance" the shop's amount rule reads (Money::fromJson)
+    // or are absent (null or missing: 0).
     static bool isPayable(const QJsonValue &payload);
     // The confirmation screen for a payload, with the inputs it needs to place the order: the
     // same request values again, and the screen it returns to. Null for a payload that is not

@@ -53,6 +53,11 @@ QString ReplyEnvelope::message(const QString &fallback) const
     return text.trimmed().isEmpty() ? fallback : text;
 }
 
+QString ReplyEnvelope::reason(const QString &fallback) const
+{
+    return msg.isString() && !msg.toString().trimmed().isEmpty() ? msg.toString() : fallback;
+}
+
 int ReplyEnvelope::code() const
 {
     if (msg.isDouble())

@@ -19,6 +19,9 @@ struct ReplyEnvelope
     QString message() const;
     // The same, or fallback where that is empty or blank: a refusal never shows an empty toast.
     QString message(const QString &fallback) const;
+    // A refusal's reason for the member: msg when it is text that is not blank, fallback for
+    // anything else (null, a bare number such as 500, a list or an object).
+    QString reason(const QString &fallback) const;
     // The integer value of msg (codes such as 101 and 102), sent as a number or as text; 0 otherwise.
     int code() const;
 };

@@ -177,9 +177,6 @@ private slots:
         QTest::newRow("confirmation pay: ok without an amount")
             << FakeReply::envelope(json("{'gettime':1800,'invoiceid':'INV1'}")) << int(PlaceOrder)
             << InvoiceViewController::lostOrderMessage();
-        QTest::newRow("confirmation pay: ok without a time")
-            << FakeReply::envelope(json("{'balance':'10.00','invoiceid':'INV1'}")) << int(PlaceOrder)
-            << InvoiceViewController::lostOrderMessage();
         rows("cashier pay", Pay, QStringLiteral("支付成功"), QStringLiteral("app_id=1&biz_content=x&sign=y"),
              [](const BadShape &shape) {
                  if (shape.refusal)

@@ -265,7 +265,7 @@ private slots:
             cashier->tick();
         } else if (state == "paying" || state == "confirming" || state == "paid") {
             m_server.setReply("/member/invoice/detail",
-                              FakeReply::envelope(json("{'status':'paid'}")).withDelay(state == "confirming" ? 300 : 0));
+                              FakeReply::envelope(json("{'id':'20170001','status':'paid'}")).withDelay(state == "confirming" ? 300 : 0));
             tap(cashier, CashierViewController::AlipayRow);
             QTRY_VERIFY(services.alipay().hasPendingPayment());
             if (state != "paying")
@@ -638,25 +638,34 @@ private slots:
     }
 
     // The member paid with Alipay, its answer was slow, and they started UnionPay: Alipay's success
-    // is checked with the server; an order found paid ends the UnionPay payment, one not found paid
-    // leaves it going.
+    // is checked with the server; this order found paid ends the UnionPay payment; an order not
+    // found paid, or the detail of another order, leaves it going.
     void aSuccessOfAnEarlierPaymentIsCheckedWithTheServer_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("whileRequesting");
-        QTest::addColumn<QString>("status");
-        QTest::newRow("handed back, paid") << "hand-back" << false << "paid";
-        QTest::newRow("handed back, not paid") << "hand-back" << false << "unpaid";
-        QTest::newRow("Alipay's own answer, paid") << "callback" << false << "paid";
-        QTest::newRow("Alipay's own answer, check failed") << "callback" << false << "";
-        QTest::newRow("while UnionPay's data are on the way, paid") << "hand-back" << true << "paid";
-        QTest::newRow("while UnionPay's data are on the way, not paid") << "hand-back" << true << "unpaid";
+        QTest::addColumn<QString>("detail"); // the order detail's "msg"; empty: the connection drops
+        QTest::addColumn<bool>("paid");
+        const QString paid = QStringLiteral("{'id':'20170001','status':'paid'}");
+        const QString unpaid = QStringLiteral("{'id':'20170001','status':'unpaid'}");
+        QTest::newRow("handed back, paid") << "hand-back" << false << paid << true;
+        QTest::newRow("handed back, not paid") << "hand-back" << false << unpaid << false;
+        QTest::newRow("handed back, the id as a number") << "hand-back" << false << "{'id':20170001,'status':'send'}" << true;
+        QTest::newRow("handed back, another order paid") << "hand-back" << false << "{'id':'20179999','status':'paid'}" << false;
+        QTest::newRow("handed back, paid without an id") << "hand-back" << false << "{'status':'paid'}" << false;
+        QTest::newRow("handed back, paid with a null id") << "hand-back" << false << "{'id':null,'status':'paid'}" << false;
+        QTest::newRow("Alipay's own answer, paid") << "callback" << false << paid << true;
+        QTest::newRow("Alipay's own answer, another order paid") << "callback" << false << "{'id':'1','status':'complete'}" << false;
+        QTest::newRow("Alipay's own answer, check failed") << "callback" << false << "" << false;
+        QTest::newRow("while UnionPay's data are on the way, paid") << "hand-back" << true << paid << true;
+        QTest::newRow("while UnionPay's data are on the way, not paid") << "hand-back" << true << unpaid << false;
     }
     void aSuccessOfAnEarlierPaymentIsCheckedWithTheServer()
     {
         QFETCH(QString, answer);
         QFETCH(bool, whileRequesting);
-        QFETCH(QString, status);
+        QFETCH(QString, detail);
+        QFETCH(bool, paid);
         FakeServices services;
         AppDelegate delegate;
         const int unionPayDelay = whileRequesting ? 1500 : 0;
@@ -665,9 +674,7 @@ private slots:
                 return FakeReply::envelope(json("{'tn':'201701'}")).withDelay(unionPayDelay);
             return FakeReply::envelope(QStringLiteral("app_id=1&biz_content=x&sign=y"));
         });
-        m_server.setReply("/member/invoice/detail", status.isEmpty()
-                                                        ? FakeReply::dropped()
-                                                        : FakeReply::envelope(json(QStringLiteral("{'status':'%1'}").arg(status))));
+        m_server.setReply("/member/invoice/detail", detail.isEmpty() ? FakeReply::dropped() : FakeReply::envelope(json(detail)));
         TestSupport::ScreenFixture fixture;
         auto *cashier = fixture.push(newCashier());
         // A fresh cashier takes the tap; on a loaded machine "/pay" may take longer than QTRY's 5 s.
@@ -686,7 +693,7 @@ private slots:
             QVERIFY(services.alipay().finishPayment("9000"));
         QVERIFY(m_server.waitForAnswer("/member/invoice/detail"));
 
-        if (status == "paid") {
+        if (paid) {
             QTRY_COMPARE(TestSupport::toastText(cashier), QStringLiteral("支付成功"));
             QVERIFY(m_server.waitForAnswer("/activity/draw"));
             QTRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
@@ -710,7 +717,7 @@ private slots:
         QCOMPARE(fixture.nav()->topViewController(), cashier);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/activity/draw"), 0);
-        m_server.setJson("/member/invoice/detail", json("{'status':'paid'}"));
+        m_server.setJson("/member/invoice/detail", json("{'id':'20170001','status':'paid'}"));
         QVERIFY(services.unionPay().finishPayment("success"));
         QVERIFY(m_server.waitForAnswer("/activity/draw"));
     }
@@ -731,16 +738,27 @@ private slots:
                                << prize << 3 << paid;
         QTest::newRow("no prize") << "" << "send" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
                                   << allOrders << 3 << paid;
+        QTest::newRow("no prize, msg null") << "" << "paid" << FakeReply::envelope(QJsonValue()) << "OrderViewController"
+                                            << allOrders << 3 << paid;
+        // A refused, malformed or lost draw shows nothing more: the cashier says the order is paid.
         QTest::newRow("draw refused") << "" << "paid" << FakeReply::envelope(QStringLiteral("no"), "fail")
-                                      << "OrderViewController" << allOrders << 3 << paid;
+                                      << "CashierViewController" << QVariantMap() << 2 << paid;
         QTest::newRow("draw malformed") << "" << "paid" << FakeReply::envelope(json("{'a':1}"))
-                                        << "OrderViewController" << allOrders << 3 << paid;
-        QTest::newRow("draw dropped") << "" << "paid" << FakeReply::dropped() << "OrderViewController" << allOrders << 3
+                                        << "CashierViewController" << QVariantMap() << 2 << paid;
+        QTest::newRow("draw a number") << "" << "paid" << FakeReply::envelope(7) << "CashierViewController" << QVariantMap()
+                                       << 2 << paid;
+        QTest::newRow("draw with a numeric status")
+            << "" << "paid" << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "/draw/7"}}) << "CashierViewController"
+            << QVariantMap() << 2 << paid;
+        QTest::newRow("draw dropped") << "" << "paid" << FakeReply::dropped() << "CashierViewController" << QVariantMap() << 2
                                       << paid;
         QTest::newRow("member centre: back to its order list")
             << "MyViewController" << "paid" << FakeReply::envelope(QStringLiteral("")) << "OrderViewController"
             << QVariantMap{{"selectIndex", 2}} << 2 << paid;
         QTest::newRow("order still unpaid") << "" << "unpaid" << FakeReply::envelope(QStringLiteral("/draw/7"))
+                                            << "OrderViewController" << allOrders << 3 << kUnconfirmed;
+        // The detail of another order proves nothing of this one.
+        QTest::newRow("another order paid") << "" << "paid/20179999" << FakeReply::envelope(QStringLiteral("/draw/7"))
                                             << "OrderViewController" << allOrders << 3 << kUnconfirmed;
     }
     void theDrawEndsOnThePrizePageOrTheOrderList()
@@ -753,7 +771,9 @@ private slots:
         QFETCH(int, expectedDepth);
         QFETCH(QString, told);
         FakeServices services;
-        m_server.setJson("/member/invoice/detail", json(QStringLiteral("{'status':'%1'}").arg(status)));
+        // "state/id": the detail of another order than the cashier's.
+        const QStringList detail = status.split('/');
+        m_server.setJson("/member/invoice/detail", QJsonObject{{"id", detail.value(1, kOrder)}, {"status", detail.first()}});
         m_server.setReply("/activity/draw", draw);
         TestSupport::ScreenFixture fixture;
         if (!rootName.isEmpty()) {
@@ -761,10 +781,15 @@ private slots:
             fixture.push(new PendingScreen(ScreenRoutes::Order, {{"selectIndex", 2}}));
             fixture.push(new PendingScreen(ScreenRoutes::OrderDetail, {}));
         }
-        auto *cashier = fixture.push(newCashier());
+        QPointer<CashierViewController> cashier = fixture.push(newCashier());
         tap(cashier, CashierViewController::AlipayRow);
         QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
         QVERIFY(services.alipay().finishPayment("9000"));
+        if (told != kUnconfirmed)
+            QVERIFY(m_server.waitForAnswer("/activity/draw"));
+        QTRY_VERIFY(!cashier || (cashier->phase() == CashierViewController::Phase::Paid && !cashier->HUD()->isShowing()));
+        if (expectedTop == QLatin1String("CashierViewController"))
+            QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("订单已支付"));
         QTRY_COMPARE(topName(fixture), expectedTop);
         fixture.nav()->finishTransition();
         QCOMPARE(topInputs(fixture), expectedInputs);
@@ -774,7 +799,7 @@ private slots:
         QVERIFY(top);
         QCOMPARE(TestSupport::toastText(top), told);
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(m_server.requestCount("/activity/draw"), status == "unpaid" ? 0 : 1);
+        QCOMPARE(m_server.requestCount("/activity/draw"), told == kUnconfirmed ? 0 : 1);
     }
 
     // The service's application hands the payment back by URL while its screen is still open

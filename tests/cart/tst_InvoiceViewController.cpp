@@ -445,12 +445,17 @@ private slots:
         InvoiceRedPacketView *chooser = screen->invoiceRedPacketView();
         QVERIFY(chooser);
         QVERIFY(chooser->isVisible());
-        QCOMPARE(chooser->geometry(), table->geometry());
+        // The chooser dims the table and the bar below it; its panel rises over the table alone.
+        QWidget *bar = screen->payButton()->parentWidget();
+        QCOMPARE(chooser->geometry(), table->geometry().united(bar->geometry()));
+        QCOMPARE(chooser->bgView()->y(), table->height() + int(InvoiceRedPacketView::restBelow - InvoiceRedPacketView::rise));
         QCOMPARE(chooser->tableView()->numberOfRowsInSection(0), 4);
         auto *marked = qobject_cast<InvoiceRedPacketTableCell *>(rowCell(chooser->tableView(), IndexPath(0, 0)));
         QVERIFY(marked && marked->isMarked());
-        // The pay button stays reachable under the open chooser.
-        QVERIFY(!chooser->geometry().intersects(screen->payButton()->parentWidget()->geometry()));
+        // While it is up the pay button lies under its backdrop, which takes the tap there.
+        QWidget *window = screen->view()->window();
+        QCOMPARE(window->childAt(screen->payButton()->mapTo(window, screen->payButton()->rect().center())),
+                 chooser->backgroundView());
 
         tap(chooser->tableView(), IndexPath(0, 3)); // "不使用红包"
         QVERIFY(!chooser->isVisible());
@@ -513,9 +518,6 @@ private slots:
         QTest::newRow("placed, payload not an object") << FakeReply::envelope("INV-1") << 0;
         QTest::newRow("placed without an amount") << FakeReply::envelope(json("{'gettime':10,'invoiceid':'INV1'}")) << 0;
         QTest::newRow("placed, amount unreadable") << FakeReply::envelope(json("{'balance':'1元','gettime':10,'invoiceid':'INV1'}")) << 0;
-        QTest::newRow("placed without a time") << FakeReply::envelope(json("{'balance':'1','invoiceid':'INV1'}")) << 0;
-        QTest::newRow("placed, time null") << FakeReply::envelope(json("{'balance':'1','gettime':null,'invoiceid':'INV1'}")) << 0;
-        QTest::newRow("placed, time unreadable") << FakeReply::envelope(json("{'balance':'1','gettime':'abc','invoiceid':'INV1'}")) << 0;
         QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':{'balance':'1','gettime':10,'invoiceid':'INV1'}}")) << 0;
     }
     void lostOrderLeadsToTheUnpaidOrders()
@@ -655,9 +657,10 @@ private slots:
         QCOMPARE(sent.query.contains("redpacket"), offered.contains(last));
     }
 
-    // A confirmation whose goods, address block or totals are missing, null or of the wrong type,
-    // or whose amounts cannot be read, is a failure: the opener says "网络或数据错误！" and no
-    // confirmation opens.
+    // A confirmation whose goods, address block, red packets or totals are of the wrong type, or
+    // whose amounts cannot be read, is a failure: the opener says "网络或数据错误！" and no
+    // confirmation opens. Goods, an address, red packets or amounts left out (missing or null)
+    // are an order without parcels, without an address, without red packets, or 0.
     void unpayableConfirmationDoesNotOpen_data()
     {
         QTest::addColumn<QString>("part");
@@ -673,11 +676,11 @@ private slots:
         QTest::newRow("msg a text") << "msg" << QJsonValue("不是对象") << false;
         QTest::newRow("msg a list") << "msg" << json("[1,2]") << false;
         QTest::newRow("msg null") << "msg" << QJsonValue() << false;
-        QTest::newRow("goods missing") << "packageList" << missing << false;
-        QTest::newRow("goods null") << "packageList" << QJsonValue() << false;
+        QTest::newRow("no goods (missing)") << "packageList" << missing << true;
+        QTest::newRow("no goods (null)") << "packageList" << QJsonValue() << true;
         QTest::newRow("goods a text") << "packageList" << QJsonValue("x") << false;
         QTest::newRow("goods an object") << "packageList" << QJsonValue(QJsonObject{}) << false;
-        QTest::newRow("no parcel") << "packageList" << json("[]") << false;
+        QTest::newRow("no parcel") << "packageList" << json("[]") << true;
         QTest::newRow("an empty parcel") << "packageList" << json("[[]]") << false;
         QTest::newRow("a parcel that is a text") << "packageList" << json("['x']") << false;
         QTest::newRow("a line that is null") << "packageList" << json("[[null]]") << false;
@@ -694,8 +697,15 @@ private slots:
         QTest::newRow("address a text") << "addressinfo" << QJsonValue("长安街1号") << false;
         QTest::newRow("address a list") << "addressinfo" << json("[]") << false;
         QTest::newRow("address true") << "addressinfo" << QJsonValue(true) << false;
-        QTest::newRow("goods amount missing") << "price" << missing << false;
-        QTest::newRow("goods amount null") << "price" << QJsonValue() << false;
+        QTest::newRow("goods amount missing") << "price" << missing << true;
+        QTest::newRow("goods amount null") << "price" << QJsonValue() << true;
+        QTest::newRow("freight missing") << "freight" << missing << true;
+        QTest::newRow("balance null") << "balance" << QJsonValue() << true;
+        QTest::newRow("a line price missing") << "line.price" << missing << true;
+        QTest::newRow("red packets missing") << "redpacket" << missing << true;
+        QTest::newRow("red packets null") << "redpacket" << QJsonValue() << true;
+        QTest::newRow("red packets a text") << "redpacket" << QJsonValue("r1") << false;
+        QTest::newRow("red packets an object") << "redpacket" << QJsonValue(packet("r1", 1, "5", "0")) << false;
         QTest::newRow("goods amount 59.9元") << "price" << QJsonValue("59.9元") << false;
         QTest::newRow("freight abc") << "freight" << QJsonValue("abc") << false;
         QTest::newRow("freight 1e308") << "freight" << QJsonValue("1e308") << false;
@@ -736,7 +746,8 @@ private slots:
         QTest::addColumn<bool>("payload");
         QTest::newRow("an order") << "price" << QJsonValue("100.00") << true;
         QTest::newRow("msg not an object") << "msg" << QJsonValue("不是对象") << false;
-        QTest::newRow("goods null") << "packageList" << QJsonValue() << false;
+        QTest::newRow("goods null") << "packageList" << QJsonValue() << true;
+        QTest::newRow("goods a text") << "packageList" << QJsonValue("x") << false;
         QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << false;
     }
     void unpayableReplyIsAFailure()
@@ -766,7 +777,6 @@ private slots:
         QTest::newRow("freight abc") << "freight" << QJsonValue("abc") << int(InvoiceViewController::FreightRow);
         QTest::newRow("goods amount 59.9元") << "price" << QJsonValue("59.9元") << int(InvoiceViewController::GoodsAmountRow);
         QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << int(InvoiceViewController::PayableRow);
-        QTest::newRow("no goods") << "packageList" << QJsonValue() << 0;
     }
     void unreadableAmountsOfferNoPayment()
     {
@@ -788,6 +798,42 @@ private slots:
         QVERIFY(!screen->payButton()->isEnabled());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kNewAdd), 0);
+    }
+
+    // What the payload leaves out (missing or null) reads as that payload says: no parcels, no
+    // red packet, amounts of 0; such an order is shown and may be placed.
+    void leftOutPartsReadAsNothing_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<QString>("shown"); // price row "title=value", or the total
+        const QJsonValue missing(QJsonValue::Undefined);
+        QTest::newRow("goods missing") << "packageList" << missing << 2 << "总计：105.00";
+        QTest::newRow("goods null") << "packageList" << QJsonValue() << 2 << "总计：105.00";
+        QTest::newRow("goods amount missing") << "price" << missing << 4 << "1:商品金额=￥0.00";
+        QTest::newRow("freight null") << "freight" << QJsonValue() << 4 << "2:+运费=￥0.00";
+        QTest::newRow("balance missing") << "balance" << missing << 4 << "总计：0.00";
+        QTest::newRow("balance null") << "balance" << QJsonValue() << 4 << "4:实付款=￥0.00";
+        QTest::newRow("red packets null") << "redpacket" << QJsonValue() << 4 << "总计：110.00";
+    }
+    void leftOutPartsReadAsNothing()
+    {
+        QFETCH(QString, part);
+        QFETCH(QJsonValue, value);
+        QFETCH(int, sections);
+        QFETCH(QString, shown);
+        InvoiceViewController *screen = open(withPart(part, value).toObject());
+        QVERIFY(screen);
+        QVERIFY(screen->isPayable());
+        QCOMPARE(screen->tableView()->numberOfSections(), sections);
+        if (shown.startsWith("总计"))
+            QCOMPARE(plain(screen->priceLabel()), shown);
+        else
+            QCOMPARE(priceRow(screen, shown.section(':', 0, 0).toInt()), shown.section(':', 1));
+        QVERIFY(pay(screen));
+        m_screens.nav()->finishTransition();
+        QVERIFY(topPending());
     }
 
     void customsNote_data()
@@ -836,15 +882,20 @@ private slots:
         QVERIFY(!screen->HUD()->isShowing());
     }
 
-    // The time left goes to the cashier as the server wrote it (a placed order without a time
-    // that can be read opens no cashier: lostOrderLeadsToTheUnpaidOrders).
+    // The time left goes to the cashier as the server wrote it: a missing or unreadable time is
+    // not a time of zero, which would open the cashier on an expired order. The order exists, so
+    // the cashier opens all the same.
     void placedOrderHandsOnItsTimeAsWritten_data()
     {
         QTest::addColumn<QString>("placed");
-        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("seconds"); // -1: the cashier does not know the time
         QTest::newRow("number") << "{'balance':'1','gettime':1799,'invoiceid':'I'}" << 1799;
         QTest::newRow("text") << "{'balance':'1','gettime':'600','invoiceid':'I'}" << 600;
         QTest::newRow("zero") << "{'balance':'1','gettime':0,'invoiceid':'I'}" << 0;
+        QTest::newRow("missing") << "{'balance':'1','invoiceid':'I'}" << -1;
+        QTest::newRow("null") << "{'balance':'1','gettime':null,'invoiceid':'I'}" << -1;
+        QTest::newRow("unreadable") << "{'balance':'1','gettime':'abc','invoiceid':'I'}" << -1;
+        QTest::newRow("an object") << "{'balance':'1','gettime':{'s':1},'invoiceid':'I'}" << -1;
     }
     void placedOrderHandsOnItsTimeAsWritten()
     {
@@ -858,6 +909,8 @@ private slots:
         QVERIFY(cashier);
         const std::optional<double> time = CashierViewController::readRemainingTime(cashier->inputs().value("remainingTime"));
         QCOMPARE(time.value_or(-1), double(seconds));
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QVERIFY(!screen->isOrderLost());
     }
 
     // The server refused the order: the member learns why, the screen stays and may try again.
@@ -868,7 +921,10 @@ private slots:
         QTest::newRow("refused with a text") << FakeReply::envelope("库存不足", "error") << "库存不足";
         QTest::newRow("refused without a text") << FakeReply::envelope(QJsonValue(), "error") << "网络或数据错误！";
         QTest::newRow("refused with blanks") << FakeReply::envelope(QStringLiteral("  "), "error") << "网络或数据错误！";
-        QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "7";
+        // A bare number is no reason a member can read.
+        QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "网络或数据错误！";
+        QTest::newRow("refused with a 500") << FakeReply::envelope(500, "error") << "网络或数据错误！";
+        QTest::newRow("refused with a list") << FakeReply::envelope(QJsonArray{"库存不足"}, "error") << "网络或数据错误！";
     }
     void orderNotPlaced()
     {

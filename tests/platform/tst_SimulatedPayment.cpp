@@ -1,11 +1,14 @@
+#include "support/HandMouse.h"
 #include "support/TestMain.h"
 
 #include "platform/services/DesktopAlipayClient.h"
 #include "platform/services/DesktopUnionPayClient.h"
 #include "platform/services/SimulatedPayment.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QWidget>
 
 namespace {
@@ -114,6 +117,61 @@ private slots:
         QCOMPARE(alipayAnswers, 0);
         QVERIFY(recorder.results.isEmpty());
         alipay.endPayment(nullptr); // nobody's sheet: nothing
+    }
+
+    // The sheet is an overlay: the second click of a double click whose first opened it presses
+    // none of its buttons, the second of one whose first closed it reaches nothing beneath, and
+    // while it is up nothing beneath takes a tap.
+    void aTapBelongsToWhatItWasAimedAt()
+    {
+        qputenv(SimulatedPayment::settingName, "1");
+        QWidget window;
+        window.resize(375, 667);
+        auto *beneath = new QPushButton(QStringLiteral("beneath"), &window);
+        beneath->setGeometry(window.rect());
+        int pressedBeneath = 0;
+        connect(beneath, &QPushButton::clicked, [&] { ++pressedBeneath; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+
+        DesktopAlipayClient alipay;
+        QStringList statuses;
+        const auto pay = [&] {
+            alipay.payOrder("order", "zovmarket", [&](const QVariantMap &r) { statuses << r.value("resultStatus").toString(); });
+        };
+        // Where the sheet's "模拟支付成功" lies.
+        pay();
+        QCOMPARE(SimulatedPayment::openSheets().size(), 1);
+        const QPoint at = TestSupport::HandMouse::centreOf(
+            SimulatedPayment::openSheets().first()->findChild<QPushButton *>("simulatedPaySuccess"));
+        SimulatedPayment::openSheets().first()->choose(SimulatedPayment::Outcome::Cancelled);
+        statuses.clear();
+
+        // The first click opens the sheet (as a payment row does); the second does not pay.
+        TestSupport::HandMouse hand;
+        hand.click(&window, at, 0);
+        QCOMPARE(pressedBeneath, 1);
+        pay();
+        QCOMPARE(window.childAt(at)->objectName(), QStringLiteral("simulatedPaySuccess"));
+        hand.click(&window, at, 150);
+        QCOMPARE(SimulatedPayment::openSheets().size(), 1);
+        QVERIFY(statuses.isEmpty());
+        // Outside its box the sheet's shade takes the tap: nothing beneath is pressed.
+        hand.click(&window, QPoint(5, 5), interval + 200);
+        QCOMPARE(pressedBeneath, 1);
+        QCOMPARE(SimulatedPayment::openSheets().size(), 1);
+
+        // A tap after the interval pays; the tail of its double click presses nothing beneath.
+        hand.click(&window, at, 2 * interval + 400);
+        QCOMPARE(statuses, QStringList{"9000"});
+        QVERIFY(SimulatedPayment::openSheets().isEmpty());
+        hand.click(&window, at, 2 * interval + 550);
+        QCOMPARE(pressedBeneath, 1);
+        // The member's next tap there works at once.
+        hand.click(&window, at, 3 * interval + 800);
+        QCOMPARE(pressedBeneath, 2);
     }
 
     void anAnswerNeverReachesAScreenThatIsGone()

@@ -1,4 +1,5 @@
 #include "road/RoadApp.h"
+#include "support/HandMouse.h"
 #include "support/JsonFixture.h"
 #include "support/TestMain.h"
 
@@ -10,6 +11,8 @@
 #include "account/FirstComeAPPViewController.h"
 #include "account/LoginViewController.h"
 #include "core/AppConfig.h"
+#include "core/InvoiceConfirmation.h"
+#include "core/ScreenRoutes.h"
 #include "goods/DetailAttrbuteCell.h"
 #include "goods/DetailModelView.h"
 #include "goods/DetailNumCell.h"
@@ -17,13 +20,20 @@
 #include "goods/NewGoodsDetailViewController.h"
 #include "platform/foundation/InMemoryKeychain.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/services/FakeAlipayClient.h"
 #include "platform/services/FakeServices.h"
+#include "platform/services/Services.h"
+#include "platform/services/SimulatedPayment.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTextDocument>
 
 #include <memory>
@@ -127,6 +137,22 @@ QString plain(const QLabel *label)
     return document.toPlainText();
 }
 
+// The row of `table` under a widget of the window, or -1.
+int rowUnder(QWidget *widget, TableView *table)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *cell = qobject_cast<TableViewCell *>(w))
+            for (int row = 0; row < table->numberOfRowsInSection(0); ++row)
+                if (table->cellForRowAtIndexPath({0, row}) == cell)
+                    return row;
+    return -1;
+}
+
+int doubleClickInterval()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
 // The header of a group as the table shows it.
 CartTableHeadView *groupHeader(CartViewController *cart, int section)
 {
@@ -190,6 +216,157 @@ private slots:
     {
         Road::end();
         Keychain::setShared(nullptr);
+        qunsetenv(SimulatedPayment::settingName);
+        for (SimulatedPayment *sheet : SimulatedPayment::openSheets())
+            sheet->choose(SimulatedPayment::Outcome::Cancelled);
+        Animations::setEnabled(false);
+    }
+
+    // A signed-in member's cart tab with the bonded group's confirmation pushed on it.
+    InvoiceViewController *openConfirmation(Road::App &app)
+    {
+        app.tapTab(Road::CartTab);
+        auto *cart = app.waitFor<CartViewController>();
+        if (!cart)
+            return nullptr;
+        ViewController *screen = InvoiceConfirmation::confirmationScreen(bondedConfirmation(), {"bonded", "A,B", "", ""}, cart);
+        if (!screen)
+            return nullptr;
+        app.nav(2)->pushViewController(screen, false);
+        return app.waitFor<InvoiceViewController>();
+    }
+
+    // The order exists once the shop answers "ok" with its id: a time to pay that cannot be read
+    // is not a time run out, so the cashier opens, asks the member to pay soon and takes payment.
+    void aPlacedOrderWithoutATimeOpensThePayableCashier_data()
+    {
+        QTest::addColumn<QString>("placed");
+        QTest::newRow("no time") << "{'balance':'22.50','invoiceid':'INV-7'}";
+        QTest::newRow("time null") << "{'balance':'22.50','gettime':null,'invoiceid':'INV-7'}";
+        QTest::newRow("time unreadable") << "{'balance':'22.50','gettime':'soon','invoiceid':'INV-7'}";
+        QTest::newRow("time a list") << "{'balance':'22.50','gettime':[1800],'invoiceid':'INV-7'}";
+    }
+    void aPlacedOrderWithoutATimeOpensThePayableCashier()
+    {
+        QFETCH(QString, placed);
+        FakeServices services;
+        Road::signIn(true);
+        m_server.setJson(Road::placeOrderPath, json(placed));
+        m_server.setJson("/pay", QStringLiteral("app_id=1&biz_content=x&sign=y"));
+        Road::App app;
+        InvoiceViewController *invoice = openConfirmation(app);
+        QVERIFY(invoice);
+        QTest::mouseClick(invoice->payButton(), Qt::LeftButton);
+        auto *cashier = app.waitFor<CashierViewController>();
+        QVERIFY(cashier);
+        QVERIFY(Road::lastAlert() == nullptr);
+        QCOMPARE(cashier->orderId(), QStringLiteral("INV-7"));
+        QCOMPARE(cashier->orderPrice().format(2), QStringLiteral("22.50"));
+        QVERIFY(!cashier->isTimeKnown());
+        QVERIFY(!cashier->isExpired());
+        QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("请尽快付款，超时未付款订单将被取消"));
+        QVERIFY(Road::tapRow(cashier->tableView(), {0, CashierViewController::AlipayRow}));
+        QVERIFY(m_server.waitForAnswer("/pay"));
+        QCOMPARE(m_server.lastRequest("/pay").query.value("invoiceid"), QStringLiteral("INV-7"));
+        QTRY_COMPARE(services.alipay().callCount("payOrder"), 1);
+    }
+
+    // A double click on a payment row: its first click opens the payment service's sheet, and
+    // its second, landing where the sheet's "模拟支付成功" now lies, pays nothing. The member's
+    // own tap after the double-click interval pays.
+    void aDoubleClickOnAPaymentRowPaysNothingOnTheSheet()
+    {
+        Services::installDesktop();
+        qputenv(SimulatedPayment::settingName, "1");
+        Road::signIn(true);
+        m_server.setHandler("/pay", [](const RecordedRequest &request) {
+            if (request.query.value("type") == CashierViewController::unionPayType)
+                return FakeReply::envelope(json("{'tn':'201701'}"));
+            return FakeReply::envelope(QStringLiteral("app_id=1&biz_content=x&sign=y"));
+        });
+        m_server.setJson("/member/invoice/detail", json("{'id':'INV-7','status':'paid'}"));
+        m_server.setJson("/activity/draw", QStringLiteral(""));
+        Road::App app;
+        app.tapTab(Road::CartTab);
+        QVERIFY(app.waitFor<CartViewController>());
+        app.nav(2)->pushViewController(ScreenRoutes::make(ScreenRoutes::Cashier, {{"orderID", "INV-7"},
+                                                                                   {"orderPrice", "22.50"},
+                                                                                   {"remainingTime", 1800}}),
+                                       false);
+        auto *cashier = app.waitFor<CashierViewController>();
+        QVERIFY(cashier);
+        QWidget *window = cashier->view()->window();
+
+        // Where the sheet's "模拟支付成功" comes to lie: over a payment row of the cashier.
+        SimulatedPayment *probe = SimulatedPayment::ask(QStringLiteral("支付宝"), nullptr, [](SimulatedPayment::Outcome) {});
+        QVERIFY(probe && probe->window() == window);
+        const QPoint at = TestSupport::HandMouse::centreOf(probe->findChild<QPushButton *>("simulatedPaySuccess"));
+        probe->choose(SimulatedPayment::Outcome::Cancelled);
+        const int row = rowUnder(window->childAt(at), cashier->tableView());
+        QVERIFY2(row >= CashierViewController::WeChatRow, "the sheet's button lies over no payment row");
+        if (row == CashierViewController::WeChatRow)
+            QSKIP("WeChat cannot pay on the desktop");
+        QVERIFY(TestSupport::freshRecord(m_server));
+
+        TestSupport::HandMouse hand;
+        hand.click(window, at, 0);
+        QVERIFY(m_server.waitForAnswer("/pay"));
+        QTRY_COMPARE(SimulatedPayment::openSheets().size(), 1);
+        QCOMPARE(window->childAt(at)->objectName(), QStringLiteral("simulatedPaySuccess"));
+        hand.click(window, at, 150);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(SimulatedPayment::openSheets().size(), 1);
+        QCOMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        QCOMPARE(m_server.requestCount("/member/invoice/detail"), 0);
+        QCOMPARE(m_server.requestCount("/pay"), 1);
+
+        // The member's own tap pays.
+        hand.click(window, at, doubleClickInterval() + 200);
+        QVERIFY(m_server.waitForAnswer("/member/invoice/detail"));
+        QVERIFY(SimulatedPayment::openSheets().isEmpty());
+    }
+
+    // With the red-packet chooser open, a tap where "去支付" lies closes the chooser and places no
+    // order; once it is down, the pay button places the order with the packet chosen.
+    void theOpenChooserTakesTheTapAimedAtThePayButton_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("no animations") << false;
+        QTest::newRow("the slide") << true;
+    }
+    void theOpenChooserTakesTheTapAimedAtThePayButton()
+    {
+        QFETCH(bool, animated);
+        FakeServices services;
+        Road::signIn(true);
+        Road::App app;
+        InvoiceViewController *invoice = openConfirmation(app);
+        QVERIFY(invoice);
+        QWidget *window = invoice->view()->window();
+        const QPoint at = TestSupport::HandMouse::centreOf(invoice->payButton());
+        QCOMPARE(window->childAt(at), invoice->payButton());
+        Animations::setEnabled(animated);
+        QVERIFY(Road::tapRow(invoice->tableView(), {invoice->priceSection(), InvoiceViewController::RedPacketRow}));
+        InvoiceRedPacketView *chooser = invoice->invoiceRedPacketView();
+        QVERIFY(chooser && chooser->isShowing());
+        QTRY_COMPARE(chooser->progress(), InvoiceRedPacketView::rise);
+        QVERIFY(TestSupport::freshRecord(m_server));
+
+        TestSupport::HandMouse hand;
+        hand.click(window, at, 0);
+        QVERIFY(!chooser->isShowing());
+        QTRY_VERIFY(!chooser->isVisible());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(Road::placeOrderPath), 0);
+        QVERIFY(!invoice->isPlacingOrder());
+        QCOMPARE(invoice->selectedBounsModel()->ID(), QStringLiteral("r5"));
+
+        // Down again, the pay button is the member's.
+        QCOMPARE(window->childAt(at), invoice->payButton());
+        hand.click(window, at, doubleClickInterval() + 400);
+        QVERIFY(app.waitFor<CashierViewController>());
+        QCOMPARE(m_server.requestCount(Road::placeOrderPath), 1);
+        QCOMPARE(m_server.lastRequest(Road::placeOrderPath).query.value("rporderid"), QStringLiteral("r5"));
     }
 
     void fromASignedOutGoodsPageToAPlacedOrder()

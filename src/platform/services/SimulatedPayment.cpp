@@ -1,11 +1,11 @@
 #include "platform/services/SimulatedPayment.h"
 
 #include "platform/services/ServiceLog.h"
+#include "platform/ui/ShadeView.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,6 +59,11 @@ SimulatedPayment::SimulatedPayment(const QString &serviceName, QWidget *host, QO
 {
     setObjectName(QStringLiteral("simulatedPayment"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Nothing beneath the sheet takes a tap while it is up; its shade tells the tap guard when
+    // it shows and goes, so the tail of the double click that opened it presses none of its
+    // buttons, and the tail of one on its buttons reaches nothing beneath.
+    setAttribute(Qt::WA_NoMousePropagation);
+    m_shade = new ShadeView(Qt::black, 100 / 255.0, this);
     if (host) {
         setGeometry(host->rect());
         host->installEventFilter(this);
@@ -122,15 +127,10 @@ int SimulatedPayment::dismiss(const QObject *context)
 
 void SimulatedPayment::layoutBox()
 {
+    m_shade->setGeometry(rect());
     const int width = qMin(260, qMax(160, this->width() - 40));
     m_box->resize(width, m_box->sizeHint().height());
     m_box->move((this->width() - width) / 2, (height() - m_box->height()) / 2);
-}
-
-void SimulatedPayment::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 100));
 }
 
 bool SimulatedPayment::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class ShadeView;
+
 // The sandbox's stand-in for a payment service's own screen: a small sheet over the window on
 // which the person running the sandbox decides how the payment ends. It exists only when the
 // run-time setting ZOV_SIMULATED_PAYMENT=1 is given (scripts/run gives it); without it, as in a
@@ -37,13 +39,13 @@ public:
     static int dismiss(const QObject *context);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SimulatedPayment(const QString &serviceName, QWidget *host, QObject *context, Answer answer);
     void layoutBox();
 
+    ShadeView *m_shade = nullptr;
     QWidget *m_box = nullptr;
     QPointer<QObject> m_context;
     bool m_bound = false;
