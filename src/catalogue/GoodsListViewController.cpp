@@ -226,15 +226,16 @@ void GoodsListViewController::requestData()
         showNoDataView();
         return;
     }
+    // A list the member has filtered or searched asks for that again, not for its source. The
+    // query is known even offline, so a filter or sort chosen once the network is back applies to it.
+    if (!m_query.isRefined()) {
+        m_query.reset(*source);
+        syncSortBar();
+    }
     if (!AppConfig::connectedToNetwork()) {
         showTool(ScreenLoad::noNetworkText());
         showNoNetworkView(0);
         return;
-    }
-    // A list the member has filtered or searched asks for that again, not for its source.
-    if (!m_query.isRefined()) {
-        m_query.reset(*source);
-        syncSortBar();
     }
     loadFirstPage();
     if (const std::optional<QVariantMap> placeQuery = filterPlaceQuery())
