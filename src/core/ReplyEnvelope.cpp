@@ -49,7 +49,7 @@ QString ReplyEnvelope::message() const
 
 QString ReplyEnvelope::message(const QString &fallback) const
 {
-    const QString text = message();
+    const QString text = msg.toString();
     return text.trimmed().isEmpty() ? fallback : text;
 }
 

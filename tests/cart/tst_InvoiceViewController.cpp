@@ -868,7 +868,7 @@ private slots:
         QTest::newRow("refused with a text") << FakeReply::envelope("库存不足", "error") << "库存不足";
         QTest::newRow("refused without a text") << FakeReply::envelope(QJsonValue(), "error") << "网络或数据错误！";
         QTest::newRow("refused with blanks") << FakeReply::envelope(QStringLiteral("  "), "error") << "网络或数据错误！";
-        QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "7";
+        QTest::newRow("refused with a code") << FakeReply::envelope(7, "error") << "网络或数据错误！";
     }
     void orderNotPlaced()
     {

@@ -184,7 +184,8 @@ private slots:
             QTest::newRow(p + " refused") << path << FakeReply::envelope("分类已下架", "fail") << "分类已下架" << levelOneOk;
             QTest::newRow(p + " refused without text")
                 << path << FakeReply::envelope(null, "error") << "网络或数据错误！" << levelOneOk;
-            QTest::newRow(p + " refused with a number") << path << FakeReply::envelope(500, "fail") << "500" << levelOneOk;
+            QTest::newRow(p + " refused with a number")
+                << path << FakeReply::envelope(500, "fail") << "网络或数据错误！" << levelOneOk;
             QTest::newRow(p + " HTTP 500") << path << FakeReply::json(QJsonObject{}, 500) << "网络或数据错误！"
                                            << levelOneOk;
             QTest::newRow(p + " not JSON") << path << FakeReply::text("<html>", "text/html") << "网络或数据错误！"

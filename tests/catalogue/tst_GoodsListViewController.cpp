@@ -492,7 +492,7 @@ private slots:
         QTRY_COMPARE(list->goods().size(), 10);
         m_server.setReply("/goods/category", FakeReply::envelope(QJsonValue(7), "error"));
         scrollToEnd(list);
-        QTRY_COMPARE(toastText(list), QString("7"));
+        QTRY_COMPARE(toastText(list), QStringLiteral("网络或数据错误！"));
         QCOMPARE(list->goods().size(), 10);
         QVERIFY(!list->refreshFooter()->isHidden());
         QVERIFY(!list->refreshFooter()->isRefreshing());
