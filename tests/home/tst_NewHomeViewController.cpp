@@ -191,6 +191,33 @@ private slots:
         QTRY_COMPARE(home->currentIndex(), 0);
     }
 
+    // A click on a strip title lands on its text, which takes no tap: the title beneath takes it
+    // and opens its channel; the scan icon likewise leaves its click to the scan button.
+    void aClickOnATitleOrIconReachesWhatIsBeneath()
+    {
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        QWidget *window = fixture.window();
+        NavTitleView *title = home->titleViews().at(2);
+        const QPoint onTitle = title->mapTo(window, title->rect().center());
+        QCOMPARE(window->childAt(onTitle), title);
+        TestSupport::HandMouse hand;
+        hand.click(window, onTitle, 0);
+        QTRY_COMPARE(home->currentIndex(), 2);
+        QTRY_VERIFY(home->channels().at(2)->isViewLoaded());
+
+        home->seletedFirstTabbar();
+        QTRY_COMPARE(home->currentIndex(), 0);
+        QCOMPARE(window->childAt(TestSupport::HandMouse::centreOf(home->scanButton())), home->scanButton());
+        hand.click(home->scanButton(), 1000);
+        fixture.nav()->finishTransition();
+        QCOMPARE(QString(fixture.nav()->topViewController()->metaObject()->className()),
+                 QStringLiteral("QRCodeViewController"));
+    }
+
     // The search starts when the member taps the bar, not because the window came up with the
     // bar as its first field; the cancel button ends it.
     void searchStartsOnlyWhenTheBarIsTapped()
