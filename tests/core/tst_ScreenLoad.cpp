@@ -290,6 +290,7 @@ private slots:
         QTest::newRow("{}") << QJsonValue(QJsonObject()) << kRefusedWithoutWords << 0;
         QTest::newRow("empty text") << QJsonValue("") << kRefusedWithoutWords << 0;
         QTest::newRow("a code as text") << QJsonValue("102") << "102" << 102;
+        QTest::newRow("a text with a number") << QJsonValue("500 服务器错误") << "500 服务器错误" << 0;
         QTest::newRow("a real text") << QJsonValue("库存不足") << "库存不足" << 0;
     }
     void aRefusalIsToldWithItsTextNeverANumber()
