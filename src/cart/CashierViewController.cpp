@@ -513,7 +513,7 @@ void CashierViewController::requestParameters(const QString &type)
                 return;
             }
             if (!envelope.ok) {
-                showTool(envelope.reason(kPayDataRefused));
+                showTool(envelope.message(kPayDataRefused));
                 return;
             }
             // An "ok" without the payment data is a failure, whatever text it carries.

@@ -649,7 +649,7 @@ void InvoiceViewController::orderAnswered(const QJsonValue &reply)
     if (!envelope.ok) {
         // Refused: no order was placed, and the member may try again.
         finishPlacing();
-        showTool(envelope.reason(failureMessage()));
+        showTool(envelope.message(failureMessage()));
         return;
     }
     const std::optional<PlacedOrder> order = PlacedOrder::fromReply(envelope.msg);

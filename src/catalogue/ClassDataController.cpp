@@ -18,11 +18,6 @@ bool blank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-bool msgIsText(const QJsonValue &reply)
-{
-    return ReplyEnvelope::read(reply).msg.isString();
-}
-
 // An "ok" whose "msg" is null or missing: a category without brands or places answers so.
 bool isOkWithoutPayload(const QJsonValue &reply)
 {
@@ -76,8 +71,7 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
             switch (reading.kind) {
             case ScreenLoad::Reading::Accepted: ok(reading.msg); return;
             case ScreenLoad::Reading::Refused:
-                // The server's words; a number or nothing is no text for the member.
-                refused(msgIsText(reply) && !blank(reading.text) ? reading.text : requestFailedMessage());
+                refused(blank(reading.text) ? requestFailedMessage() : reading.text);
                 return;
             case ScreenLoad::Reading::Failed:
                 if (nullList == NullList::Empty && isOkWithoutPayload(reply))

@@ -5,7 +5,6 @@
 #include "core/NotificationNames.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "core/BarButtonItem.h"
@@ -401,9 +400,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         m_query.acceptPage(ticket, model.pageNumber(), model.pagesNumber());
         m_newGoodsModel = std::move(model);
     } else {
-        // A refusal is told in the server's words; a number or nothing is no text for the member.
-        const bool told = ReplyEnvelope::read(reply).msg.isString() && !reading.text.trimmed().isEmpty();
-        showTool(told ? reading.text : ScreenLoad::failureText());
+        showTool(reading.text.isEmpty() ? ScreenLoad::failureText() : reading.text);
         m_query.acceptRefusal(ticket);
     }
     m_collectionView->reloadData();

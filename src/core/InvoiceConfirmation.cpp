@@ -107,7 +107,7 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
                 return;
             }
             // A refusal without words still says that the order was not confirmed.
-            handleRefusal(guard, envelope.code(), envelope.reason(failureText()), style);
+            handleRefusal(guard, envelope.code(), envelope.message(failureText()), style);
             if (guard && onRefusal)
                 onRefusal();
         },

@@ -49,13 +49,8 @@ QString ReplyEnvelope::message() const
 
 QString ReplyEnvelope::message(const QString &fallback) const
 {
-    const QString text = message();
+    const QString text = msg.toString();
     return text.trimmed().isEmpty() ? fallback : text;
-}
-
-QString ReplyEnvelope::reason(const QString &fallback) const
-{
-    return msg.isString() && !msg.toString().trimmed().isEmpty() ? msg.toString() : fallback;
 }
 
 int ReplyEnvelope::code() const

@@ -15,13 +15,13 @@ struct ReplyEnvelope
     bool wellFormed = false;
     QJsonValue msg;
 
-    // msg as text for a toast: text as is, numbers in decimal, empty for anything else.
+    // msg as text, for reading what an answer carries: text as is, numbers in decimal, empty for
+    // anything else.
     QString message() const;
-    // The same, or fallback where that is empty or blank: a refusal never shows an empty toast.
+    // What a refusal tells the member: msg when it is text that is not blank, else fallback. A
+    // number is a code for the screen (see code()), never a text to show, so a refusal never shows
+    // an empty toast or a bare number.
     QString message(const QString &fallback) const;
-    // A refusal's reason for the member: msg when it is text that is not blank, fallback for
-    // anything else (null, a bare number such as 500, a list or an object).
-    QString reason(const QString &fallback) const;
     // The integer value of msg (codes such as 101 and 102), sent as a number or as text; 0 otherwise.
     int code() const;
 };

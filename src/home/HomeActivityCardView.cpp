@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapGuard.h"
 
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
@@ -84,8 +85,11 @@ void HomeActivityCardView::showNow()
     }
     show();
     raise();
+    // The card comes unasked, seconds after the member's last tap: a tap meant for the page under
+    // it (the tail of a double click, a press while it grows) is not the card's.
     if (!Animations::enabled()) {
         setScale(1);
+        TapGuard::screenRevealed(this);
         return;
     }
     auto *group = new QSequentialAnimationGroup(this);
@@ -100,4 +104,5 @@ void HomeActivityCardView::showNow()
         group->addAnimation(animation);
     }
     group->start(QAbstractAnimation::DeleteWhenStopped);
+    TapGuard::screenRevealed(this, group);
 }

@@ -7,10 +7,10 @@
 #include "home/RecommendModuleModel.h"
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/Json.h"
-#include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ShadeView.h"
 #include "platform/ui/TabBarController.h"
 
 #include <QEvent>
@@ -83,10 +83,10 @@ void HomeActivityPopup::build()
     // A forced card covers every tab and the tab bar; another one only the home.
     QWidget *host = forced && tabs ? tabs->view() : m_home->view();
     const QSize cover = tabs ? tabs->view()->size() : host->size();
-    auto *dim = new QWidget(host);
+    // The shade takes every tap outside the card, and its going reveals the page under it.
+    auto *dim = new ShadeView(Qt::black, 0.25, host);
     dim->setObjectName(QStringLiteral("activityDimming"));
     dim->setGeometry(QRect(QPoint(0, 0), cover));
-    Background::fill(dim, QColor(0, 0, 0, 64));
     dim->hide();
     const QRect frame((Screen::width() - 250) / 2, (Screen::height() - 300) / 2, 250, 300);
     auto *card = new HomeActivityCardView(frame, !forced, host);

@@ -181,7 +181,6 @@ void NewHomeViewController::viewDidLoad()
     const QSize iconSize = scanIcon->sizeHint().boundedTo(right.size());
     scanIcon->setGeometry(QRect(QPoint((right.width() - iconSize.width()) / 2, (right.height() - iconSize.height()) / 2),
                                 iconSize));
-    scanIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_navRightBtn1, &QPushButton::clicked, this, &NewHomeViewController::saoyisao);
     connect(m_navRightBtn2, &QPushButton::clicked, this, &NewHomeViewController::searchBarCancel);
     connect(m_navRightBtn3, &QPushButton::clicked, this, &NewHomeViewController::shaixuan);

@@ -143,8 +143,9 @@ private slots:
              });
         QTest::newRow("cart load: ok without msg") << FakeReply::json(json("{'status':'ok'}")) << int(CartLoad) << kEmptyCart;
         QTest::newRow("cart load: ok, a number") << FakeReply::envelope(QJsonValue(3)) << int(CartLoad) << QString();
+        // A bare number is no reason a member can read: the refusal's fallback is told.
         QTest::newRow("cart load: refused, numeric msg")
-            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(CartLoad) << QStringLiteral("500");
+            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(CartLoad) << QStringLiteral("数据加载失败");
         // A change answered "ok" is done, whatever its "msg".
         rows("cart delete", DeleteLines, QJsonArray{QStringLiteral("A")}, QStringLiteral("删除成功"), [](const BadShape &shape) {
             if (isMalformedOk(shape))
@@ -161,7 +162,8 @@ private slots:
             QTest::addRow("%s: ok without msg", name) << FakeReply::json(json("{'status':'ok'}")) << int(change) << kDone;
             QTest::addRow("%s: ok, a text", name) << FakeReply::envelope(QStringLiteral("x")) << int(change) << kDone;
             QTest::addRow("%s: refused, numeric msg", name)
-                << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(change) << QStringLiteral("500");
+                << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(change)
+                << (change == DeleteLines ? QStringLiteral("删除失败，请稍后再试") : QStringLiteral("修改数量失败，请稍后再试"));
         }
         rows("cart settle", SettleGroup, QStringLiteral("ok"), payableOrder(), [](const BadShape &shape) {
             return shape.refusal ? QStringLiteral("结算失败，请稍后再试") : kFailure;
@@ -169,7 +171,8 @@ private slots:
         QTest::newRow("cart settle: ok, a list") << FakeReply::envelope(QJsonArray{payableOrder()}) << int(SettleGroup)
                                                  << kFailure;
         QTest::newRow("cart settle: refused, numeric msg")
-            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(SettleGroup) << QStringLiteral("500");
+            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(SettleGroup)
+            << QStringLiteral("结算失败，请稍后再试");
         // The order may exist after any answer but a refusal: the member is led to the unpaid
         // orders instead of being asked to place it again.
         rows("confirmation pay", PlaceOrder, QStringLiteral("INV1"), json("{'balance':'10.00','gettime':1800,'invoiceid':'INV1'}"),

@@ -4,10 +4,13 @@
 #include "support/TestMain.h"
 
 #include "core/BaseViewController.h"
+#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ProgressHUD.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 
@@ -131,7 +134,8 @@ private slots:
             row("ok, an id") << FakeReply::envelope(55) << id << view << true << "" << false << false << 1;
             row("ok, nothing to read") << FakeReply::envelope(QJsonValue()) << any << view << true << "" << false << false << 1;
             row("refused") << FakeReply::envelope("请先登录", "fail") << paged << view << true << "请先登录" << false << false << 0;
-            row("refused, a code") << FakeReply::envelope(101, "fail") << object << view << true << "101" << false << false << 0;
+            row("refused, a code") << FakeReply::envelope(101, "fail") << object << view << true << kRefusedWithoutWords
+                                   << false << false << 0;
             row("refused, empty msg") << FakeReply::envelope("", "fail") << paged << view << true << kRefusedWithoutWords
                                       << false << false << 0;
             row("refused, msg of spaces") << FakeReply::envelope("  ", "fail") << paged << view << true
@@ -148,6 +152,13 @@ private slots:
                                      << retrying << false << 0;
             row("id an object") << FakeReply::envelope(json("{'id':'55'}")) << id << view << true << failureToast
                                 << retrying << false << 0;
+            row("ok, an id as text") << FakeReply::envelope("O1001") << id << view << true << "" << false << false << 1;
+            row("id null") << FakeReply::envelope(QJsonValue()) << id << view << true << failureToast << retrying
+                           << false << 0;
+            row("id missing") << FakeReply::json(json("{'status':'ok'}")) << id << view << true << failureToast
+                              << retrying << false << 0;
+            row("id empty") << FakeReply::envelope("") << id << view << true << failureToast << retrying << false << 0;
+            row("id blank") << FakeReply::envelope(" \t ") << id << view << true << failureToast << retrying << false << 0;
             row("msg null") << FakeReply::envelope(QJsonValue()) << object << view << true << failureToast << retrying
                             << false << 0;
             row("no status") << FakeReply::json(json("{'msg':{'id':'1'}}")) << object << view << true << failureToast
@@ -259,6 +270,46 @@ private slots:
         QCOMPARE(label->isVisible(), useLabel ? labelShown : true);
         if (useLabel)
             QCOMPARE(label->text(), QStringLiteral("暂无数据"));
+    }
+
+    // A refusal is told with its text, or the screen's fallback where it has none to show: a number
+    // in "msg" is a code, never a text, and nothing else that is not text is shown either. The
+    // code is still read from it.
+    void aRefusalIsToldWithItsTextNeverANumber_data()
+    {
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("code");
+        QTest::newRow("500") << QJsonValue(500) << kRefusedWithoutWords << 500;
+        QTest::newRow("0") << QJsonValue(0) << kRefusedWithoutWords << 0;
+        QTest::newRow("-1") << QJsonValue(-1) << kRefusedWithoutWords << -1;
+        QTest::newRow("1.5") << QJsonValue(1.5) << kRefusedWithoutWords << 1;
+        QTest::newRow("true") << QJsonValue(true) << kRefusedWithoutWords << 0;
+        QTest::newRow("null") << QJsonValue() << kRefusedWithoutWords << 0;
+        QTest::newRow("[]") << QJsonValue(QJsonArray()) << kRefusedWithoutWords << 0;
+        QTest::newRow("{}") << QJsonValue(QJsonObject()) << kRefusedWithoutWords << 0;
+        QTest::newRow("empty text") << QJsonValue("") << kRefusedWithoutWords << 0;
+        QTest::newRow("a code as text") << QJsonValue("102") << "102" << 102;
+        QTest::newRow("a text with a number") << QJsonValue("500 服务器错误") << "500 服务器错误" << 0;
+        QTest::newRow("a real text") << QJsonValue("库存不足") << "库存不足" << 0;
+    }
+    void aRefusalIsToldWithItsTextNeverANumber()
+    {
+        QFETCH(QJsonValue, msg);
+        QFETCH(QString, told);
+        QFETCH(int, code);
+        const QJsonObject reply{{"status", "fail"}, {"msg", msg}};
+        const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+        QCOMPARE(envelope.message(kRefusedWithoutWords), told);
+        QCOMPARE(envelope.code(), code);
+
+        // As a screen's load tells it.
+        m_server.setReply(kPath, FakeReply::envelope(msg, "fail"));
+        TestSupport::ScreenFixture fixture;
+        auto *screen = fixture.push(new LoadingScreen);
+        screen->start();
+        QTRY_COMPARE(screen->finished, 1);
+        QCOMPARE(TestSupport::toastText(screen), told);
     }
 
     // A refusal on a screen that has nothing else to show also leaves its retry view; the view's

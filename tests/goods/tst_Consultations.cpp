@@ -454,7 +454,7 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("refused with a reason")
             << FakeReply::envelope("该商品已下架，暂不接受咨询", "fail") << "该商品已下架，暂不接受咨询";
-        QTest::newRow("refused with a code") << FakeReply::envelope(101, "fail") << "101";
+        QTest::newRow("refused with a code") << FakeReply::envelope(101, "fail") << "网络或数据错误！";
         // Whatever went wrong, the member learns that the question did not go.
         const QString failure = QStringLiteral("网络或数据错误！");
         QTest::newRow("refused without a reason") << FakeReply::envelope(QJsonValue(), "fail") << failure;

@@ -18,6 +18,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -258,6 +259,54 @@ private slots:
         QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::PullDownUpdateComplete), 0);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kList), 1);
+    }
+
+    // Once the sessions are shown, a pull whose load fails keeps them and says so (never with a
+    // bare number), with no failure view over them; the header stops either way, and the next pull
+    // brings the sessions of now.
+    void aFailedPullKeepsTheSessionsUntilAPullBringsThem_data()
+    {
+        QTest::addColumn<FakeReply>("failure");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("dropped") << FakeReply::dropped() << false << "网络或数据错误！";
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("活动太火爆了"), "error") << false << "活动太火爆了";
+        QTest::newRow("refused with a number") << FakeReply::envelope(500, "error") << false << "数据加载失败";
+        QTest::newRow("payload not an object") << FakeReply::envelope(QStringLiteral("x")) << false << "网络或数据错误！";
+        QTest::newRow("offline") << FakeReply::dropped() << true << "当前网络不可用，请检测网络设置";
+    }
+    void aFailedPullKeepsTheSessionsUntilAPullBringsThem()
+    {
+        QFETCH(FakeReply, failure);
+        QFETCH(bool, offline);
+        QFETCH(QString, toast);
+        TestSupport::ScreenFixture fixture;
+        OPEN_SCREEN(screen, fixture);
+        CarzyRushActivityViewController *page = screen->page(2);
+        const CarzyRushModelPtr shown = page->model();
+        QVERIFY(shown);
+
+        m_server.setReply(kList, failure);
+        if (offline)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        page->refreshHeader()->beginRefreshing();
+        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        QCOMPARE(TestSupport::toastText(screen), toast);
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+        QCOMPARE(page->model(), shown);
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson(kList, lists(2, 2, 2));
+        const int answered = m_server.answerCount(kList);
+        page->refreshHeader()->beginRefreshing();
+        QVERIFY(m_server.waitForAnswer(kList, answered + 1));
+        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        QVERIFY(page->model() != shown);
+        QCOMPARE(screen->currentIndex(), 2);
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+        QVERIFY(!screen->HUD()->isShowing());
     }
 
     // Offline at the first load: the no-network placeholder, whose retry asks again once the

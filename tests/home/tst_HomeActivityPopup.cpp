@@ -1,4 +1,6 @@
 #include "support/FakeShopServer.h"
+#include "support/HandMouse.h"
+#include "support/HeldReplies.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/Window.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QPushButton>
 
 #include <memory>
@@ -112,7 +116,11 @@ private slots:
         m_server.setJson("/mobile/index", json("{}"));
         m_server.setReply(pictureAddress().path(), FakeReply::text(pngBytes(), "image/png"));
     }
-    void cleanup() { TestSupport::settle(); }
+    void cleanup()
+    {
+        Animations::setEnabled(false);
+        TestSupport::settle();
+    }
 
     void entry_data()
     {
@@ -288,6 +296,63 @@ private slots:
         QVERIFY(!dimming);
         QVERIFY(!app.tabBarCovered());
         QVERIFY(app.cards().isEmpty());
+    }
+
+    // The card comes unasked, seconds after the home has loaded: the tail of a double click the
+    // member began on the page under it stays with the page, not the card. While the card is up,
+    // nothing beneath takes a tap; nor does the card while it grows. A tap of the member's own on
+    // the picture opens the page.
+    void aCardThatComesTakesNoTapMeantForThePageUnderIt_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("at once") << false;
+        QTest::newRow("growing") << true;
+    }
+    void aCardThatComesTakesNoTapMeantForThePageUnderIt()
+    {
+        QFETCH(bool, animated);
+        HeldReplies held(m_server, "/activity",
+                         {FakeReply::envelope(json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]"))});
+        Tabs app;
+        QVERIFY(m_server.waitForRequest("/activity"));
+        QTRY_COMPARE(app.home->titleViews().size(), 2);
+        TestSupport::HandMouse hand;
+        QWidget *window = app.window.get();
+        const QRect cardFrame((Screen::width() - 250) / 2, (Screen::height() - 300) / 2, 250, 300);
+        const QPoint onCard = cardFrame.center();
+        hand.click(window, onCard, 0); // on the page, where the card is about to come
+        Animations::setEnabled(animated);
+        held.release(0);
+        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        HomeActivityCardView *card = app.home->activityView();
+        QCOMPARE(window->childAt(onCard), card->imageView());
+
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        hand.click(window, onCard, 100);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(app.homeNav->viewControllers().size(), 1);
+        QVERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+
+        // The strip lies under the dimming: a tap there changes no channel.
+        NavTitleView *second = app.home->titleViews().at(1);
+        hand.click(window, second->mapTo(window, second->rect().center()), 2 * interval);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(app.home->currentIndex(), 0);
+        QVERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+
+        if (animated) {
+            hand.click(window, onCard, 3 * interval); // long after the last tap, but while it grows
+            QVERIFY(TestSupport::roundTrip(m_server));
+            QCOMPARE(app.homeNav->viewControllers().size(), 1);
+            QTRY_COMPARE(card->scale(), 1.0);
+            Animations::setEnabled(false);
+        }
+        hand.click(window, onCard, 4 * interval);
+        app.homeNav->finishTransition();
+        auto *web = qobject_cast<ZOVWebViewController *>(app.homeNav->topViewController());
+        QVERIFY(web);
+        QCOMPARE(web->requestUrl(), QStringLiteral("/act/9"));
+        QTRY_VERIFY(app.cards().isEmpty());
     }
 
     void closeButtonClosesForGood()

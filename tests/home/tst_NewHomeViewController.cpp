@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/HandMouse.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -11,6 +12,8 @@
 #include "home/NewHomeViewController.h"
 #include "home/RecommendViewController.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +191,33 @@ private slots:
         QTRY_COMPARE(home->currentIndex(), 0);
     }
 
+    // A click on a strip title lands on its text, which takes no tap: the title beneath takes it
+    // and opens its channel; the scan icon likewise leaves its click to the scan button.
+    void aClickOnATitleOrIconReachesWhatIsBeneath()
+    {
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        QWidget *window = fixture.window();
+        NavTitleView *title = home->titleViews().at(2);
+        const QPoint onTitle = title->mapTo(window, title->rect().center());
+        QCOMPARE(window->childAt(onTitle), title);
+        TestSupport::HandMouse hand;
+        hand.click(window, onTitle, 0);
+        QTRY_COMPARE(home->currentIndex(), 2);
+        QTRY_VERIFY(home->channels().at(2)->isViewLoaded());
+
+        home->seletedFirstTabbar();
+        QTRY_COMPARE(home->currentIndex(), 0);
+        QCOMPARE(window->childAt(TestSupport::HandMouse::centreOf(home->scanButton())), home->scanButton());
+        hand.click(home->scanButton(), 1000);
+        fixture.nav()->finishTransition();
+        QCOMPARE(QString(fixture.nav()->topViewController()->metaObject()->className()),
+                 QStringLiteral("QRCodeViewController"));
+    }
+
     // The search starts when the member taps the bar, not because the window came up with the
     // bar as its first field; the cancel button ends it.
     void searchStartsOnlyWhenTheBarIsTapped()
@@ -215,6 +245,122 @@ private slots:
         QVERIFY(!home->searchViewController()->view()->isVisible());
         QVERIFY(home->scanButton()->isVisible());
         QVERIFY(home->leftLogo()->isVisible());
+    }
+
+    // A failure view of the home leaves when the channels come through its "重新加载", with or
+    // without an activity channel first; the loading picture goes, and the first channel loads.
+    void aFailureViewLeavesWhenTheChannelsCome_data()
+    {
+        QTest::addColumn<FakeReply>("failure");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("activity");
+        const struct {
+            const char *name;
+            FakeReply reply;
+            bool offline;
+            QString toast;
+        } failures[] = {
+            {"dropped", FakeReply::dropped(), false, QString()},
+            {"refused", FakeReply::envelope(QStringLiteral("维护中"), "error"), false, QStringLiteral("维护中")},
+            {"refused with a number", FakeReply::envelope(500, "error"), false, QString()},
+            {"null list", FakeReply::envelope(QJsonValue()), false, QString()},
+            {"offline", FakeReply::dropped(), true, QStringLiteral("当前网络不可用，请检测网络设置")},
+        };
+        for (const auto &f : failures) {
+            QTest::addRow("%s", f.name) << f.reply << f.offline << f.toast << false;
+            QTest::addRow("%s, then an activity channel", f.name) << f.reply << f.offline << f.toast << true;
+        }
+    }
+    void aFailureViewLeavesWhenTheChannelsCome()
+    {
+        QFETCH(FakeReply, failure);
+        QFETCH(bool, offline);
+        QFETCH(QString, toast);
+        QFETCH(bool, activity);
+        m_server.setReply("/attr/category", failure);
+        m_server.setReply("/mobile/indexactivity",
+                          activity ? FakeReply::envelope(json("[{'params_value':'双十二','pic':'/act/12'}]"))
+                                   : FakeReply::envelope(QJsonArray()));
+        if (offline)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        const auto failureView = [home, offline] { return offline ? home->noNetworkView() : home->requestFailView(); };
+        QTRY_VERIFY(TestSupport::shown(failureView()));
+        QCOMPARE(TestSupport::toastText(home), toast);
+        QCOMPARE(failureView()->y(), 64);
+        QVERIFY(!home->HUD()->isShowing());
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson("/attr/category", json("[{'id':'1','name':'母婴'}]"));
+        QVERIFY(TestSupport::clickRetry(failureView()));
+        QTRY_COMPARE(home->titleViews().size(), activity ? 3 : 2);
+        QVERIFY(!TestSupport::shown(home->requestFailView()));
+        QVERIFY(!TestSupport::shown(home->noNetworkView()));
+        QTRY_VERIFY(!home->HUD()->isShowing());
+        QVERIFY(home->channels().first()->isViewLoaded());
+        if (activity)
+            QVERIFY(qobject_cast<HomeIndexActivityViewController *>(home->channels().first()));
+    }
+
+    // A pull of "推荐" with the wheel whose reload fails, then the wheel turned on either way: the
+    // failure is told and the channel stays. A vertical wheel on a list is no horizontal swipe of
+    // the pages, not even where the toast or the failure view lies over the list.
+    void aWheelPullThatFailsKeepsTheChannel_data()
+    {
+        QTest::addColumn<FakeReply>("reload");
+        QTest::addColumn<bool>("firstLoadFails");
+        QTest::newRow("reload dropped") << FakeReply::dropped() << false;
+        QTest::newRow("reload refused") << FakeReply::envelope(QStringLiteral("维护中"), "error") << false;
+        QTest::newRow("reload a server error") << FakeReply::json(json("{'status':'ok','msg':{}}"), 500) << false;
+        QTest::newRow("first load failed") << FakeReply::dropped() << true;
+    }
+    void aWheelPullThatFailsKeepsTheChannel()
+    {
+        QFETCH(FakeReply, reload);
+        QFETCH(bool, firstLoadFails);
+        m_server.setJson("/mobile/indexactivity", QJsonArray());
+        if (firstLoadFails)
+            m_server.setReply("/mobile/index", reload);
+        TestSupport::ScreenFixture fixture;
+        auto *home = new NewHomeViewController;
+        fixture.open(home);
+        QTRY_COMPARE(home->titleViews().size(), 3);
+        auto *recommend = qobject_cast<RecommendViewController *>(home->channels().first());
+        QVERIFY(m_server.waitForAnswer("/mobile/index"));
+        QTRY_VERIFY(!recommend->refreshHeader()->isRefreshing() && !recommend->HUD()->isShowing());
+        QCOMPARE(TestSupport::shown(recommend->requestFailView()), firstLoadFails);
+        m_server.setReply("/mobile/index", reload);
+
+        TestSupport::HandMouse hand;
+        QWidget *window = fixture.window();
+        const QPoint at = recommend->view()->mapTo(window, recommend->view()->rect().center());
+        int ms = 0;
+        const auto turn = [&](int angle) {
+            for (int i = 0; i < 10; ++i) {
+                hand.wheel(window, at, angle, ms += 16);
+                // The shop answers at once: the reload is over before the next notch.
+                if (recommend->refreshHeader()->isRefreshing())
+                    QTRY_VERIFY(!recommend->refreshHeader()->isRefreshing());
+                QCOMPARE(home->currentIndex(), 0);
+            }
+            ms += 1000; // the wheel rests between two turns
+        };
+        turn(120);
+        if (!firstLoadFails) {
+            QVERIFY(m_server.waitForRequest("/mobile/index", TestSupport::waitMs, 2));
+            QTRY_VERIFY(!TestSupport::toastText(recommend).isEmpty());
+        }
+        turn(-120);
+        turn(120);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(home->currentIndex(), 0);
+        QCOMPARE(home->bigScrollView()->contentOffset(), QPointF(0, 0));
+        QCOMPARE(home->titleViews().first()->scale(), 1.0);
+        QVERIFY(!home->channels().at(1)->isViewLoaded());
+        QCOMPARE(m_server.requestCount("/attr/category"), 1);
     }
 
 private:

@@ -7,7 +7,10 @@
 #include "home/RecommendBannerView.h"
 #include "home/RecommendH5Cell.h"
 #include "home/RecommendViewController.h"
+#include "core/NotificationNames.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -250,6 +253,97 @@ private slots:
         QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), QString("2"));
         QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 5);
         QVERIFY(channel->refreshFooter()->isHidden());
+    }
+
+    // A failure view leaves when the page comes, by whatever road it comes: the view's own
+    // "重新加载", a pull, or coming back after a long time away; a pull's header stops when its
+    // load ends, and the loading picture goes.
+    void aFailureViewLeavesWhenThePageComes_data()
+    {
+        QTest::addColumn<FakeReply>("failure");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("road");
+        const struct {
+            const char *name;
+            FakeReply reply;
+            bool offline;
+        } failures[] = {
+            {"dropped", FakeReply::dropped(), false},
+            {"refused", FakeReply::envelope(QStringLiteral("维护中"), "error"), false},
+            {"refused with a number", FakeReply::envelope(500, "error"), false},
+            {"not the page", FakeReply::envelope(QJsonArray{1}), false},
+            {"offline", FakeReply::dropped(), true},
+        };
+        for (const auto &f : failures)
+            for (const char *road : {"重新加载", "pull", "reappear"})
+                QTest::addRow("%s, %s", f.name, road) << f.reply << f.offline << QString::fromUtf8(road);
+    }
+    void aFailureViewLeavesWhenThePageComes()
+    {
+        QFETCH(FakeReply, failure);
+        QFETCH(bool, offline);
+        QFETCH(QString, road);
+        m_server.setReply("/mobile/index", failure);
+        if (offline)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        RecommendViewController *channel = open();
+        QWidget *failureView = offline ? channel->noNetworkView() : channel->requestFailView();
+        QVERIFY(TestSupport::shown(failureView));
+        QVERIFY(channel->dataSourceArray().isEmpty());
+        // A number is no text to show.
+        QVERIFY(TestSupport::toastText(channel) != QStringLiteral("500"));
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson("/mobile/index", payload(false, false, false));
+        const int asked = m_server.requestCount("/mobile/index");
+        if (road == QStringLiteral("重新加载"))
+            QVERIFY(TestSupport::clickRetry(failureView));
+        else if (road == QStringLiteral("pull"))
+            channel->refreshHeader()->beginRefreshing();
+        else
+            NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::BecomeActive));
+        QVERIFY(m_server.waitForAnswer("/mobile/index", asked + 1));
+        QTRY_VERIFY(!channel->dataSourceArray().isEmpty());
+        QVERIFY(!TestSupport::shown(channel->requestFailView()));
+        QVERIFY(!TestSupport::shown(channel->noNetworkView()));
+        QVERIFY(!channel->refreshHeader()->isRefreshing());
+        QVERIFY(!channel->HUD() || !channel->HUD()->isShowing());
+        QVERIFY(!channel->refreshFooter()->isHidden());
+    }
+
+    // A "为您推荐" page is appended only when the reply names the page asked for: another one
+    // would repeat or skip goods. It is a failed page, asked for again at the next scroll.
+    void aPageNamingAnotherPageIsNotAppended_data()
+    {
+        QTest::addColumn<QJsonValue>("page");
+        QTest::addColumn<bool>("appended");
+        QTest::newRow("the page asked for") << QJsonValue(2) << true;
+        QTest::newRow("the page asked for, as text") << QJsonValue("2") << true;
+        QTest::newRow("the next page") << QJsonValue(3) << false;
+        QTest::newRow("the first page again") << QJsonValue(1) << false;
+        QTest::newRow("no page named") << QJsonValue(QJsonValue::Undefined) << false;
+    }
+    void aPageNamingAnotherPageIsNotAppended()
+    {
+        QFETCH(QJsonValue, page);
+        QFETCH(bool, appended);
+        RecommendViewController *channel = open();
+        QJsonObject reply{{"pages", 3}, {"list", goods(200, 3)}};
+        if (!page.isUndefined())
+            reply["page"] = page;
+        m_server.setJson("/mobile/recommend", reply);
+        channel->requestMoreYouRecommendData();
+        QVERIFY(m_server.waitForAnswer("/mobile/recommend"));
+        QVERIFY(TestSupport::roundTrip(m_server)); // the page's block has had its turn
+        const GiveYouRecommendModel &recommend = *channel->recommendModel()->recommend();
+        QCOMPARE(recommend.list().size(), appended ? 5 : 2);
+        QCOMPARE(recommend.page(), appended ? 2 : 1);
+        QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), appended ? 5 : 2);
+        QCOMPARE(TestSupport::toastText(channel).isEmpty(), appended);
+
+        channel->requestMoreYouRecommendData();
+        QVERIFY(m_server.waitForRequest("/mobile/recommend", TestSupport::waitMs, 2));
+        QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), QString::fromLatin1(appended ? "3" : "2"));
     }
 
     void aPageForAReplacedModelIsDropped()

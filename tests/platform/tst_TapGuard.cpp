@@ -3,13 +3,16 @@
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShadeView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TapRecognizer.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -239,6 +242,60 @@ private slots:
         // QTest's own clicks are spaced beyond the interval, as two deliberate taps are.
         QTest::mouseClick(scene.under, Qt::LeftButton);
         QCOMPARE(underClicks.count(), 3);
+    }
+
+    // As on the phone, a label or picture lying over a button takes no tap unless it is given one:
+    // a click on it presses the button beneath (a sibling, not its parent). One given a tap (before
+    // or after it first shows) takes the click itself, and the button stays untouched.
+    void aLabelOrPictureTakesNoTapUnlessGivenOne_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<bool>("takesTap");
+        QTest::newRow("label") << "label" << "none" << false;
+        QTest::newRow("label given a tap") << "label" << "recognizer before showing" << true;
+        QTest::newRow("label given a tap once shown") << "label" << "recognizer once shown" << true;
+        QTest::newRow("picture") << "picture" << "none" << false;
+        QTest::newRow("picture given a tap") << "picture" << "user interaction" << true;
+        QTest::newRow("picture given a tap recognizer") << "picture" << "recognizer once shown" << true;
+    }
+    void aLabelOrPictureTakesNoTapUnlessGivenOne()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, tap);
+        QFETCH(bool, takesTap);
+        Window window;
+        auto *screen = new ButtonScreen;
+        QPushButton *button = screen->button();
+        window.setRootViewController(screen);
+        QWidget *cover = nullptr;
+        if (kind == "label") {
+            cover = new QLabel(QStringLiteral("满199减20"), screen->view());
+        } else {
+            auto *picture = new ImageView(screen->view());
+            picture->setImageNamed(QStringLiteral("del"));
+            cover = picture;
+        }
+        cover->setGeometry(kButtonRect.adjusted(10, 5, -10, -5));
+        int coverTaps = 0;
+        if (tap == "recognizer before showing")
+            new TapRecognizer(cover, [&coverTaps] { ++coverTaps; });
+        if (tap == "user interaction") {
+            auto *picture = static_cast<ImageView *>(cover);
+            picture->setUserInteractionEnabled(true);
+            connect(picture, &ImageView::clicked, this, [&coverTaps] { ++coverTaps; });
+        }
+        window.makeKeyAndVisible();
+        cover->raise();
+        cover->show();
+        if (tap == "recognizer once shown")
+            new TapRecognizer(cover, [&coverTaps] { ++coverTaps; });
+        QSignalSpy buttonClicks(button, &QAbstractButton::clicked);
+
+        HandMouse hand;
+        hand.click(&window, HandMouse::centreOf(cover), 0);
+        QCOMPARE(coverTaps, takesTap ? 1 : 0);
+        QCOMPARE(buttonClicks.count(), takesTap ? 0 : 1);
     }
 
     // A reveal in one window holds no press of another.

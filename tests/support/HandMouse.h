@@ -6,9 +6,11 @@
 // QTest's own mouse events, after them and kept before QTest's next ones, so no real time passes and
 // a QTest click that follows is never read as the end of a double click.
 
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace TestSupport {
 
@@ -28,6 +30,23 @@ public:
     }
     // A click on the centre of a widget (whatever is on top there gets it).
     void click(QWidget *widget, int atMs) { click(widget, centreOf(widget), atMs); }
+
+    // A wheel notch (angleY 120 pulls the content down, -120 pushes it up) at `at` in the window of
+    // `widget`, `atMs` after this mouse began: the window finds the widget under the pointer and
+    // passes the notch up its parents while they ignore it. True when someone took it.
+    bool wheel(QWidget *widget, QPoint at, int angleY, int atMs)
+    {
+        QWidget *window = widget->window();
+        QWindow *handle = window->windowHandle();
+        if (!handle)
+            return false;
+        QWheelEvent event(QPointF(at), handle->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angleY), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(ulong(m_start + atMs));
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(handle, &event);
+        return event.isAccepted();
+    }
 
 private:
     void send(QWidget *window, QEvent::Type type, QPoint at, Qt::MouseButtons state, int atMs)

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -217,15 +218,19 @@ bool ScrollView::canScrollHorizontally() const
     return maximumContentOffset().x() > minimumContentOffset().x();
 }
 
-// Whether pos lies on a scroll view inside this one that scrolls up and down only: a list. A photo
-// at its natural size scrolls neither way, so the wheel over it still turns the pages.
+// Whether pos lies on a scroll view inside this one that moves up and down only: a list, a short
+// or empty one that can be pulled included. Whatever lies over the list there (a toast, the
+// failure view) counts as the list: a wheel on it was meant for the list, not for the pages
+// around it. A photo at its natural size scrolls neither way, so the wheel over it still turns
+// the pages.
 bool ScrollView::isOverList(const QPointF &pos) const
 {
-    for (QWidget *w = childAt(pos.toPoint()); w && w != this; w = w->parentWidget())
-        if (auto *inner = qobject_cast<const ScrollView *>(w);
-            inner && inner->canScrollVertically() && !inner->canScrollHorizontally())
-            return true;
-    return false;
+    const QPoint at = pos.toPoint();
+    const QList<ScrollView *> inner = findChildren<ScrollView *>();
+    return std::any_of(inner.cbegin(), inner.cend(), [this, at](const ScrollView *list) {
+        return list->dragsVertically() && !list->dragsHorizontally() && list->isVisibleTo(this)
+               && QRect(list->mapTo(this, QPoint(0, 0)), list->size()).contains(at);
+    });
 }
 
 bool ScrollView::dragsVertically() const

@@ -1,8 +1,11 @@
 #include "platform/ui/TapGuard.h"
 
+#include "platform/ui/TapRecognizer.h"
+
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
@@ -76,6 +79,12 @@ bool TapGuard::holdsPress(const QWidget *window, const QMouseEvent *event) const
 bool TapGuard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Polish) {
+        // Every label is polished before it first shows; one given a tap before then keeps it.
+        if (auto *label = qobject_cast<QLabel *>(watched); label && !label->isWindow() && !TapRecognizer::isGivenTo(label))
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
         && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
         return false;

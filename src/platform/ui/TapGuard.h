@@ -20,12 +20,16 @@ class QWidget;
 // clicks (a test's QTest clicks are spaced beyond the interval by QTest). Only mouse events from the
 // window system, or a test standing in for it, are judged: a click made by code and every key pass.
 // A press that is held back takes its double-click event, moves and release with it.
+//
+// As on the phone, a label takes no press unless a tap is given to it (TapRecognizer): a press on
+// it goes to the view beneath, not only to the label's parent. Pictures (ImageView) keep the same
+// rule themselves.
 class TapGuard : public QObject
 {
     Q_OBJECT
 public:
-    // Watches the application's mouse events from now on (once; screens call it when made, so the
-    // press before the first reveal is known).
+    // Watches the application's mouse events and labels from now on (once; screens call it when
+    // made, so the press before the first reveal is known and every label they make is seen).
     static void install();
     // A screen was revealed in widget's window; slide, when given, is the animation during which
     // the window takes no press at all.

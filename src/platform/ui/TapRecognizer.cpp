@@ -7,6 +7,12 @@ TapRecognizer::TapRecognizer(QWidget *widget, std::function<void()> action)
     : QObject(widget), m_action(std::move(action))
 {
     widget->installEventFilter(this);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+bool TapRecognizer::isGivenTo(const QWidget *widget)
+{
+    return widget && widget->findChild<TapRecognizer *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 bool TapRecognizer::eventFilter(QObject *watched, QEvent *event)
