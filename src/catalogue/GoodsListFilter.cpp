@@ -2,51 +2,16 @@
 
 #include "core/NetWorking.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ShadeView.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
-
-#include <functional>
 
 namespace {
 constexpr int kSlideMs = 300;
 // The panel's open height, and the grid's within it (the rest holds the confirm button).
 constexpr int kPanelHeight = 350;
 constexpr qreal kCoatingAlpha = 0.2;
-
-// The dimming layer under the filter panel: black at an alpha that follows the panel; a tap on
-// it calls `onTap`.
-class CoatingView : public QWidget
-{
-public:
-    CoatingView(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {}
-    void setAlpha(qreal alpha)
-    {
-        m_alpha = qBound<qreal>(0, alpha, 1);
-        setProperty("alpha", m_alpha);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, qRound(m_alpha * 255)));
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-    qreal m_alpha = 0;
-};
 } // namespace
 
 GoodsListFilter::GoodsListFilter(QObject *parent) : QObject(parent)
@@ -109,9 +74,11 @@ void GoodsListFilter::open(QWidget *host, int top)
     if (!m_panel) {
         auto *panel = new FilterView(QRect(0, top, S, 0), host);
         panel->setDelegate(this);
-        auto *coating = new CoatingView([this] { close(); }, host);
+        // A tap on the shade closes the panel; its showing is a reveal, so the rest of the double
+        // click that opened the panel does not close it again.
+        auto *coating = new ShadeView(Qt::black, 0, host);
+        coating->setTapAction([this] { close(); });
         coating->setGeometry(0, top, S, H);
-        coating->setAlpha(0);
         coating->hide();
         panel->show();
         coating->stackUnder(panel);
@@ -182,7 +149,7 @@ void GoodsListFilter::animatePanel(qreal progress)
     if (opening)
         m_panel->collectionView()->setGeometry(
             0, 0, frame.width(), qRound((kPanelHeight - FilterView::kButtonArea) * progress));
-    if (auto *coating = static_cast<CoatingView *>(m_coatingView.data()))
+    if (auto *coating = static_cast<ShadeView *>(m_coatingView.data()))
         coating->setAlpha(kCoatingAlpha * progress);
 }
 

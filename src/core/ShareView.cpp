@@ -11,11 +11,10 @@
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ShadeView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 const QString ShareView::momentsTitle = QStringLiteral("微信朋友圈");
@@ -31,28 +30,6 @@ constexpr int kCaptionGap = 10;
 constexpr int kCaptionHeight = 15;
 const char kTagProperty[] = "tag";
 
-// Black at an opacity the sheet animates.
-class DimmingView : public QWidget
-{
-public:
-    explicit DimmingView(QWidget *parent) : QWidget(parent) {}
-    void setOpacity(qreal opacity)
-    {
-        m_opacity = opacity;
-        update();
-    }
-    qreal opacity() const { return m_opacity; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * m_opacity)));
-    }
-
-private:
-    qreal m_opacity = 0;
-};
 } // namespace
 
 ShareView::ShareView(const QRect &frame, QWidget *parent) : QWidget(parent)
@@ -60,9 +37,11 @@ ShareView::ShareView(const QRect &frame, QWidget *parent) : QWidget(parent)
     setGeometry(frame);
     const int W = Screen::width(), H = Screen::height();
 
-    auto *dim = new DimmingView(this);
+    // The shade is an overlay like every sheet's: a tap on it closes the sheet, and its showing keeps
+    // the rest of a double click from closing the sheet at once.
+    auto *dim = new ShadeView(Qt::black, 0, this);
     dim->setGeometry(rect());
-    dim->installEventFilter(this);
+    dim->setTapAction([this] { hideOnView(); });
     m_bgView = dim;
 
     m_shareBoard = new QWidget(this);
@@ -137,6 +116,11 @@ void ShareView::addTarget(const QString &title, const QString &imageName)
 
 // ---- Showing and hiding
 
+QWidget *ShareView::bgView() const
+{
+    return m_bgView;
+}
+
 void ShareView::showOnView(QWidget *view, BaseViewController *viewController, const ShareModel &shareModel)
 {
     m_baseVC = viewController;
@@ -175,7 +159,7 @@ void ShareView::animateTo(qreal progress)
 void ShareView::place(qreal progress)
 {
     m_progress = progress;
-    static_cast<DimmingView *>(m_bgView)->setOpacity(dimmedOpacity * progress);
+    m_bgView->setAlpha(dimmedOpacity * progress);
     m_shareBoard->move(0, qRound(Screen::height() - boardHeight * progress));
 }
 
@@ -184,16 +168,6 @@ void ShareView::detach()
     // Taken out of the view it covered; the screen that made the sheet keeps it.
     hide();
     setParent(nullptr);
-}
-
-bool ShareView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_bgView && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        hideOnView();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---- Targets

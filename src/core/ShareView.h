@@ -10,6 +10,7 @@
 
 class BaseViewController;
 class QPushButton;
+class ShadeView;
 enum class ShareState;
 enum class SharePlatform;
 struct ShareContent;
@@ -54,16 +55,13 @@ public:
     void copyURL();
     void shareResult(ShareState state);
 
-    QWidget *bgView() const { return m_bgView; }
+    QWidget *bgView() const;
     QWidget *shareBoard() const { return m_shareBoard; }
     BaseViewController *baseVC() const { return m_baseVC; }
     const ShareModel &shareModel() const { return m_shareModel; }
     const QStringList &titles() const { return m_titles; }
     // The target buttons, in the order of titles(); button i has tag firstTag + i.
     const QList<QPushButton *> &buttons() const { return m_buttons; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addTarget(const QString &title, const QString &imageName);
@@ -73,7 +71,7 @@ private:
     void animateTo(qreal progress);
     void detach();
 
-    QWidget *m_bgView = nullptr;
+    ShadeView *m_bgView = nullptr;
     QWidget *m_shareBoard = nullptr;
     QPointer<BaseViewController> m_baseVC;
     ShareModel m_shareModel;

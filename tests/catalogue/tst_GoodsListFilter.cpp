@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/HandMouse.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 #include <memory>
 
@@ -248,6 +250,21 @@ private slots:
     }
 
     // ---- The panel
+
+    // The rest of a double click on 筛选 falls on the panel's shade or on 取消: the panel that has
+    // just opened stays open; a tap after the double-click interval closes it.
+    void aDoubleClickOnTheFilterItemLeavesThePanelOpen()
+    {
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        TestSupport::HandMouse mouse;
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        mouse.click(list->filterItem(), 0);
+        QVERIFY(list->isFilterOpen());
+        mouse.click(list->filterItem(), interval / 4);
+        QVERIFY(list->isFilterOpen());
+        mouse.click(list->filterItem(), 3 * interval);
+        QVERIFY(!list->isFilterOpen());
+    }
 
     void openingAndClosing()
     {

@@ -1,3 +1,4 @@
+#include "support/HandMouse.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
 
 #include <memory>
 
@@ -117,6 +119,29 @@ private slots:
         ShareView sheet(Screen::mainBounds());
         QCOMPARE(sheet.titles(), QStringList{ShareView::copyLinkTitle});
         m_services = std::make_unique<FakeServices>();
+    }
+
+    // The rest of the double click that opened the sheet falls on its shade: the sheet stays open,
+    // and a tap after the double-click interval closes it.
+    void theDoubleClickThatOpensTheSheetDoesNotCloseIt()
+    {
+        m_screens.open();
+        QWidget *host = m_screens.nav()->view();
+        auto *opener = new QPushButton(QStringLiteral("分享"), host);
+        opener->setGeometry(10, 100, 80, 40);
+        opener->show();
+        ShareView sheet(Screen::mainBounds());
+        connect(opener, &QPushButton::clicked, &sheet,
+                [&] { sheet.showOnView(host, m_screens.root(), goods()); });
+
+        TestSupport::HandMouse mouse;
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        mouse.click(opener, 0);
+        QVERIFY(sheet.isShown());
+        mouse.click(opener, interval / 4);
+        QVERIFY(sheet.isShown());
+        mouse.click(opener, 3 * interval);
+        QVERIFY(!sheet.isShown());
     }
 
     void showsOverTheViewAndTheDimmedAreaClosesWithoutSharing()
