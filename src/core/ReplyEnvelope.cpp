@@ -53,6 +53,12 @@ QString ReplyEnvelope::message(const QString &fallback) const
     return text.trimmed().isEmpty() ? fallback : text;
 }
 
+QString ReplyEnvelope::words() const
+{
+    const QString text = msg.toString();
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
 int ReplyEnvelope::code() const
 {
     if (msg.isDouble())

@@ -19,6 +19,9 @@ struct ReplyEnvelope
     QString message() const;
     // The same, or fallback where that is empty or blank: a refusal never shows an empty toast.
     QString message(const QString &fallback) const;
+    // msg when it is text that is not blank, else empty: a number is a code for the app, not
+    // words for the member.
+    QString words() const;
     // The integer value of msg (codes such as 101 and 102), sent as a number or as text; 0 otherwise.
     int code() const;
 };

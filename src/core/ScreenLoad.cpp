@@ -167,7 +167,7 @@ void ScreenLoad::answered(quint64 serial, const QJsonValue &reply)
             showEmpty(reading.emptyList);
         break;
     case Reading::Refused:
-        showRefusal(reading.text);
+        showRefusal(m_refusalTextOnly ? ReplyEnvelope::read(reply).words() : reading.text);
         if (m_refused)
             m_refused();
         break;

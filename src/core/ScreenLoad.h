@@ -79,6 +79,8 @@ public:
     // What a refusal without text shows (refusalFallbackText() unless set): an action says that it
     // did not happen rather than that a load failed.
     void setRefusalFallback(const QString &text) { m_refusalFallback = text; }
+    // A refusal whose "msg" is no text (a number) shows the fallback, not the number.
+    void setRefusalTextOnly(bool textOnly) { m_refusalTextOnly = textOnly; }
     // A refusal shows the failure view too (a screen that has nothing else to show).
     void setRefusalShowsFailureView(bool shows) { m_refusalShowsView = shows; }
     // The network is asked before sending; when it is down the screen says so and nothing is sent.
@@ -125,6 +127,7 @@ private:
     FailureView m_failureView = FailureView::Toast;
     qreal m_failureTop = 0;
     bool m_refusalShowsView = false;
+    bool m_refusalTextOnly = false;
     bool m_checksNetwork = false;
     bool m_covers = true;
     QString m_emptyText;

@@ -161,6 +161,7 @@ DetailViewController::DetailViewController(QObject *parent) : BaseViewController
     setHidesBottomBarWhenPushed(true);
     // The order is all the screen shows: without it, the retry view.
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
+    m_load.setRefusalTextOnly(true);
     m_load.setRefusalShowsFailureView(true);
 }
 

@@ -102,6 +102,7 @@ FacadeOrderViewController::FacadeOrderViewController(QObject *parent) : BaseView
     // Without a list the reply says nothing about the member's orders: saying there are none
     // would be wrong.
     m_load.setPayload(ScreenLoad::Payload::ObjectWithList);
+    m_load.setRefusalTextOnly(true);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
 }
 

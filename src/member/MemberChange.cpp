@@ -19,7 +19,7 @@ ScreenLoad::Reading read(const QJsonValue &reply)
     if (envelope.ok)
         reading.msg = envelope.msg;
     else
-        reading.text = envelope.message(QString());
+        reading.text = envelope.words();
     return reading;
 }
 

@@ -18,6 +18,7 @@ MyCollectViewController::MyCollectViewController(QObject *parent) : BaseViewCont
 {
     setHidesBottomBarWhenPushed(true);
     m_load.setPayload(ScreenLoad::Payload::List);
+    m_load.setRefusalTextOnly(true);
     m_load.setChecksNetwork(true);
     m_load.setFinished([this] {
         if (m_header)

@@ -5,6 +5,7 @@
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
+#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
@@ -164,8 +165,9 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
     const QJsonObject msg = reading.msg.toObject();
     const QList<Row> rows = rowsOf(msg, m_clock.now());
     if (reading.kind != ScreenLoad::Reading::Accepted || (rows.isEmpty() && !reading.emptyList)) {
+        const QString words = ReplyEnvelope::read(reply).words();
         if (reading.kind == ScreenLoad::Reading::Refused)
-            showTool(reading.text.isEmpty() ? ScreenLoad::refusalFallbackText() : reading.text);
+            showTool(words.isEmpty() ? ScreenLoad::refusalFallbackText() : words);
         else
             showTool(ScreenLoad::failedRequestText());
         updateFooter();

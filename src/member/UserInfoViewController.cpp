@@ -64,6 +64,7 @@ UserInfoViewController::UserInfoViewController(QObject *parent) : BaseViewContro
     setTitle(QStringLiteral("个人资料"));
     setHidesBottomBarWhenPushed(true);
     m_load.setChecksNetwork(true);
+    m_load.setRefusalTextOnly(true);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
 }
 

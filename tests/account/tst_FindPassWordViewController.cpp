@@ -183,12 +183,18 @@ private slots:
                                                         << failure;
             QTest::newRow(row("save refused")) << FakeReply::envelope("验证码错误", "error") << type << save
                                                << "验证码错误";
-            QTest::newRow(row("save, empty words")) << FakeReply::envelope("") << type << save << failure;
             for (const QString &path : {QStringLiteral("/verify"), save}) {
                 const QString screen = mode + (path == "/verify" ? ", code" : ", save");
-                addBadShapeRows(screen, QJsonObject{{"id", 1}}, [&](QTestData &data, const BadShape &shape) {
-                    data << type << path << (shape.refusal ? fallback : failure);
-                }, QJsonValue("ok"));
+                // An "ok" is done whatever its "msg" holds: only the shapes that are no "ok" fail.
+                for (const BadShape &shape : badShapes(QJsonObject{{"id", 1}}, QJsonValue("ok"))) {
+                    if (QByteArray(shape.name).startsWith("ok,"))
+                        continue;
+                    QTest::newRow((screen + ": " + shape.name).toUtf8().constData())
+                        << shape.reply << type << path << (shape.refusal ? fallback : failure);
+                }
+                // A refusal's number is no text for the member.
+                QTest::newRow((screen + ": refused, a number").toUtf8().constData())
+                    << FakeReply::envelope(500, "error") << type << path << fallback;
             }
         }
     }
@@ -312,6 +318,59 @@ private slots:
         QCOMPARE(stored(MemberSession::mobileAccount), keychainTel);
         QCOMPARE(stored(MemberSession::passwordAccount), expectedPassword);
         QCOMPARE(server.requestCount(), 1); // nothing follows the save
+    }
+
+    // "/verify", "/user/reset" and "/member/password" bring nothing back: any "ok" is done. A code
+    // starts the countdown; a save closes the screen, and a change gives the keychain the new
+    // password, so the next silent sign-in goes on working.
+    void anOkIsDoneWhateverItsMsg_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("reply");
+        const QList<QPair<const char *, FakeReply>> oks{
+            {"null", FakeReply::envelope(QJsonValue())},
+            {"missing", FakeReply::json(QJsonObject{{"status", "ok"}})},
+            {"empty text", FakeReply::envelope(QString())},
+            {"an object", FakeReply::envelope(QJsonObject{{"id", 1}})},
+            {"a list", FakeReply::envelope(QJsonArray{1})},
+            {"a number", FakeReply::envelope(1)},
+        };
+        for (int type : {0, 1}) {
+            const QString mode = type == 1 ? "change" : "reset";
+            const QStringList paths{"/verify", type == 1 ? "/member/password" : "/user/reset"};
+            for (const QString &path : paths)
+                for (const auto &[shape, reply] : oks)
+                    QTest::newRow((mode + ", " + path + ", msg " + shape).toUtf8().constData())
+                        << type << path << reply;
+        }
+    }
+    void anOkIsDoneWhateverItsMsg()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, reply);
+        server.setReply(path, reply);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kTel);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
+        FakeClock clock;
+        FindPassWordViewController *screen = open(type);
+        QPointer<FindPassWordViewController> alive(screen);
+        fill(screen, kTel, "123456", "new-pass");
+        if (path == "/verify") {
+            tap(screen->codeButton());
+            QVERIFY(server.waitForAnswer(path));
+            QTRY_VERIFY(screen->countdown()->isRunning());
+            QCOMPARE(screen->codeButton()->text(), QString("90秒后获取"));
+            QCOMPARE(toastText(screen), QString());
+            return;
+        }
+        tap(screen->saveButton());
+        QVERIFY(server.waitForAnswer(path));
+        QTRY_VERIFY(alive.isNull() || !isOnTop(screen));
+        QVERIFY(keychainAnswered());
+        QCOMPARE(stored(MemberSession::mobileAccount), kTel);
+        QCOMPARE(stored(MemberSession::passwordAccount), QString("new-pass"));
     }
 
     void aTapWhileAskingSendsNothingMore_data()

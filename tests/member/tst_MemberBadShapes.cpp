@@ -244,14 +244,25 @@ private:
 
         BaseViewController *screen = nullptr;
         switch (what) {
-        case MemberProfile:
-        case MemberCounts: {
+        case MemberProfile: {
             auto *my = fixture.push(new MyViewController);
             screen = my;
             QVERIFY(m_server.waitForRequest(pathOf(what)));
             QTRY_VERIFY2(saidFailure(my, refusal), qPrintable(TestSupport::toastText(my)));
-            if (what == MemberCounts)
-                QVERIFY(my->orderNumDic().isEmpty());
+            break;
+        }
+        case MemberCounts: {
+            // The counts are a hint beside the profile: a failed count load changes nothing and
+            // says nothing, the badges keep what they showed.
+            auto *my = fixture.push(new MyViewController);
+            screen = my;
+            QVERIFY(m_server.waitForAnswer(pathOf(what)));
+            QVERIFY(m_server.waitForAnswer("/member/user"));
+            QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
+            QVERIFY(TestSupport::roundTrip(m_server));
+            QVERIFY(my->orderNumDic().isEmpty());
+            QCOMPARE(TestSupport::toastText(my), QString());
+            QVERIFY(!TestSupport::shown(my->requestFailView()));
             break;
         }
         case Orders: {

@@ -137,19 +137,25 @@ private slots:
         QCOMPARE(badges(my), (QStringList{unpaid, ""}));
     }
 
-    // Badges that cannot be brought up to date keep their last state, and the member is told.
+    // Badges that cannot be brought up to date keep their last state, and nothing is said: the
+    // counts are a hint beside the profile, whose own load speaks for the screen.
     void refusedOrFailedCountsKeepTheBadges_data()
     {
         QTest::addColumn<FakeReply>("reply");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("no"), "error") << "no";
-        QTest::newRow("not an object") << FakeReply::envelope(json("[1,2]")) << "网络或数据错误！";
-        QTest::newRow("dropped") << FakeReply::dropped() << "网络或数据错误！";
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("no"), "error");
+        QTest::newRow("refused, null msg") << FakeReply::envelope(QJsonValue(), "error");
+        QTest::newRow("refused, a number") << FakeReply::envelope(500, "error");
+        QTest::newRow("not an object") << FakeReply::envelope(json("[1,2]"));
+        QTest::newRow("a text") << FakeReply::envelope(QStringLiteral("5"));
+        QTest::newRow("null msg") << FakeReply::envelope(QJsonValue());
+        QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':{'unpaid':9}}"));
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html");
+        QTest::newRow("dropped") << FakeReply::dropped();
     }
     void refusedOrFailedCountsKeepTheBadges()
     {
         QFETCH(FakeReply, reply);
-        QFETCH(QString, toast);
+        const QString toast;
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
@@ -160,7 +166,7 @@ private slots:
         QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(badges(my), (QStringList{"5", "120"}));
-        QTRY_COMPARE(TestSupport::toastText(my), toast);
+        QCOMPARE(TestSupport::toastText(my), toast);
     }
 
     void refusedProfileSignsOut_data()
