@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "support/BadShapes.h"
+#include "OkWhateverItsMsg.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 
@@ -328,14 +329,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("path");
         QTest::addColumn<FakeReply>("reply");
-        const QList<QPair<const char *, FakeReply>> oks{
-            {"null", FakeReply::envelope(QJsonValue())},
-            {"missing", FakeReply::json(QJsonObject{{"status", "ok"}})},
-            {"empty text", FakeReply::envelope(QString())},
-            {"an object", FakeReply::envelope(QJsonObject{{"id", 1}})},
-            {"a list", FakeReply::envelope(QJsonArray{1})},
-            {"a number", FakeReply::envelope(1)},
-        };
+        const auto oks = okWhateverItsMsg();
         for (int type : {0, 1}) {
             const QString mode = type == 1 ? "change" : "reset";
             const QStringList paths{"/verify", type == 1 ? "/member/password" : "/user/reset"};

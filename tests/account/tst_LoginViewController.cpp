@@ -1,4 +1,5 @@
 #include "support/BadShapes.h"
+#include "OkWhateverItsMsg.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -975,14 +976,7 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("path");
         QTest::addColumn<FakeReply>("reply");
-        const QList<QPair<const char *, FakeReply>> oks{
-            {"null", FakeReply::envelope(QJsonValue())},
-            {"missing", FakeReply::json(QJsonObject{{"status", "ok"}})},
-            {"empty text", FakeReply::envelope(QString())},
-            {"an object", FakeReply::envelope(QJsonObject{{"id", 1}})},
-            {"a list", FakeReply::envelope(QJsonArray{1, 2})},
-            {"a number", FakeReply::envelope(0)},
-        };
+        const auto oks = okWhateverItsMsg();
         const QList<std::tuple<const char *, int, const char *>> actions{
             {"registration", LoginViewController::Register, "/user/reg"},
             {"registration's code", LoginViewController::Register, "/verify"},
