@@ -104,6 +104,9 @@ FacadeOrderViewController::FacadeOrderViewController(QObject *parent) : BaseView
     m_load.setPayload(ScreenLoad::Payload::ObjectWithList);
     m_load.setRefusalTextOnly(true);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
+    // The list is all the screen shows and it has no pull: a refusal too leaves the retry view,
+    // or the member would face an empty screen with no way to ask again.
+    m_load.setRefusalShowsFailureView(true);
 }
 
 void FacadeOrderViewController::viewDidLoad()

@@ -2,6 +2,7 @@
 // bad answer a shop server gives: the screen says that it failed (a failure text, the refusal's
 // own words or a fallback, or the retry view), never shows a blank or an "empty" text, an empty
 // toast or the words of a success, and keeps what the member typed and what it showed.
+#include "SignedInShop.h"
 #include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
@@ -124,6 +125,14 @@ class TestMemberBadShapes : public QObject
             screen, wrongKind,
             [which](QTestData &row, const TestSupport::BadShape &shape) { row << int(which) << shape.refusal; },
             goodMsg);
+        addNumberedRefusal(which, screen);
+    }
+
+    // A refusal whose "msg" is a number: a code, never words for the member.
+    static void addNumberedRefusal(Case which, const QString &screen)
+    {
+        const QByteArray row = (screen + QStringLiteral(": refused, a number")).toUtf8();
+        QTest::newRow(row.constData()) << FakeReply::envelope(500, QStringLiteral("error")) << int(which) << true;
     }
 
     // A change whose "ok" carries nothing back: an "ok" is the change done, whatever its "msg"
@@ -136,20 +145,15 @@ class TestMemberBadShapes : public QObject
             const QByteArray row = (screen + QStringLiteral(": ") + QLatin1String(shape.name)).toUtf8();
             QTest::newRow(row.constData()) << shape.reply << int(which) << shape.refusal;
         }
+        addNumberedRefusal(which, screen);
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(TestSupport::serveShop(m_server));
-        ScreenTable::defineAll();
-    }
+    void initTestCase() { QVERIFY(TestSupport::startSignedInShop(m_server)); }
 
     void init()
     {
-        QVERIFY(TestSupport::freshRecord(m_server));
-        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
-        Config::currentConfig().setToken(QStringLiteral("T"));
+        QVERIFY(TestSupport::freshSignedInShop(m_server));
         // Every other request of the screens gets a good answer.
         m_server.setJson("/member/user", json("{'id':'8','userprofile':{'nickname':'小明'}}"));
         m_server.setJson("/member/invoice/status", json("{'unpaid':1,'paid':2}"));
@@ -364,6 +368,7 @@ private:
         QVERIFY(screen);
         const QString toast = TestSupport::toastText(screen);
         QVERIFY2(toast.isEmpty() || (!toast.trimmed().isEmpty() && !kSuccessWords.contains(toast)), qPrintable(toast));
+        QVERIFY2(toast != QLatin1String("500"), "a refusal's number is shown as it came");
         QCOMPARE(fixture.nav()->topViewController(), screen);
     }
 };
