@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/HandMouse.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -21,11 +22,13 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 using TestSupport::json;
@@ -402,6 +405,59 @@ private slots:
         }
         address.replace(QStringLiteral("@"), ServerConfig::imageBaseUrl().toString());
         QCOMPARE(url.toString(QUrl::FullyEncoded), QUrl(address).toString(QUrl::FullyEncoded));
+    }
+
+    // Signed in, the whole header opens the profile editor: its name, its captions and values,
+    // its blank background and its arrow, on a large and a small phone; the portrait alone has a
+    // tap of its own (a new picture). A label over the background never takes the tap.
+    void theWholeHeaderOpensTheProfile_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("spot");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            for (const char *spot : {"name", "name caption", "level", "birthday", "blank top", "blank bottom right",
+                                     "under the portrait", "arrow", "portrait"})
+                QTest::addRow("%dx%d, %s", size.width(), size.height(), spot) << size << QString(spot);
+    }
+    void theWholeHeaderOpensTheProfile()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, spot);
+        Screen::setMainSize(screen);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        UserInfoView *head = my->headView();
+        QTRY_COMPARE(head->userLabel()->text(), QStringLiteral("小明"));
+        QCOMPARE(head->width(), screen.width());
+        const auto leftOf = [](const QLabel *label) { return label->geometry().topLeft() + QPoint(6, label->height() / 2); };
+        const QMap<QString, QPoint> spots{
+            {"name", leftOf(head->userLabel())},
+            {"name caption", leftOf(head->userLabel()) - QPoint(60, 0)},
+            {"level", leftOf(head->gradeLabel())},
+            {"birthday", leftOf(head->ageLabel())},
+            {"blank top", QPoint(screen.width() / 2, 15)},
+            {"blank bottom right", QPoint(screen.width() - 60, UserInfoView::height - 12)},
+            {"under the portrait", QPoint(52, UserInfoView::height - 20)},
+            {"arrow", QPoint(screen.width() - 22, UserInfoView::height / 2)},
+            {"portrait", head->headPortrait()->geometry().center()},
+        };
+        const QPoint at = head->mapTo(head->window(), spots.value(spot));
+        QVERIFY2(head->window()->rect().contains(at), qPrintable(spot));
+        TestSupport::HandMouse().click(head, at, 0);
+        QCoreApplication::processEvents();
+        if (spot == "portrait") {
+            QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+            QCOMPARE(fixture.nav()->topViewController(), my);
+            ActionSheet::visibleSheets().first()->cancelButton()->click();
+            QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+            return;
+        }
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        expectPending(fixture, ScreenRoutes::UserInfo, {});
+        // The values end before the arrow, inside the header.
+        for (const QLabel *value : {head->userLabel(), head->gradeLabel(), head->ageLabel()})
+            QVERIFY(value->geometry().right() < screen.width() - 29);
     }
 
     void birthdayAndNicknameFallBack()
