@@ -8,35 +8,25 @@
 AccountReply AccountReply::read(const QJsonValue &reply, Carries carries)
 {
     AccountReply answer;
-    // Words are text, which the loads' reader takes for a wrong kind: its refusals and failures
-    // stand, and an "ok" is looked at here.
-    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
+    const ScreenLoad::Reading reading =
+        ScreenLoad::read(reply, carries == Carries::Nothing ? ScreenLoad::Payload::Any : ScreenLoad::Payload::Object);
     if (reading.kind == ScreenLoad::Reading::Refused) {
         answer.m_kind = Refused;
-        answer.m_refusal = reading.text;
+        answer.m_refusal = ReplyEnvelope::read(reply).message(QString());
         return answer;
     }
+    if (reading.kind != ScreenLoad::Reading::Accepted)
+        return answer;
     switch (carries) {
     case Carries::SignIn:
-        if (reading.kind != ScreenLoad::Reading::Accepted)
-            return answer;
         // A sign-in without a token the session can be built on is no sign-in.
         answer.m_signIn = MemberSession::readSignIn(reading.msg.toObject());
         if (!answer.m_signIn)
             return answer;
         break;
     case Carries::Profile:
-        if (reading.kind != ScreenLoad::Reading::Accepted)
-            return answer;
+    case Carries::Nothing:
         break;
-    case Carries::Words: {
-        const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-        if (!envelope.ok || !envelope.msg.isString() || envelope.msg.toString().trimmed().isEmpty())
-            return answer;
-        answer.m_kind = Accepted;
-        answer.m_msg = envelope.msg;
-        return answer;
-    }
     }
     answer.m_kind = Accepted;
     answer.m_msg = reading.msg;

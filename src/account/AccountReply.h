@@ -8,12 +8,13 @@
 #include <optional>
 
 // What the shop answered to one of the account's requests (a sign-in, a registration, a binding,
-// an SMS code, a new password), and what the member is told when it did not go through. An
-// answer is accepted only when it carries what the request must bring back; an "ok" without it,
+// an SMS code, a new password), and what the member is told when it did not go through. A sign-in
+// or a profile is accepted only when it carries what the session is built on; a confirmation is
+// done on any "ok", since nothing is read from it. A sign-in or profile "ok" without its payload,
 // a "status" that is not text, anything that is not the shop's JSON and a failed request are
 // failures ("网络或数据错误！", or the no-network text while the network is down), never a
 // success and never the server's words. A refusal shows its text, or the action's fallback when
-// it brings none.
+// it brings no text (a bare number or code is no text for the member).
 class AccountReply
 {
 public:
@@ -21,7 +22,7 @@ public:
     enum class Carries {
         SignIn,  // a sign-in: an object with a usable "token"
         Profile, // the member's profile: an object
-        Words,   // a confirmation (a code sent, an account made or bound, a password set): text
+        Nothing, // a confirmation (a code sent, an account made or bound, a password set): "ok" alone
     };
     enum Kind { Accepted, Refused, Failed };
 

@@ -219,7 +219,7 @@ void FindPassWordViewController::checkCodeButton()
         [this](const QJsonValue &reply) {
             m_requestingCode = false;
             hideHUD();
-            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Nothing);
             if (answer.accepted())
                 m_countdown->start();
             else
@@ -265,9 +265,8 @@ void FindPassWordViewController::saveAction()
         [this, telephone, password](const QJsonValue &reply) {
             m_saving = false;
             hideHUD();
-            // An "ok" without the server's words is no proof the password changed: the form stays
-            // and the keychain keeps the pair it had.
-            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            // An "ok" is the password set, whatever it says besides.
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Nothing);
             if (!answer.accepted()) {
                 showNotDone(answer);
                 return;

@@ -325,7 +325,7 @@ void LoginViewController::checkCodeButtonAction()
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(QStringLiteral("/verify")), parameters, this,
         [this](const QJsonValue &reply) {
-            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Nothing);
             if (!answer.accepted()) {
                 notDone(this, answer.message(QStringLiteral("验证码发送失败")));
                 return;
@@ -399,9 +399,9 @@ void LoginViewController::sendRegistration(const MemberSession::Credentials &cre
         NetWorking::apiAddress(binding ? QStringLiteral("/member/bind/tel") : QStringLiteral("/user/reg")), parameters,
         nullptr,
         [self, binding, credentials](const QJsonValue &reply) {
-            // Only the server's words of success make an account or a binding: an empty "ok" is
-            // no success, and nothing is kept or signed in on it.
-            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Words);
+            // An "ok" made the account or the binding, whatever it says besides: a new account
+            // signs in through "/user/login", whose answer carries the session.
+            const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Nothing);
             if (!answer.accepted()) {
                 notDone(self, answer.message(binding ? QStringLiteral("绑定失败") : QStringLiteral("注册失败")));
                 return;

@@ -6,6 +6,7 @@
 #include "core/MainTabs.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
+#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/ServerConfig.h"
 #include "core/StringExtension.h"
@@ -128,7 +129,7 @@ void MemberSession::requestUserInfo(const SignIn &signIn, int kind, const std::o
         [signIn, kind, credentials, done](const QJsonValue &reply) {
             const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
             if (reading.kind == ScreenLoad::Reading::Refused) {
-                done({Outcome::Refused, reading.text});
+                done({Outcome::Refused, ReplyEnvelope::read(reply).message(QString())});
                 return;
             }
             if (reading.kind != ScreenLoad::Reading::Accepted

@@ -124,6 +124,12 @@ void XTRefreshGifHeader::setState(State state)
         break;
     case State::Idle:
         m_label->setText(QStringLiteral("下拉即可刷新..."));
+        // A refresh that ended with the header out of sight (never pulled into view, or gone
+        // already) sees no further change of the percent: the spin goes now.
+        if (!(pullingPercent() > 0)) {
+            removeAnimations();
+            m_isStar = false;
+        }
         break;
     }
 }

@@ -103,6 +103,9 @@ FacadeOrderViewController::FacadeOrderViewController(QObject *parent) : BaseView
     // would be wrong.
     m_load.setPayload(ScreenLoad::Payload::ObjectWithList);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
+    // The list is all the screen shows and it has no pull: a refusal too leaves the retry view,
+    // or the member would face an empty screen with no way to ask again.
+    m_load.setRefusalShowsFailureView(true);
 }
 
 void FacadeOrderViewController::viewDidLoad()

@@ -219,11 +219,13 @@ void LogisticsViewController::loadPackage()
     m_load.send(QStringLiteral("/member/invoice/express"), {{QStringLiteral("id"), m_ids.at(m_selectPackage)}},
                 [this](const QJsonValue &msg) {
                     const QJsonObject tracking = msg.toObject();
+                    // No events yet (none sent, or null) is a parcel that has just left: its
+                    // carrier shows alone. Events of another kind than a list are no answer.
+                    const QJsonValue events = tracking.value(QStringLiteral("expressinfo"));
+                    if (!events.isUndefined() && !events.isNull() && !events.isArray())
+                        return false;
                     setExpressModel(ExpressModel::fromJson(tracking));
-                    // A carrier record without its list of events is tracking that did not come:
-                    // the state and carrier show, and the member learns that the rest failed.
-                    return !tracking.value(QStringLiteral("express")).isObject()
-                        || tracking.value(QStringLiteral("expressinfo")).isArray();
+                    return true;
                 });
 }
 

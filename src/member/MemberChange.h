@@ -21,8 +21,8 @@ class BaseViewController;
 namespace MemberChange {
 
 // What an answer to a change says: accepted ("ok", whatever "msg" holds: these changes carry
-// nothing back), refused (a "status" of other text, with the server's text when it has one that
-// can be shown), or failed (no shop answer, or a "status" that is not text).
+// nothing back), refused (a "status" of other text, with the server's text when it sent text; a
+// number is no text for the member), or failed (no shop answer, or a "status" that is not text).
 ScreenLoad::Reading read(const QJsonValue &reply);
 
 // GET of path on the API server with parameters for screen. `done` runs with "msg" when the

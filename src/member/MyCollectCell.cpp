@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 namespace {
 constexpr qreal kBandHeight = 5;
@@ -53,6 +54,9 @@ MyCollectCell::MyCollectCell(QWidget *parent)
     m_msgLabel = MyControl::createLabelWithFrame(pixelRect({kNameLeft, kPictureTop + 5, nameWidth(), kTwoLines}),
                                                  kNameFontSize, QString(), Palette::secondaryText, content);
     m_msgLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The lines are broken here (shownName), so the label never wraps or cuts them itself.
+    m_msgLabel->setWordWrap(false);
+    m_msgLabel->setTextFormat(Qt::PlainText);
 
     m_priceLabel = MyControl::createLabelWithFrame(pixelRect({kNameLeft, kPriceTop, 150, 25}), Palette::titleFontSize,
                                                    QString(), Palette::accent, content);
@@ -93,8 +97,37 @@ void MyCollectCell::setModel(const CollectModel &model)
 
 int MyCollectCell::nameHeight(const QString &name, int width)
 {
-    const QFontMetricsF metrics(Palette::systemFont(kNameFontSize));
-    return metrics.horizontalAdvance(name) < width ? kOneLine : kTwoLines;
+    return shownName(name, Palette::systemFont(kNameFontSize), width).contains(QLatin1Char('\n')) ? kTwoLines : kOneLine;
+}
+
+QString MyCollectCell::shownName(const QString &name, const QFont &font, int width)
+{
+    // Two lines at the most fit above the price: the name wraps at its words (or anywhere, for a
+    // word longer than the line) and what does not fit ends in "…" on the second line.
+    const QString flat = name.simplified();
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    int restStart = 0;
+    bool more = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (lines.size() == 2) {
+            more = true;
+            break;
+        }
+        line.setLineWidth(width);
+        restStart = line.textStart();
+        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (!more)
+        return lines.join(QLatin1Char('\n'));
+    // More than two lines: the second line runs on from where it starts and is cut to fit.
+    lines[1] = QFontMetricsF(font).elidedText(flat.mid(restStart).trimmed(), Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void MyCollectCell::fill()
@@ -110,7 +143,7 @@ void MyCollectCell::fill()
     QRect frame = m_msgLabel->geometry();
     frame.setHeight(nameHeight(m_model->name(), frame.width()));
     m_msgLabel->setGeometry(frame);
-    m_msgLabel->setText(m_model->name());
+    m_msgLabel->setText(shownName(m_model->name(), m_msgLabel->font(), frame.width()));
     m_priceLabel->setText(m_model->priceText());
 }
 

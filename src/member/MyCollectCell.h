@@ -8,6 +8,7 @@
 
 class ImageView;
 class MyCollectCell;
+class QFont;
 class QLabel;
 class QAbstractButton;
 
@@ -42,6 +43,9 @@ public:
 
     // The name label's height: one line (20) when the name fits the width, else two (40).
     static int nameHeight(const QString &name, int width);
+    // The name as shown in `width`: one or two lines (joined by a line break), the second ending
+    // in "…" when the name is longer.
+    static QString shownName(const QString &name, const QFont &font, int width);
 
     ImageView *imgView() const { return m_imgView; }
     QLabel *msgLabel() const { return m_msgLabel; }

@@ -1,6 +1,7 @@
 #include "member/MyViewController.h"
 
 #include "core/AppConfig.h"
+#include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
 #include "core/Quantity.h"
@@ -199,8 +200,6 @@ MyViewController::MyViewController(QObject *parent) : BaseViewController(parent)
         AppConfig::logout();
         showProfile();
     });
-    // Badges that cannot be brought up to date keep their last state, and the member learns why.
-    m_orderNumLoad.setCovers(false);
     m_profileLoad.setFinished([this] {
         if (m_header)
             m_header->endRefreshing();
@@ -283,11 +282,19 @@ void MyViewController::showProfile()
 
 void MyViewController::getOrderNum()
 {
-    m_orderNumLoad.send(QStringLiteral("/member/invoice/status"), {}, [this](const QJsonValue &msg) {
-        m_orderNumDic = msg.toObject();
-        m_tableView->reloadData();
-        return true;
-    });
+    // The badges are a hint beside the profile: counts that cannot be brought up to date keep
+    // their last state, and nothing is said (the profile's load speaks for the screen).
+    NetWorking::defaultNetWorking().requestAddress(
+        NetWorking::apiAddress(QStringLiteral("/member/invoice/status")), {}, this,
+        [this](const QJsonValue &reply) {
+            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
+            if (reading.kind != ScreenLoad::Reading::Accepted)
+                return;
+            m_orderNumDic = reading.msg.toObject();
+            if (m_tableView)
+                m_tableView->reloadData();
+        },
+        [] {});
 }
 
 void MyViewController::getAllOrder()

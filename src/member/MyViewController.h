@@ -85,5 +85,4 @@ private:
     // "/member/user": only the server's refusal ends the session; a failed load says so and the
     // header keeps what it shows.
     ScreenLoad m_profileLoad{this};
-    ScreenLoad m_orderNumLoad{this};
 };

@@ -28,6 +28,8 @@ constexpr qreal kCaptionTop = 51;
 constexpr qreal kCaptionWidth = 70;
 constexpr qreal kLineHeight = 16;
 constexpr qreal kValueWidth = 150;
+constexpr qreal kArrowWidth = 14;
+constexpr qreal kArrowRight = 15;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 30;
 constexpr int kButtonTop = 105;
@@ -37,6 +39,8 @@ QLabel *whiteLabel(QWidget *parent, const QRectF &frame, const QString &text)
     QLabel *label = MyControl::createLabelWithFrame(pixelRect(frame), Palette::bodyFontSize, text, Qt::white, parent);
     label->setFont(Palette::boldSystemFont(Palette::bodyFontSize));
     label->setWordWrap(false);
+    // The whole header opens the profile: a tap on a label goes to the background beneath.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 } // namespace
@@ -62,12 +66,14 @@ UserInfoView::UserInfoView(QWidget *parent) : QWidget(parent)
         static const char *const captions[] = {"昵称：", "账户等级：", "宝宝生日："};
         const qreal top = kCaptionTop + line * (kLineHeight + 1);
         m_signedInViews << whiteLabel(this, {kCaptionLeft, top, kCaptionWidth, kLineHeight}, QString::fromUtf8(captions[line]));
-        QLabel *value = whiteLabel(this, {kCaptionLeft + kCaptionWidth, top, kValueWidth, kLineHeight}, QString());
+        // On a narrow phone the value ends before the arrow rather than under it.
+        const qreal valueWidth = qMin(kValueWidth, W - kArrowRight - kArrowWidth - 4 - (kCaptionLeft + kCaptionWidth));
+        QLabel *value = whiteLabel(this, {kCaptionLeft + kCaptionWidth, top, valueWidth, kLineHeight}, QString());
         m_signedInViews << value;
         (line == 0 ? m_userLabel : line == 1 ? m_gradeLabel : m_ageLabel) = value;
     }
     auto *arrows = new ImageView(this);
-    arrows->setGeometry(pixelRect({W - 15.0 - 14, (height - 18) / 2.0, 14, 18}));
+    arrows->setGeometry(pixelRect({W - kArrowRight - kArrowWidth, (height - 18) / 2.0, kArrowWidth, 18}));
     arrows->setImageNamed(QStringLiteral("arrows"));
     m_signedInViews << arrows;
 

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "support/BadShapes.h"
+#include "OkWhateverItsMsg.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 
@@ -183,12 +184,18 @@ private slots:
                                                         << failure;
             QTest::newRow(row("save refused")) << FakeReply::envelope("验证码错误", "error") << type << save
                                                << "验证码错误";
-            QTest::newRow(row("save, empty words")) << FakeReply::envelope("") << type << save << failure;
             for (const QString &path : {QStringLiteral("/verify"), save}) {
                 const QString screen = mode + (path == "/verify" ? ", code" : ", save");
-                addBadShapeRows(screen, QJsonObject{{"id", 1}}, [&](QTestData &data, const BadShape &shape) {
-                    data << type << path << (shape.refusal ? fallback : failure);
-                }, QJsonValue("ok"));
+                // An "ok" is done whatever its "msg" holds: only the shapes that are no "ok" fail.
+                for (const BadShape &shape : badShapes(QJsonObject{{"id", 1}}, QJsonValue("ok"))) {
+                    if (QByteArray(shape.name).startsWith("ok,"))
+                        continue;
+                    QTest::newRow((screen + ": " + shape.name).toUtf8().constData())
+                        << shape.reply << type << path << (shape.refusal ? fallback : failure);
+                }
+                // A refusal's number is no text for the member.
+                QTest::newRow((screen + ": refused, a number").toUtf8().constData())
+                    << FakeReply::envelope(500, "error") << type << path << fallback;
             }
         }
     }
@@ -312,6 +319,52 @@ private slots:
         QCOMPARE(stored(MemberSession::mobileAccount), keychainTel);
         QCOMPARE(stored(MemberSession::passwordAccount), expectedPassword);
         QCOMPARE(server.requestCount(), 1); // nothing follows the save
+    }
+
+    // "/verify", "/user/reset" and "/member/password" bring nothing back: any "ok" is done. A code
+    // starts the countdown; a save closes the screen, and a change gives the keychain the new
+    // password, so the next silent sign-in goes on working.
+    void anOkIsDoneWhateverItsMsg_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("reply");
+        const auto oks = okWhateverItsMsg();
+        for (int type : {0, 1}) {
+            const QString mode = type == 1 ? "change" : "reset";
+            const QStringList paths{"/verify", type == 1 ? "/member/password" : "/user/reset"};
+            for (const QString &path : paths)
+                for (const auto &[shape, reply] : oks)
+                    QTest::newRow((mode + ", " + path + ", msg " + shape).toUtf8().constData())
+                        << type << path << reply;
+        }
+    }
+    void anOkIsDoneWhateverItsMsg()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, reply);
+        server.setReply(path, reply);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kTel);
+        keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
+        FakeClock clock;
+        FindPassWordViewController *screen = open(type);
+        QPointer<FindPassWordViewController> alive(screen);
+        fill(screen, kTel, "123456", "new-pass");
+        if (path == "/verify") {
+            tap(screen->codeButton());
+            QVERIFY(server.waitForAnswer(path));
+            QTRY_VERIFY(screen->countdown()->isRunning());
+            QCOMPARE(screen->codeButton()->text(), QString("90秒后获取"));
+            QCOMPARE(toastText(screen), QString());
+            return;
+        }
+        tap(screen->saveButton());
+        QVERIFY(server.waitForAnswer(path));
+        QTRY_VERIFY(alive.isNull() || !isOnTop(screen));
+        QVERIFY(keychainAnswered());
+        QCOMPARE(stored(MemberSession::mobileAccount), kTel);
+        QCOMPARE(stored(MemberSession::passwordAccount), QString("new-pass"));
     }
 
     void aTapWhileAskingSendsNothingMore_data()

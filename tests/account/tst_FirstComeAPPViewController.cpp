@@ -395,6 +395,13 @@ private slots:
         };
         addBadShapeRows("sign-in", QJsonValue("ok"), rows("/third/weixin/callback", 0), kSignIn);
         addBadShapeRows("profile", QJsonValue("text"), rows("/member/user", 1), kProfile);
+        // A refusal's number is a code, never words for the member.
+        QTest::newRow("sign-in refused with a number") << FakeReply::envelope(500, "error") << "/third/weixin/callback"
+                                                       << refused << 0;
+        QTest::newRow("profile refused with a number") << FakeReply::envelope(500, "error") << "/member/user" << refused
+                                                       << 1;
+        QTest::newRow("sign-in, msg a list") << FakeReply::envelope(QJsonArray{kSignIn}) << "/third/weixin/callback"
+                                             << failed << 0;
     }
     void weChatFailures()
     {

@@ -1,4 +1,5 @@
 #include "support/BadShapes.h"
+#include "OkWhateverItsMsg.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -791,10 +792,21 @@ private slots:
             {"binding's code", 2, "/verify", QJsonArray{}, "验证码已发送", "验证码发送失败"},
         };
         for (const Action &action : actions) {
-            addBadShapeRows(QString::fromUtf8(action.name), action.wrongKind, [&](QTestData &data, const BadShape &shape) {
-                data << action.mode << action.path
-                     << (shape.refusal ? QString::fromUtf8(action.fallback) : QStringLiteral("网络或数据错误！"));
-            }, action.good);
+            // A confirmation's "ok" is done whatever its "msg" holds: only a sign-in's and a
+            // profile's "ok" can lack what they must bring.
+            const bool confirmation = action.good.isString();
+            for (const BadShape &shape : badShapes(action.wrongKind, action.good)) {
+                if (confirmation && QByteArray(shape.name).startsWith("ok,"))
+                    continue;
+                const QByteArray row = QByteArray(action.name) + ": " + shape.name;
+                QTest::newRow(row.constData())
+                    << shape.reply << action.mode << action.path
+                    << (shape.refusal ? QString::fromUtf8(action.fallback) : QStringLiteral("网络或数据错误！"));
+            }
+            // A refusal whose "msg" is a number is told with the fallback, never the number.
+            const QByteArray numbered = QByteArray(action.name) + ": refused, a number";
+            QTest::newRow(numbered.constData()) << FakeReply::envelope(500, "error") << action.mode << action.path
+                                                << QString::fromUtf8(action.fallback);
         }
     }
     void badAnswers()
@@ -954,6 +966,62 @@ private slots:
         QCOMPARE(stored(MemberSession::passwordAccount), kPassword);
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/user/login"), 0);
+    }
+
+    // "/verify", "/user/reg" and "/member/bind/tel" bring nothing back: an "ok" is done whatever
+    // its "msg" holds (or lacks). A code starts the countdown, a registration goes on to sign in
+    // through "/user/login", a binding keeps the pair and closes.
+    void anOkIsDoneWhateverItsMsg_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("reply");
+        const auto oks = okWhateverItsMsg();
+        const QList<std::tuple<const char *, int, const char *>> actions{
+            {"registration", LoginViewController::Register, "/user/reg"},
+            {"registration's code", LoginViewController::Register, "/verify"},
+            {"binding", LoginViewController::BindTelephone, "/member/bind/tel"},
+            {"binding's code", LoginViewController::BindTelephone, "/verify"},
+        };
+        for (const auto &[name, mode, path] : actions)
+            for (const auto &[shape, reply] : oks)
+                QTest::newRow((QByteArray(name) + ", msg " + shape).constData()) << mode << QString(path) << reply;
+    }
+    void anOkIsDoneWhateverItsMsg()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, reply);
+        if (mode == LoginViewController::BindTelephone) {
+            Config::currentConfig().setToken("wx-session");
+            Config::currentConfig().setLoginType(MemberSession::WeChatSession);
+        }
+        server.setReply(path, reply);
+        LoginViewController *login = open(mode);
+        QPointer<LoginViewController> alive = login;
+        fillRegister(login, kPhone, "123456", kPassword);
+        if (path == "/verify") {
+            QTest::mouseClick(login->checkCodeButton(), Qt::LeftButton);
+            QVERIFY(server.waitForAnswer(path));
+            QTRY_VERIFY(login->timer());
+            QCOMPARE(login->checkCodeButton()->text(), QString("90秒后获取"));
+            QVERIFY(!login->isBusy());
+            QCOMPARE(toastText(login), QString());
+            return;
+        }
+        login->registerUser();
+        QVERIFY(server.waitForAnswer(path));
+        if (mode == LoginViewController::Register) {
+            QVERIFY(server.waitForAnswer("/member/user"));
+            QTRY_VERIFY(alive.isNull() || closed(login));
+            QCOMPARE(server.lastRequest("/user/login").query.value("username"), kPhone);
+            QCOMPARE(Config::currentConfig().token(), QString("tok-1"));
+        } else {
+            QTRY_VERIFY(alive.isNull() || closed(login));
+            QCOMPARE(Config::currentConfig().token(), QString("wx-session"));
+        }
+        QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
+        QCOMPARE(stored(MemberSession::passwordAccount), kPassword);
     }
 
     void refusedBindingStays()

@@ -210,10 +210,23 @@ private slots:
         QVERIFY(qAbs(header->imageRotation() - M_PI / 2) < 1e-3);
     }
 
+    // A refresh that ends while the header is out of sight hears of no percent going to 0.
+    void aRefreshEndedOutOfSightStopsTheSpin()
+    {
+        auto header = bareHeader();
+        header->setState(State::Refreshing);
+        QVERIFY(header->isStar());
+        header->setState(State::Idle);
+        QVERIFY(!header->isStar());
+        QCOMPARE(header->spinAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(header->imageRotation(), 0.0);
+    }
+
     void aPullWhileSpinningKeepsThePicture()
     {
         auto header = bareHeader();
         header->setState(State::Refreshing);
+        header->setPullingPercent(1);
         header->setState(State::Idle); // the refresh ended, the header is still out
         header->setPullingPercent(0.5);
         QCOMPARE(header->currentImageName(), QStringLiteral("refreshing1"));

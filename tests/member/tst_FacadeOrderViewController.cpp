@@ -129,8 +129,11 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("retry");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << "请先登录" << false;
-        QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << "数据加载失败" << false;
+        // The list has no pull and no reload on return: a refusal too leaves the retry view, with
+        // the server's words when it sent any (never a bare number), or the screen would stay blank.
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << "请先登录" << true;
+        QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << "" << true;
+        QTest::newRow("refused with a number") << FakeReply::envelope(500, "error") << "" << true;
         QTest::newRow("ok without a list") << FakeReply::envelope(json("{'list':null}")) << "" << true;
         QTest::newRow("ok with a text") << FakeReply::envelope(QStringLiteral("list")) << "" << true;
         QTest::newRow("ok with a list of the wrong kind") << FakeReply::envelope(json("{'list':'none'}")) << "" << true;

@@ -236,6 +236,50 @@ private slots:
         QCOMPARE(trackedRows(screen), 0);
     }
 
+    // A parcel that has just shipped has a carrier and no events yet: the carrier's row shows
+    // alone, and nothing is said to have failed.
+    void aCarrierWithoutEventsShowsItsRowAlone_data()
+    {
+        QTest::addColumn<QJsonValue>("events");
+        QTest::addColumn<bool>("fromOrder");
+        for (const bool fromOrder : {false, true}) {
+            const QByteArray opened = fromOrder ? "from an order: " : "by ids: ";
+            QTest::newRow(opened + "no events key") << QJsonValue(QJsonValue::Undefined) << fromOrder;
+            QTest::newRow(opened + "events null") << QJsonValue() << fromOrder;
+            QTest::newRow(opened + "events empty") << QJsonValue(QJsonArray()) << fromOrder;
+        }
+    }
+    void aCarrierWithoutEventsShowsItsRowAlone()
+    {
+        QFETCH(QJsonValue, events);
+        QFETCH(bool, fromOrder);
+        m_server.setHandler("/member/invoice/express", [events, fromOrder](const RecordedRequest &) {
+            QJsonObject object = tracking("p1");
+            object.remove("expressinfo");
+            if (!events.isUndefined())
+                object.insert("expressinfo", events);
+            if (fromOrder)
+                object.remove("goodsList");
+            return FakeReply::envelope(object);
+        });
+        TestSupport::ScreenFixture fixture;
+        auto *screen = new LogisticsViewController;
+        if (fromOrder)
+            screen->setPackages({PackageModel::fromJson(json("{'id':'p1','goodsList':[{'id':'c','sku':"
+                                                             "{'productInfo':{'name':'湿巾'}}}]}").toObject())});
+        else
+            screen->setIds({"p1"});
+        fixture.push(screen);
+        QTRY_VERIFY(screen->expressModel());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(trackedRows(screen), 1);
+        QCOMPARE(rowAt(screen, {1, 0})->findChild<QLabel *>("companyLabel")->text(),
+                 QStringLiteral("物流公司：顺丰"));
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), fromOrder ? 1 : 2);
+        QCOMPARE(TestSupport::toastText(screen), QString());
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+    }
+
     // Opened with parcel ids alone, a failed parcel has nothing to show but the retry view; opened
     // from an order, it keeps the goods the order gave and the toast says that the rest failed.
     void failures_data()
@@ -245,9 +289,9 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("retry");
         const QString failed = QStringLiteral("网络或数据错误！");
-        QJsonObject noEvents = tracking("p2");
-        noEvents.remove("expressinfo");
-        noEvents.remove("goodsList"); // the parcel's goods are those the order gave
+        QJsonObject textEvents = tracking("p2");
+        textEvents.insert("expressinfo", "暂无");
+        textEvents.remove("goodsList"); // the parcel's goods are those the order gave
         for (const bool fromOrder : {false, true}) {
             const QByteArray opened = fromOrder ? "from an order: " : "by ids: ";
             QTest::newRow(opened + "refused") << FakeReply::envelope(QStringLiteral("暂无物流信息"), "error")
@@ -263,10 +307,13 @@ private slots:
             QTest::newRow(opened + "status a number")
                 << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "暂无物流信息"}}) << fromOrder
                 << (fromOrder ? failed : QString()) << !fromOrder;
+            // A refusal's number is no text for the member.
+            QTest::newRow(opened + "refused with a number")
+                << FakeReply::envelope(500, "error") << fromOrder << "数据加载失败" << false;
+            // Events that are text where their list belongs are no answer.
+            QTest::newRow(opened + "events a text")
+                << FakeReply::envelope(textEvents) << fromOrder << (fromOrder ? failed : QString()) << !fromOrder;
         }
-        // The carrier's record came without its events: its state shows, and that the rest failed.
-        QTest::newRow("from an order: a carrier without events")
-            << FakeReply::envelope(noEvents) << true << failed << false;
     }
     void failures()
     {

@@ -2,6 +2,7 @@
 // bad answer a shop server gives: the screen says that it failed (a failure text, the refusal's
 // own words or a fallback, or the retry view), never shows a blank or an "empty" text, an empty
 // toast or the words of a success, and keeps what the member typed and what it showed.
+#include "SignedInShop.h"
 #include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
@@ -46,6 +47,9 @@ enum Case {
     OrderReceive,
     OrderDelete,
     FavouriteDelete, // a favourite's delete button
+    HistoryDelete,   // a history entry's delete button
+    FavouritesClear, // "清空" of either list, after its question
+    HistoryClear,
 };
 
 const char *const kParcelGoods = "[{'id':'L1','num':'1','price':'10','sku':{'productInfo':{'name':'甲'}}},"
@@ -114,16 +118,31 @@ class TestMemberBadShapes : public QObject
         case OrderReceive: return "/member/invoice/receive";
         case OrderDelete: return "/member/invoice/del";
         case FavouriteDelete: return "/member/collect/cancel";
+        case HistoryDelete: return "/member/browse/cancel";
+        case FavouritesClear: return "/member/collect/clean";
+        case HistoryClear: return "/member/browse/clean";
         }
         return {};
     }
 
-    static void addLoad(Case which, const QString &screen, const QJsonValue &wrongKind, const QJsonValue &goodMsg)
+    static void addLoad(Case which, const QString &screen, const QJsonValue &wrongKind, const QJsonValue &goodMsg,
+                        const QJsonValue &otherWrongKind)
     {
         TestSupport::addBadShapeRows(
             screen, wrongKind,
             [which](QTestData &row, const TestSupport::BadShape &shape) { row << int(which) << shape.refusal; },
             goodMsg);
+        // A second payload of the wrong kind: a list where an object belongs, or text where a list does.
+        const QByteArray row = (screen + QStringLiteral(": ok, msg of another wrong kind")).toUtf8();
+        QTest::newRow(row.constData()) << FakeReply::envelope(otherWrongKind) << int(which) << false;
+        addNumberedRefusal(which, screen);
+    }
+
+    // A refusal whose "msg" is a number: a code, never words for the member.
+    static void addNumberedRefusal(Case which, const QString &screen)
+    {
+        const QByteArray row = (screen + QStringLiteral(": refused, a number")).toUtf8();
+        QTest::newRow(row.constData()) << FakeReply::envelope(500, QStringLiteral("error")) << int(which) << true;
     }
 
     // A change whose "ok" carries nothing back: an "ok" is the change done, whatever its "msg"
@@ -136,20 +155,15 @@ class TestMemberBadShapes : public QObject
             const QByteArray row = (screen + QStringLiteral(": ") + QLatin1String(shape.name)).toUtf8();
             QTest::newRow(row.constData()) << shape.reply << int(which) << shape.refusal;
         }
+        addNumberedRefusal(which, screen);
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(TestSupport::serveShop(m_server));
-        ScreenTable::defineAll();
-    }
+    void initTestCase() { QVERIFY(TestSupport::startSignedInShop(m_server)); }
 
     void init()
     {
-        QVERIFY(TestSupport::freshRecord(m_server));
-        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
-        Config::currentConfig().setToken(QStringLiteral("T"));
+        QVERIFY(TestSupport::freshSignedInShop(m_server));
         // Every other request of the screens gets a good answer.
         m_server.setJson("/member/user", json("{'id':'8','userprofile':{'nickname':'小明'}}"));
         m_server.setJson("/member/invoice/status", json("{'unpaid':1,'paid':2}"));
@@ -157,8 +171,10 @@ private slots:
         m_server.setJson("/member/invoice/detail", order("D", "send"));
         m_server.setJson("/member/user/profile", json("{'nickname':'小明','sex':'male'}"));
         m_server.setJson("/member/collect/get", favourites());
+        m_server.setJson("/member/browse/get", favourites());
         for (const QString &change : {"/member/profile", "/member/invoice/cancel", "/member/invoice/receive",
-                                      "/member/invoice/del", "/member/collect/cancel"})
+                                      "/member/invoice/del", "/member/collect/cancel", "/member/browse/cancel",
+                                      "/member/collect/clean", "/member/browse/clean"})
             m_server.setJson(change, "成功");
     }
 
@@ -174,24 +190,25 @@ private slots:
     void memberCentre_data()
     {
         addColumns();
-        addLoad(MemberProfile, "member centre", QJsonValue("文本"), json("{'id':'8'}"));
-        addLoad(MemberCounts, "member centre counts", QJsonValue("文本"), json("{'unpaid':1}"));
+        addLoad(MemberProfile, "member centre", QJsonValue("文本"), json("{'id':'8'}"), json("[{'id':'8'}]"));
+        addLoad(MemberCounts, "member centre counts", QJsonValue("文本"), json("{'unpaid':1}"), json("[1,2]"));
     }
     void memberCentre() { eachFailureIsSaid(); }
 
     void orders_data()
     {
         addColumns();
-        addLoad(Orders, "orders", QJsonObject{{"list", QJsonObject{{"a", 1}}}, {"page", 1}, {"pages", 1}}, ordersPage());
-        addLoad(StoreOrders, "store orders", QJsonObject{{"list", "文本"}}, json("{'list':[]}"));
+        addLoad(Orders, "orders", QJsonObject{{"list", QJsonObject{{"a", 1}}}, {"page", 1}, {"pages", 1}}, ordersPage(),
+                QJsonValue("文本"));
+        addLoad(StoreOrders, "store orders", QJsonObject{{"list", "文本"}}, json("{'list':[]}"), json("[{'orderid':'1'}]"));
     }
     void orders() { eachFailureIsSaid(); }
 
     void anOrder_data()
     {
         addColumns();
-        addLoad(OrderDetail, "order detail", QJsonValue("文本"), order("D", "send"));
-        addLoad(Logistics, "logistics", QJsonValue("文本"), json("{'id':'A-P1'}"));
+        addLoad(OrderDetail, "order detail", QJsonValue("文本"), order("D", "send"), QJsonArray{order("D", "send")});
+        addLoad(Logistics, "logistics", QJsonValue("文本"), json("{'id':'A-P1'}"), json("[{'id':'A-P1'}]"));
     }
     void anOrder() { eachFailureIsSaid(); }
 
@@ -207,16 +224,19 @@ private slots:
     void favouritesAndHistory_data()
     {
         addColumns();
-        addLoad(Favourites, "favourites", QJsonObject{{"a", 1}}, favourites());
-        addLoad(History, "history", QJsonObject{{"a", 1}}, favourites());
+        addLoad(Favourites, "favourites", QJsonObject{{"a", 1}}, favourites(), QJsonValue("文本"));
+        addLoad(History, "history", QJsonObject{{"a", 1}}, favourites(), QJsonValue("文本"));
         addChange(FavouriteDelete, "favourite delete");
+        addChange(HistoryDelete, "history delete");
+        addChange(FavouritesClear, "favourites clear");
+        addChange(HistoryClear, "history clear");
     }
     void favouritesAndHistory() { eachFailureIsSaid(); }
 
     void profile_data()
     {
         addColumns();
-        addLoad(Profile, "profile", QJsonValue("文本"), json("{'nickname':'小明'}"));
+        addLoad(Profile, "profile", QJsonValue("文本"), json("{'nickname':'小明'}"), json("[{'nickname':'小明'}]"));
         addChange(ProfileSave, "profile save");
     }
     void profile() { eachFailureIsSaid(); }
@@ -244,14 +264,25 @@ private:
 
         BaseViewController *screen = nullptr;
         switch (what) {
-        case MemberProfile:
-        case MemberCounts: {
+        case MemberProfile: {
             auto *my = fixture.push(new MyViewController);
             screen = my;
             QVERIFY(m_server.waitForRequest(pathOf(what)));
             QTRY_VERIFY2(saidFailure(my, refusal), qPrintable(TestSupport::toastText(my)));
-            if (what == MemberCounts)
-                QVERIFY(my->orderNumDic().isEmpty());
+            break;
+        }
+        case MemberCounts: {
+            // The counts are a hint beside the profile: a failed count load changes nothing and
+            // says nothing, the badges keep what they showed.
+            auto *my = fixture.push(new MyViewController);
+            screen = my;
+            QVERIFY(m_server.waitForAnswer(pathOf(what)));
+            QVERIFY(m_server.waitForAnswer("/member/user"));
+            QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
+            QVERIFY(TestSupport::roundTrip(m_server));
+            QVERIFY(my->orderNumDic().isEmpty());
+            QCOMPARE(TestSupport::toastText(my), QString());
+            QVERIFY(!TestSupport::shown(my->requestFailView()));
             break;
         }
         case Orders: {
@@ -335,14 +366,26 @@ private:
             QCOMPARE(list->data().size(), 3);
             break;
         }
-        case FavouriteDelete: {
-            auto *list = fixture.push(new MyCollectViewController);
+        case FavouriteDelete:
+        case HistoryDelete:
+        case FavouritesClear:
+        case HistoryClear: {
+            const bool history = what == HistoryDelete || what == HistoryClear;
+            auto *list = new MyCollectViewController;
+            list->setType(history ? MyCollectViewController::History : MyCollectViewController::Favourites);
+            fixture.push(list);
             screen = list;
             QTRY_COMPARE(list->data().size(), 2);
             m_server.setReply(pathOf(what), reply);
-            auto *cell = qobject_cast<MyCollectCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
-            QVERIFY(cell);
-            list->myCollectCell(cell, MyCollectViewController::Favourites, 0);
+            if (what == FavouritesClear || what == HistoryClear) {
+                list->clearButton()->click();
+                QVERIFY(!AlertView::visibleAlerts().isEmpty());
+                AlertView::visibleAlerts().last()->buttonAtIndex(1)->click();
+            } else {
+                auto *cell = qobject_cast<MyCollectCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+                QVERIFY(cell);
+                list->myCollectCell(cell, list->pushType(), 0);
+            }
             QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
             QCOMPARE(list->data().size(), 2);
             QVERIFY(!list->isChanging());
@@ -353,6 +396,7 @@ private:
         QVERIFY(screen);
         const QString toast = TestSupport::toastText(screen);
         QVERIFY2(toast.isEmpty() || (!toast.trimmed().isEmpty() && !kSuccessWords.contains(toast)), qPrintable(toast));
+        QVERIFY2(toast != QLatin1String("500"), "a refusal's number is shown as it came");
         QCOMPARE(fixture.nav()->topViewController(), screen);
     }
 };

@@ -2,6 +2,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "app/ScreenTable.h"
 #include "core/Config.h"
@@ -12,9 +13,12 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 using TestSupport::json;
@@ -325,6 +329,65 @@ private slots:
         QCOMPARE(cell.msgLabel()->height(), 20);
         cell.setModel(CollectModel::fromJson(json(QStringLiteral("{'id':'2','name':'%1'}").arg(QString(60, QChar(0x957f)))).toObject()));
         QCOMPARE(cell.msgLabel()->height(), 40);
+    }
+
+    // On a small phone as on a large one, the name and the price share the row as laid out: the
+    // name in at most two lines above the price, cut with "…" when it is longer, never under it.
+    void namesShareTheRowWithThePrice_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        const QList<QPair<const char *, QString>> names{
+            {"short", QStringLiteral("奶粉")},
+            {"two lines", QStringLiteral("德国爱他美婴幼儿配方奶粉三段适用于一到三岁宝宝八百克装")},
+            {"very long", QString(60, QChar(0x957f))},
+            {"one long word", QString(80, QLatin1Char('W'))},
+            {"words", QStringLiteral("Aptamil Profutura Kindermilch 2+ Pre Toddler Formula Milk Powder 800g Pack of 6")},
+            {"lines of its own", QStringLiteral("第一行\n第二行\n第三行\n第四行")},
+        };
+        for (const QSize size : {QSize(320, 480), QSize(375, 667)})
+            for (const auto &[what, name] : names)
+                for (const int type : {0, 1})
+                    QTest::addRow("%dx%d, %s, %s", size.width(), size.height(), what, type ? "history" : "favourites")
+                        << size << name << type;
+    }
+    void namesShareTheRowWithThePrice()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        Screen::setMainSize(screen);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const QString path = type ? "/member/browse/get" : "/member/collect/get";
+        m_server.setJson(path, QJsonArray{QJsonObject{{"id", "1"}, {"name", name}, {"price", "12345.67"}, {"isonsale", "0"}}});
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, type);
+        QTRY_COMPARE(list->data().size(), 1);
+        MyCollectCell *row = cell(list, 0);
+        QCOMPARE(row->width(), screen.width());
+        QLabel *nameLabel = row->msgLabel();
+        QLabel *price = row->priceLabel();
+        QVERIFY2(TestSupport::textCut(nameLabel).isEmpty(), qPrintable(TestSupport::textCut(nameLabel)));
+        QVERIFY2(TestSupport::textCut(price).isEmpty(), qPrintable(TestSupport::textCut(price)));
+        // The name stands above the price and left of the delete button's cross, in two lines at
+        // most.
+        QVERIFY(nameLabel->geometry().bottom() < price->geometry().top());
+        // (The button's cross is drawn 6.5 points inside its left edge.)
+        QVERIFY(nameLabel->geometry().right() < row->deleteButton()->geometry().left() + 6);
+        QVERIFY(nameLabel->text().count(QLatin1Char('\n')) <= 1);
+        // Whole, or cut with "…" at its end (where it breaks its lines is the label's).
+        const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const QString shown = letters(nameLabel->text());
+        const QString plain = letters(name);
+        if (shown != plain) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY(plain.startsWith(shown.chopped(1)));
+        }
+        // The price keeps clear of the off-sale mark beside it.
+        const QFontMetricsF metrics(price->font());
+        if (row->isSoldImg()->isVisible())
+            QVERIFY(price->x() + metrics.horizontalAdvance(price->text()) <= row->isSoldImg()->x());
     }
 
     void routeMakesEitherList_data()

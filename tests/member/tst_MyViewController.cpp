@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/HandMouse.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -21,11 +22,13 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 using TestSupport::json;
@@ -137,19 +140,24 @@ private slots:
         QCOMPARE(badges(my), (QStringList{unpaid, ""}));
     }
 
-    // Badges that cannot be brought up to date keep their last state, and the member is told.
+    // Badges that cannot be brought up to date keep their last state, and nothing is said: the
+    // counts are a hint beside the profile, whose own load speaks for the screen.
     void refusedOrFailedCountsKeepTheBadges_data()
     {
         QTest::addColumn<FakeReply>("reply");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("no"), "error") << "no";
-        QTest::newRow("not an object") << FakeReply::envelope(json("[1,2]")) << "网络或数据错误！";
-        QTest::newRow("dropped") << FakeReply::dropped() << "网络或数据错误！";
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("no"), "error");
+        QTest::newRow("refused, null msg") << FakeReply::envelope(QJsonValue(), "error");
+        QTest::newRow("refused, a number") << FakeReply::envelope(500, "error");
+        QTest::newRow("not an object") << FakeReply::envelope(json("[1,2]"));
+        QTest::newRow("a text") << FakeReply::envelope(QStringLiteral("5"));
+        QTest::newRow("null msg") << FakeReply::envelope(QJsonValue());
+        QTest::newRow("status a number") << FakeReply::json(json("{'status':1,'msg':{'unpaid':9}}"));
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html");
+        QTest::newRow("dropped") << FakeReply::dropped();
     }
     void refusedOrFailedCountsKeepTheBadges()
     {
         QFETCH(FakeReply, reply);
-        QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         QTRY_COMPARE(badges(my), (QStringList{"5", "99"}));
@@ -160,7 +168,8 @@ private slots:
         QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(badges(my), (QStringList{"5", "99"}));
-        QTRY_COMPARE(TestSupport::toastText(my), toast);
+        // A count the member did not ask for fails untold.
+        QVERIFY(TestSupport::toastText(my).isEmpty());
     }
 
     void refusedProfileSignsOut_data()
@@ -396,6 +405,59 @@ private slots:
         }
         address.replace(QStringLiteral("@"), ServerConfig::imageBaseUrl().toString());
         QCOMPARE(url.toString(QUrl::FullyEncoded), QUrl(address).toString(QUrl::FullyEncoded));
+    }
+
+    // Signed in, the whole header opens the profile editor: its name, its captions and values,
+    // its blank background and its arrow, on a large and a small phone; the portrait alone has a
+    // tap of its own (a new picture). A label over the background never takes the tap.
+    void theWholeHeaderOpensTheProfile_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("spot");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            for (const char *spot : {"name", "name caption", "level", "birthday", "blank top", "blank bottom right",
+                                     "under the portrait", "arrow", "portrait"})
+                QTest::addRow("%dx%d, %s", size.width(), size.height(), spot) << size << QString(spot);
+    }
+    void theWholeHeaderOpensTheProfile()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, spot);
+        Screen::setMainSize(screen);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        UserInfoView *head = my->headView();
+        QTRY_COMPARE(head->userLabel()->text(), QStringLiteral("小明"));
+        QCOMPARE(head->width(), screen.width());
+        const auto leftOf = [](const QLabel *label) { return label->geometry().topLeft() + QPoint(6, label->height() / 2); };
+        const QMap<QString, QPoint> spots{
+            {"name", leftOf(head->userLabel())},
+            {"name caption", leftOf(head->userLabel()) - QPoint(60, 0)},
+            {"level", leftOf(head->gradeLabel())},
+            {"birthday", leftOf(head->ageLabel())},
+            {"blank top", QPoint(screen.width() / 2, 15)},
+            {"blank bottom right", QPoint(screen.width() - 60, UserInfoView::height - 12)},
+            {"under the portrait", QPoint(52, UserInfoView::height - 20)},
+            {"arrow", QPoint(screen.width() - 22, UserInfoView::height / 2)},
+            {"portrait", head->headPortrait()->geometry().center()},
+        };
+        const QPoint at = head->mapTo(head->window(), spots.value(spot));
+        QVERIFY2(head->window()->rect().contains(at), qPrintable(spot));
+        TestSupport::HandMouse().click(head, at, 0);
+        QCoreApplication::processEvents();
+        if (spot == "portrait") {
+            QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+            QCOMPARE(fixture.nav()->topViewController(), my);
+            ActionSheet::visibleSheets().first()->cancelButton()->click();
+            QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+            return;
+        }
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        expectPending(fixture, ScreenRoutes::UserInfo, {});
+        // The values end before the arrow, inside the header.
+        for (const QLabel *value : {head->userLabel(), head->gradeLabel(), head->ageLabel()})
+            QVERIFY(value->geometry().right() < screen.width() - 29);
     }
 
     void birthdayAndNicknameFallBack()

@@ -739,6 +739,57 @@ private slots:
         QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("1"));
     }
 
+    // With animations on, as on the phone: after "取消订单" → "确定" the list reloads under the pull
+    // header, and the header stops when that load ends, whether the load ends before or after the
+    // header has come into view.
+    void theHeaderStopsAfterAnActionsReload_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("reloadDelayMs");
+        QTest::newRow("top row, reload answered at once") << 0 << 0;
+        QTest::newRow("top row, reload answered late") << 0 << 400;
+        QTest::newRow("lower row, reload answered at once") << 5 << 0;
+        QTest::newRow("lower row, reload answered late") << 5 << 400;
+    }
+    void theHeaderStopsAfterAnActionsReload()
+    {
+        QFETCH(int, row);
+        QFETCH(int, reloadDelayMs);
+        const bool animated = Animations::enabled();
+        Animations::setEnabled(true);
+        const auto restore = qScopeGuard([animated] { Animations::setEnabled(animated); });
+        QJsonArray before, after;
+        for (int i = 0; i < 6; ++i) {
+            before.append(order(QString("X%1").arg(i), "unpaid", 600));
+            after.append(order(QString("X%1").arg(i), i == row ? "cancel" : "unpaid", 600));
+        }
+        m_server.setJson(kList, page(before));
+        m_server.setJson("/member/invoice/cancel", QStringLiteral("成功"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = fixture.push(new OrderViewController);
+        QTRY_COMPARE(list->data().size(), 6);
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        m_server.setReply(kList, FakeReply::envelope(page(after)).withDelay(reloadDelayMs));
+        list->tableView()->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Top, false);
+        QCoreApplication::processEvents();
+        auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, row}));
+        QVERIFY(cell);
+        cell->muneBtn2()->click();
+        QVERIFY(openAlert());
+        openAlert()->buttonAtIndex(1)->click();
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+        QTRY_COMPARE(list->data().at(row).model.status(), QStringLiteral("cancel"));
+        // The header has gone back above the rows and spins no more.
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QTRY_COMPARE(list->header()->state(), RefreshHeader::State::Idle);
+        QTRY_VERIFY(!list->header()->isStar());
+        QCOMPARE(list->header()->imageRotation(), 0.0);
+        QTRY_COMPARE(list->tableView()->contentInset().top, 0.0);
+        QTRY_VERIFY(list->tableView()->contentOffset().y() >= 0);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), 2);
+    }
+
     // While a question is open the list reloads (another order ran out, another action answered)
     // and the row that asked now shows another order: "确定" still acts on the order tapped.
     void anAnswerActsOnTheOrderTapped_data()

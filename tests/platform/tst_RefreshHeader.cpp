@@ -557,6 +557,33 @@ private slots:
         QCOMPARE(list.offsetY(), 0.0);
     }
 
+    // The refresh ends (a fast reply) while the list is still moving to bring the header into
+    // view, from the top or from far down: the move aims again at the list's rest, the header
+    // goes out of sight and no pull shows.
+    void aRefreshEndingBeforeTheHeaderIsInViewLeavesTheListAtRest_data()
+    {
+        QTest::addColumn<qreal>("from");
+        QTest::newRow("from the top") << 0.0;
+        QTest::newRow("from far down") << 300.0;
+    }
+    void aRefreshEndingBeforeTheHeaderIsInViewLeavesTheListAtRest()
+    {
+        QFETCH(qreal, from);
+        const AnimationsOn on;
+        List list;
+        list.view.setContentOffset({0, from});
+        list.header->beginRefreshing();
+        QVERIFY(list.offsetY() > -54.0); // still on its way
+        list.header->endRefreshing();
+        QTRY_COMPARE(list.insetTop(), 0.0);
+        QTRY_VERIFY(!list.view.isDecelerating());
+        QTRY_VERIFY(list.offsetY() >= 0.0);
+        QTest::qWait(300); // longer than any move left
+        QVERIFY(list.offsetY() >= 0.0);
+        QCOMPARE(list.header->pullingPercent(), 0.0);
+        QCOMPARE(list.header->state(), State::Idle);
+    }
+
     // A press that stops the bounce back and lets go without dragging: the list still goes back.
     void aTapDuringTheBounceBackLeavesTheListAtRest()
     {

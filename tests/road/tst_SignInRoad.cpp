@@ -48,6 +48,7 @@
 #include <QSettings>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <memory>
 
 using namespace TestSupport;
@@ -401,6 +402,70 @@ private slots:
         QCOMPARE(Config::currentConfig().token(), QString("tok-1"));
         QCOMPARE(stored(MemberSession::passwordAccount), QString("new-pass9"));
         verifyPasswordOnlyInKeychain("new-pass9");
+    }
+
+    // A member signed in with the telephone changes the password from the settings; the server's
+    // "ok" says nothing more. The change is done: the screen closes without a failure, the keychain
+    // holds the new password, and the next silent sign-in, which the server now takes only with
+    // the new password, keeps the member signed in.
+    void changeThePasswordAndStaySignedIn()
+    {
+        auto changed = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler("/member/password", [changed](const RecordedRequest &) {
+            *changed = true;
+            return FakeReply::json(QJsonObject{{"status", "ok"}});
+        });
+        server.setHandler("/user/login", [changed](const RecordedRequest &request) {
+            const QString password = request.query.value("password");
+            if (password != (*changed ? QStringLiteral("new-pass9") : kPassword))
+                return FakeReply::envelope(QStringLiteral("密码错误"), QStringLiteral("error"));
+            return FakeReply::envelope(QJsonObject{{"token", *changed ? "tok-2" : "tok-1"}, {"nickname", "小明"},
+                                                   {"expire", 86400}});
+        });
+        LoginViewController *login = openSignIn();
+        QVERIFY(login);
+        type(login->userField(), kPhone);
+        type(login->passwordField(), kPassword);
+        tap(login->loginButton());
+        QVERIFY(server.waitForAnswer("/member/user"));
+        QVERIFY(waitForTabs());
+
+        app.tapTab(Road::MemberTab);
+        auto *my = app.topAs<MyViewController>();
+        QVERIFY(my);
+        TableViewCell *bottom = Road::rowCell(my->tableView(), {3, 0});
+        auto *settingsButton = bottom ? bottom->findChild<QPushButton *>(QStringLiteral("button102")) : nullptr;
+        QVERIFY(settingsButton);
+        QTest::mouseClick(settingsButton, Qt::LeftButton);
+        auto *settings = app.topAs<SettingViewController>();
+        QVERIFY(settings);
+        QVERIFY(Road::tapRow(settings->tableView(), {0, 1}));
+        auto *change = app.topAs<FindPassWordViewController>();
+        QVERIFY(change);
+        QCOMPARE(change->passWordType(), int(FindPassWordViewController::ChangePassword));
+        type(change->phoneField(), kPhone);
+        type(change->checkCodeField(), "123456");
+        type(change->newPassWordField(), "new-pass9");
+        tap(change->saveButton());
+        QVERIFY(server.waitForAnswer("/member/password"));
+        QTRY_COMPARE(app.top(), static_cast<ViewController *>(settings));
+        QCOMPARE(TestSupport::toastText(settings), QString());
+        QTRY_COMPARE(stored(MemberSession::passwordAccount), QString("new-pass9")); // when the keychain answers
+        QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
+
+        // The session's validity runs low: the silent sign-in asks with the stored pair.
+        Config::currentConfig().setTokenValidity(clock->now() + 60);
+        QObject context;
+        bool sent = false, over = false;
+        MemberSession::autoLogin(&context, [&](bool wasSent) {
+            sent = wasSent;
+            over = true;
+        });
+        QTRY_VERIFY(over);
+        QVERIFY(sent);
+        QCOMPARE(server.lastRequest("/user/login").query.value("password"), QString("new-pass9"));
+        QVERIFY(AppConfig::isLogin());
+        QCOMPARE(Config::currentConfig().token(), QString("tok-2"));
     }
 
     // A WeChat member settles the cart; the server asks for a telephone first: the sign-in screen

@@ -174,18 +174,18 @@ void ScrollView::setContentInset(const EdgeInsets &inset)
 
 void ScrollView::keepWithinBounds()
 {
-    // A drag settles when it ends, and momentum and animations clamp as they go. A bounce back
-    // aims at the resting place of the bounds it started with: when they change under it (a
-    // refresh header's inset going back while the list springs home), it aims again, or it would
-    // come to rest outside them and stay there.
+    // A drag settles when it ends, and momentum clamps as it goes. A bounce back or an animated
+    // move aims at a place within the bounds it started with: when they change under it (a
+    // refresh header's inset going back while the list springs home, or while it is still being
+    // brought into view), it aims again, or it would come to rest outside them and stay there.
     if (m_dragging)
         return;
     if (m_motion == Motion::None) {
         applyOffset(clamped(m_offset));
-    } else if (m_motion == Motion::Spring) {
+    } else if (m_motion == Motion::Spring || m_motion == Motion::Animation) {
         const QPointF target = clamped(m_animation.endValue().toPointF());
         if (target != m_animation.endValue().toPointF())
-            startMotion(Motion::Spring, target);
+            startMotion(m_motion, target);
     }
 }
 
