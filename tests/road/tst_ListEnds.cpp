@@ -2,6 +2,7 @@
 // sight: above the tab bar on a tab's root, above the window's bottom on a pushed screen, on the
 // phone's window and on the smallest one.
 #include "road/AppRoot.h"
+#include "road/SandboxRoad.h"
 #include "support/FakeShopServer.h"
 #include "support/ListEnd.h"
 #include "support/ScreenFixture.h"
@@ -37,37 +38,18 @@
 
 namespace {
 
-// The lists a screen shows that scroll on their own (not those inside another list's rows), and
-// of pages side by side (the home's channels) the one in sight.
+// The lists a screen shows with rows, and of pages side by side (the home's channels) the one in
+// sight.
 QList<ScrollView *> listsOf(ViewController *screen)
 {
     QList<ScrollView *> lists;
-    for (ScrollView *list : screen->view()->findChildren<ScrollView *>()) {
-        if (!list->isVisible() || (!qobject_cast<TableView *>(list) && !qobject_cast<CollectionView *>(list)))
-            continue;
-        bool nested = false;
-        for (QWidget *w = list->parentWidget(); w && w != screen->view(); w = w->parentWidget())
-            nested = nested || qobject_cast<TableView *>(w) || qobject_cast<CollectionView *>(w);
-        if (!nested && !TestSupport::visibleArea(list).isEmpty())
+    for (ScrollView *list : Road::listsOf(screen))
+        if (!TestSupport::visibleArea(list).isEmpty())
             lists << list;
-    }
     return lists;
 }
 
-bool hasRows(ScrollView *list)
-{
-    if (auto *table = qobject_cast<TableView *>(list)) {
-        for (int section = 0; section < table->numberOfSections(); ++section)
-            if (table->numberOfRowsInSection(section) > 0)
-                return true;
-        return false;
-    }
-    auto *grid = qobject_cast<CollectionView *>(list);
-    for (int section = 0; section < grid->numberOfSections(); ++section)
-        if (grid->numberOfItemsInSection(section) > 0)
-            return true;
-    return false;
-}
+using Road::hasRows;
 
 TestSupport::ListEnd endOf(ScrollView *list)
 {
@@ -162,18 +144,7 @@ private slots:
     void initTestCase()
     {
         m_shop = std::make_unique<SandboxShop>(QStringLiteral(SANDBOX_DEFAULT_DATA_DIR));
-        SandboxShop *shop = m_shop.get();
-        m_server.setFallback([shop](const RecordedRequest &r) {
-            const SandboxReply reply =
-                shop->answer(SandboxRequest{r.path, r.query, r.header("cookie"), std::nullopt},
-                             QDateTime::currentSecsSinceEpoch());
-            return FakeReply::text(reply.body, reply.contentType, reply.status);
-        });
-        QVERIFY(TestSupport::serveShop(m_server));
-        qputenv("ZOV_IMAGE_BASE_URL", m_server.url(QStringLiteral("/images")).toString().toUtf8());
-        qputenv("ZOV_MOBILE_WEB_BASE_URL", m_server.url(QStringLiteral("/m")).toString().toUtf8());
-        Keychain::setShared(std::make_unique<InMemoryKeychain>());
-        QVERIFY(DAO::createTablesNeeded());
+        QVERIFY(Road::serveSandbox(m_server, *m_shop));
         serveLongLists(m_server);
     }
     void cleanupTestCase()

@@ -4,6 +4,7 @@
 // member's cart and orders, so the server's side is checked at the end of the road too.
 #include "road/AppRoot.h"
 #include "road/RoadApp.h"
+#include "road/SandboxRoad.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -142,19 +143,7 @@ private slots:
     void initTestCase()
     {
         m_shop = std::make_unique<SandboxShop>(QStringLiteral(SANDBOX_DEFAULT_DATA_DIR));
-        SandboxShop *shop = m_shop.get();
-        m_server.setFallback([shop](const RecordedRequest &r) {
-            SandboxRequest request{r.path, r.query, r.header("cookie"), std::nullopt};
-            if (const RecordedPart *picture = r.part(QStringLiteral("imgFile")))
-                request.uploadedPicture = picture->data;
-            const SandboxReply reply = shop->answer(request, QDateTime::currentSecsSinceEpoch());
-            return FakeReply::text(reply.body, reply.contentType, reply.status);
-        });
-        QVERIFY(TestSupport::serveShop(m_server));
-        qputenv("ZOV_IMAGE_BASE_URL", m_server.url(QStringLiteral("/images")).toString().toUtf8());
-        qputenv("ZOV_MOBILE_WEB_BASE_URL", m_server.url(QStringLiteral("/m")).toString().toUtf8());
-        Keychain::setShared(std::make_unique<InMemoryKeychain>());
-        QVERIFY(DAO::createTablesNeeded()); // as the launch does
+        QVERIFY(Road::serveSandbox(m_server, *m_shop));
     }
     void cleanupTestCase()
     {
