@@ -12,10 +12,9 @@
 ScreenLoad::Reading ScreenLoad::read(const QJsonValue &reply, Payload payload)
 {
     Reading reading;
-    const QJsonValue status = reply.toObject().value(QLatin1String("status"));
-    if (!status.isString())
-        return reading;
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (!envelope.wellFormed)
+        return reading;
     if (!envelope.ok) {
         reading.kind = Reading::Refused;
         reading.text = envelope.message(QString());
