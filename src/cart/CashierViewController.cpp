@@ -523,7 +523,7 @@ void CashierViewController::requestParameters(const QString &type)
             }
             handOver(type, *data, attempt);
         },
-        [this, attempt] {
+        [this, attempt](const NetWorking::Failure &failure) {
             if (attempt != m_attempt || m_phase != Phase::Requesting)
                 return;
             hideHUD();
@@ -531,7 +531,7 @@ void CashierViewController::requestParameters(const QString &type)
             m_payingType.clear();
             // Only a request that ran out of time is told as a time-out; an HTTP error or a
             // dropped connection is the failure it is.
-            const bool timedOut = NetWorking::failedByTimeOut() && AppConfig::connectedToNetwork();
+            const bool timedOut = failure.timedOut && AppConfig::connectedToNetwork();
             showTool(timedOut ? kPayTimedOut : ScreenLoad::failedRequestText());
         });
 }
