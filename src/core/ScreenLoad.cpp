@@ -187,6 +187,8 @@ void ScreenLoad::failed(quint64 serial)
 
 void ScreenLoad::showFailure()
 {
+    if (m_failureView == FailureView::None)
+        return;
     if (m_failureView == FailureView::Toast) {
         m_screen->showTool(failedRequestText());
         return;
@@ -201,6 +203,8 @@ void ScreenLoad::showFailure()
 
 void ScreenLoad::showRefusal(const QString &text)
 {
+    if (m_failureView == FailureView::None)
+        return;
     if (m_refusalShowsView && m_failureView == FailureView::RetryView) {
         // The retry view says that the load failed; a toast only adds what the server said.
         if (!text.isEmpty())
