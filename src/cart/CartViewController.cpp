@@ -204,8 +204,7 @@ void CartViewController::viewWillAppear(bool animated)
 
 void CartViewController::pullDown()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(ScreenLoad::noNetworkText());
+    if (saysOffline()) {
         m_header->endRefreshing();
     } else if (!AppConfig::isLogin()) {
         showTool(kSignedOut);

@@ -107,9 +107,8 @@ bool ScreenLoad::send(const QString &path, const QVariantMap &parameters, Shown 
         m_screen->hideRequestFailView();
         m_screen->hideNoNetworkView();
     }
-    if (m_checksNetwork && !AppConfig::connectedToNetwork()) {
+    if (m_checksNetwork && m_screen->saysOffline()) {
         // A load still on its way is left to come back.
-        m_screen->showTool(noNetworkText());
         if (m_failureView == FailureView::RetryView)
             m_screen->showNoNetworkView(m_failureTop);
         finish();
@@ -193,12 +192,7 @@ void ScreenLoad::showFailure()
         m_screen->showTool(failedRequestText());
         return;
     }
-    if (!AppConfig::connectedToNetwork()) {
-        m_screen->showTool(noNetworkText());
-        m_screen->showNoNetworkView(m_failureTop);
-    } else {
-        m_screen->showRequestFailView(m_failureTop);
-    }
+    m_screen->showLoadFailure(m_failureTop);
 }
 
 void ScreenLoad::showRefusal(const QString &text)
