@@ -14,7 +14,7 @@
 #include <limits>
 #include <utility>
 
-const QString CartDataController::transportFailureText = QStringLiteral("网络或数据错误！");
+const QString CartDataController::transportFailureText = ScreenLoad::failureText();
 const QString CartDataController::loadRefusedText = ScreenLoad::refusalFallbackText();
 const QString CartDataController::countRefusedText = QStringLiteral("修改数量失败，请稍后再试");
 const QString CartDataController::deleteRefusedText = QStringLiteral("删除失败，请稍后再试");

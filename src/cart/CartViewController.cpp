@@ -186,7 +186,6 @@ void CartViewController::viewWillAppear(bool animated)
         return;
     }
     if (AppConfig::isLogin()) {
-        showHUD();
         getShoppingCatrProducts();
     } else {
         showTool(kSignedOut);
@@ -205,14 +204,12 @@ void CartViewController::viewWillAppear(bool animated)
 
 void CartViewController::pullDown()
 {
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(ScreenLoad::noNetworkText());
+    if (saysOffline()) {
         m_header->endRefreshing();
     } else if (!AppConfig::isLogin()) {
         showTool(kSignedOut);
         m_header->endRefreshing();
     } else {
-        showHUD();
         getShoppingCatrProducts();
     }
 }
@@ -220,14 +217,12 @@ void CartViewController::pullDown()
 void CartViewController::failRequestAgain()
 {
     BaseViewController::failRequestAgain();
-    showHUD();
     getShoppingCatrProducts();
 }
 
 void CartViewController::noNetworkRequestAgain()
 {
     BaseViewController::noNetworkRequestAgain();
-    showHUD();
     getShoppingCatrProducts();
 }
 
@@ -235,12 +230,15 @@ void CartViewController::getShoppingCatrProducts()
 {
     m_changesUnseen = false;
     m_dataController->loadStarted();
-    m_load.send(CartDataController::cartPath, {}, [this](const QJsonValue &msg) {
+    const bool sent = m_load.send(CartDataController::cartPath, {}, [this](const QJsonValue &msg) {
         if (!m_dataController->takeCart(msg))
             return false;
         showCart();
         return true;
     });
+    // The cover stays until the load and every change still on its way are over (endLoadingCover).
+    if (sent)
+        showHUD();
 }
 
 void CartViewController::loadEnded()

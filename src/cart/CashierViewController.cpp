@@ -30,7 +30,6 @@ const QString kNoAlipay = QStringLiteral("本机暂不支持支付宝支付");
 const QString kNoUnionPay = QStringLiteral("本机暂不支持银联支付");
 const QString kExpired = QStringLiteral("订单已超时，无法继续付款");
 const QString kHurry = QStringLiteral("请尽快付款，超时未付款订单将被取消");
-const QString kDataError = QStringLiteral("网络或数据错误！");
 const QString kPayTimedOut = QStringLiteral("支付请求超时，请稍后再试");
 const QString kPaidLabel = QStringLiteral("订单已支付");
 const QString kPaid = QStringLiteral("支付成功");
@@ -321,7 +320,7 @@ void CashierViewController::viewDidAppear(bool animated)
     replaceScreenBelow();
     if (!m_amountReadable && !m_toldUnreadable) {
         m_toldUnreadable = true;
-        showTool(kDataError);
+        showTool(ScreenLoad::failureText());
     }
 }
 
@@ -464,7 +463,7 @@ void CashierViewController::choosePayment(int row)
     if (m_phase == Phase::Requesting || m_phase == Phase::Confirming || m_phase == Phase::Drawing || m_phase == Phase::Paid)
         return;
     if (!m_amountReadable) {
-        showTool(kDataError);
+        showTool(ScreenLoad::failureText());
         return;
     }
     if (m_expired) {
@@ -509,7 +508,7 @@ void CashierViewController::requestParameters(const QString &type)
             m_payingType.clear();
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (!envelope.wellFormed) {
-                showTool(kDataError);
+                showTool(ScreenLoad::failureText());
                 return;
             }
             if (!envelope.ok) {
@@ -524,7 +523,7 @@ void CashierViewController::requestParameters(const QString &type)
             }
             handOver(type, *data, attempt);
         },
-        [this, attempt] {
+        [this, attempt](const NetWorking::Failure &failure) {
             if (attempt != m_attempt || m_phase != Phase::Requesting)
                 return;
             hideHUD();
@@ -532,7 +531,7 @@ void CashierViewController::requestParameters(const QString &type)
             m_payingType.clear();
             // Only a request that ran out of time is told as a time-out; an HTTP error or a
             // dropped connection is the failure it is.
-            const bool timedOut = NetWorking::failedByTimeOut() && AppConfig::connectedToNetwork();
+            const bool timedOut = failure.timedOut && AppConfig::connectedToNetwork();
             showTool(timedOut ? kPayTimedOut : ScreenLoad::failedRequestText());
         });
 }

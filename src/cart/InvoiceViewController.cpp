@@ -11,6 +11,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
@@ -38,11 +39,6 @@ const QString kNoAddressIdentifier = QStringLiteral("InvoiceNoAddressCell");
 const QString kParcelTitleIdentifier = QStringLiteral("InvoiceParcelTitleCell");
 const QString kPriceHeadIdentifier = QStringLiteral("InvoicePriceHeadCell");
 const QString kPriceIdentifier = QStringLiteral("InvoicePriceCell");
-
-QString failureMessage()
-{
-    return QStringLiteral("网络或数据错误！");
-}
 
 // What an amount row shows when the payload's amount cannot be read; the order is then not payable.
 QString unreadableAmount()
@@ -595,7 +591,7 @@ void InvoiceViewController::goPay()
         return;
     }
     if (!isPayable()) {
-        showTool(failureMessage());
+        showTool(ScreenLoad::failureText());
         return;
     }
     if (saysOffline())
@@ -640,16 +636,16 @@ void InvoiceViewController::orderAnswered(const QJsonValue &reply)
     // Only the answer to the request out now is acted on, once.
     if (m_phase != Phase::Placing)
         return;
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     // Anything but the shop's envelope (a text "status") says nothing of the order, which may exist.
-    if (!reply.toObject().value(QStringLiteral("status")).isString()) {
+    if (!envelope.wellFormed) {
         orderLost();
         return;
     }
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     if (!envelope.ok) {
         // Refused: no order was placed, and the member may try again.
         finishPlacing();
-        showTool(envelope.message(failureMessage()));
+        showTool(envelope.message(ScreenLoad::failureText()));
         return;
     }
     const std::optional<PlacedOrder> order = PlacedOrder::fromReply(envelope.msg);

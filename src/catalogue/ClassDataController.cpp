@@ -45,7 +45,7 @@ void ClassDataController::clickLevelOneClassRequestBrandAndPlaceData(const QStri
     const ClassEntryPtr found = entry(classID);
     if (!found) {
         // Not a category of the list shown: nothing to ask the server about.
-        invokeCallback(requestFailedMessage());
+        invokeCallback(ScreenLoad::failureText());
         return;
     }
     if (found->complete()) {
@@ -71,19 +71,19 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
             switch (reading.kind) {
             case ScreenLoad::Reading::Accepted: ok(reading.msg); return;
             case ScreenLoad::Reading::Refused:
-                refused(blank(reading.text) ? requestFailedMessage() : reading.text);
+                refused(blank(reading.text) ? ScreenLoad::failureText() : reading.text);
                 return;
             case ScreenLoad::Reading::Failed:
                 if (nullList == NullList::Empty && isOkWithoutPayload(reply))
                     ok(QJsonArray());
                 else
-                    refused(requestFailedMessage());
+                    refused(ScreenLoad::failureText());
                 return;
             }
         },
         [this, generation, refused] {
             if (generation == m_generation)
-                refused(requestFailedMessage());
+                refused(ScreenLoad::failureText());
         });
 }
 
@@ -138,7 +138,7 @@ void ClassDataController::getCateWithBrand(const QString &classID)
          [this, classID](const QJsonValue &msg) {
              const ClassEntryPtr found = entry(classID);
              if (!found) {
-                 entryFailed(classID, requestFailedMessage());
+                 entryFailed(classID, ScreenLoad::failureText());
                  return;
              }
              // Set, never appended: an entry holds its brands once however often they come.
@@ -154,7 +154,7 @@ void ClassDataController::getCateWithPlace(const QString &classID)
          [this, classID](const QJsonValue &msg) {
              const ClassEntryPtr found = entry(classID);
              if (!found || !found->brands) {
-                 entryFailed(classID, requestFailedMessage());
+                 entryFailed(classID, ScreenLoad::failureText());
                  return;
              }
              found->places = Json::models<PlaceModelPtr>(msg);

@@ -46,9 +46,8 @@ class ClassDataController : public BaseDataController
 public:
     explicit ClassDataController(QObject *parent = nullptr);
 
-    // The texts of a failed load, besides the server's own.
+    // The texts of a failed load, besides the server's own and ScreenLoad::failureText().
     static QString noDataMessage() { return QStringLiteral("暂无数据"); }
-    static QString requestFailedMessage() { return QStringLiteral("网络或数据错误！"); }
     // Said when a tile lacks the ids its goods list needs.
     static QString noGoodsMessage() { return QStringLiteral("暂无相关商品"); }
 

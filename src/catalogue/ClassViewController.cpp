@@ -202,12 +202,10 @@ void ClassViewController::noNetworkRequestAgain()
 void ClassViewController::failRequestAgain()
 {
     BaseViewController::failRequestAgain();
-    if (AppConfig::connectedToNetwork()) {
+    if (saysOffline())
+        showNoNetworkView(0);
+    else
         requestAllData();
-        return;
-    }
-    showTool(ScreenLoad::noNetworkText());
-    showNoNetworkView(0);
 }
 
 void ClassViewController::pushRoute(const QString &name, const QVariantMap &inputs)

@@ -1,7 +1,6 @@
 #include "catalogue/GoodsListViewController.h"
 
 #include "catalogue/SearchCell.h"
-#include "core/AppConfig.h"
 #include "core/NotificationNames.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
@@ -231,8 +230,7 @@ void GoodsListViewController::requestData()
         m_query.reset(*source);
         syncSortBar();
     }
-    if (!AppConfig::connectedToNetwork()) {
-        showTool(ScreenLoad::noNetworkText());
+    if (saysOffline()) {
         showNoNetworkView(0);
         return;
     }
@@ -288,12 +286,8 @@ void GoodsListViewController::firstTab(QPushButton *button)
 
 bool GoodsListViewController::replaceQuery(const GoodsListQuery &next)
 {
-    if (next.hasSource() && GoodsListQuery::checksNetwork(next.endpoint()) && !AppConfig::connectedToNetwork()) {
-        showTool(ScreenLoad::noNetworkText());
-        hideHUD();
-        endRefreshing();
+    if (next.hasSource() && !mayReachServer(next))
         return false;
-    }
     m_query = next;
     syncSortBar();
     // The pages shown are of the old query: no more of them are asked for.
@@ -329,7 +323,7 @@ void GoodsListViewController::loadMore()
         updateFooter();
         return;
     }
-    if (mayReachServer())
+    if (mayReachServer(m_query))
         send(m_query.endpoint(), *next);
 }
 
@@ -339,19 +333,18 @@ void GoodsListViewController::loadFirstPage()
         endRefreshing();
         return;
     }
-    if (!mayReachServer())
+    if (!mayReachServer(m_query))
         return;
     send(m_query.endpoint(), m_query.beginFirstPage());
     // The pages shown belong to the query before: none of them is continued.
     updateFooter();
 }
 
-bool GoodsListViewController::mayReachServer()
+bool GoodsListViewController::mayReachServer(const GoodsListQuery &query)
 {
     // The two mobile lists are sent whatever the network, and fail if it is down.
-    if (!GoodsListQuery::checksNetwork(m_query.endpoint()) || AppConfig::connectedToNetwork())
+    if (!GoodsListQuery::checksNetwork(query.endpoint()) || !saysOffline())
         return true;
-    showTool(ScreenLoad::noNetworkText());
     hideHUD();
     endRefreshing();
     return false;
@@ -418,12 +411,7 @@ void GoodsListViewController::failed(const GoodsListQuery::Ticket &ticket)
     // Every list says that its page did not come, "/goods/mobile/lists" too: an empty grid
     // stands only for a list that really is empty. Its retry asks for the list again.
     hideNoDataView();
-    if (AppConfig::connectedToNetwork()) {
-        showRequestFailView(0);
-    } else {
-        showTool(ScreenLoad::noNetworkText());
-        showNoNetworkView(0);
-    }
+    showLoadFailure(0);
 }
 
 void GoodsListViewController::endRefreshing()

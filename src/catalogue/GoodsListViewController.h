@@ -196,9 +196,9 @@ private:
     void loadMore();
     void loadFirstPage();
     void send(GoodsListQuery::Endpoint endpoint, const GoodsListQuery::Ticket &ticket);
-    // False, with the offline toast and nothing left running, when the current query's request
-    // checks the network and it is down.
-    bool mayReachServer();
+    // False, with the offline toast and nothing left running, when query's request checks the
+    // network and it is down.
+    bool mayReachServer(const GoodsListQuery &query);
     void replied(GoodsListQuery::Endpoint endpoint, const GoodsListQuery::Ticket &ticket, const QJsonValue &reply);
     void failed(const GoodsListQuery::Ticket &ticket);
     void endRefreshing();

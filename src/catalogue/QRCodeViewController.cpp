@@ -14,7 +14,6 @@
 #include "platform/ui/CameraView.h"
 #include "platform/ui/NavigationController.h"
 
-#include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QRegion>
@@ -261,7 +260,7 @@ void QRCodeViewController::lookUpBarcode(const QString &number)
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             const QString message = envelope.message().trimmed();
             // A "status" that is not text makes the answer no answer: its "msg" is not shown.
-            if (message.isEmpty() || !reply.toObject().value(QLatin1String("status")).isString()) {
+            if (message.isEmpty() || !envelope.wellFormed) {
                 barcodeLookupFailed(number); // neither a goods id nor a reason: nothing to show
             } else if (envelope.ok) {
                 showGoods(message);

@@ -291,6 +291,14 @@ void BaseViewController::hideRequestFailView()
     detachPlaceholder(m_requestFailView);
 }
 
+void BaseViewController::showLoadFailure(qreal top)
+{
+    if (saysOffline())
+        showNoNetworkView(top);
+    else
+        showRequestFailView(top);
+}
+
 void BaseViewController::noNetworkRequestAgain()
 {
     hideNoNetworkView();

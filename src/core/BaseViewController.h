@@ -39,6 +39,9 @@ public:
     void hideNoNetworkView();
     void showRequestFailView(qreal top);
     void hideRequestFailView();
+    // A load that failed, told by its retry view: while the network is down the no-network
+    // toast and view, else the request-failed view.
+    void showLoadFailure(qreal top);
 
     // Hooks of the retry buttons; the base versions only take their placeholder away.
     virtual void noNetworkRequestAgain();

@@ -5,6 +5,7 @@
 #include "core/NetWorking.h"
 #include "core/Quantity.h"
 #include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
@@ -88,13 +89,13 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
             if (!guard)
                 return;
             guard->hideHUD();
+            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             // A "status" that is not text is no answer of the shop's: never act on its "msg".
-            if (!reply.toObject().value(QLatin1String("status")).isString()) {
+            if (!envelope.wellFormed) {
                 if (onFailure)
                     onFailure();
                 return;
             }
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             if (envelope.ok) {
                 // An "ok" without an order that can be paid is no answer to act on.
                 if (!isPayable(envelope.msg)) {
@@ -107,7 +108,7 @@ void InvoiceConfirmation::send(BaseViewController *screen, const Request &reques
                 return;
             }
             // A refusal without words still says that the order was not confirmed.
-            handleRefusal(guard, envelope.code(), envelope.message(failureText()), style);
+            handleRefusal(guard, envelope.code(), envelope.message(ScreenLoad::failureText()), style);
             if (guard && onRefusal)
                 onRefusal();
         },
@@ -176,7 +177,7 @@ ViewController *InvoiceConfirmation::confirmationScreen(const QJsonValue &payloa
 {
     if (!isPayable(payload)) {
         if (auto *screen = qobject_cast<BaseViewController *>(popViewController))
-            screen->showTool(failureText());
+            screen->showTool(ScreenLoad::failureText());
         return nullptr;
     }
     return ScreenRoutes::make(ScreenRoutes::Invoice,

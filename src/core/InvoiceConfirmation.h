@@ -37,7 +37,7 @@ public:
     // order (isPayable) the payload ("msg") goes to `onPayload`; a refusal is handled by
     // handleRefusal, then `onRefusal` (optional) is called; a transport failure, and an "ok"
     // whose payload is no payable order, only hide the HUD and then call `onFailure` (optional;
-    // the callers say failureText()). So exactly one of the three follows each request the
+    // the callers say ScreenLoad::failureText()). So exactly one of the three follows each request the
     // screen outlives.
     static void send(BaseViewController *screen, const Request &request, TextStyle style,
                      std::function<void(const QJsonValue &payload)> onPayload,
@@ -58,11 +58,10 @@ public:
     static bool isPayable(const QJsonValue &payload);
     // The confirmation screen for a payload, with the inputs it needs to place the order: the
     // same request values again, and the screen it returns to. Null for a payload that is not
-    // payable; popViewController (the screen that asked) then shows failureText() as a toast.
+    // payable; popViewController (the screen that asked) then shows ScreenLoad::failureText() as a
+    // toast.
     static ViewController *confirmationScreen(const QJsonValue &payload, const Request &request,
                                               ViewController *popViewController);
-    // What the member is told when the confirmation's answer shows no order to pay.
-    static QString failureText() { return QStringLiteral("网络或数据错误！"); }
     // Shows a text in an alert without title and a single "确定".
     static void showTextAlert(const QString &text);
 };

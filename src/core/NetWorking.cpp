@@ -250,8 +250,6 @@ void NetWorking::finish(const std::shared_ptr<Call> &call)
     call->progress = nullptr;
 }
 
-bool NetWorking::s_failingByTimeOut = false;
-
 void NetWorking::report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error,
                         bool logFailure, bool timedOut)
 {
@@ -265,11 +263,8 @@ void NetWorking::report(const std::shared_ptr<Call> &call, const QJsonValue &val
             onSuccess(value);
         return;
     }
-    if (onFailure) {
-        const bool outer = std::exchange(s_failingByTimeOut, timedOut);
-        onFailure();
-        s_failingByTimeOut = outer;
-    }
+    if (onFailure)
+        onFailure(Failure{timedOut});
     if (logFailure)
         qWarning().noquote() << QStringLiteral("error:%1").arg(error);
 }

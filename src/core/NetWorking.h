@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QImage;
@@ -24,7 +25,41 @@ class NetWorking : public QObject
     Q_OBJECT
 public:
     using SuccessBlock = std::function<void(const QJsonValue &)>;
-    using FailureBlock = std::function<void()>;
+    // What a failure block is told of its request's failure. It travels with the failure, so a
+    // block that hands it on to later work still knows it.
+    struct Failure
+    {
+        // The request ran out of time (no byte for its time-out, or no whole answer by its
+        // deadline) rather than failing by an error or a drop.
+        bool timedOut = false;
+    };
+    // Runs when a request fails: a callable taking the Failure, or one taking nothing when the
+    // caller has no use for it. Empty when made from nothing (nullptr, an empty std::function).
+    class FailureBlock
+    {
+    public:
+        FailureBlock() = default;
+        FailureBlock(std::nullptr_t) {}
+        template <typename Block, std::enable_if_t<std::is_invocable_v<Block &, const Failure &>, int> = 0>
+        FailureBlock(Block block) : m_block(std::move(block))
+        {
+        }
+        template <typename Block, std::enable_if_t<!std::is_invocable_v<Block &, const Failure &>
+                                                        && std::is_invocable_v<Block &>,
+                                                    int> = 0>
+        FailureBlock(Block block)
+        {
+            std::function<void()> plain(std::move(block));
+            if (plain)
+                m_block = [plain = std::move(plain)](const Failure &) { plain(); };
+        }
+
+        explicit operator bool() const { return bool(m_block); }
+        void operator()(const Failure &failure) const { m_block(failure); }
+
+    private:
+        std::function<void(const Failure &)> m_block;
+    };
     using ProgressBlock = std::function<void(qint64 sent, qint64 total)>;
     using ImageEncoder = std::function<QByteArray(const QImage &, int quality)>;
 
@@ -75,10 +110,6 @@ public:
     // A null context, or one with nothing in flight, changes nothing.
     void cancel(const QObject *context);
 
-    // Asked inside a failure block: whether the request failed by its time-out (no byte for
-    // its time-out, or no whole answer by its deadline) rather than by an error or a drop.
-    static bool failedByTimeOut() { return s_failingByTimeOut; }
-
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int uploadTimeoutMs() const { return m_uploadTimeoutMs; }
@@ -114,7 +145,6 @@ private:
     void report(const std::shared_ptr<Call> &call, const QJsonValue &value, const QString &error, bool logFailure,
                 bool timedOut = false);
 
-    static bool s_failingByTimeOut;
     std::vector<std::shared_ptr<Call>> m_calls; // in flight, in the order they started
     quint64 m_started = 0;
     int m_timeoutMs = defaultTimeoutMs;

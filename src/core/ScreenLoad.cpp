@@ -12,10 +12,9 @@
 ScreenLoad::Reading ScreenLoad::read(const QJsonValue &reply, Payload payload)
 {
     Reading reading;
-    const QJsonValue status = reply.toObject().value(QLatin1String("status"));
-    if (!status.isString())
-        return reading;
     const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    if (!envelope.wellFormed)
+        return reading;
     if (!envelope.ok) {
         reading.kind = Reading::Refused;
         reading.text = envelope.message(QString());
@@ -108,9 +107,8 @@ bool ScreenLoad::send(const QString &path, const QVariantMap &parameters, Shown 
         m_screen->hideRequestFailView();
         m_screen->hideNoNetworkView();
     }
-    if (m_checksNetwork && !AppConfig::connectedToNetwork()) {
+    if (m_checksNetwork && m_screen->saysOffline()) {
         // A load still on its way is left to come back.
-        m_screen->showTool(noNetworkText());
         if (m_failureView == FailureView::RetryView)
             m_screen->showNoNetworkView(m_failureTop);
         finish();
@@ -188,20 +186,19 @@ void ScreenLoad::failed(quint64 serial)
 
 void ScreenLoad::showFailure()
 {
+    if (m_failureView == FailureView::None)
+        return;
     if (m_failureView == FailureView::Toast) {
         m_screen->showTool(failedRequestText());
         return;
     }
-    if (!AppConfig::connectedToNetwork()) {
-        m_screen->showTool(noNetworkText());
-        m_screen->showNoNetworkView(m_failureTop);
-    } else {
-        m_screen->showRequestFailView(m_failureTop);
-    }
+    m_screen->showLoadFailure(m_failureTop);
 }
 
 void ScreenLoad::showRefusal(const QString &text)
 {
+    if (m_failureView == FailureView::None)
+        return;
     if (m_refusalShowsView && m_failureView == FailureView::RetryView) {
         // The retry view says that the load failed; a toast only adds what the server said.
         if (!text.isEmpty())

@@ -36,6 +36,7 @@ public:
     enum class FailureView {
         Toast,     // "网络或数据错误！", or the no-network text
         RetryView, // the request-failed view, or the no-network view with the no-network toast
+        None,      // nothing, a refusal included: a load the screen does without when it fails
     };
 
     // What an answer says, read without a screen.

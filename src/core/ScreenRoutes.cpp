@@ -1,6 +1,7 @@
 #include "core/ScreenRoutes.h"
 
 #include "core/BaseViewController.h"
+#include "core/ScreenLoad.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/NavigationController.h"
 
@@ -90,7 +91,7 @@ ViewController *open(ViewController *from, const QString &name, const QVariantMa
 void notOpened(ViewController *from)
 {
     if (auto *screen = qobject_cast<BaseViewController *>(from))
-        screen->showTool(QStringLiteral("网络或数据错误！"));
+        screen->showTool(ScreenLoad::failureText());
 }
 
 QString nameOf(const QObject *screen)

@@ -6,7 +6,6 @@
 #include "core/InvoiceConfirmation.h"
 #include "core/MainTabs.h"
 #include "core/NetWorking.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
@@ -29,14 +28,8 @@ GoodsPageActions::GoodsPageActions(BaseViewController *page) : m_page(page) {}
 
 ScreenLoad::Reading GoodsPageActions::readActionReply(const QJsonValue &reply)
 {
-    ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
     // An "ok" is the whole answer to an action: what "msg" holds is the caller's to read.
-    if (reading.kind == ScreenLoad::Reading::Failed
-        && reply.toObject().value(QLatin1String("status")) == QJsonValue(QLatin1String("ok"))) {
-        reading.kind = ScreenLoad::Reading::Accepted;
-        reading.msg = ReplyEnvelope::read(reply).msg;
-    }
-    return reading;
+    return ScreenLoad::read(reply, ScreenLoad::Payload::Any);
 }
 
 QString GoodsPageActions::failureTextOf(const ScreenLoad::Reading &reading)

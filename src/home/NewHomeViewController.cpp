@@ -1,10 +1,8 @@
 #include "home/NewHomeViewController.h"
 
 #include "catalogue/GoodsListViewController.h"
-#include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "home/HomeIndexActivityViewController.h"
@@ -221,6 +219,14 @@ void NewHomeViewController::viewDidLoad()
         if (!m_categoriesShown)
             hideHUD();
     });
+    // The activity channel is offered or not: whatever its answer, the channels are built.
+    m_activityLoad.setPayload(ScreenLoad::Payload::List);
+    m_activityLoad.setFailureView(ScreenLoad::FailureView::None);
+    m_activityLoad.setCovers(false);
+    m_activityLoad.setFinished([this] {
+        hideHUD();
+        buildChannels();
+    });
 
     // The network's first answer comes after the first frame: the home waits for it behind its
     // loading picture rather than loading the backend before it has painted.
@@ -242,7 +248,7 @@ void NewHomeViewController::viewDidLoad()
 void NewHomeViewController::requestTopCategory()
 {
     // An activity channel still asked for belongs to the list being replaced.
-    ++m_listGeneration;
+    m_activityLoad.drop();
     m_categoriesShown = false;
     m_load.send(QStringLiteral("/attr/category"), {}, [this](const QJsonValue &msg) {
         QList<QJsonObject> list{QJsonObject{{"name", QStringLiteral("推荐")}, {"toptype", QStringLiteral("推荐")}}};
@@ -259,33 +265,18 @@ void NewHomeViewController::requestTopCategory()
 void NewHomeViewController::requestIndexActivity()
 {
     m_activityPath.clear();
-    const quint64 generation = m_listGeneration;
-    QPointer<NewHomeViewController> self(this);
-    const auto build = [self] {
-        self->hideHUD();
-        self->buildChannels();
-    };
-    NetWorking::defaultNetWorking().requestAddress(
-        NetWorking::apiAddress(QStringLiteral("/mobile/indexactivity")), {}, this,
-        [self, generation, build](const QJsonValue &reply) {
-            if (!self || generation != self->m_listGeneration)
-                return;
-            const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-            const QJsonArray list = envelope.msg.toArray();
-            if (envelope.ok && !list.isEmpty() && list.first().isObject()) {
-                const auto model = RecommendModuleModel::fromJson(list.first().toObject());
-                QString title = model->params_value();
-                if (title.isEmpty())
-                    title = QStringLiteral("活动");
-                self->m_activityPath = model->pic();
-                self->m_topCategory.prepend(QJsonObject{{"name", title}, {"toptype", QStringLiteral("活动")}});
-            }
-            build();
-        },
-        [self, generation, build] {
-            if (self && generation == self->m_listGeneration)
-                build();
-        });
+    m_activityLoad.send(QStringLiteral("/mobile/indexactivity"), {}, [this](const QJsonValue &msg) {
+        const QJsonArray list = msg.toArray();
+        if (!list.isEmpty() && list.first().isObject()) {
+            const auto model = RecommendModuleModel::fromJson(list.first().toObject());
+            QString title = model->params_value();
+            if (title.isEmpty())
+                title = QStringLiteral("活动");
+            m_activityPath = model->pic();
+            m_topCategory.prepend(QJsonObject{{"name", title}, {"toptype", QStringLiteral("活动")}});
+        }
+        return true;
+    });
 }
 
 QList<NavTitleView *> NewHomeViewController::titleViews() const

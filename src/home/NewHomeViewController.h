@@ -118,8 +118,8 @@ private:
     QList<QPointer<ViewController>> m_channels;
     bool m_isScrolling = false;
     bool m_searching = false;
-    quint64 m_listGeneration = 0;
     ScreenLoad m_load{this};
+    ScreenLoad m_activityLoad{this};
     bool m_categoriesShown = false;
 
     HomeActivityPopup *m_activityPopup;

@@ -235,9 +235,8 @@ bool RecommendViewController::appendPage(const QJsonValue &msg, const ListPaging
 
 void RecommendViewController::pullDownRefresh()
 {
-    if (!AppConfig::connectedToNetwork()) {
+    if (saysOffline()) {
         m_header->endRefreshing();
-        showTool(ScreenLoad::noNetworkText());
         return;
     }
     m_isPullRefresh = true;

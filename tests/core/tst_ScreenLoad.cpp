@@ -117,14 +117,20 @@ private slots:
         const auto any = ScreenLoad::Payload::Any;
         const auto toast = ScreenLoad::FailureView::Toast;
         const auto retry = ScreenLoad::FailureView::RetryView;
+        const auto none = ScreenLoad::FailureView::None;
         const FakeReply page = FakeReply::envelope(json("{'page':1,'pages':1,'list':[{'id':'1'}]}"));
         const FakeReply nullList = FakeReply::envelope(json("{'page':1,'pages':1,'list':null}"));
         const FakeReply html = FakeReply::text("<html><body>502 Bad Gateway</body></html>", "text/html");
 
-        for (const ScreenLoad::FailureView view : {toast, retry}) {
+        for (const ScreenLoad::FailureView view : {toast, retry, none}) {
             const bool retrying = view == retry;
-            const QString name = retrying ? QStringLiteral("retry view") : QStringLiteral("toast");
-            const QString failureToast = retrying ? QString() : kFailure;
+            // A load without a failure view says nothing of any failure or refusal.
+            const bool silent = view == none;
+            const QString name = retrying ? QStringLiteral("retry view")
+                                 : silent ? QStringLiteral("no failure view")
+                                          : QStringLiteral("toast");
+            const QString failureToast = retrying || silent ? QString() : kFailure;
+            const auto said = [silent](const QString &text) { return silent ? QString() : text; };
             auto row = [&name](const char *what) -> QTestData & {
                 return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(what))));
             };
@@ -133,17 +139,18 @@ private slots:
             row("ok, a list") << FakeReply::envelope(json("[{'id':'1'}]")) << list << view << true << "" << false << false << 1;
             row("ok, an id") << FakeReply::envelope(55) << id << view << true << "" << false << false << 1;
             row("ok, nothing to read") << FakeReply::envelope(QJsonValue()) << any << view << true << "" << false << false << 1;
-            row("refused") << FakeReply::envelope("请先登录", "fail") << paged << view << true << "请先登录" << false << false << 0;
-            row("refused, a code") << FakeReply::envelope(101, "fail") << object << view << true << kRefusedWithoutWords
-                                   << false << false << 0;
-            row("refused, empty msg") << FakeReply::envelope("", "fail") << paged << view << true << kRefusedWithoutWords
-                                      << false << false << 0;
+            row("refused") << FakeReply::envelope("请先登录", "fail") << paged << view << true << said("请先登录") << false
+                           << false << 0;
+            row("refused, a code") << FakeReply::envelope(101, "fail") << object << view << true
+                                   << said(kRefusedWithoutWords) << false << false << 0;
+            row("refused, empty msg") << FakeReply::envelope("", "fail") << paged << view << true
+                                      << said(kRefusedWithoutWords) << false << false << 0;
             row("refused, msg of spaces") << FakeReply::envelope("  ", "fail") << paged << view << true
-                                          << kRefusedWithoutWords << false << false << 0;
+                                          << said(kRefusedWithoutWords) << false << false << 0;
             row("refused, null msg") << FakeReply::envelope(QJsonValue(), "fail") << paged << view << true
-                                     << kRefusedWithoutWords << false << false << 0;
+                                     << said(kRefusedWithoutWords) << false << false << 0;
             row("refused, msg an object") << FakeReply::envelope(json("{'a':1}"), "fail") << object << view << true
-                                          << kRefusedWithoutWords << false << false << 0;
+                                          << said(kRefusedWithoutWords) << false << false << 0;
             row("null list") << nullList << paged << view << true << failureToast << retrying << false << 0;
             row("list of the wrong kind") << FakeReply::envelope(json("{'list':{'0':1}}")) << paged << view << true
                                           << failureToast << retrying << false << 0;
@@ -170,7 +177,7 @@ private slots:
                                 << failureToast << retrying << false << 0;
             row("cut") << cut() << paged << view << true << failureToast << retrying << false << 0;
             row("dropped") << FakeReply::dropped() << object << view << true << failureToast << retrying << false << 0;
-            row("dropped, network down") << FakeReply::dropped() << object << view << false << kOffline << false
+            row("dropped, network down") << FakeReply::dropped() << object << view << false << said(kOffline) << false
                                          << retrying << 0;
         }
     }

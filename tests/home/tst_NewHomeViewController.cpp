@@ -53,6 +53,12 @@ private slots:
                                                   << QStringList{"活动", "推荐", "母婴", "美妆"};
         QTest::newRow("no activity") << FakeReply::envelope(QJsonArray()) << QStringList{"推荐", "母婴", "美妆"};
         QTest::newRow("activity request failed") << FakeReply::dropped() << QStringList{"推荐", "母婴", "美妆"};
+        // Whatever else comes, the home is built without the activity channel, and says nothing.
+        QTest::newRow("activity refused") << FakeReply::envelope(QStringLiteral("活动已结束"), "error")
+                                          << QStringList{"推荐", "母婴", "美妆"};
+        QTest::newRow("activity null") << FakeReply::envelope(QJsonValue()) << QStringList{"推荐", "母婴", "美妆"};
+        QTest::newRow("activity status not a text") << FakeReply::json(json("{'status':1,'msg':[{'pic':'/act/12'}]}"))
+                                                    << QStringList{"推荐", "母婴", "美妆"};
     }
     void strip()
     {
@@ -67,6 +73,7 @@ private slots:
         for (NavTitleView *title : home->titleViews())
             shown << title->titleLabel()->text();
         QCOMPARE(shown, titles);
+        QCOMPARE(TestSupport::toastText(home), QString());
         // Channels are the activity page, the recommendation and one goods list per category.
         const QList<ViewController *> channels = home->channels();
         QCOMPARE(channels.size(), titles.size());

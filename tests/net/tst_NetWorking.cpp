@@ -44,9 +44,9 @@ struct Outcome
     }
     NetWorking::FailureBlock failure()
     {
-        return [this] {
+        return [this](const NetWorking::Failure &failure) {
             ++failures;
-            timedOut = NetWorking::failedByTimeOut();
+            timedOut = failure.timedOut;
             offMainThread |= QThread::currentThread() != qApp->thread();
         };
     }
@@ -395,7 +395,24 @@ private slots:
         const Outcome outcome = request(checkPath);
         QCOMPARE(outcome.failures, 1);
         QTEST(outcome.timedOut, "timedOut");
-        QVERIFY(!NetWorking::failedByTimeOut());
+    }
+
+    // A failure block may ask nothing of its failure; one made from an empty block is none, so
+    // the failure it would have been told of goes nowhere rather than throwing.
+    void aFailureBlockMayTakeNothing()
+    {
+        server.setReply(checkPath, FakeReply::dropped());
+        int told = 0;
+        const NetWorking::SuccessBlock ignored = [](const QJsonValue &) {};
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, ignored, [&told] { ++told; });
+        QTRY_COMPARE(told, 1);
+
+        const std::function<void()> nothing;
+        QVERIFY(!NetWorking::FailureBlock(nothing));
+        net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, ignored, nothing);
+        QVERIFY(server.waitForAnswer(checkPath, 2));
+        QVERIFY(TestSupport::roundTrip(server, net.get()));
+        QCOMPARE(told, 1);
     }
 
     // A server that sends a byte now and then never leaves the connection idle for a time-out,
