@@ -14,7 +14,6 @@
 #include <limits>
 #include <utility>
 
-const QString CartDataController::transportFailureText = ScreenLoad::failureText();
 const QString CartDataController::loadRefusedText = ScreenLoad::refusalFallbackText();
 const QString CartDataController::countRefusedText = QStringLiteral("修改数量失败，请稍后再试");
 const QString CartDataController::deleteRefusedText = QStringLiteral("删除失败，请稍后再试");

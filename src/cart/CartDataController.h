@@ -37,7 +37,6 @@ public:
         bool ok() const { return kind == Success; }
     };
     using Completion = std::function<void(const Outcome &)>;
-    static const QString transportFailureText; // ScreenLoad::failureText(), as the order cell reads it
     // What a refusal without text says, per request.
     static const QString loadRefusedText;   // the cart load
     static const QString countRefusedText;  // a quantity change

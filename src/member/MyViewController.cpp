@@ -250,9 +250,7 @@ void MyViewController::viewWillAppear(bool animated)
 
 void MyViewController::updateTableViewData()
 {
-    if (!AppConfig::connectedToNetwork())
-        showTool(ScreenLoad::noNetworkText());
-    else if (AppConfig::isLogin()) {
+    if (!saysOffline() && AppConfig::isLogin()) {
         getUserInfo();
         getOrderNum();
         return;

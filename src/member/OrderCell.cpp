@@ -1,12 +1,12 @@
 #include "member/OrderCell.h"
 
-#include "cart/CartDataController.h"
 #include "core/BaseViewController.h"
 #include "core/FittedText.h"
 #include "core/Money.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/ViewExtension.h"
 #include "goods/ImageButton.h"
@@ -353,7 +353,7 @@ void OrderCell::openCashier()
     // that order is not paid from here.
     if (!Money::fromString(m_model.balance())) {
         if (auto *base = qobject_cast<BaseViewController *>(screen))
-            base->showTool(CartDataController::transportFailureText);
+            base->showTool(ScreenLoad::failureText());
         return;
     }
     // The time left is read from the same deadline the row counts down to, unrounded, so the

@@ -1,6 +1,5 @@
 #include "member/OrderViewController.h"
 
-#include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
 #include "core/NetWorking.h"
@@ -136,9 +135,8 @@ void OrderViewController::loadFirstPage()
 
 bool OrderViewController::mayReachServer()
 {
-    if (AppConfig::connectedToNetwork())
+    if (!saysOffline())
         return true;
-    showTool(ScreenLoad::noNetworkText());
     hideHUD();
     endRefreshing();
     return false;
