@@ -1,12 +1,9 @@
 #include "account/CodeCountdown.h"
 
 #include "core/Palette.h"
-#include "platform/foundation/Clock.h"
 #include "platform/ui/Screen.h"
 
 #include <QPushButton>
-
-#include <cmath>
 
 namespace {
 constexpr QColor kCountingColor{169, 169, 169};
@@ -22,9 +19,11 @@ void paint(QPushButton *button, const QColor &color)
 
 CodeCountdown::CodeCountdown(QPushButton *button, QObject *parent) : QObject(parent), m_button(button)
 {
-    m_timer.setInterval(1000);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &CodeCountdown::tick);
+    connect(&m_count, &EndTimeCountdown::ticked, this, [this](qint64 left) {
+        if (m_button)
+            m_button->setText(countingTitle(int(qMin<qint64>(left, seconds))));
+    });
+    connect(&m_count, &EndTimeCountdown::ended, this, [this] { finish(againTitle()); });
 }
 
 QPushButton *CodeCountdown::makeButton(QWidget *row)
@@ -56,25 +55,11 @@ QString CodeCountdown::countingTitle(int secondsLeft)
 
 void CodeCountdown::start()
 {
-    m_end = Clock::now() + seconds;
     if (m_button) {
         m_button->setEnabled(false);
         paint(m_button, kCountingColor);
     }
-    m_timer.start();
-    tick();
-}
-
-void CodeCountdown::tick()
-{
-    // Rounded to the nearest second: a tick a few milliseconds early or late shows the same number.
-    const long left = std::lround(m_end - Clock::now());
-    if (left < 1) {
-        finish(againTitle());
-        return;
-    }
-    if (m_button)
-        m_button->setText(countingTitle(int(std::min<long>(left, seconds))));
+    m_count.startSeconds(seconds);
 }
 
 void CodeCountdown::reset()
@@ -85,7 +70,7 @@ void CodeCountdown::reset()
 
 void CodeCountdown::finish(const QString &title)
 {
-    m_timer.stop();
+    m_count.stop();
     if (!m_button)
         return;
     m_button->setText(title);

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "core/EndTimeCountdown.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 class QPushButton;
 class QWidget;
 
 // The "获取验证码" button of the forms that send an SMS code, and its countdown once a code has
 // gone out: the button is disabled and grey and shows the seconds until another code may be asked
-// for, then turns back into "重新获取". The seconds shown are the end time minus the clock's now at
-// each tick, so a tick that comes late or not at all (a busy or sleeping machine) still shows
-// the true time left.
+// for, then turns back into "重新获取". It counts by the shop's one countdown rule (EndTimeCountdown):
+// the seconds shown are the time really left at each tick, a late tick skips nothing and a clock
+// set back gives no time back.
 class CodeCountdown : public QObject
 {
     Q_OBJECT
@@ -28,14 +29,12 @@ public:
 
     // A code has gone out: the countdown starts at `seconds` from now.
     void start();
-    // One step, as the one-second timer calls it.
-    void tick();
+    // One step, as the count's timer runs it; tests call it after moving the clock.
+    void tick() { m_count.tick(); }
     // Back to idle at once (the form was left mid-count): "重新获取", usable, in the accent colour.
     void reset();
 
-    bool isRunning() const { return m_timer.isActive(); }
-    // The one-second timer; tests fire its steps without waiting.
-    QTimer *timer() { return &m_timer; }
+    bool isRunning() const { return m_count.isTicking(); }
     QPushButton *button() const { return m_button; }
 
     static QString idleTitle();
@@ -46,6 +45,5 @@ private:
     void finish(const QString &title);
 
     QPointer<QPushButton> m_button;
-    QTimer m_timer;
-    double m_end = 0;
+    EndTimeCountdown m_count;
 };

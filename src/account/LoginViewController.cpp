@@ -337,10 +337,10 @@ void LoginViewController::checkCodeButtonAction()
         [this] { notDone(this, ScreenLoad::failedRequestText()); });
 }
 
-QTimer *LoginViewController::timer() const
+bool LoginViewController::countingDown() const
 {
     CodeCountdown *countdown = m_forms.countdown();
-    return countdown && countdown->isRunning() ? countdown->timer() : nullptr;
+    return countdown && countdown->isRunning();
 }
 
 void LoginViewController::daojishi()

@@ -16,7 +16,6 @@
 
 class AccountReply;
 class QButtonGroup;
-class QTimer;
 struct Notification;
 
 // The one screen through which a member signs in (telephone and password, or WeChat, QQ, Weibo),
@@ -58,8 +57,8 @@ public:
     QPushButton *forgetButton() const { return m_forms.forgetButton(); }
     // The sign-in / register switch; null in BindTelephone mode.
     QButtonGroup *segmentedControl() const { return m_segment; }
-    // The countdown's one-second timer while a countdown runs, else null.
-    QTimer *timer() const;
+    // Whether the code button's countdown runs.
+    bool countingDown() const;
     QStringList permissions() const { return m_permissions; }
     QLineEdit *selectedTextField() const { return m_forms.selectedTextField(); }
     // A request of the screen is on its way: taps on the forms' buttons send nothing more.

@@ -388,8 +388,8 @@ private slots:
         QCOMPARE(server.requestCount(path), 1);
     }
 
-    // The seconds shown are the end minus now at each tick: a late or missed tick shows the
-    // true time left, and the button comes back after 90 seconds whatever the ticks did.
+    // The seconds shown are the end minus now at each tick, rounded up: a late or missed tick
+    // shows the true time left, and the button comes back after 90 seconds whatever the ticks did.
     void countdownFollowsTheClock()
     {
         FakeClock clock;
@@ -406,8 +406,8 @@ private slots:
         QCOMPARE(b->text(), QString("89秒后获取"));
         clock.advance(1.990); // a tick a little early, after a skipped one
         countdown.tick();
-        QCOMPARE(b->text(), QString("87秒后获取"));
-        clock.advance(86.0);
+        QCOMPARE(b->text(), QString("88秒后获取"));
+        clock.advance(86.006);
         countdown.tick();
         QCOMPARE(b->text(), QString("1秒后获取"));
         QVERIFY(!b->isEnabled());

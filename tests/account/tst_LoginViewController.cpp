@@ -522,7 +522,7 @@ private slots:
         QTest::mouseClick(login->checkCodeButton(), Qt::LeftButton);
         QTest::mouseClick(login->checkCodeButton(), Qt::LeftButton); // in flight: sends nothing more
         QVERIFY(server.waitForAnswer("/verify"));
-        QTRY_VERIFY(login->timer());
+        QTRY_VERIFY(login->countingDown());
         QCOMPARE(server.requestCount("/verify"), 1);
         const RecordedRequest sent = server.lastRequest("/verify");
         QCOMPARE(sent.query.value("tel"), kPhone);
@@ -534,7 +534,7 @@ private slots:
         LoginViewController *login = open(1);
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
-        QTRY_VERIFY(login->timer());
+        QTRY_VERIFY(login->countingDown());
         QPushButton *button = login->checkCodeButton();
         QCOMPARE(button->text(), QString("90秒后获取"));
         QVERIFY(!button->isEnabled());
@@ -554,20 +554,22 @@ private slots:
         login->daojishi();
         QCOMPARE(button->text(), QString("重新获取"));
         QVERIFY(button->isEnabled());
-        QVERIFY(!login->timer());
+        QVERIFY(!login->countingDown());
     }
 
-    // Timers fire a little early or late: each tick shows the second it stands for, so the count
-    // neither shows a number twice nor skips one, and the last tick ends it on time.
+    // Timers fire a little early or late: each tick shows the seconds really left, rounded up as
+    // every countdown of the shop reads them, and the count ends when none is left.
     void countdownTicksEarlyOrLate_data()
     {
         QTest::addColumn<double>("after"); // seconds since the code went out
         QTest::addColumn<QString>("title");
-        QTest::newRow("first tick early") << 0.98 << "89秒后获取";
+        QTest::newRow("first tick early") << 0.98 << "90秒后获取";
         QTest::newRow("first tick late") << 1.004 << "89秒后获取";
-        QTest::newRow("early after a skipped one") << 1.97 << "88秒后获取";
+        QTest::newRow("early after a skipped one") << 1.97 << "89秒后获取";
         QTest::newRow("last second") << 89.02 << "1秒后获取";
-        QTest::newRow("last tick early") << 89.97 << "重新获取";
+        QTest::newRow("last tick early") << 89.97 << "1秒后获取";
+        QTest::newRow("on time") << 90.0 << "重新获取";
+        QTest::newRow("long after") << 600.0 << "重新获取";
     }
     void countdownTicksEarlyOrLate()
     {
@@ -576,11 +578,30 @@ private slots:
         LoginViewController *login = open(1);
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
-        QTRY_VERIFY(login->timer());
+        QTRY_VERIFY(login->countingDown());
         clock->advance(after);
         login->daojishi();
         QCOMPARE(login->checkCodeButton()->text(), title);
         QCOMPARE(login->checkCodeButton()->isEnabled(), title == "重新获取");
+    }
+
+    // A clock set back is no time given back: the wait for another code does not grow.
+    void countdownIgnoresAClockSetBack()
+    {
+        LoginViewController *login = open(1);
+        login->phoneField()->setText(kPhone);
+        login->checkCodeButtonAction();
+        QTRY_VERIFY(login->countingDown());
+        clock->advance(10);
+        login->daojishi();
+        QCOMPARE(login->checkCodeButton()->text(), QString("80秒后获取"));
+        clock->advance(-3600);
+        login->daojishi();
+        QCOMPARE(login->checkCodeButton()->text(), QString("80秒后获取"));
+        clock->advance(80);
+        login->daojishi();
+        QCOMPARE(login->checkCodeButton()->text(), QString("重新获取"));
+        QVERIFY(!login->countingDown());
     }
 
     void refusedCodeLeavesTheButton()
@@ -593,7 +614,7 @@ private slots:
         QTRY_COMPARE(toastText(login), QString("该手机号已注册"));
         QCOMPARE(login->checkCodeButton()->text(), QString("获取验证码"));
         QVERIFY(login->checkCodeButton()->isEnabled());
-        QVERIFY(!login->timer());
+        QVERIFY(!login->countingDown());
     }
 
     void countdownLeftBehindResetsOnReturn()
@@ -601,11 +622,11 @@ private slots:
         LoginViewController *login = open(1);
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
-        QTRY_VERIFY(login->timer());
+        QTRY_VERIFY(login->countingDown());
         // The password screen goes over it and comes back.
         tabNav->pushViewController(new BaseViewController, false);
         tabNav->finishTransition();
-        QVERIFY(!login->timer());
+        QVERIFY(!login->countingDown());
         tabNav->popViewControllerAnimated(false);
         tabNav->finishTransition();
         QCOMPARE(login->checkCodeButton()->text(), QString("重新获取"));
@@ -857,7 +878,7 @@ private slots:
             QCOMPARE(login->registerPassWordFeild()->text(), kPassword);
         }
         if (code) {
-            QVERIFY(!login->timer());
+            QVERIFY(!login->countingDown());
             QCOMPARE(login->checkCodeButton()->text(), QString("获取验证码"));
         }
         QVERIFY(roundTrip(server));
@@ -1003,7 +1024,7 @@ private slots:
         if (path == "/verify") {
             QTest::mouseClick(login->checkCodeButton(), Qt::LeftButton);
             QVERIFY(server.waitForAnswer(path));
-            QTRY_VERIFY(login->timer());
+            QTRY_VERIFY(login->countingDown());
             QCOMPARE(login->checkCodeButton()->text(), QString("90秒后获取"));
             QVERIFY(!login->isBusy());
             QCOMPARE(toastText(login), QString());

@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(server.lastRequest("/verify").query.value("tel"), kPhone);
         QCOMPARE(server.lastRequest("/verify").query.value("type"), QString("reg"));
         QVERIFY(!login->checkCodeButton()->isEnabled());
-        QVERIFY(login->timer());
+        QVERIFY(login->countingDown());
         // The seconds go by on the clock; each tick shows what is left.
         clock->advance(31);
         login->daojishi();
