@@ -1,6 +1,5 @@
 #include "goods/NewGoodsDetailViewController.h"
 
-#include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
 #include "core/MyControl.h"
@@ -105,10 +104,18 @@ NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : Ba
     m_load.setChecksNetwork(true);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
     m_load.setRefusalShowsFailureView(true);
-    // A consultation page that fails says so; the rows already shown stay.
-    m_consultLoad.setPayload(ScreenLoad::Payload::ObjectWithList);
-    m_consultLoad.setChecksNetwork(true);
-    m_consultLoad.setFinished([this] { consultsFinished(); });
+    connect(&m_consultations, &GoodsPageConsultations::pageShown, this,
+            &NewGoodsDetailViewController::consultationsShown);
+    connect(&m_consultations, &GoodsPageConsultations::noneLoaded, this,
+            &NewGoodsDetailViewController::noConsultationsLoaded);
+    connect(&m_consultations, &GoodsPageConsultations::loadEnded, this, [this] {
+        if (m_loadMore)
+            m_loadMore->endRefreshing();
+    });
+    connect(&m_consultations, &GoodsPageConsultations::pagingStopped, this, [this] {
+        if (m_loadMore)
+            m_loadMore->setHidden(true);
+    });
     connect(&m_actions, &GoodsPageActions::choiceChanged, this, &NewGoodsDetailViewController::choiceChanged);
     connect(&m_actions, &GoodsPageActions::quantityChanged, this, [this] { m_tableView->reloadData(); });
     connect(&m_actions, &GoodsPageActions::cartCountChanged, this, &NewGoodsDetailViewController::showCartBadge);
@@ -221,9 +228,8 @@ void NewGoodsDetailViewController::buildTable()
         [self] {
             if (!self)
                 return;
-            const std::optional<ListPaging::Ticket> next = self->m_consultPaging.beginNextPage();
-            if (self->m_seletedIndex == 1 && next)
-                self->requestConsultData(next->page);
+            if (self->m_seletedIndex == 1)
+                self->m_consultations.requestNextPage();
             else
                 self->m_loadMore->endRefreshing();
         },
@@ -621,13 +627,8 @@ void NewGoodsDetailViewController::prepareTabSections()
 {
     // A new goods starts over: details shown, no consultation loaded, replies of before dropped.
     m_detailData = GoodsPageSections::detailSection();
-    m_consults.clear();
-    m_consultData = GoodsPageSections::consultSection(m_consults);
+    m_consultations.startOver(m_goodsID);
     m_seletedIndex = 0;
-    m_currentConsultPage = 1;
-    m_consultPages = 0;
-    m_consultPaging.replaceQuery();
-    m_consultLoad.drop();
     if (m_loadMore)
         m_loadMore->setHidden(true);
 }
@@ -707,9 +708,9 @@ void NewGoodsDetailViewController::sectionHeadAction(int tag)
         m_tableView->reloadData();
         return;
     }
-    if (m_consults.isEmpty()) {
+    if (m_consultations.consults().isEmpty()) {
         // The table changes when the first page arrives.
-        requestConsultData(1);
+        m_consultations.requestPage(1);
         return;
     }
     showConsultations();
@@ -717,13 +718,13 @@ void NewGoodsDetailViewController::sectionHeadAction(int tag)
 
 void NewGoodsDetailViewController::showConsultations(const QString &failure)
 {
-    m_loadMore->setHidden(!failure.isEmpty() || m_consultPaging.footerHidden());
-    m_dataSourceArray.setLastSection(m_consultData);
+    m_loadMore->setHidden(!failure.isEmpty() || m_consultations.footerHidden());
+    m_dataSourceArray.setLastSection(m_consultations.section());
     m_tableView->reloadData();
     // Under the "发起咨询" row: nothing; when the goods has no consultation, the words; when
     // none could be loaded, the failure.
     QWidget *footer = nullptr;
-    if (m_consults.isEmpty()) {
+    if (m_consultations.consults().isEmpty()) {
         QLabel *none = MyControl::createLabelWithFrame(QRect(0, 0, Screen::width(), consultEmptyHeight),
                                                        Palette::bodyFontSize,
                                                        failure.isEmpty() ? QStringLiteral("暂无数据") : failure,
@@ -738,68 +739,17 @@ void NewGoodsDetailViewController::showConsultations(const QString &failure)
     m_tableView->setTableFooterView(footer);
 }
 
-void NewGoodsDetailViewController::requestConsultData(int page)
+void NewGoodsDetailViewController::consultationsShown()
 {
-    if (!m_goodsModel || m_goodsID.isEmpty()) {
-        m_loadMore->endRefreshing();
-        return;
-    }
-    // One page at a time: the reply on its way serves a second tap as well.
-    if (m_consultLoad.isLoading())
-        return;
-    // Only the first page or the one after those shown: never a page the list has, nor one
-    // it cannot follow on from.
-    std::optional<ListPaging::Ticket> ticket;
-    if (page == 1)
-        ticket = m_consultPaging.beginFirstPage();
-    else if (const std::optional<ListPaging::Ticket> next = m_consultPaging.beginNextPage(); next && next->page == page)
-        ticket = next;
-    if (!ticket) {
-        m_loadMore->endRefreshing();
-        return;
-    }
-    m_consultShown = false;
-    const ListPaging::Ticket asked = *ticket;
-    m_consultLoad.send(QStringLiteral("/counse/index"),
-                       {{QStringLiteral("product_id"), m_goodsID}, {QStringLiteral("page"), page}},
-                       [this, asked](const QJsonValue &msg) { return consultsShown(asked, msg); });
-}
-
-bool NewGoodsDetailViewController::consultsShown(const ListPaging::Ticket &ticket, const QJsonValue &msg)
-{
-    if (!m_consultPaging.isCurrent(ticket))
-        return true; // asked for a goods or a list that is no longer shown
-    const ConsultPage received = ConsultPage::fromJson(msg, Screen::width());
-    if (received.page > 0 && received.page != ticket.page) {
-        // Another page than the one asked for: not shown, and the list is not continued, so
-        // that a server answering so is not asked the same page again and again.
-        m_consultPaging.replaceQuery();
-        m_loadMore->setHidden(true);
-        return false;
-    }
-    // A reply without its number is the page that was asked for.
-    m_consultPaging.acceptPage(ticket, ticket.page, received.pages);
-    if (ticket.page == 1)
-        m_consults = received.list;
-    else
-        m_consults += received.list;
-    m_consultShown = true;
-    m_consultData = GoodsPageSections::consultSection(m_consults);
-    m_currentConsultPage = ticket.page;
-    m_consultPages = received.pages;
     // Kept for the consultations tab; a member back on the details tab keeps seeing them.
     if (m_seletedIndex == 1)
         showConsultations();
-    return true;
 }
 
-void NewGoodsDetailViewController::consultsFinished()
+void NewGoodsDetailViewController::noConsultationsLoaded(const QString &failure)
 {
-    if (m_loadMore)
-        m_loadMore->endRefreshing();
-    // A first page that did not come: the tab the member chose shows, with its failure, rather
-    // than the details under a highlighted consultations tab.
-    if (!m_consultShown && m_seletedIndex == 1 && m_consults.isEmpty())
-        showConsultations(AppConfig::connectedToNetwork() ? ScreenLoad::refusalFallbackText()
-                                                          : ScreenLoad::noNetworkText());
+    // The tab the member chose shows, with its failure, rather than the details under a
+    // highlighted consultations tab.
+    if (m_seletedIndex == 1)
+        showConsultations(failure);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-#include "core/ListPaging.h"
 #include "core/ScreenLoad.h"
 #include "goods/DetailImagesViewDelegate.h"
 #include "goods/DetailTabHeader.h"
 #include "goods/GoodsDetailModel.h"
 #include "goods/GoodsPageActions.h"
+#include "goods/GoodsPageConsultations.h"
 #include "goods/GoodsPageSections.h"
 #include "goods/RepertoryModel.h"
 #include "goods/SkuModel.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebView.h"
 
-#include <QJsonValue>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -41,10 +40,10 @@ class QPushButton;
 // (the bottom bar stays usable under it); tapping a photo opens the photo browser over it.
 //
 // What a member does on the page (the variant sheet, the cart, buy now, the favourite, sharing,
-// consulting) is its GoodsPageActions. The page and the sheet read one variant state
-// (DetailModelData): the SKU the purchase buttons act on (selectedSkuModel) is the one the sheet
-// shows; when the chosen values name none, purchase is disabled and the photos of the last choice
-// stay.
+// consulting) is its GoodsPageActions; the consultations' pages are its GoodsPageConsultations.
+// The page and the sheet read one variant state (DetailModelData): the SKU the purchase buttons
+// act on (selectedSkuModel) is the one the sheet shows; when the chosen values name none, purchase
+// is disabled and the photos of the last choice stay.
 class NewGoodsDetailViewController : public BaseViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate,
@@ -103,10 +102,8 @@ public:
     // The shown tab: 0 details, 1 consultations.
     int seletedIndex() const { return m_seletedIndex; }
     QVariantMap detailData() const { return m_detailData; }
-    QVariantMap consultData() const { return m_consultData; }
-    const QList<ConsultModel> &consults() const { return m_consults; }
-    int currentConsultPage() const { return m_currentConsultPage; }
-    int consultPages() const { return m_consultPages; }
+    // The consultations the tab lists and their paging.
+    GoodsPageConsultations &consultations() { return m_consultations; }
     // The description's frame at the height of its content; zero height until it has loaded.
     QRect webViewFrame() const { return m_webViewFrame; }
     QWidget *tableFootView() const { return m_tableFootView; }
@@ -149,8 +146,6 @@ public:
     void backClick();
     // A tab button was tapped (tag 11 details, 12 consultations).
     void sectionHeadAction(int tag);
-    // Loads page `page` of the consultations.
-    void requestConsultData(int page);
     // The description has loaded: the footer takes its height.
     void webViewDidFinishLoad(bool ok);
     void noNetworkRequestAgain() override;
@@ -200,8 +195,9 @@ private:
     void applyWebViewFrame();
     // The consultations tab; `failure` says why none could be loaded.
     void showConsultations(const QString &failure = QString());
-    bool consultsShown(const ListPaging::Ticket &ticket, const QJsonValue &msg);
-    void consultsFinished();
+    // A page of consultations has come, or none could be loaded: shown while their tab is.
+    void consultationsShown();
+    void noConsultationsLoaded(const QString &failure);
     void showCartBadge();
     void loaded(const GoodsDetailModel &goods);
     void slideBottomViewUp();
@@ -235,18 +231,10 @@ private:
     QPointer<BrowsePicturesView> m_browsePicturesView;
     QVariantAnimation m_bottomSlide;
 
-    // Tabs. A consultation page asked for a goods loaded before is dropped.
+    // Tabs.
     QVariantMap m_detailData;
-    QVariantMap m_consultData;
-    QList<ConsultModel> m_consults;
+    GoodsPageConsultations m_consultations{this};
     int m_seletedIndex = 0;
-    int m_currentConsultPage = 1;
-    int m_consultPages = 0;
-    // Which page to ask for next, and which replies may still be shown.
-    ListPaging m_consultPaging;
-    // Whether the consultation load on its way (or last ended) was shown.
-    bool m_consultShown = false;
-    ScreenLoad m_consultLoad{this};
     QRect m_webViewFrame;
     QPointer<QWidget> m_tableFootView;
     QPointer<QWidget> m_detailView;

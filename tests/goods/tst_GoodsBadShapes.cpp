@@ -177,12 +177,12 @@ private slots:
         QVERIFY(failure);
         QVERIFY(kFailureTexts.contains(failure->text()));
         QVERIFY(page->loadMoreFooter()->isHidden());
-        QVERIFY(page->consults().isEmpty());
+        QVERIFY(page->consultations().consults().isEmpty());
 
         m_server.setJson("/counse/index", consultPage());
         page->sectionHeadAction(DetailTabHeader::detailTag);
         page->sectionHeadAction(DetailTabHeader::consultTag);
-        QTRY_COMPARE(page->consults().size(), 1);
+        QTRY_COMPARE(page->consultations().consults().size(), 1);
         QVERIFY(page->tableView()->tableFooterView()->objectName() != QStringLiteral("consultFailedLabel"));
     }
 
@@ -195,7 +195,7 @@ private slots:
         first["pages"] = 5;
         m_server.setJson("/counse/index", first);
         page->sectionHeadAction(DetailTabHeader::consultTag);
-        QTRY_COMPARE(page->consults().size(), 1);
+        QTRY_COMPARE(page->consultations().consults().size(), 1);
         QVERIFY(!page->loadMoreFooter()->isHidden());
         // Asked for page 2, the server answers with page 1 again.
         page->loadMoreFooter()->beginRefreshing();
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(m_server.lastRequest("/counse/index").query.value("page"), QStringLiteral("2"));
         QTRY_COMPARE(toastText(page), kFailure);
         QVERIFY(!page->loadMoreFooter()->isRefreshing());
-        QCOMPARE(page->consults().size(), 1);
+        QCOMPARE(page->consultations().consults().size(), 1);
         QCOMPARE(page->dataSourceArray().numberOfRows(1), 2);
         QVERIFY(page->loadMoreFooter()->isHidden());
         page->loadMoreFooter()->setHidden(false);

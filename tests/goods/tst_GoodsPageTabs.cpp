@@ -159,7 +159,7 @@ class TestGoodsPageTabs : public QObject
     {
         tapTab(page, 1);
         QVERIFY(m_server.waitForAnswer("/counse/index"));
-        QVERIFY(QTest::qWaitFor([page, count] { return page->consults().size() >= count; }, 5000));
+        QVERIFY(QTest::qWaitFor([page, count] { return page->consultations().consults().size() >= count; }, 5000));
     }
 
     static bool footerSized(NewGoodsDetailViewController *page)
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(sections.cellType(IndexPath(1, 0)), QStringLiteral("ConsultCellFirst"));
         QCOMPARE(sections.rowHeight(IndexPath(1, 0)), 44.0);
         for (int i = 1; i <= 3; ++i) {
-            const ConsultModel consult = page->consults().at(i - 1);
+            const ConsultModel consult = page->consultations().consults().at(i - 1);
             QCOMPARE(sections.cellType(IndexPath(1, i)), QStringLiteral("ConsultCell"));
             QCOMPARE(sections.rowHeight(IndexPath(1, i)), consult.contentHeight() + consult.replyHeight() + 71);
             QCOMPARE(GoodsPageSections::consultOf(sections.row(IndexPath(1, i))).ID(), QString::number(i));
@@ -312,8 +312,8 @@ private slots:
         auto *cell = qobject_cast<ConsultCell *>(page->tableView()->cellForRowAtIndexPath(IndexPath(1, 1)));
         QVERIFY(cell);
         QCOMPARE(cell->model().ID(), QStringLiteral("1"));
-        QCOMPARE(page->currentConsultPage(), 1);
-        QCOMPARE(page->consultPages(), 2);
+        QCOMPARE(page->consultations().currentPage(), 1);
+        QCOMPARE(page->consultations().pages(), 2);
         QVERIFY(!page->loadMoreFooter()->isHidden());
         QVERIFY(page->tableView()->tableFooterView() != page->tableFootView());
         QVERIFY(page->tableView()->tableFooterView()->height() < 1);
@@ -322,9 +322,9 @@ private slots:
         m_server.setJson("/counse/index", consultPage(2, 2, 2, 4));
         page->loadMoreFooter()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer("/counse/index", 2));
-        QVERIFY(QTest::qWaitFor([page] { return page->consults().size() == 5; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 5; }, 5000));
         QCOMPARE(m_server.lastRequest("/counse/index").query.value("page"), QStringLiteral("2"));
-        QCOMPARE(page->currentConsultPage(), 2);
+        QCOMPARE(page->consultations().currentPage(), 2);
         QVERIFY(page->loadMoreFooter()->isHidden());
         QVERIFY(!page->loadMoreFooter()->isRefreshing());
         QCOMPARE(page->dataSourceArray().numberOfRows(1), 6);
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(lastSectionType(page), QStringLiteral("details"));
         tapTab(page, 0);
         tapTab(page, 1);
-        QVERIFY(QTest::qWaitFor([page] { return page->consults().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 2; }, 5000));
         QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
         QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/counse/index"), 1);
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(m_server.waitForRequest("/counse/index"));
         tapTab(page, 0);
         QVERIFY(m_server.waitForAnswer("/counse/index"));
-        QVERIFY(QTest::qWaitFor([page] { return page->consults().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 2; }, 5000));
         QCOMPARE(page->seletedIndex(), 0);
         QCOMPARE(lastSectionType(page), QStringLiteral("details"));
         QCOMPARE(page->tableView()->tableFooterView(), page->tableFootView());
@@ -427,8 +427,8 @@ private slots:
         page->loadMoreFooter()->beginRefreshing();
         QVERIFY(QTest::qWaitFor([page] { return !page->loadMoreFooter()->isRefreshing(); }, 5000));
         QCOMPARE(toastText(page), toast);
-        QCOMPARE(page->consults().size(), 2);
-        QCOMPARE(page->currentConsultPage(), 1);
+        QCOMPARE(page->consultations().consults().size(), 2);
+        QCOMPARE(page->consultations().currentPage(), 1);
         QCOMPARE(page->dataSourceArray().numberOfRows(1), 3);
         QVERIFY(!page->HUD() || !page->HUD()->isShowing());
         QVERIFY(roundTrip(m_server));
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/counse/index"));
         QTRY_COMPARE(toastText(page), QStringLiteral("网络或数据错误！"));
         QVERIFY(!page->HUD()->isShowing());
-        QVERIFY(page->consults().isEmpty());
+        QVERIFY(page->consultations().consults().isEmpty());
         // The tab the member chose shows, with its failure in place of "暂无数据".
         QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
         auto *failure = qobject_cast<QLabel *>(page->tableView()->tableFooterView());
@@ -456,7 +456,7 @@ private slots:
         m_server.setJson("/counse/index", consultPage(1, 1, 1));
         tapTab(page, 0);
         tapTab(page, 1);
-        QTRY_COMPARE(page->consults().size(), 1);
+        QTRY_COMPARE(page->consultations().consults().size(), 1);
         QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
         QCOMPARE(m_server.requestCount("/counse/index"), 2);
     }
