@@ -536,6 +536,33 @@ private slots:
         QVERIFY(TestSupport::networkQuiet());
     }
 
+    // The goods loaded again while a page of its consultations is on its way: that page is of the
+    // goods before, shown nowhere, and does not hold up the first page of the goods now shown.
+    void aPageAskedBeforeTheGoodsLoadedAgainIsDropped()
+    {
+        NewGoodsDetailViewController *page = openLoaded();
+        m_server.enqueueReply("/counse/index", FakeReply::envelope(consultPage(1, 2, 2)).withDelay(400));
+        m_server.enqueueReply("/counse/index", FakeReply::envelope(consultPage(1, 1, 1, 7)));
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForRequest("/counse/index"));
+        page->goodsDetail();
+        QVERIFY(m_server.waitForAnswer("/goods/detail", 2));
+        QTRY_COMPARE(page->seletedIndex(), 0);
+        QCOMPARE(lastSectionType(page), QStringLiteral("details"));
+
+        tapTab(page, 1);
+        QVERIFY(m_server.waitForRequest("/counse/index", TestSupport::waitMs, 2));
+        QVERIFY(m_server.waitForAnswer("/counse/index", 2));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/counse/index"), 2);
+        QCOMPARE(page->consultations().consults().size(), 1);
+        QCOMPARE(page->consultations().consults().constFirst().ID(), QStringLiteral("7"));
+        QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        QCOMPARE(page->dataSourceArray().numberOfRows(1), 2);
+        QVERIFY(page->loadMoreFooter()->isHidden());
+        QCOMPARE(toastText(page), QString());
+    }
+
     void startConsultingOpensTheFormOrTheSignIn_data()
     {
         QTest::addColumn<bool>("signedIn");
