@@ -42,7 +42,8 @@ endfunction()
 # they alone are optimised and carry the coverage instrumentation that guides libFuzzer; the rest of
 # the folder (the screens, mostly) is built with ZOV_UNFUZZED_OPTIONS. Elsewhere the list changes
 # nothing. A reader moved into a file not on the list is still fuzzed, under both sanitizers, but
-# unguided: scripts/fuzz-coverage lists the files the fuzz targets reach.
+# unguided: the fuzz tree fails its build when a fuzz target calls one (scripts/check-fuzzed-list),
+# and scripts/fuzz-coverage lists all the files the fuzz targets reach.
 # The library's headers are reached as "<folder>/Name.h" through an include root of its own that
 # holds only that folder, so a library that includes a folder it does not link fails to compile.
 function(zov_folder_library target folder)
@@ -61,6 +62,7 @@ function(zov_folder_library target folder)
   endif()
   list(REMOVE_ITEM sources ${fuzzed})
   add_library(${target} ${ZOV_LIBRARY_TYPE} ${sources})
+  set_property(GLOBAL APPEND PROPERTY ZOV_FOLDER_LIBRARIES ${target})
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
