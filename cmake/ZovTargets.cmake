@@ -42,7 +42,8 @@ endfunction()
 # they alone are optimised and carry the coverage instrumentation that guides libFuzzer; the rest of
 # the folder (the screens, mostly) is built with ZOV_UNFUZZED_OPTIONS. Elsewhere the list changes
 # nothing. A reader moved into a file not on the list is still fuzzed, under both sanitizers, but
-# unguided: scripts/fuzz-coverage lists the files the fuzz targets reach.
+# unguided: the fuzz tree fails its build when a fuzz target calls one (scripts/check-fuzzed-list),
+# and scripts/fuzz-coverage lists all the files the fuzz targets reach.
 # The library's headers are reached as "<folder>/Name.h" through an include root of its own that
 # holds only that folder, so a library that includes a folder it does not link fails to compile.
 function(zov_folder_library target folder)
@@ -61,6 +62,7 @@ function(zov_folder_library target folder)
   endif()
   list(REMOVE_ITEM sources ${fuzzed})
   add_library(${target} ${ZOV_LIBRARY_TYPE} ${sources})
+  set_property(GLOBAL APPEND PROPERTY ZOV_FOLDER_LIBRARIES ${target})
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
@@ -80,4 +82,47 @@ function(zov_folder_library target folder)
     zov_use_pch(${target}_fuzzed)
     target_link_libraries(${target} PRIVATE ${target}_fuzzed)
   endif()
+  if(ZOV_SHIPPED_LINK)
+    set(objects $<TARGET_OBJECTS:${target}>)
+    if(fuzzed)
+      list(APPEND objects $<TARGET_OBJECTS:${target}_fuzzed>)
+    endif()
+    list(TRANSFORM ARG_DEPS APPEND _shipped OUTPUT_VARIABLE shipped_deps)
+    zov_shipped_library(${target} "${objects}" ${shipped_deps})
+  endif()
+endfunction()
+
+# The sanitizer tree's libraries are shared, the application's trees' static: a library that uses
+# another it does not link, or a link order that leaves a symbol behind, breaks only the static
+# link. ZOV_SHIPPED_LINK also links the program as scripts/run's tree does, from this tree's own
+# objects: each library a static archive <target>_shipped of the same objects, linking the same
+# libraries in the same order (zov_app_link gives both programs the same link). Archiving and one
+# link take seconds.
+if(ZOV_LIBRARY_TYPE STREQUAL "SHARED")
+  set(ZOV_SHIPPED_LINK ON)
+else()
+  set(ZOV_SHIPPED_LINK OFF)
+endif()
+
+# zov_shipped_library(<target> <objects> <shipped libraries it links>...): <target>_shipped.
+# Resource objects (rcc's qrc_*.cpp) are passed on to what links it, as Qt does for a static library:
+# nothing in an archive would pull them in.
+function(zov_shipped_library target objects)
+  set(resources "$<FILTER:${objects},INCLUDE,/qrc_[^/]*\\.cpp\\.o$>")
+  add_library(${target}_shipped STATIC "$<FILTER:${objects},EXCLUDE,/qrc_[^/]*\\.cpp\\.o$>")
+  set_target_properties(${target}_shipped PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${target}_shipped INTERFACE "${resources}" PUBLIC zov_toolkit ${ARGN})
+endfunction()
+
+# How the program is linked, the same in every tree.
+function(zov_app_link target app)
+  target_link_libraries(${target} PRIVATE ${app})
+  # The loader looks up every symbol the program's tables name (thousands of Qt and C++ ones: each
+  # vtable of a widget names QObject's and QWidget's functions) in its libraries in the order they
+  # are listed. Listing the libraries that define most of them first makes each look-up short.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" $<TARGET_LINKER_FILE:Qt6::Core>
+      $<TARGET_LINKER_FILE:Qt6::Widgets> $<TARGET_LINKER_FILE:Qt6::Gui> -lstdc++ "LINKER:--pop-state")
+  endif()
+  zov_warnings(${target})
 endfunction()

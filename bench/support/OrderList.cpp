@@ -149,7 +149,7 @@ int OrderList::runningTimers() const
     int running = 0;
     if (TableView *view = table())
         for (const OrderCell *cell : view->findChildren<OrderCell *>())
-            running += cell->countDownTimer() ? 1 : 0;
+            running += cell->isCountingDown() ? 1 : 0;
     return running;
 }
 

@@ -77,7 +77,6 @@ public:
 
     // The keys the outside services are registered with at launch (the build's unless set).
     void setServiceKeys(const ServiceKeys &keys) { m_keys = keys; }
-    const ServiceKeys &serviceKeys() const { return m_keys; }
 
     // The automatic re-login of the member session; a test may put its own handler in its place.
     void login();

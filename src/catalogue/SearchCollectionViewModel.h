@@ -34,7 +34,6 @@ public:
     // None until a hot-word reply was accepted; then kept for the model's life.
     const std::optional<QStringList> &hotwords() const { return m_hotwords; }
     const QStringList &searchHistoryWords() const { return m_searchHistoryWords; }
-    QString associationalKeyWord() const { return m_associationalKeyWord; }
     bool isAssociationalWord() const { return m_isAssociationalWord; }
     const QStringList &associationalWordData() const { return m_associationalWordData; }
     SearchHistoryDAO &searchHistoryDAO() { return *m_searchHistoryDAO; }

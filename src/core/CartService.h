@@ -30,7 +30,6 @@ public:
     void setDelegate(CartServiceDelegate *delegate) { m_delegate = DelegateRef<CartServiceDelegate>(delegate); }
 
     const QList<CartServiceGroup> &cartList() const { return m_cartList; }
-    std::shared_ptr<HttpMessage> cartListHttpMsg() const { return m_cartListHttpMsg; }
     void setCartListHttpMsg(std::shared_ptr<HttpMessage> message) { m_cartListHttpMsg = std::move(message); }
 
     void getCartList();

@@ -379,8 +379,8 @@ void NetWorking::uploadingImage(const QImage &image, const QString &name, const 
     request.url = ServerConfig::join(ServerConfig::uploadBaseUrl(), QStringLiteral("/upload/headpic"));
     request.body = body;
     request.contentType = "multipart/form-data; boundary=" + boundary;
-    request.timeoutMs = m_uploadTimeoutMs;
-    request.deadlineMs = deadlineTimeouts * m_uploadTimeoutMs;
+    request.timeoutMs = uploadTimeoutMs;
+    request.deadlineMs = deadlineTimeouts * uploadTimeoutMs;
     send(call, std::move(request), acceptedUploadContentTypes(), true);
 }
 

@@ -64,7 +64,7 @@ public:
     using ImageEncoder = std::function<QByteArray(const QImage &, int quality)>;
 
     static constexpr int defaultTimeoutMs = 15000;
-    static constexpr int defaultUploadTimeoutMs = 60000;
+    static constexpr int uploadTimeoutMs = 60000;
     // However slowly its bytes come, a request is over within this many of its time-outs: a
     // server trickling a byte now and then cannot hold a screen (and its disabled button) for
     // minutes.
@@ -112,8 +112,6 @@ public:
 
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
-    int uploadTimeoutMs() const { return m_uploadTimeoutMs; }
-    void setUploadTimeoutMs(int ms) { m_uploadTimeoutMs = ms; }
     // Replies larger than this are failures, so a broken server cannot fill the memory.
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
@@ -148,7 +146,6 @@ private:
     std::vector<std::shared_ptr<Call>> m_calls; // in flight, in the order they started
     quint64 m_started = 0;
     int m_timeoutMs = defaultTimeoutMs;
-    int m_uploadTimeoutMs = defaultUploadTimeoutMs;
     qint64 m_maxReplyBytes = 32 * 1024 * 1024;
     ImageEncoder m_imageEncoder;
 };

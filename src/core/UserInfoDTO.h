@@ -16,13 +16,9 @@ public:
     void encodeFromDictionary(const QJsonObject &payload);
 
     QString ID() const { return m_ID; }
-    void setID(const QString &value) { m_ID = value; }
     QString type() const { return m_type; }
-    void setType(const QString &value) { m_type = value; }
     QString level() const { return m_level; }
-    void setLevel(const QString &value) { m_level = value; }
     QString levelname() const { return m_levelname; }
-    void setLevelname(const QString &value) { m_levelname = value; }
     QString nickname() const { return m_nickname; }
     void setNickname(const QString &value) { m_nickname = value; }
     // A path relative to the image host.
@@ -30,14 +26,10 @@ public:
     void setHead(const QString &value) { m_head = value; }
     // "male", "female", "unknow" or whatever other text the server sent.
     QString sex() const { return m_sex; }
-    void setSex(const QString &value) { m_sex = value; }
     QString babysex() const { return m_babysex; }
-    void setBabysex(const QString &value) { m_babysex = value; }
     QString babybirthday() const { return m_babybirthday; }
-    void setBabybirthday(const QString &value) { m_babybirthday = value; }
     // Set only when the reply carried a "usertel" object (its "tel", possibly empty).
     std::optional<QString> usertel() const { return m_usertel; }
-    void setUsertel(const std::optional<QString> &value) { m_usertel = value; }
 
 private:
     QString m_ID;

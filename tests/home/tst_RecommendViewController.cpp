@@ -23,6 +23,8 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <optional>
+
 namespace {
 
 QJsonArray goods(int from, int count)
@@ -208,10 +210,14 @@ private slots:
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, load);
-        TestSupport::ShortTimeout timeout;
+        // The short time-out is for the bad answer alone. A first load that should succeed, held
+        // to it, times out on a busy machine: the channel then has no page to pull or extend, and
+        // asks for none.
+        std::optional<TestSupport::ShortTimeout> timeout;
         const QString success = QStringLiteral("成功"); // what a "status" that is a number comes with
         if (load == QLatin1String("first load")) {
             m_server.setReply("/mobile/index", reply);
+            timeout.emplace();
             RecommendViewController *channel = open();
             QTRY_VERIFY(TestSupport::shown(channel->requestFailView()));
             QVERIFY(TestSupport::toastText(channel) != success);
@@ -219,7 +225,9 @@ private slots:
             return;
         }
         RecommendViewController *channel = open();
+        QVERIFY(channel->recommendModel());
         const QStringList shown = types(*channel);
+        timeout.emplace();
         if (load == QLatin1String("pull")) {
             m_server.setReply("/mobile/index", reply);
             channel->pullDownRefresh();
@@ -237,6 +245,7 @@ private slots:
         QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 2);
         QCOMPARE(channel->recommendModel()->recommend()->list().size(), 2);
         if (load == QLatin1String("page")) {
+            timeout.reset();
             m_server.setJson("/mobile/recommend", QJsonObject{{"page", 2}, {"pages", 3}, {"list", goods(200, 1)}});
             channel->requestMoreYouRecommendData();
             QTRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 3);

@@ -325,7 +325,7 @@ bool FakeShopServer::start()
     httplib::Server *raw = d->server.get();
     d->thread = std::thread([raw] { raw->listen_after_bind(); });
     // stop() does nothing before the listening loop runs, so wait for it.
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(TestSupport::waitMs);
     while (!raw->is_running() && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return raw->is_running();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Waits.h"
+
 #include <QByteArray>
 
 // Talks to a loopback server byte for byte, for requests a well-behaved client would rewrite
@@ -8,7 +10,7 @@ namespace RawHttp {
 
 // Sends request to 127.0.0.1:port and returns everything received until the server closed the
 // connection; "no connection" or "still open" when that did not happen in time.
-QByteArray exchange(int port, const QByteArray &request, int timeoutMs = 5000);
+QByteArray exchange(int port, const QByteArray &request, int timeoutMs = TestSupport::waitMs);
 
 // A GET of target with "Connection: close".
 QByteArray get(int port, const QByteArray &target);

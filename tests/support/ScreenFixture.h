@@ -7,6 +7,7 @@
 #include "core/BaseNavController.h"
 #include "core/BaseViewController.h"
 #include "platform/ui/Window.h"
+#include "support/Waits.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,7 +38,7 @@ bool serveShop(FakeShopServer &server, bool pictures = false);
 // Waits until every request sent so far down the application's network road (road, the shared
 // NetWorking when null) is over: it has reached the server or failed. A test calls it before
 // clearing the server's record, so that a request of the test before cannot arrive into it.
-bool networkQuiet(NetWorking *road = nullptr, int timeoutMs = 5000);
+bool networkQuiet(NetWorking *road = nullptr, int timeoutMs = TestSupport::waitMs);
 
 // The server's record cleared once the network is quiet: what it holds afterwards is this test's.
 bool freshRecord(FakeShopServer &server);
@@ -47,12 +48,12 @@ bool freshRecord(FakeShopServer &server);
 // Whatever a screen sent before has reached the server by then, so counting its requests
 // afterwards shows what was sent, without waiting a fixed time. False when either wait ran out.
 inline const char *const markerPath = "/test/marker";
-bool roundTrip(const FakeShopServer &server, NetWorking *road = nullptr, int timeoutMs = 5000);
+bool roundTrip(const FakeShopServer &server, NetWorking *road = nullptr, int timeoutMs = TestSupport::waitMs);
 
 // Waits until a load of url through the shared image loader is over. Loads of one address are
 // answered in the order they were asked, so a view that asked for url earlier has had its answer
 // by then. False when it did not end in time.
-bool waitForImage(const QUrl &url, int timeoutMs = 5000);
+bool waitForImage(const QUrl &url, int timeoutMs = TestSupport::waitMs);
 
 class ScreenFixture
 {

@@ -59,7 +59,7 @@ inline QTemporaryDir &prepareEnvironment()
         /* loader and for the replies themselves, which go only when the event loop deletes them. */ \
         if (!QTest::qWaitFor([network] {                                                           \
                 return ImageLoader::shared().loadsInFlight() == 0 && network->downloadsInFlight() == 0; \
-            }, 10000))                                                                             \
+            }, TestSupport::waitMs))                                                                             \
             qWarning("exit with %d picture loads and %d downloads still running",                 \
                      ImageLoader::shared().loadsInFlight(), network->downloadsInFlight());         \
         return result;                                                                             \

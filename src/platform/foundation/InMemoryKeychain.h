@@ -23,7 +23,6 @@ public:
     // While held, operations wait in order; releasing applies and answers them, in that order, and
     // answers the later ones as usual.
     void setHeld(bool held);
-    bool isHeld() const { return m_held; }
     int pendingCount() const { return int(m_pending.size()); }
 
     // The item as it is stored now (operations still held are not applied), for tests' checks.

@@ -14,7 +14,6 @@ public:
     bool handleOpenURL(const QUrl &url) override;
 
     void setInstalled(bool installed) { m_installed = installed; }
-    QString sessionAppId() const { return appId(); }
 
     void completeLogin(const QString &accessToken, const QString &openId = {}) { finishLogin({0, accessToken, openId}); }
     void failLogin(bool cancelled) { finishLogin({cancelled ? -2 : -1, {}, {}}); }

@@ -37,7 +37,6 @@ public:
         scheduleReload();
     }
 
-    bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows)
     {
         m_allowsSelection = allows;

@@ -18,7 +18,6 @@ public:
     int currentPage() const { return m_currentPage; }
     // Clamped to the pages there are (0 when there are none).
     void setCurrentPage(int page);
-    QColor pageIndicatorTintColor() const { return m_tint; }
     void setPageIndicatorTintColor(const QColor &color);
     QColor currentPageIndicatorTintColor() const { return m_currentTint; }
     void setCurrentPageIndicatorTintColor(const QColor &color);

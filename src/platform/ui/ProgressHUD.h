@@ -58,7 +58,6 @@ public:
 
     // While shown, stays above the children the covered view gets later, like a layer drawn
     // above its siblings whatever their order.
-    bool staysOnTop() const { return m_staysOnTop; }
     void setStaysOnTop(bool onTop);
 
     // Shows the HUD (fading in when animated and animations are on) and cancels a pending hide.

@@ -55,8 +55,6 @@ public:
     // The turn of the wheel is over: the header goes back if partly out, and the next turn may
     // refresh again.
     void wheelEnded();
-    // Whether the turn under way has refreshed already.
-    bool isWheelSpent() const { return m_wheelSpent; }
 
     // Both return whether anything changed (a second begin while refreshing does nothing).
     bool beginRefreshing();

@@ -75,7 +75,6 @@ public:
     void setPagingEnabled(bool on) { m_paging = on; }
     bool bounces() const { return m_bounces; }
     void setBounces(bool on) { m_bounces = on; }
-    bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
     void setAlwaysBounceVertical(bool on) { m_alwaysBounceVertical = on; }
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool on);
@@ -87,7 +86,6 @@ public:
     void flashScrollIndicators();
     bool areScrollIndicatorsVisible() const;
     // Once shown, the indicators stay while the content does not fit (off by default: they fade).
-    bool keepsScrollIndicatorsVisible() const { return m_keepIndicators; }
     void setKeepsScrollIndicatorsVisible(bool on);
 
     bool isDragging() const { return m_dragging; }

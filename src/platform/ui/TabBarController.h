@@ -38,7 +38,6 @@ public:
     ViewController *selectedViewController() const;
 
     TabBar *tabBar();
-    bool isTabBarHidden() const { return m_tabBarHidden; }
     void setTabBarHidden(bool hidden);
     // Whether the bar is shown at this moment (neither hidden by code nor by a pushed screen).
     bool isTabBarShown() const;

@@ -48,7 +48,6 @@ public:
     void setBackgroundColor(const QColor &color);
 
     // The table decides whether a separator line is drawn along the bottom.
-    bool showsSeparator() const { return m_showsSeparator; }
     void setShowsSeparator(bool on);
 
     // Called when the table hands the cell out again; overrides call the base version.
