@@ -205,7 +205,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, path);
         QFETCH(QString, toast);
-        const ShortTimeout shortTimeout;
+        const ShortTimeout shortTimeout(reply);
         server.setReply(path, reply);
         keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kTel);
         keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");

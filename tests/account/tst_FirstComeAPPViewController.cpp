@@ -409,7 +409,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, toast);
         QFETCH(int, profileRequests);
-        const ShortTimeout shortTimeout;
+        const ShortTimeout shortTimeout(reply);
         server.setReply(path, reply);
         Config::currentConfig().setDeviceToken("abcdef0123");
         EndCounter ends;

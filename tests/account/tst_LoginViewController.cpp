@@ -836,7 +836,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, path);
         QFETCH(QString, toast);
-        const ShortTimeout shortTimeout;
+        const ShortTimeout shortTimeout(reply);
         if (mode == LoginViewController::BindTelephone) {
             Config::currentConfig().setToken("wx-session");
             Config::currentConfig().setLoginType(MemberSession::WeChatSession);

@@ -117,7 +117,7 @@ private:
 
         m_server.setReply("/member/address", reply);
         {
-            TestSupport::ShortTimeout shortTimeout;
+            TestSupport::ShortTimeout shortTimeout(reply);
             list->placeOfReceipt();
         }
         QVERIFY(m_server.waitForRequest("/member/address", TestSupport::waitMs, 2));
@@ -164,7 +164,7 @@ private:
         m_server.setReply("/member/address/detail", reply);
         {
             // Until the request that answers badly has gone out.
-            TestSupport::ShortTimeout shortTimeout;
+            TestSupport::ShortTimeout shortTimeout(reply);
             form->saveButton()->click();
             QVERIFY(m_server.waitForRequest(detail ? "/member/address/detail" : "/member/address/add"));
         }
@@ -211,7 +211,7 @@ private:
             AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         };
         {
-            TestSupport::ShortTimeout shortTimeout;
+            TestSupport::ShortTimeout shortTimeout(reply);
             act();
         }
         QVERIFY(m_server.waitForRequest(path));
@@ -242,7 +242,7 @@ private:
         TestSupport::ScreenFixture fixture;
         RedPacketViewController *screen = nullptr;
         {
-            TestSupport::ShortTimeout shortTimeout;
+            TestSupport::ShortTimeout shortTimeout(reply);
             screen = fixture.push(new RedPacketViewController);
         }
         QVERIFY(m_server.waitForRequest("/member/bonus"));

@@ -203,7 +203,7 @@ private slots:
         switch (Action(action)) {
         case CartLoad: {
             m_server.setReply(path, reply);
-            shortTimeout.emplace();
+            shortTimeout.emplace(reply);
             auto *cart = new CartViewController;
             fixture.open(cart);
             QVERIFY(m_server.waitForRequest(path));
@@ -241,7 +241,7 @@ private slots:
             CartViewController *cart = openFilled(fixture);
             QVERIFY(cart);
             m_server.setReply(path, reply);
-            shortTimeout.emplace();
+            shortTimeout.emplace(reply);
             const int loads = m_server.requestCount(kCartPath);
             act(cart, Action(action));
             QVERIFY(m_server.waitForRequest(path));
@@ -288,7 +288,7 @@ private slots:
             QVERIFY(screen);
             fixture.push(screen);
             m_server.setReply(path, reply);
-            shortTimeout.emplace();
+            shortTimeout.emplace(reply);
             QTest::mouseClick(screen->payButton(), Qt::LeftButton);
             QVERIFY(m_server.waitForRequest(path));
             QTRY_VERIFY(!screen->isPlacingOrder());
@@ -312,7 +312,7 @@ private slots:
             cashier->setOrderPrice(*Money::fromString(QStringLiteral("10.00")), 1800, QStringLiteral("INV1"));
             fixture.push(cashier);
             m_server.setReply(path, reply);
-            shortTimeout.emplace();
+            shortTimeout.emplace(reply);
             cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, CashierViewController::AlipayRow});
             QVERIFY(m_server.waitForRequest(path));
             QTRY_COMPARE(TestSupport::toastText(cashier), told);

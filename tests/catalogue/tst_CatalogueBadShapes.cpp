@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, path);
         m_server.setReply(path, reply);
-        std::optional<ShortTimeout> timeout(std::in_place);
+        std::optional<ShortTimeout> timeout(std::in_place, reply);
         m_screens.open();
         auto *list = new GoodsListViewController;
         list->setSourceType(GoodsListQuery::sourceTypeFromNumber(type));
@@ -212,7 +212,7 @@ private slots:
         auto *tab = new ClassViewController;
         const int section = path == QStringLiteral("/category/place") ? 2 : 1;
         {
-            ShortTimeout timeout;
+            ShortTimeout timeout(reply);
             m_screens.open(tab);
             QVERIFY(m_server.waitForRequest(path));
             if (emptySection) {

@@ -131,7 +131,7 @@ private slots:
         m_server.setReply("/goods/detail", reply);
         NewGoodsDetailViewController *page = nullptr;
         {
-            ShortTimeout timeout;
+            ShortTimeout timeout(reply);
             page = openPage();
             QTRY_VERIFY(saysFailure(page));
         }
@@ -163,7 +163,7 @@ private slots:
         NewGoodsDetailViewController *page = openLoaded();
         m_server.setReply("/counse/index", reply);
         {
-            ShortTimeout timeout;
+            ShortTimeout timeout(reply);
             page->sectionHeadAction(DetailTabHeader::consultTag);
             QVERIFY(m_server.waitForRequest("/counse/index"));
             QTRY_VERIFY(page->tableView()->tableFooterView()
@@ -228,7 +228,7 @@ private slots:
     {
         QFETCH(FakeReply, reply);
         QFETCH(bool, done);
-        ShortTimeout timeout;
+        ShortTimeout timeout(reply);
         m_server.setReply("/counse/add", reply);
         m_screens.open();
         auto *form = new StarConsultViewController;
@@ -264,7 +264,7 @@ private slots:
         QFETCH(FakeReply, reply);
         QFETCH(bool, done);
         NewGoodsDetailViewController *page = openLoaded();
-        ShortTimeout timeout;
+        ShortTimeout timeout(reply);
         m_server.setReply("/member/cart/update", reply);
         QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
         QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
@@ -290,7 +290,7 @@ private slots:
     {
         QFETCH(FakeReply, reply);
         NewGoodsDetailViewController *page = openLoaded();
-        ShortTimeout timeout;
+        ShortTimeout timeout(reply);
         m_server.setReply("/member/invoice/newconfirm", reply);
         QTest::mouseClick(page->buyNowBt(), Qt::LeftButton);
         QTest::mouseClick(page->buyNowBt(), Qt::LeftButton);
@@ -316,7 +316,7 @@ private slots:
         QFETCH(FakeReply, reply);
         QFETCH(bool, done);
         NewGoodsDetailViewController *page = openLoaded();
-        ShortTimeout timeout;
+        ShortTimeout timeout(reply);
         m_server.setReply("/member/collect/add", reply);
         QTest::mouseClick(page->collectButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForRequest("/member/collect/add"));

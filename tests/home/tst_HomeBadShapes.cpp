@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, load);
-        TestSupport::ShortTimeout timeout;
+        TestSupport::ShortTimeout timeout(reply);
         TestSupport::ScreenFixture screens;
 
         if (load == QLatin1String("channels")) {

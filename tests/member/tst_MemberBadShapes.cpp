@@ -255,7 +255,7 @@ private:
         QFETCH(int, which);
         QFETCH(bool, refusal);
         const auto what = Case(which);
-        const TestSupport::ShortTimeout shortTimeout;
+        const TestSupport::ShortTimeout shortTimeout(reply);
         TestSupport::ScreenFixture fixture;
         fixture.open();
         const bool change = what >= ProfileSave;

@@ -71,6 +71,13 @@ public:
     {
         NetWorking::defaultNetWorking().setTimeoutMs(ms);
     }
+    // Short only for a row whose answer comes late: the time-out is what that row is about. Every
+    // other row keeps the usual one, so the good loads around its bad answer never race a short
+    // time-out on a machine busy enough to answer them late.
+    explicit ShortTimeout(const FakeReply &reply)
+        : ShortTimeout(reply.delayMs > 0 ? badShapeTimeoutMs : NetWorking::defaultNetWorking().timeoutMs())
+    {
+    }
     ~ShortTimeout() { NetWorking::defaultNetWorking().setTimeoutMs(m_was); }
     ShortTimeout(const ShortTimeout &) = delete;
     ShortTimeout &operator=(const ShortTimeout &) = delete;
