@@ -32,7 +32,7 @@ bool keychainAnswered()
 {
     bool answered = false;
     Keychain::shared().password("probe", "probe", nullptr, [&answered](const Keychain::PasswordResult &) { answered = true; });
-    return QTest::qWaitFor([&answered] { return answered; }, 5000);
+    return QTest::qWaitFor([&answered] { return answered; }, TestSupport::waitMs);
 }
 
 QString stored(const QString &account)

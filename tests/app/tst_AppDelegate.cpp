@@ -130,7 +130,7 @@ class TestAppDelegate : public QObject
         AppDelegate *d = launch({}, countedLogins);
         const bool askedInLaunch = reachability.isMonitoring();
         Application::shared().setState(Application::State::Active);
-        const bool monitoring = QTest::qWaitFor([&] { return reachability.isMonitoring(); });
+        const bool monitoring = QTest::qWaitFor([&] { return reachability.isMonitoring(); }, TestSupport::waitMs);
         QCoreApplication::instance()->removeEventFilter(&firstPaint);
         m_stackLoadedBeforeFirstPaint = firstPaint.stackLoadedBeforeIt;
         if (askedInLaunch || !monitoring || !firstPaint.painted || firstPaint.askedBeforeIt) {

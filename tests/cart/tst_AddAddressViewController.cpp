@@ -531,7 +531,7 @@ private:
         auto *form = fixture.push(new AddAddressViewController);
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
         const bool drawn = m_server.waitForAnswer("/area/childs", 3)
-            && QTest::qWaitFor([form] { return form->areaSheet()->items(2).size() == 2; });
+            && QTest::qWaitFor([form] { return form->areaSheet()->items(2).size() == 2; }, TestSupport::waitMs);
         return drawn ? form : nullptr;
     }
     // A form editing the address kEdited.

@@ -335,7 +335,7 @@ private:
     {
         auto *cart = new CartViewController;
         fixture.open(cart);
-        if (!QTest::qWaitFor([cart] { return cart->footView()->isVisible() && cart->rightItem() && !cart->HUD()->isShowing(); }))
+        if (!QTest::qWaitFor([cart] { return cart->footView()->isVisible() && cart->rightItem() && !cart->HUD()->isShowing(); }, TestSupport::waitMs))
             return nullptr;
         return cart;
     }

@@ -768,7 +768,7 @@ private:
         Outcome outcome;
         bool done = false;
         cart.getShoppingCatrProductsCallback([&](const Outcome &o) { outcome = o; done = true; });
-        if (!QTest::qWaitFor([&] { return done; }, 5000))
+        if (!QTest::qWaitFor([&] { return done; }, TestSupport::waitMs))
             qWarning("the cart load did not complete");
         return outcome;
     }

@@ -685,7 +685,7 @@ private:
     {
         auto *cart = new CartViewController;
         fixture.open(cart);
-        if (!QTest::qWaitFor([cart] { return cart->footView()->isVisible() && cart->rightItem(); }))
+        if (!QTest::qWaitFor([cart] { return cart->footView()->isVisible() && cart->rightItem(); }, TestSupport::waitMs))
             qWarning("the cart was not shown filled");
         return cart;
     }

@@ -923,7 +923,7 @@ private:
             m_server.setJson("/pay", json("{'tn':'201701'}"));
         auto *cashier = fixture.push(newCashier());
         tap(cashier, row);
-        if (!QTest::qWaitFor([cashier] { return cashier->phase() == CashierViewController::Phase::Paying; }))
+        if (!QTest::qWaitFor([cashier] { return cashier->phase() == CashierViewController::Phase::Paying; }, TestSupport::waitMs))
             qWarning("the payment did not reach its service");
         return cashier;
     }

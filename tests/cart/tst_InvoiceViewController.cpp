@@ -189,7 +189,7 @@ class TestInvoiceViewController : public QObject
         if (!m_server.waitForAnswer(kNewAdd, answers))
             return false;
         const QPointer<InvoiceViewController> guard(screen);
-        return QTest::qWaitFor([guard] { return !guard || !guard->isPlacingOrder(); }, 5000);
+        return QTest::qWaitFor([guard] { return !guard || !guard->isPlacingOrder(); }, TestSupport::waitMs);
     }
 
 private slots:

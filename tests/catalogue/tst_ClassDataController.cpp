@@ -77,7 +77,7 @@ class TestClassDataController : public QObject
     {
         const int before = int(answers.got.size());
         data.requestClassDataWithCallback(answers.callback());
-        return QTest::qWaitFor([&] { return answers.got.size() > before; }, 5000);
+        return QTest::qWaitFor([&] { return answers.got.size() > before; }, TestSupport::waitMs);
     }
 
 private slots:
@@ -345,7 +345,7 @@ private slots:
         data.clickLevelOneClassRequestBrandAndPlaceData("10", answers.callback());
         QCOMPARE(answers.got.size(), 2);
         QVERIFY(m_server.waitForAnswer("/category/place", 1));
-        QVERIFY(QTest::qWaitFor([&] { return data.entry("20")->complete(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return data.entry("20")->complete(); }, TestSupport::waitMs));
         QCOMPARE(answers.got.size(), 2); // no answer about the category left
         QCOMPARE(data.selectedClassID(), QString("10"));
         QCOMPARE(data.selectedData(), data.entry("10"));

@@ -175,7 +175,7 @@ class TestClassViewController : public QObject
     ClassViewController *openLoaded()
     {
         ClassViewController *tab = openTab();
-        if (!QTest::qWaitFor([tab] { return tab->bigTableView()->numberOfSections() == 3; }, 5000))
+        if (!QTest::qWaitFor([tab] { return tab->bigTableView()->numberOfSections() == 3; }, TestSupport::waitMs))
             return nullptr;
         return tab;
     }

@@ -335,7 +335,7 @@ private slots:
         SearchCell cell;
         cell.setModel(model("{'pic':'upload/goods/tea.png','stocknum':5}"));
         QCOMPARE(cell.imgView()->image(), placeholder);
-        QVERIFY(QTest::qWaitFor([&] { return cell.imgView()->image().size() == QSize(6, 4); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return cell.imgView()->image().size() == QSize(6, 4); }, TestSupport::waitMs));
         QCOMPARE(cell.imgView()->image().pixelColor(1, 1), QColor(Qt::red));
         QCOMPARE(m_server.requestCount(thumbnail), 1);
     }
@@ -353,7 +353,7 @@ private slots:
         bool loaded = false;
         QObject context;
         ImageLoader::shared().load(cell.imgView()->imageURL(), &context, [&](const QImage &, bool) { loaded = true; });
-        QVERIFY(QTest::qWaitFor([&] { return loaded; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return loaded; }, TestSupport::waitMs));
         QCOMPARE(m_server.requestCount("/upload/goods/thumb/gonethumb378_378.png"), 1);
         QCOMPARE(cell.imgView()->image(), placeholder);
         QCOMPARE(m_server.requestCount(), 1); // the missing picture asked for nothing

@@ -124,7 +124,7 @@ private slots:
         Recorder recorder;
         auto sent = message(&recorder, "/thing", {{"a", "x y&z"}, {"page", 2}});
         HttpMsgCtrl::shareInstance().sendHttpMsg(sent);
-        QVERIFY(QTest::qWaitFor([&] { return recorder.finished == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.finished == 1; }, TestSupport::waitMs));
         QCOMPARE(recorder.failed, 0);
         const RecordedRequest request = m_server.lastRequest("/thing");
         QCOMPARE(request.method, QStringLiteral("GET"));
@@ -150,7 +150,7 @@ private slots:
         Recorder recorder;
         auto sent = message(&recorder, "/broken");
         HttpMsgCtrl::shareInstance().sendHttpMsg(sent);
-        QVERIFY(QTest::qWaitFor([&] { return recorder.failed == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.failed == 1; }, TestSupport::waitMs));
         QCOMPARE(recorder.finished, 0);
         QVERIFY(sent->responseData.isUndefined() || sent->responseData.isNull());
         // Sent once, never again by itself.
@@ -167,7 +167,7 @@ private slots:
         HttpMsgCtrl::shareInstance().sendHttpMsg(sent);
         QVERIFY(m_server.waitForRequest("/slow"));
         // Failed before the server has answered.
-        QVERIFY(QTest::qWaitFor([&] { return recorder.failed == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.failed == 1; }, TestSupport::waitMs));
         QCOMPARE(m_server.answerCount("/slow"), 0);
         QVERIFY(m_server.waitForAnswer("/slow"));
     }
@@ -241,7 +241,7 @@ private slots:
         CartListener listener;
         prepare(service, listener, message(&service, "/member/cart"));
         service.getCartList();
-        QVERIFY(QTest::qWaitFor([&] { return listener.outcomes.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return listener.outcomes.size() == 1; }, TestSupport::waitMs));
         const CartListener::Outcome outcome = listener.outcomes.at(0);
         QCOMPARE(outcome.success, success);
         QCOMPARE(outcome.errorMsg, errorMsg);
@@ -262,9 +262,9 @@ private slots:
         CartListener listener;
         prepare(service, listener, message(&service, "/member/cart"));
         service.getCartList();
-        QVERIFY(QTest::qWaitFor([&] { return listener.outcomes.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return listener.outcomes.size() == 1; }, TestSupport::waitMs));
         service.getCartList();
-        QVERIFY(QTest::qWaitFor([&] { return listener.outcomes.size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return listener.outcomes.size() == 2; }, TestSupport::waitMs));
         QCOMPARE(listener.outcomes.at(0).errorMsg, QStringLiteral("稍后再试"));
         QVERIFY(listener.outcomes.at(1).success);
         QCOMPARE(listener.outcomes.at(1).errorMsg, QString());

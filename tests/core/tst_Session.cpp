@@ -117,7 +117,7 @@ struct Snapshot {
 
 [[nodiscard]] bool waitFor(const bool &done)
 {
-    return QTest::qWaitFor([&done] { return done; }, 5000);
+    return QTest::qWaitFor([&done] { return done; }, TestSupport::waitMs);
 }
 
 QByteArray settingsFileBytes()

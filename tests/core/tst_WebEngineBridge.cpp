@@ -51,7 +51,7 @@ QString evaluate(WebView *view, const QString &script)
     // Shared with the callback, which may come after a wait that gave up.
     auto answer = std::make_shared<std::optional<QString>>();
     view->runJavaScript(script, [answer](const QVariant &value) { *answer = value.toString(); });
-    if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 10000))
+    if (!QTest::qWaitFor([answer] { return answer->has_value(); }, TestSupport::waitMs))
         return QStringLiteral("(no answer)");
     return **answer;
 }

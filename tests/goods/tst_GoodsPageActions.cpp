@@ -98,7 +98,7 @@ class TestGoodsPageActions : public QObject
         auto *page = new NewGoodsDetailViewController;
         page->setGoodsID(item.value("id").toString());
         m_screens.push(page);
-        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, 5000))
+        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, TestSupport::waitMs))
             qWarning("the goods page did not load");
         // Nothing of the load counts as an action's request.
         if (!TestSupport::freshRecord(m_server))
@@ -649,7 +649,7 @@ private slots:
         page->setGoodsID("g1");
         nav->pushViewController(page, false);
         nav->finishTransition();
-        QVERIFY(QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, TestSupport::waitMs));
         QPointer<NewGoodsDetailViewController> alive(page);
         tap(page->buyNowBt()); // the sheet is open when the cart button is tapped
         tap(page->cartButton());

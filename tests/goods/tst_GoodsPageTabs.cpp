@@ -121,7 +121,7 @@ class TestGoodsPageTabs : public QObject
         auto *page = new NewGoodsDetailViewController;
         page->setGoodsID(QStringLiteral("g1"));
         m_screens.push(page);
-        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, 5000))
+        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, TestSupport::waitMs))
             qWarning("the goods page did not load");
         return page;
     }
@@ -141,7 +141,7 @@ class TestGoodsPageTabs : public QObject
     {
         TableView *table = page->tableView();
         table->setContentOffset(QPointF(0, table->rectForHeaderInSection(1).y()));
-        if (!QTest::qWaitFor([page] { return page->tabHeader() != nullptr; }, 5000))
+        if (!QTest::qWaitFor([page] { return page->tabHeader() != nullptr; }, TestSupport::waitMs))
             return nullptr;
         return page->tabHeader();
     }
@@ -159,7 +159,7 @@ class TestGoodsPageTabs : public QObject
     {
         tapTab(page, 1);
         QVERIFY(m_server.waitForAnswer("/counse/index"));
-        QVERIFY(QTest::qWaitFor([page, count] { return page->consultations().consults().size() >= count; }, 5000));
+        QVERIFY(QTest::qWaitFor([page, count] { return page->consultations().consults().size() >= count; }, TestSupport::waitMs));
     }
 
     static bool footerSized(NewGoodsDetailViewController *page)
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(DescriptionWebView::last->htmls,
                  QStringList{"<p>好<img src='a.jpg'></p><style>img{width:100%}</style>"});
         QCOMPARE(DescriptionWebView::last->baseUrls, QList<QUrl>{QUrl()});
-        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, TestSupport::waitMs));
         QCOMPARE(page->webViewFrame(), QRect(0, 50, Screen::width(), 901));
         QCOMPARE(page->webView()->geometry(), page->webViewFrame());
         QVERIFY(page->directionImage()->isVisibleTo(page->tableFootView()));
@@ -257,7 +257,7 @@ private slots:
         DescriptionWebView::contentHeight = height;
         NewGoodsDetailViewController *page = openLoaded(goods(0, height.isValid() ? "<p>x</p>" : ""));
         if (height.isValid())
-            QVERIFY(QTest::qWaitFor([] { return DescriptionWebView::last && !DescriptionWebView::last->scripts.isEmpty(); }, 5000));
+            QVERIFY(QTest::qWaitFor([] { return DescriptionWebView::last && !DescriptionWebView::last->scripts.isEmpty(); }, TestSupport::waitMs));
         else
             QCOMPARE(DescriptionWebView::last->htmls.size(), 0);
         QVERIFY(roundTrip(m_server));
@@ -276,14 +276,14 @@ private slots:
     {
         DescriptionWebView::contentHeight = 1e12;
         NewGoodsDetailViewController *page = openLoaded();
-        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, TestSupport::waitMs));
         QCOMPARE(page->webViewFrame().height(), NewGoodsDetailViewController::maxDescriptionHeight);
     }
 
     void consultationsLoadOnFirstSwitchAndPage()
     {
         NewGoodsDetailViewController *page = openLoaded();
-        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, TestSupport::waitMs));
         QCOMPARE(page->seletedIndex(), 0);
         QCOMPARE(lastSectionType(page), QStringLiteral("details"));
         m_server.setJson("/counse/index", consultPage(1, 2, 3));
@@ -322,7 +322,7 @@ private slots:
         m_server.setJson("/counse/index", consultPage(2, 2, 2, 4));
         page->loadMoreFooter()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer("/counse/index", 2));
-        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 5; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 5; }, TestSupport::waitMs));
         QCOMPARE(m_server.lastRequest("/counse/index").query.value("page"), QStringLiteral("2"));
         QCOMPARE(page->consultations().currentPage(), 2);
         QVERIFY(page->loadMoreFooter()->isHidden());
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(lastSectionType(page), QStringLiteral("details"));
         tapTab(page, 0);
         tapTab(page, 1);
-        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 2; }, TestSupport::waitMs));
         QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
         QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/counse/index"), 1);
@@ -362,13 +362,13 @@ private slots:
     void aReplyAfterSwitchingBackLeavesTheDetails()
     {
         NewGoodsDetailViewController *page = openLoaded();
-        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, TestSupport::waitMs));
         m_server.setReply("/counse/index", FakeReply::envelope(consultPage(1, 3, 2)).withDelay(200));
         tapTab(page, 1);
         QVERIFY(m_server.waitForRequest("/counse/index"));
         tapTab(page, 0);
         QVERIFY(m_server.waitForAnswer("/counse/index"));
-        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->consultations().consults().size() == 2; }, TestSupport::waitMs));
         QCOMPARE(page->seletedIndex(), 0);
         QCOMPARE(lastSectionType(page), QStringLiteral("details"));
         QCOMPARE(page->tableView()->tableFooterView(), page->tableFootView());
@@ -425,7 +425,7 @@ private slots:
         if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         page->loadMoreFooter()->beginRefreshing();
-        QVERIFY(QTest::qWaitFor([page] { return !page->loadMoreFooter()->isRefreshing(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->loadMoreFooter()->isRefreshing(); }, TestSupport::waitMs));
         QCOMPARE(toastText(page), toast);
         QCOMPARE(page->consultations().consults().size(), 2);
         QCOMPARE(page->consultations().currentPage(), 1);
@@ -506,7 +506,7 @@ private slots:
         m_server.setJson("/counse/index", reply);
         tapTab(page, 1);
         QVERIFY(m_server.waitForAnswer("/counse/index"));
-        QVERIFY(QTest::qWaitFor([page] { return lastSectionType(page) == "consultations"; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return lastSectionType(page) == "consultations"; }, TestSupport::waitMs));
         QCOMPARE(page->dataSourceArray().numberOfRows(1), 1);
         QCOMPARE(page->loadMoreFooter()->isHidden(), footerHidden);
     }
@@ -514,7 +514,7 @@ private slots:
     void tappingTheShownTabChangesNothing()
     {
         NewGoodsDetailViewController *page = openLoaded();
-        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return footerSized(page); }, TestSupport::waitMs));
         QVERIFY(header(page));
         const QRect indicator = header(page)->indicator()->geometry();
         tapTab(page, 0);
@@ -577,11 +577,11 @@ private slots:
         NewGoodsDetailViewController *page = openLoaded();
         m_server.setJson("/counse/index", consultPage(1, 1, 0));
         tapTab(page, 1);
-        QVERIFY(QTest::qWaitFor([page] { return lastSectionType(page) == "consultations"; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return lastSectionType(page) == "consultations"; }, TestSupport::waitMs));
         auto *first = qobject_cast<ConsultCellFirst *>(page->tableView()->cellForRowAtIndexPath(IndexPath(1, 0)));
         QVERIFY(first);
         QTest::mouseClick(first->consultButton(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([this] { return m_screens.nav()->viewControllers().size() == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return m_screens.nav()->viewControllers().size() == 3; }, TestSupport::waitMs));
         ViewController *top = m_screens.nav()->topViewController();
         if (signedIn) {
             auto *form = qobject_cast<StarConsultViewController *>(top);

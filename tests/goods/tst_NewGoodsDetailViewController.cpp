@@ -109,7 +109,7 @@ class TestNewGoodsDetailViewController : public QObject
     {
         m_server.setJson("/goods/detail", goods);
         NewGoodsDetailViewController *page = open();
-        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, 5000))
+        if (!QTest::qWaitFor([page] { return page->goodsModel().has_value(); }, TestSupport::waitMs))
             qWarning("the goods page did not load");
         return page;
     }

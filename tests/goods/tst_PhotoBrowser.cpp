@@ -206,7 +206,7 @@ private slots:
         ImageView *first = DetailImagesView::tileImageView(grid->cellForItemAtIndexPath(IndexPath(0, 0)));
         QVERIFY(first);
         QCOMPARE(first->geometry(), QRect(0, 0, S, S));
-        QVERIFY(QTest::qWaitFor([&] { return first->image().size() == QSize(6, 4); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return first->image().size() == QSize(6, 4); }, TestSupport::waitMs));
         QCOMPARE(m_server.requestCount(thumbnailPath("p1")), 1);
 
         wheel(grid, -1);
@@ -373,14 +373,14 @@ private slots:
         QCOMPARE(posted, 0);
         // On a zoomed photo a single tap only returns it to 1x.
         QTest::mouseClick(photo, Qt::LeftButton, {}, QPoint(100, 100));
-        QVERIFY(QTest::qWaitFor([&] { return photo->zoomScale() == 1.0; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return photo->zoomScale() == 1.0; }, TestSupport::waitMs));
         waitForSingleTap();
         QVERIFY(alive);
         QCOMPARE(posted, 0);
 
         // At 1x it posts the notification, which closes the browser.
         QTest::mouseClick(photo, Qt::LeftButton, {}, QPoint(100, 100));
-        QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, TestSupport::waitMs));
         QCOMPARE(posted, 1);
         QVERIFY(navigationView.findChildren<BrowsePicturesView *>().isEmpty());
 
@@ -415,7 +415,7 @@ private slots:
         browser.show();
         ImageView *image = browser.collectionView()->pageAt(0)->scrollView()->imgView();
         QCOMPARE(image->contentMode(), ImageView::ContentMode::ScaleAspectFit);
-        QVERIFY(QTest::qWaitFor([&] { return image->image().size() == QSize(8, 8); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return image->image().size() == QSize(8, 8); }, TestSupport::waitMs));
 
         // Not on the server: the placeholder stays.
         wheel(browser.collectionView(), -1);

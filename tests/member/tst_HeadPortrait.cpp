@@ -236,7 +236,7 @@ private slots:
         QVERIFY(near(sent.pixel(35, 35), qRgb(0, 255, 0)));
         QCOMPARE(server.lastRequest("/member/profile").query, (QMap<QString, QString>{{"head", "upload/2015/a.jpg"}}));
 
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, TestSupport::waitMs));
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.first().at(0).value<QImage>().size(), QSize(200, 200)); // the crop, not the copy
         QCOMPARE(saved.first().at(1).toString(), QString("upload/2015/a.jpg"));
@@ -261,7 +261,7 @@ private slots:
         HeadPortraitChanger *changer = pickAndCrop(pictures, stripes(400, 200));
         QVERIFY(changer);
         QSignalSpy finished(changer, &HeadPortraitChanger::finished);
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, TestSupport::waitMs));
         QCOMPARE(profileHead(), QString("upload/2015/a.jpg"));
         QCOMPARE(portrait->image().size(), QSize(200, 200));
         QVERIFY(near(portrait->image().pixel(100, 100), qRgb(0, 255, 0)));
@@ -293,7 +293,7 @@ private slots:
         HeadPortraitChanger *changer = pickAndCrop(pictures, stripes(80, 80));
         QVERIFY(changer);
         QSignalSpy failed(changer, &HeadPortraitChanger::failed);
-        QVERIFY(QTest::qWaitFor([&] { return failed.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return failed.size() == 1; }, TestSupport::waitMs));
         QCOMPARE(header->headPortrait()->imageURL(), HeadPortraitChanger::headAddress("upload/old.jpg"));
     }
 
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(changer);
         QSignalSpy failed(changer, &HeadPortraitChanger::failed);
         QSignalSpy saved(changer, &HeadPortraitChanger::saved);
-        QVERIFY(QTest::qWaitFor([&] { return failed.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return failed.size() == 1; }, TestSupport::waitMs));
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/upload/headpic"), 1);
         QCOMPARE(server.requestCount("/member/profile"), 0);
@@ -374,7 +374,7 @@ private slots:
         QVERIFY(changer);
         QSignalSpy failed(changer, &HeadPortraitChanger::failed);
         QPointer<ProgressHUD> uploading = changer->uploadHUD();
-        QVERIFY(QTest::qWaitFor([&] { return failed.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return failed.size() == 1; }, TestSupport::waitMs));
         QCOMPARE(toastText(screen()), toast);
         QCOMPARE(profileHead(), QString("upload/old.jpg"));
         QVERIFY(!uploading || !uploading->isShowing());
@@ -424,10 +424,10 @@ private slots:
             if (button->text() == QStringLiteral("拍照") && button->isVisible())
                 shoot = button;
         tap(shoot);
-        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<ImageCropperViewController *>(top()) != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<ImageCropperViewController *>(top()) != nullptr; }, TestSupport::waitMs));
         screens.nav()->finishTransition();
         QCOMPARE(qobject_cast<ImageCropperViewController *>(top())->originalImage().size(), QSize(300, 300));
-        QVERIFY(QTest::qWaitFor([&] { return !camera.view(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !camera.view(); }, TestSupport::waitMs));
     }
 
     // Cancelling anywhere ends the change without a request.

@@ -119,7 +119,7 @@ class TestMemberFailureLeaves : public QObject
     static bool retryFrom(BaseViewController *screen, Failure failure)
     {
         // The views are made when first shown.
-        if (!QTest::qWaitFor([screen, failure] { return TestSupport::shown(failureView(screen, failure)); }))
+        if (!QTest::qWaitFor([screen, failure] { return TestSupport::shown(failureView(screen, failure)); }, TestSupport::waitMs))
             return false;
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         return TestSupport::clickRetry(failureView(screen, failure));

@@ -95,7 +95,7 @@ QStringList ids(const OrderViewController *list)
 OrderViewController *loadedList(TestSupport::ScreenFixture &fixture)
 {
     auto *list = fixture.push(new OrderViewController);
-    return QTest::qWaitFor([list] { return list->data().size() == 3; }) ? list : nullptr;
+    return QTest::qWaitFor([list] { return list->data().size() == 3; }, TestSupport::waitMs) ? list : nullptr;
 }
 OrderCell *firstRow(OrderViewController *list)
 {

@@ -57,7 +57,7 @@ class TestUserInfoViewController : public QObject
         screens.open();
         auto *screen = screens.push(new UserInfoViewController);
         if (waitForProfile)
-            [&] { QVERIFY(QTest::qWaitFor([&] { return !screen->data().isEmpty(); }, 5000)); }();
+            [&] { QVERIFY(QTest::qWaitFor([&] { return !screen->data().isEmpty(); }, TestSupport::waitMs)); }();
         return screen;
     }
 
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(request.query, sent);
         QCOMPARE(request.hasQuery, !sent.isEmpty());
         // "ok": the editor closes; a new nickname is remembered for the header.
-        QVERIFY(QTest::qWaitFor([&] { return screens.nav()->topViewController() != alive; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return screens.nav()->topViewController() != alive; }, TestSupport::waitMs));
         screens.nav()->finishTransition();
         settle();
         QVERIFY(!alive);
@@ -344,7 +344,7 @@ private slots:
         } else {
             QVERIFY(AlertView::visibleAlerts().isEmpty());
         }
-        QVERIFY(QTest::qWaitFor([&] { return screens.nav()->topViewController() != alive; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return screens.nav()->topViewController() != alive; }, TestSupport::waitMs));
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/member/profile"), answer == 1 ? 1 : 0);
         if (answer == 1)
@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(screens.nav()->topViewController(), screen);
         QCOMPARE(screen->chosenHead().size(), QSize(90, 90));
         QPointer<HeadPortraitChanger> changer = screen->headChanger();
-        QVERIFY(QTest::qWaitFor([&] { return !changer; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !changer; }, TestSupport::waitMs));
         QVERIFY(!screen->HUD() || !screen->HUD()->isShowing());
         QCOMPARE(screen->isEdit(), stored);
         QCOMPARE(screen->parameter().value("head").toString(), stored ? QString("upload/new.jpg") : QString());

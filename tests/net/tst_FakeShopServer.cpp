@@ -32,7 +32,7 @@ class TestFakeShopServer : public QObject
     Fetched finish(QNetworkReply *reply)
     {
         std::unique_ptr<QNetworkReply> owned(reply);
-        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, TestSupport::waitMs))
             qWarning("reply did not finish");
         return {reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                 reply->rawHeader("Content-Type"), reply->readAll()};
@@ -184,7 +184,7 @@ private slots:
         bool firedFirst = false;
         QTimer::singleShot(20, [&] { fired = true; });
         connect(reply.get(), &QNetworkReply::finished, this, [&] { firedFirst = fired; });
-        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, TestSupport::waitMs));
         QVERIFY2(firedFirst, "the answer came before a timer far shorter than its delay");
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     }

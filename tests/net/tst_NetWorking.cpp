@@ -69,7 +69,7 @@ class TestNetWorking : public QObject
     {
         Outcome outcome;
         net->requestAddress(NetWorking::apiAddress(path), parameters, &screen, outcome.success(), outcome.failure());
-        if (!QTest::qWaitFor([&] { return outcome.done(); }, 5000))
+        if (!QTest::qWaitFor([&] { return outcome.done(); }, TestSupport::waitMs))
             qWarning("no block ran");
         return outcome;
     }
@@ -79,7 +79,7 @@ class TestNetWorking : public QObject
         Outcome outcome;
         net->uploadingImage(image, "imgFile", "jpeg", "image/png", &screen, std::move(progress), outcome.success(),
                             outcome.failure());
-        if (!QTest::qWaitFor([&] { return outcome.done(); }, 5000))
+        if (!QTest::qWaitFor([&] { return outcome.done(); }, TestSupport::waitMs))
             qWarning("no block ran");
         return outcome;
     }
@@ -159,7 +159,7 @@ private slots:
         canned.pieces = pieces;
         Outcome outcome;
         net->requestAddress(canned.address(), {}, &screen, outcome.success(), outcome.failure());
-        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, TestSupport::waitMs));
         QCOMPARE(outcome.successes, succeeds ? 1 : 0);
         QCOMPARE(outcome.failures, succeeds ? 0 : 1);
         if (succeeds)
@@ -344,7 +344,7 @@ private slots:
         Outcome outcome;
         net->requestAddress(address, {}, &screen, outcome.success(), outcome.failure());
         QVERIFY(!outcome.done()); // reported from the event loop, like every other outcome
-        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return outcome.done(); }, TestSupport::waitMs));
         QCOMPARE(outcome.failures, 1);
         QCOMPARE(outcome.successes, 0);
     }
@@ -456,7 +456,7 @@ private slots:
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, nullptr, unbound.success(), unbound.failure());
         QVERIFY(server.waitForRequest(checkPath, TestSupport::waitMs, 2));
         delete context;
-        QVERIFY(QTest::qWaitFor([&] { return unbound.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return unbound.done(); }, TestSupport::waitMs));
         // The bound reply was aborted when its context went; its answer has gone out all the same.
         QVERIFY(server.waitForAnswer(checkPath, server.requestCount(checkPath)));
         QVERIFY(TestSupport::roundTrip(server, net.get()));
@@ -522,7 +522,7 @@ private slots:
 
         const int progressBefore = progressCalls;
         net->cancel(&leaving);
-        QVERIFY(QTest::qWaitFor([&] { return kept.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return kept.done(); }, TestSupport::waitMs));
         QCOMPARE(kept.successes, 1);
         QCOMPARE(kept.value.toObject().value("msg").toString(), QStringLiteral("b"));
         QVERIFY(!get.done());
@@ -534,7 +534,7 @@ private slots:
         server.setJson(checkPath, QJsonValue("again"));
         Outcome next;
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, &leaving, next.success(), next.failure());
-        QVERIFY(QTest::qWaitFor([&] { return next.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return next.done(); }, TestSupport::waitMs));
         QCOMPARE(next.successes, 1);
     }
 
@@ -544,7 +544,7 @@ private slots:
         QObject idle, finished;
         Outcome early;
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, &finished, early.success(), early.failure());
-        QVERIFY(QTest::qWaitFor([&] { return early.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return early.done(); }, TestSupport::waitMs));
 
         Outcome bound, unbound;
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, bound.success(), bound.failure());
@@ -553,7 +553,7 @@ private slots:
         net->cancel(&idle);     // never made a request
         net->cancel(&finished); // its request is over
         net->cancel(nullptr);   // not a way to cancel the unbound requests
-        QVERIFY(QTest::qWaitFor([&] { return bound.done() && unbound.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return bound.done() && unbound.done(); }, TestSupport::waitMs));
         QCOMPARE(early.successes, 1);
         QCOMPARE(bound.successes, 1);
         QCOMPARE(unbound.successes, 1);
@@ -692,7 +692,7 @@ private slots:
         }
         ImageView good;
         good.setImageWithURL(net->imageAddress("goods/2015/a1.png", "1"), placeholderName);
-        QVERIFY(QTest::qWaitFor([&] { return good.image().size() == sampleImage().size(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return good.image().size() == sampleImage().size(); }, TestSupport::waitMs));
 
         QCOMPARE(server.requestCount(), 1);
         QCOMPARE(server.requests().constFirst().path, QStringLiteral("/images/goods/2015/thumb/a1thumb378_378.png"));

@@ -67,7 +67,7 @@ class TestSandboxShop : public QObject
         shop.process->start(binary, {"--port", "0", "--port-file", portFile, "--data", data});
         if (!shop.process->waitForStarted(5000))
             shop.failure = "did not start: " + shop.process->errorString();
-        else if (!QTest::qWaitFor([&] { return QFileInfo(portFile).size() > 0; }, 5000))
+        else if (!QTest::qWaitFor([&] { return QFileInfo(portFile).size() > 0; }, TestSupport::waitMs))
             shop.failure = QStringLiteral("wrote no port file");
         else {
             QFile file(portFile);
@@ -212,7 +212,7 @@ private slots:
         QJsonValue reply;
         net->requestAddress(NetWorking::apiAddress("/version/check"), {{"version", "1.0.0"}, {"token", "tk-secret"}},
                            nullptr, [&](const QJsonValue &v) { reply = v; done = true; }, [&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return done; }, TestSupport::waitMs));
         net.reset(); // closes its connection, so the shop stops at once
         const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
         QVERIFY(envelope.ok);
@@ -237,7 +237,7 @@ private slots:
             QJsonValue reply;
             net->requestAddress(NetWorking::apiAddress(path), parameters, nullptr,
                                 [&](const QJsonValue &v) { reply = v; done = true; }, [&] { done = true; });
-            [&] { QVERIFY(QTest::qWaitFor([&] { return done; }, 5000)); }();
+            [&] { QVERIFY(QTest::qWaitFor([&] { return done; }, TestSupport::waitMs)); }();
             return ReplyEnvelope::read(reply);
         };
         const ReplyEnvelope login = fetch("/user/login", {{"username", "13800138000"}, {"password", "123456"},
@@ -272,7 +272,7 @@ private slots:
         for (const auto &[size, side] : {std::pair{"1", 378}, std::pair{"2", 640}}) {
             std::unique_ptr<QNetworkReply> reply(
                 manager.get(QNetworkRequest(net.imageAddress("goods/2015/red.jpg", size))));
-            QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, TestSupport::waitMs));
             QCOMPARE(reply->error(), QNetworkReply::NoError);
             QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/jpeg"));
             const QImage image = QImage::fromData(reply->readAll());

@@ -46,7 +46,7 @@ private:
     std::shared_ptr<Outcome> loadAndWait(const QUrl &url)
     {
         auto outcome = start(*m_loader, url);
-        if (!QTest::qWaitFor([&] { return outcome->calls > 0; }, 5000))
+        if (!QTest::qWaitFor([&] { return outcome->calls > 0; }, TestSupport::waitMs))
             qWarning("image load did not complete");
         return outcome;
     }

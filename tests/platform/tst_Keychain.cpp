@@ -41,7 +41,7 @@ std::optional<R> waitedFor(Start start)
 {
     std::optional<R> answer;
     start([&answer](const R &r) { answer = r; });
-    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 5000))
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, TestSupport::waitMs))
         return std::nullopt;
     return answer;
 }

@@ -38,7 +38,7 @@ class TestNetworkModule : public QObject
         std::optional<HttpExchange::Reply> reply;
         QObject receiver;
         HttpExchange running(request, &receiver, {}, [&reply](const HttpExchange::Reply &r) { reply = r; });
-        if (!QTest::qWaitFor([&reply] { return reply.has_value(); })) {
+        if (!QTest::qWaitFor([&reply] { return reply.has_value(); }, TestSupport::waitMs)) {
             HttpExchange::Reply none;
             none.error = QStringLiteral("no answer in time");
             return none;

@@ -61,7 +61,7 @@ private slots:
             answered = true;
             answer = result;
         });
-        QVERIFY(QTest::qWaitFor([&] { return answered; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return answered; }, TestSupport::waitMs));
         QVERIFY(!answer.isValid());
     }
 };

@@ -112,7 +112,7 @@ class TestCategoryRoad : public QObject
         if (!app.tapTab(2))
             return nullptr;
         auto *tab = app.topAs<ClassViewController>();
-        if (!tab || !QTest::qWaitFor([tab] { return tab->bigTableView()->numberOfSections() == 3; }, 5000))
+        if (!tab || !QTest::qWaitFor([tab] { return tab->bigTableView()->numberOfSections() == 3; }, TestSupport::waitMs))
             return nullptr;
         return tab;
     }

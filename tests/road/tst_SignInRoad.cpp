@@ -133,7 +133,7 @@ class TestSignInRoad : public QObject
     }
 
     // The tabs are built once the session stands and the sign-in screen has gone.
-    bool waitForTabs() { return QTest::qWaitFor([this] { return app.hasTabs(); }, 5000); }
+    bool waitForTabs() { return QTest::qWaitFor([this] { return app.hasTabs(); }, TestSupport::waitMs); }
 
     // Opens the category tab; its first request shows whether the session's cookie rides along.
     void verifyNextRequestCarries(const QString &token)
@@ -161,14 +161,14 @@ class TestSignInRoad : public QObject
         if (!app.hasTabs())
             return {};
         auto *home = app.topAs<NewHomeViewController>();
-        if (!home || !QTest::qWaitFor([home] { return home->channels().size() >= 2; }, 5000))
+        if (!home || !QTest::qWaitFor([home] { return home->channels().size() >= 2; }, TestSupport::waitMs))
             return {};
         ViewController *activity = home->channels().at(0);
         ViewController *recommend = home->channels().at(1);
         if (!qobject_cast<HomeIndexActivityViewController *>(activity) || !qobject_cast<RecommendViewController *>(recommend))
             return {};
         QTest::mouseClick(home->titleViews().at(1), Qt::LeftButton, {}, home->titleViews().at(1)->rect().center());
-        if (!QTest::qWaitFor([&] { return loadedPage(activity) && loadedPage(recommend); }, 5000))
+        if (!QTest::qWaitFor([&] { return loadedPage(activity) && loadedPage(recommend); }, TestSupport::waitMs))
             return {};
         const QList<FakeWebView *> pages{loadedPage(activity), loadedPage(recommend)};
 
@@ -187,7 +187,7 @@ class TestSignInRoad : public QObject
         if (!sure)
             return {};
         sure->buttonAtIndex(1)->click();
-        if (!QTest::qWaitFor([this] { return !AppConfig::isLogin() && app.topAs<MyViewController>(); }, 5000))
+        if (!QTest::qWaitFor([this] { return !AppConfig::isLogin() && app.topAs<MyViewController>(); }, TestSupport::waitMs))
             return {};
         for (FakeWebView *page : pages) {
             if (tokenOf(page->loads.last()) != QString())

@@ -135,7 +135,7 @@ class TestWholeRoad : public QObject
     template <typename Screen>
     Screen *waitFor()
     {
-        return QTest::qWaitFor([this] { return m_app.topAs<Screen>() != nullptr; }, 5000) ? m_app.topAs<Screen>()
+        return QTest::qWaitFor([this] { return m_app.topAs<Screen>() != nullptr; }, TestSupport::waitMs) ? m_app.topAs<Screen>()
                                                                                            : nullptr;
     }
 
