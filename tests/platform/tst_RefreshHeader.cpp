@@ -578,7 +578,7 @@ private slots:
         QTRY_COMPARE(list.insetTop(), 0.0);
         QTRY_VERIFY(!list.view.isDecelerating());
         QTRY_VERIFY(list.offsetY() >= 0.0);
-        QTest::qWait(300); // longer than any move left
+        QTRY_VERIFY(!list.view.isMoving()); // no move is left to take it past the rest
         QVERIFY(list.offsetY() >= 0.0);
         QCOMPARE(list.header->pullingPercent(), 0.0);
         QCOMPARE(list.header->state(), State::Idle);

@@ -90,6 +90,8 @@ public:
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
+    // Whether the content still moves by itself (momentum, a bounce back or an animated move).
+    bool isMoving() const { return m_motion != Motion::None; }
 
     ScrollViewDelegate *scrollDelegate() const;
     void setScrollDelegate(ScrollViewDelegate *delegate);
