@@ -192,8 +192,7 @@ void CartViewController::viewWillAppear(bool animated)
         // The empty cart takes the place of what an earlier load showed, a failure included.
         m_load.drop();
         loadEnded();
-        hideRequestFailView();
-        hideNoNetworkView();
+        hideLoadFailure();
         m_footView->hide();
         m_dataController->setShoppingCartList({});
         m_tableView->setTableFooterView(tableFootViewOnce());

@@ -20,13 +20,6 @@
 namespace {
 // The grid's sections, in the order of a category's entry.
 enum Section { SubCategories = 0, Brands = 1, Places = 2 };
-
-// The data came, by whatever road (an appearance, a retry): a failure shown before is over.
-void hideFailureViews(BaseViewController *screen)
-{
-    screen->hideRequestFailView();
-    screen->hideNoNetworkView();
-}
 } // namespace
 
 ClassViewController::ClassViewController(QObject *parent) : BaseViewController(parent) {}
@@ -166,7 +159,7 @@ void ClassViewController::requestAllData()
             const auto &levelOne = m_dataController->levelOneClassArray();
             if (answer.toString() == ClassDataController::noDataMessage() && levelOne && levelOne->isEmpty()) {
                 // An empty catalogue is no failure: it says so, and the next appearance asks again.
-                hideFailureViews(this);
+                hideLoadFailure();
                 m_smallTableView->reloadData();
                 showNoDataView();
                 return;
@@ -175,7 +168,7 @@ void ClassViewController::requestAllData()
             return;
         }
         hideNoDataView();
-        hideFailureViews(this);
+        hideLoadFailure();
         m_classIndexPath = IndexPath(0, 0);
         m_smallTableView->reloadData();
         markChosenRow();
@@ -303,7 +296,7 @@ void ClassViewController::didSelectRowAtIndexPath(TableView *tableView, const In
             loadFailed(answer.toString()); // the grid keeps what it showed
             return;
         }
-        hideFailureViews(this);
+        hideLoadFailure();
         m_bigTableView->reloadData();
         m_bigTableView->setContentOffset(QPointF(0, 0));
     });

@@ -379,8 +379,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
     if (reading.kind == ScreenLoad::Reading::Accepted) {
         // Goods came, by whatever road (an appearance, a pull, a retry, the filter, a sort, a
         // search): a failure shown before is over.
-        hideRequestFailView();
-        hideNoNetworkView();
+        hideLoadFailure();
         NewGoodsModel model = NewGoodsModel::fromJson(reading.msg);
         m_data.append(model.items());
         // Only a list with nothing in it is an empty result: an empty further page is not.

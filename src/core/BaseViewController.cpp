@@ -299,6 +299,12 @@ void BaseViewController::showLoadFailure(qreal top)
         showRequestFailView(top);
 }
 
+void BaseViewController::hideLoadFailure()
+{
+    hideRequestFailView();
+    hideNoNetworkView();
+}
+
 void BaseViewController::noNetworkRequestAgain()
 {
     hideNoNetworkView();

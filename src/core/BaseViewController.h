@@ -42,6 +42,8 @@ public:
     // A load that failed, told by its retry view: while the network is down the no-network
     // toast and view, else the request-failed view.
     void showLoadFailure(qreal top);
+    // The content came (or is on its way again), by whatever road: neither retry view stays.
+    void hideLoadFailure();
 
     // Hooks of the retry buttons; the base versions only take their placeholder away.
     virtual void noNetworkRequestAgain();

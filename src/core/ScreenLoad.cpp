@@ -103,10 +103,8 @@ bool ScreenLoad::send(const QString &path, const QVariantMap &parameters, Shown 
     m_sentOnce = true;
     if (!m_screen || !m_binding)
         return false;
-    if (m_failureView == FailureView::RetryView) {
-        m_screen->hideRequestFailView();
-        m_screen->hideNoNetworkView();
-    }
+    if (m_failureView == FailureView::RetryView)
+        m_screen->hideLoadFailure();
     if (m_checksNetwork && m_screen->saysOffline()) {
         // A load still on its way is left to come back.
         if (m_failureView == FailureView::RetryView)

@@ -209,8 +209,7 @@ void LogisticsViewController::loadPackage()
 {
     if (m_selectPackage < 0 || m_selectPackage >= m_ids.size())
         return;
-    hideRequestFailView();
-    hideNoNetworkView();
+    hideLoadFailure();
     // A parcel whose goods the order gave keeps showing them when its tracking cannot be loaded,
     // and the toast says so; without them the retry view stands for the whole parcel.
     m_load.setFailureView(m_parcelGoods.value(m_selectPackage).isEmpty() ? ScreenLoad::FailureView::RetryView
