@@ -21,11 +21,13 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
+#include <QAbstractAnimation>
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -344,7 +346,16 @@ private slots:
             hand.click(window, onCard, 3 * interval); // long after the last tap, but while it grows
             QVERIFY(TestSupport::roundTrip(m_server));
             QCOMPARE(app.homeNav->viewControllers().size(), 1);
-            QTRY_COMPARE(card->scale(), 1.0);
+            // Grown: the card starts at its full size before the first frame of its grow, so its
+            // scale alone cannot tell that the grow is over.
+            const auto growing = [card] {
+                const QList<QAbstractAnimation *> animations = card->findChildren<QAbstractAnimation *>();
+                return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation *a) {
+                    return a->state() == QAbstractAnimation::Running;
+                });
+            };
+            QTRY_VERIFY(!growing());
+            QCOMPARE(card->scale(), 1.0);
             Animations::setEnabled(false);
         }
         hand.click(window, onCard, 4 * interval);
