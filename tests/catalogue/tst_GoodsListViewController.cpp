@@ -318,17 +318,17 @@ private slots:
     // at once, each tile holding the very model the list gives for its row.
     void aLargeReplyWithABrokenItemDeepInShowsItsFirstTiles()
     {
-        m_server.setHandler("/goods/category", [](const RecordedRequest &) {
-            QJsonObject page = goodsPage("big", 1, 1, 10000);
-            QJsonArray list = page.value("list").toArray();
-            list[9000] = QStringLiteral("oops");
-            list[9001] = QJsonObject{{"id", QJsonArray{}}, {"price", QJsonObject{}}, {"stocknum", "none"}};
-            page.insert("list", list);
-            return FakeReply::envelope(page);
-        });
+        // Made before the list asks, so that the server answers at once: making 10,000 goods takes
+        // seconds under the sanitizers on a busy machine, and a server still making its answer
+        // when the request's time-out ends has rightly failed the load.
+        QJsonObject page = goodsPage("big", 1, 1, 10000);
+        QJsonArray items = page.value("list").toArray();
+        items[9000] = QStringLiteral("oops");
+        items[9001] = QJsonObject{{"id", QJsonArray{}}, {"price", QJsonObject{}}, {"stocknum", "none"}};
+        page.insert("list", items);
+        m_server.setReply("/goods/category", FakeReply::envelope(page));
         GoodsListViewController *list = openCategory();
-        // Parsing 10,000 goods under the sanitizers on a loaded machine can take seconds.
-        QTRY_COMPARE_WITH_TIMEOUT(list->goods().size(), 9999, 30000);
+        QTRY_COMPARE(list->goods().size(), 9999);
         CollectionView *grid = list->collectionView();
         const QList<IndexPath> visible = grid->indexPathsForVisibleItems();
         QVERIFY(visible.size() >= 4);
