@@ -71,7 +71,7 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
             switch (reading.kind) {
             case ScreenLoad::Reading::Accepted: ok(reading.msg); return;
             case ScreenLoad::Reading::Refused:
-                refused(blank(reading.text) ? ScreenLoad::failureText() : reading.text);
+                refused(ReplyEnvelope::read(reply).message(ScreenLoad::refusalFallbackText()));
                 return;
             case ScreenLoad::Reading::Failed:
                 if (nullList == NullList::Empty && isOkWithoutPayload(reply))

@@ -4,6 +4,7 @@
 #include "core/NotificationNames.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
+#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "core/BarButtonItem.h"
@@ -392,7 +393,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         m_query.acceptPage(ticket, model.pageNumber(), model.pagesNumber());
         m_newGoodsModel = std::move(model);
     } else {
-        showTool(reading.text.isEmpty() ? ScreenLoad::failureText() : reading.text);
+        showTool(ReplyEnvelope::read(reply).message(ScreenLoad::refusalFallbackText()));
         m_query.acceptRefusal(ticket);
     }
     m_collectionView->reloadData();

@@ -43,6 +43,10 @@ bool saysFailure(const BaseViewController *screen)
 // A refusal whose "msg" is a number: no text to show the member.
 const FakeReply kNumberRefusal = FakeReply::envelope(500, QStringLiteral("fail"));
 
+// What a refusal without words says, and what a failure of the network or the data says.
+const QString kRefusalFallback = QStringLiteral("数据加载失败");
+const QString kFailureToast = QStringLiteral("网络或数据错误！");
+
 QJsonObject goodsPage()
 {
     return json("{'page':1,'pages':1,'list':[{'id':'7','name':'茶','price':'12.50'}]}").toObject();
@@ -120,6 +124,7 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("toast"); // a refusal's; a failure shows the retry view alone
         struct Source {
             const char *name;
             int type;
@@ -139,11 +144,12 @@ private slots:
         };
         for (const Source &source : sources) {
             addBadShapeRows(QString::fromUtf8(source.name), source.wrongKind,
-                            [&source](QTestData &row, const BadShape &) {
-                                row << source.type << QString::fromUtf8(source.path);
+                            [&source](QTestData &row, const BadShape &shape) {
+                                row << source.type << QString::fromUtf8(source.path)
+                                    << (shape.refusal ? kRefusalFallback : QString());
                             }, goodsPage());
             QTest::newRow(qPrintable(QString::fromUtf8(source.name) + ": refused, a number msg"))
-                << kNumberRefusal << source.type << QString::fromUtf8(source.path);
+                << kNumberRefusal << source.type << QString::fromUtf8(source.path) << kRefusalFallback;
         }
     }
     void goodsList()
@@ -151,6 +157,7 @@ private slots:
         QFETCH(FakeReply, reply);
         QFETCH(int, type);
         QFETCH(QString, path);
+        QFETCH(QString, toast);
         m_server.setReply(path, reply);
         std::optional<ShortTimeout> timeout(std::in_place, reply);
         m_screens.open();
@@ -164,6 +171,7 @@ private slots:
         m_screens.push(list);
         QVERIFY(m_server.waitForRequest(path));
         QTRY_VERIFY(saysFailure(list));
+        QCOMPARE(toastText(list), toast);
         QVERIFY(!list->HUD() || !list->HUD()->isShowing());
         QVERIFY(list->goods().isEmpty());
         QVERIFY(list->refreshFooter()->isHidden());
@@ -187,27 +195,33 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("emptySection");
+        QTest::addColumn<QString>("toast"); // over the retry view
+        const auto toastOf = [](const BadShape &shape) { return shape.refusal ? kRefusalFallback : kFailureToast; };
         addBadShapeRows(QStringLiteral("level one"), json("{'list':[]}"),
-                        [](QTestData &row, const BadShape &) { row << QStringLiteral("/attr/category") << false; },
+                        [&](QTestData &row, const BadShape &shape) {
+                            row << QStringLiteral("/attr/category") << false << toastOf(shape);
+                        },
                         levelOne());
         for (const char *path : {"/category/brand", "/category/place"}) {
             const QString name = QString::fromLatin1(path).section('/', -1) + QStringLiteral("s");
             addBadShapeRows(name, QStringLiteral("[]"),
-                            [path](QTestData &row, const BadShape &shape) {
-                                row << QString::fromLatin1(path)
-                                    << (QByteArray(shape.name) == QByteArray("ok, null msg"));
+                            [&](QTestData &row, const BadShape &shape) {
+                                const bool empty = QByteArray(shape.name) == QByteArray("ok, null msg");
+                                row << QString::fromLatin1(path) << empty << (empty ? QString() : toastOf(shape));
                             },
                             QJsonArray());
         }
-        QTest::newRow("level one: refused, a number msg") << kNumberRefusal << "/attr/category" << false;
-        QTest::newRow("brands: refused, a number msg") << kNumberRefusal << "/category/brand" << false;
-        QTest::newRow("places: refused, a number msg") << kNumberRefusal << "/category/place" << false;
+        QTest::newRow("level one: refused, a number msg")
+            << kNumberRefusal << "/attr/category" << false << kRefusalFallback;
+        QTest::newRow("brands: refused, a number msg") << kNumberRefusal << "/category/brand" << false << kRefusalFallback;
+        QTest::newRow("places: refused, a number msg") << kNumberRefusal << "/category/place" << false << kRefusalFallback;
     }
     void categoryScreen()
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, path);
         QFETCH(bool, emptySection);
+        QFETCH(QString, toast);
         m_server.setReply(path, reply);
         auto *tab = new ClassViewController;
         const int section = path == QStringLiteral("/category/place") ? 2 : 1;
@@ -223,6 +237,7 @@ private slots:
                 return;
             }
             QTRY_VERIFY(saysFailure(tab));
+            QCOMPARE(toastText(tab), toast);
         }
         QVERIFY(!tab->HUD() || !tab->HUD()->isShowing());
         // Its retry loads the tab, and no failure stays over it.

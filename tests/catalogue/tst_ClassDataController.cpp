@@ -183,8 +183,8 @@ private slots:
             const QByteArray p(path);
             QTest::newRow(p + " refused") << path << FakeReply::envelope("分类已下架", "fail") << "分类已下架" << levelOneOk;
             QTest::newRow(p + " refused without text")
-                << path << FakeReply::envelope(null, "error") << "网络或数据错误！" << levelOneOk;
-            QTest::newRow(p + " refused with a number") << path << FakeReply::envelope(500, "fail") << "网络或数据错误！"
+                << path << FakeReply::envelope(null, "error") << "数据加载失败" << levelOneOk;
+            QTest::newRow(p + " refused with a number") << path << FakeReply::envelope(500, "fail") << "数据加载失败"
                                                         << levelOneOk;
             QTest::newRow(p + " HTTP 500") << path << FakeReply::json(QJsonObject{}, 500) << "网络或数据错误！"
                                            << levelOneOk;

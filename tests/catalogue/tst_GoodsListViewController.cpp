@@ -492,7 +492,7 @@ private slots:
         QTRY_COMPARE(list->goods().size(), 10);
         m_server.setReply("/goods/category", FakeReply::envelope(QJsonValue(7), "error"));
         scrollToEnd(list);
-        QTRY_COMPARE(toastText(list), QString("网络或数据错误！")); // a number is no text for the member
+        QTRY_COMPARE(toastText(list), QString("数据加载失败")); // a number is no text for the member
         QCOMPARE(list->goods().size(), 10);
         QVERIFY(!list->refreshFooter()->isHidden());
         QVERIFY(!list->refreshFooter()->isRefreshing());
