@@ -146,6 +146,8 @@ void ClassViewController::viewWillAppear(bool animated)
 void ClassViewController::requestAllData()
 {
     view();
+    // The placeholder alone, without the no-network toast: this load runs at each appearance of
+    // the tab, and the placeholder already says it.
     if (!AppConfig::connectedToNetwork()) {
         showNoNetworkView(0);
         return;
@@ -296,7 +298,7 @@ void ClassViewController::didSelectRowAtIndexPath(TableView *tableView, const In
             loadFailed(answer.toString()); // the grid keeps what it showed
             return;
         }
-        hideLoadFailure();
+        // No retry view is up to take away: it covers the rows, so none was when this row was tapped.
         m_bigTableView->reloadData();
         m_bigTableView->setContentOffset(QPointF(0, 0));
     });
