@@ -328,7 +328,10 @@ private slots:
         page.insert("list", items);
         m_server.setReply("/goods/category", FakeReply::envelope(page));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 9999);
+        // The goods come all at once, or the load fails: either ends the wait.
+        QTRY_VERIFY(!list->goods().isEmpty() || shown(list->requestFailView()));
+        QVERIFY2(!shown(list->requestFailView()), "the load failed");
+        QCOMPARE(list->goods().size(), 9999);
         CollectionView *grid = list->collectionView();
         const QList<IndexPath> visible = grid->indexPathsForVisibleItems();
         QVERIFY(visible.size() >= 4);
