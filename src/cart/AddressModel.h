@@ -22,27 +22,21 @@ public:
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     QString tel() const { return m_tel; }
-    void setTel(const QString &tel) { m_tel = tel; }
     QString idcard() const { return m_idcard; }
     // An identity number as it is shown on screen: the first three and the last four characters,
     // the rest starred (all starred when it is too short to hide anything otherwise).
     static QString maskIdcard(const QString &idcard);
-    void setIdcard(const QString &idcard) { m_idcard = idcard; }
     // The lowest area chosen: the district, or the street when one was chosen.
     QString areaid() const { return m_areaid; }
-    void setAreaid(const QString &areaid) { m_areaid = areaid; }
     QString detail() const { return m_detail; }
     void setDetail(const QString &detail) { m_detail = detail; }
     // The names of the area levels run together, shown in front of detail().
     QString fullname() const { return m_fullname; }
-    void setFullname(const QString &fullname) { m_fullname = fullname; }
     // The area levels from the province down (three, or four with a street); none when the
     // reply carried no "full" array.
     std::optional<QList<AreaModel>> full() const { return m_full; }
-    void setFull(const std::optional<QList<AreaModel>> &full) { m_full = full; }
     // "def" as the server sent it, read as a whole number (1 or "1"); none when missing or unreadable.
     std::optional<int> def() const { return m_def; }
-    void setDef(std::optional<int> def) { m_def = def; }
     bool isDefault() const { return m_def == 1; }
     // Kept on the client only: the order's current address in the choosing list.
     std::optional<bool> isSelected() const { return m_isSelected; }

@@ -24,11 +24,8 @@ public:
     // Usable on an order: status 1 (a number or the text "1").
     bool isUsable() const { return m_status == 1; }
     QString amountText() const { return m_amount; }
-    void setAmountText(const QString &amount) { m_amount = amount; }
     QString minamountText() const { return m_minamount; }
-    void setMinamountText(const QString &minamount) { m_minamount = minamount; }
     QString catename() const { return m_catename; }
-    void setCatename(const QString &catename) { m_catename = catename; }
     QString starttime() const { return m_starttime; }
     void setStarttime(const QString &starttime) { m_starttime = starttime; }
     QString endtime() const { return m_endtime; }

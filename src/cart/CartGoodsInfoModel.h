@@ -12,7 +12,6 @@ public:
     QString ID() const { return m_ID; } // the goods id: opens the goods page
     void setID(const QString &ID) { m_ID = ID; }
     QString defautsku_id() const { return m_defautsku_id; }
-    void setDefautsku_id(const QString &id) { m_defautsku_id = id; }
     QString pic() const { return m_pic; } // path on the static image host
     void setPic(const QString &pic) { m_pic = pic; }
     QString price() const { return m_price; }

@@ -20,7 +20,6 @@ public:
     QString ID() const { return m_ID; } // the SKU id: identity of the line
     void setID(const QString &ID) { m_ID = ID; }
     QString product_id() const { return m_product_id; }
-    void setProduct_id(const QString &id) { m_product_id = id; }
     QString price() const { return m_price; } // unit price, decimal text
     void setPrice(const QString &price);
     // The server's mark, sent back as it came with a quantity change.
@@ -28,17 +27,13 @@ public:
     void setIsdiscount(const QString &isdiscount) { m_isdiscount = isdiscount; }
     bool isDiscounted() const;
     QString taxprice() const { return m_taxprice; }
-    void setTaxprice(const QString &taxprice) { m_taxprice = taxprice; }
     QString num() const { return m_num; } // quantity, decimal text
     void setNum(const QString &num);
     bool isSelected() const { return m_isSelected; }
     void setIsSelected(bool selected) { m_isSelected = selected; }
     const CartGoodsInfoModel &productInfo() const { return m_productInfo; }
-    void setProductInfo(const CartGoodsInfoModel &info) { m_productInfo = info; }
     const AttributeModel &attr1Info() const { return m_attr1Info; }
-    void setAttr1Info(const AttributeModel &attr) { m_attr1Info = attr; }
     const AttributeModel &attr2Info() const { return m_attr2Info; }
-    void setAttr2Info(const AttributeModel &attr) { m_attr2Info = attr; }
 
     // The unit price, read by the shop's one rule for amounts; none when price() is unreadable.
     std::optional<Money> unitPrice() const { return Money::fromString(m_price); }

@@ -17,17 +17,14 @@ public:
     QString ID() const { return m_ID; }
     void setID(const QString &ID) { m_ID = ID; }
     QString skuid() const { return m_skuid; }
-    void setSkuid(const QString &skuid) { m_skuid = skuid; }
     QString num() const { return m_num; }
     void setNum(const QString &num) { m_num = num; }
     QString price() const { return m_price; }
     void setPrice(const QString &price) { m_price = price; }
     // The line's tax, carried, not shown.
     QString tax() const { return m_tax; }
-    void setTax(const QString &tax) { m_tax = tax; }
     // The SKU with its goods (name, picture, goods id), discount mark and attribute values.
     const CartListModel &sku() const { return m_sku; }
-    void setSku(const CartListModel &sku) { m_sku = sku; }
 
 private:
     QString m_ID;

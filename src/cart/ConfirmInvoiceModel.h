@@ -23,18 +23,14 @@ public:
 
     // Parcels in server order, each a list of goods lines; none when the reply had no list.
     std::optional<QList<Package>> packageList() const { return m_packageList; }
-    void setPackageList(const std::optional<QList<Package>> &packages) { m_packageList = packages; }
     QString price() const { return m_price; }
     void setPrice(const QString &price) { m_price = price; }
     QString freight() const { return m_freight; }
-    void setFreight(const QString &freight) { m_freight = freight; }
     QString tax() const { return m_tax; }
-    void setTax(const QString &tax) { m_tax = tax; }
     // The amount to pay before a red packet.
     QString balance() const { return m_balance; }
     void setBalance(const QString &balance) { m_balance = balance; }
     QString userinfocheckswitch() const { return m_userinfocheckswitch; }
-    void setUserinfocheckswitch(const QString &value) { m_userinfocheckswitch = value; }
     // A goods amount, freight and balance that the shop's amount rule reads (Money::fromString;
     // one the payload leaves out is 0): without them the confirmation offers no payment. An
     // order without parcels is shown as such and may be placed.
@@ -45,10 +41,8 @@ public:
     bool showsCustomsNote() const;
     // Never missing: a reply without red packets offers none.
     const QList<BonusModel> &redpacket() const { return m_redpacket; }
-    void setRedpacket(const QList<BonusModel> &redpacket) { m_redpacket = redpacket; }
     // The member's default address; none when the payload has none.
     std::optional<AddressModel> addressinfo() const { return m_addressinfo; }
-    void setAddressinfo(const std::optional<AddressModel> &address) { m_addressinfo = address; }
 
 private:
     std::optional<QList<Package>> m_packageList;

@@ -39,12 +39,10 @@ public:
     QString marketpriceDisplay(int decimals) const { return display(m_marketprice, m_marketpriceUnreadable, decimals); }
     // The "from" unit price of the variants' badge.
     std::optional<Money> premoney() const { return m_premoney; }
-    void setPremoney(std::optional<Money> premoney) { m_premoney = premoney; }
 
     int isdiscount() const { return m_isdiscount; } // 1 = on discount
     void setIsdiscount(int isdiscount) { m_isdiscount = isdiscount; }
     int skunum() const { return m_skunum; }         // number of variants
-    void setSkunum(int skunum) { m_skunum = skunum; }
     int stocknum() const { return m_stocknum; }     // 0 (or none) = sold out
     void setStocknum(int stocknum) { m_stocknum = stocknum; }
 

@@ -18,13 +18,11 @@ public:
 
     // As delivered, numbers as their decimal text.
     QString records() const { return m_records; }
-    void setRecords(const QString &records) { m_records = records; }
     QString pages() const { return m_pages; } // number of pages of the whole list
     void setPages(const QString &pages) { m_pages = pages; }
     QString page() const { return m_page; }   // this page's number, the first being 1
     void setPage(const QString &page) { m_page = page; }
     QString paging() const { return m_paging; }
-    void setPaging(const QString &paging) { m_paging = paging; }
 
     // page and pages as integers; 0 when missing or not a number.
     int pageNumber() const;
@@ -36,7 +34,6 @@ public:
     // Whether the reply's "list" was an array at all (even an empty one): a page without one is
     // a malformed reply rather than an empty result.
     bool listIsArray() const { return m_listIsArray; }
-    void setListIsArray(bool isArray) { m_listIsArray = isArray; }
 
 private:
     QString m_records;

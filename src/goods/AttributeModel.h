@@ -14,19 +14,12 @@ public:
     QString ID() const { return m_ID; } // record id
     void setID(const QString &ID) { m_ID = ID; }
     QString attr_id() const { return m_attr_id; } // the attribute (colour, size…) the value belongs to
-    void setAttr_id(const QString &attr_id) { m_attr_id = attr_id; }
     QString attr_name() const { return m_attr_name; }
-    void setAttr_name(const QString &attr_name) { m_attr_name = attr_name; }
     QString attr_val_id() const { return m_attr_val_id; } // matched against the SKUs' and photos' ids
-    void setAttr_val_id(const QString &attr_val_id) { m_attr_val_id = attr_val_id; }
     QString attr_val_name() const { return m_attr_val_name; }
-    void setAttr_val_name(const QString &attr_val_name) { m_attr_val_name = attr_val_name; }
     QString is_mul_sel() const { return m_is_mul_sel; }
-    void setIs_mul_sel(const QString &is_mul_sel) { m_is_mul_sel = is_mul_sel; }
     QString product_id() const { return m_product_id; }
-    void setProduct_id(const QString &product_id) { m_product_id = product_id; }
     QString relative_photo() const { return m_relative_photo; }
-    void setRelative_photo(const QString &relative_photo) { m_relative_photo = relative_photo; }
 
     // "1": a value the buyer chooses; anything else is a plain parameter of the details tab.
     bool isChoosable() const { return m_is_mul_sel == QLatin1String("1"); }

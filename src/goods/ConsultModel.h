@@ -26,7 +26,6 @@ public:
     QString ID() const { return m_ID; }
     void setID(const QString &ID) { m_ID = ID; }
     QString userid() const { return m_userid; }
-    void setUserid(const QString &userid) { m_userid = userid; }
     QString content() const { return m_content; } // the question
     void setContent(const QString &content) { m_content = content; }
     QString reply() const { return m_reply; } // the shop's answer; empty while unanswered
@@ -37,9 +36,7 @@ public:
     void setCreated(const QString &created) { m_created = created; }
 
     qreal contentHeight() const { return m_contentHeight; }
-    void setContentHeight(qreal height) { m_contentHeight = height; }
     qreal replyHeight() const { return m_replyHeight; }
-    void setReplyHeight(qreal height) { m_replyHeight = height; }
 
     // Whether the shop has answered: an answer of blanks only is no answer.
     bool isAnswered() const { return !m_reply.trimmed().isEmpty(); }

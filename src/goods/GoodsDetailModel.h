@@ -25,31 +25,22 @@ public:
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     QString des() const { return m_des; } // short description, from "des.des"
-    void setDes(const QString &des) { m_des = des; }
     QString content() const { return m_content; } // HTML of the details tab, from "content.content"
     void setContent(const QString &content) { m_content = content; }
     QString invoicekey() const { return m_invoicekey; } // order key sent with buy now
-    void setInvoicekey(const QString &invoicekey) { m_invoicekey = invoicekey; }
     QString isonsale() const { return m_isonsale; } // "0": off sale
-    void setIsonsale(const QString &isonsale) { m_isonsale = isonsale; }
     QString isalone() const { return m_isalone; } // "1": buy now only, no cart
     void setIsalone(const QString &isalone) { m_isalone = isalone; }
 
     // The SKU in force when none is preselected; none when the reply has no object under the key.
     std::optional<SkuModel> defaultsku() const { return m_defaultsku; }
-    void setDefaultsku(const std::optional<SkuModel> &defaultsku) { m_defaultsku = defaultsku; }
     QString defautsku_id() const { return m_defautsku_id; }
-    void setDefautsku_id(const QString &defautsku_id) { m_defautsku_id = defautsku_id; }
 
     // In server order.
     QList<AttributeModel> attrlist() const { return m_attrlist; }
-    void setAttrlist(const QList<AttributeModel> &attrlist) { m_attrlist = attrlist; }
     QList<PicModel> piclist() const { return m_piclist; }
-    void setPiclist(const QList<PicModel> &piclist) { m_piclist = piclist; }
     QList<SkuModel> skulist() const { return m_skulist; }
-    void setSkulist(const QList<SkuModel> &skulist) { m_skulist = skulist; }
     QList<RepertoryModel> repertory() const { return m_repertory; }
-    void setRepertory(const QList<RepertoryModel> &repertory) { m_repertory = repertory; }
 
 private:
     QString m_ID;

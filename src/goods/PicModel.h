@@ -15,7 +15,6 @@ public:
     void setPic(const QString &pic) { m_pic = pic; }
     // attr_val_id of the attribute value the photo shows; empty for a photo of the goods as a whole.
     QString product_attr_id() const { return m_product_attr_id; }
-    void setProduct_attr_id(const QString &product_attr_id) { m_product_attr_id = product_attr_id; }
 
 private:
     QString m_ID;

@@ -17,22 +17,17 @@ public:
     QString ID() const { return m_ID; } // "skuid" of the cart, "mobilecheck" of buy now
     void setID(const QString &ID) { m_ID = ID; }
     QString sku() const { return m_sku; }
-    void setSku(const QString &sku) { m_sku = sku; }
     QString product_id() const { return m_product_id; }
-    void setProduct_id(const QString &product_id) { m_product_id = product_id; }
     // attr_val_id of the two values the SKU carries, in no particular order; the second is empty
     // for goods with one attribute.
     QString attr_id1() const { return m_attr_id1; }
-    void setAttr_id1(const QString &attr_id1) { m_attr_id1 = attr_id1; }
     QString attr_id2() const { return m_attr_id2; }
-    void setAttr_id2(const QString &attr_id2) { m_attr_id2 = attr_id2; }
 
     QString price() const { return m_price; }
     void setPrice(const QString &price) { m_price = price; }
     QString marketprice() const { return m_marketprice; }
     void setMarketprice(const QString &marketprice) { m_marketprice = marketprice; }
     QString taxprice() const { return m_taxprice; }
-    void setTaxprice(const QString &taxprice) { m_taxprice = taxprice; }
     // The prices as exact amounts; none when the text is missing or not an amount (Money's rule),
     // so such a price is hidden rather than shown as a made-up one.
     std::optional<Money> priceAmount() const { return Money::fromString(m_price); }

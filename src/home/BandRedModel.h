@@ -18,7 +18,6 @@ public:
     QString pic() const { return m_pic; } // the brand picture's path on the image host
     void setPic(const QString &pic) { m_pic = pic; }
     QString bigpic() const { return m_bigpic; }
-    void setBigpic(const QString &bigpic) { m_bigpic = bigpic; }
     QString param() const { return m_param; } // the brand id
     void setParam(const QString &param) { m_param = param; }
     QString cid() const { return m_cid; } // the category id

@@ -29,9 +29,7 @@ public:
     QString isdiscount() const { return m_isdiscount; }
     void setIsdiscount(const QString &isdiscount) { m_isdiscount = isdiscount; }
     QString defautsku_id() const { return m_defautsku_id; } // sent as "mobilecheck" when buying
-    void setDefautsku_id(const QString &skuID) { m_defautsku_id = skuID; }
     QString invoicekey() const { return m_invoicekey; }
-    void setInvoicekey(const QString &invoicekey) { m_invoicekey = invoicekey; }
 
     // Nothing left from 100 percent up: a progress above 100 is an oversold item, not a buyable one.
     bool isSoldOut() const { return m_sellprogress >= 100; }

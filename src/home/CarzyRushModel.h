@@ -27,9 +27,7 @@ public:
     static CarzyRushModel fromJson(const QJsonObject &object);
 
     QString actname() const { return m_actname; }
-    void setActname(const QString &actname) { m_actname = actname; }
     QString actdate() const { return m_actdate; }
-    void setActdate(const QString &actdate) { m_actdate = actdate; }
     QString status() const { return m_status; } // "old", "now" or "new"
     void setStatus(const QString &status) { m_status = status; }
     QString label() const { return m_label; }
@@ -37,7 +35,6 @@ public:
     // The goods in server order; none when the reply had no list. Entries that are not objects
     // are left out.
     const std::optional<QList<CarzyRushDetailModel>> &productlist() const { return m_productlist; }
-    void setProductlist(const std::optional<QList<CarzyRushDetailModel>> &list) { m_productlist = list; }
     // Start and end in seconds since 1970 ("starttime", "endtime", as the home's sessions send
     // them); none when not sent or not a number.
     std::optional<double> starttime() const { return m_starttime; }

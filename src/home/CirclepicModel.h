@@ -21,7 +21,6 @@ public:
     QString pic() const { return m_pic; } // the banner picture's path on the image host
     void setPic(const QString &pic) { m_pic = pic; }
     QString bigpic() const { return m_bigpic; }
-    void setBigpic(const QString &bigpic) { m_bigpic = bigpic; }
     // What a tap opens: "goods", "category", "brand", "activity", "many" or "discount".
     QString type() const { return m_type; }
     void setType(const QString &type) { m_type = type; }

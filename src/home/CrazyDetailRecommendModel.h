@@ -18,7 +18,6 @@ public:
     QString productid() const { return m_productid; }
     void setProductid(const QString &productid) { m_productid = productid; }
     QString ordernum() const { return m_ordernum; }
-    void setOrdernum(const QString &ordernum) { m_ordernum = ordernum; }
     QString starttime() const { return m_starttime; }
     void setStarttime(const QString &starttime) { m_starttime = starttime; }
     // The end of the session in seconds since 1970, as decimal text.

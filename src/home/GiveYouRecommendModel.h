@@ -16,7 +16,6 @@ public:
     static std::shared_ptr<GiveYouRecommendModel> fromJson(const QJsonObject &object);
 
     QString records() const { return m_records; }
-    void setRecords(const QString &records) { m_records = records; }
     // The number of pages; 0 when not sent.
     int pages() const { return m_pages; }
     void setPages(int pages) { m_pages = pages; }
@@ -26,7 +25,6 @@ public:
     QList<std::shared_ptr<const NewGoodsDetailModel>> list() const { return m_list; }
     void setList(const QList<std::shared_ptr<const NewGoodsDetailModel>> &list) { m_list = list; }
     QString paging() const { return m_paging; }
-    void setPaging(const QString &paging) { m_paging = paging; }
 
 private:
     QString m_records;

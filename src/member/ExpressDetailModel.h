@@ -10,9 +10,7 @@ public:
     static ExpressDetailModel fromJson(const QJsonObject &object);
 
     QString sot_add_time() const { return m_sot_add_time; } // shown as the server gives it
-    void setSot_add_time(const QString &time) { m_sot_add_time = time; }
     QString sot_description() const { return m_sot_description; }
-    void setSot_description(const QString &text) { m_sot_description = text; }
 
 private:
     QString m_sot_add_time;

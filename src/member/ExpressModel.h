@@ -23,11 +23,8 @@ public:
     // The carrier record ("comname", "trackingno"); none (missing, null or not an object) means
     // no tracking to show.
     std::optional<QJsonObject> express() const { return m_express; }
-    void setExpress(const std::optional<QJsonObject> &express) { m_express = express; }
     const QList<PackageGoodsModel> &goodsList() const { return m_goodsList; }
-    void setGoodsList(const QList<PackageGoodsModel> &goods) { m_goodsList = goods; }
     const QList<ExpressDetailModel> &expressinfo() const { return m_expressinfo; }
-    void setExpressinfo(const QList<ExpressDetailModel> &events) { m_expressinfo = events; }
 
     // The carrier's name and the tracking number; empty without a carrier record.
     QString comname() const;

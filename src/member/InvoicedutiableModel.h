@@ -52,14 +52,11 @@ public:
     QString balance() const { return m_balance; } // the total, shown as it came
     void setBalance(const QString &balance) { m_balance = balance; }
     const QList<InvoicedutiableGoodsModel> &goodsList() const { return m_goodsList; }
-    void setGoodsList(const QList<InvoicedutiableGoodsModel> &goods) { m_goodsList = goods; }
     QString orderid() const { return m_orderid; }
-    void setOrderid(const QString &id) { m_orderid = id; }
     QString created() const { return m_created; } // seconds since 1970, as text
     void setCreated(const QString &created) { m_created = created; }
     // None when the reply names no store.
     std::optional<InvoicedutiablePartner> partner() const { return m_partner; }
-    void setPartner(const std::optional<InvoicedutiablePartner> &partner) { m_partner = partner; }
 
     // created() as "yyyy-MM-dd HH:mm" in the local time zone; a time that cannot be read counts as
     // 0, the start of 1970.

@@ -27,9 +27,7 @@ public:
     QString price() const { return m_price; }
     void setPrice(const QString &price) { m_price = price; }
     QString freight() const { return m_freight; }
-    void setFreight(const QString &freight) { m_freight = freight; }
     QString tax() const { return m_tax; }
-    void setTax(const QString &tax) { m_tax = tax; }
     QString balance() const { return m_balance; } // the amount to pay
     void setBalance(const QString &balance) { m_balance = balance; }
     QString status() const { return m_status; }
@@ -37,20 +35,16 @@ public:
     QString statusname() const { return m_statusname; }
     void setStatusname(const QString &name) { m_statusname = name; }
     QString redpacket() const { return m_redpacket; }
-    void setRedpacket(const QString &redpacket) { m_redpacket = redpacket; }
     QString created() const { return m_created; } // seconds since 1970, as text
     void setCreated(const QString &created) { m_created = created; }
     std::optional<AddressModel> address() const { return m_address; }
     void setAddress(const std::optional<AddressModel> &address) { m_address = address; }
     // The payment record ("tradeno"); none when the reply has none.
     std::optional<QJsonObject> pay() const { return m_pay; }
-    void setPay(const std::optional<QJsonObject> &pay) { m_pay = pay; }
     // Parcels in server order; none when the reply had no list.
     std::optional<QList<PackageModel>> packageList() const { return m_packageList; }
-    void setPackageList(const std::optional<QList<PackageModel>> &parcels) { m_packageList = parcels; }
     // Whole seconds left to pay an unpaid order.
     int paytimeleft() const { return m_paytimeleft; }
-    void setPaytimeleft(int seconds) { m_paytimeleft = seconds; }
 
     State state() const { return stateOf(m_status); }
     static State stateOf(const QString &status);

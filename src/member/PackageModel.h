@@ -17,16 +17,13 @@ public:
     QString ID() const { return m_ID; } // sent as "id" for the parcel's logistics
     void setID(const QString &ID) { m_ID = ID; }
     const QList<PackageGoodsModel> &goodsList() const { return m_goodsList; }
-    void setGoodsList(const QList<PackageGoodsModel> &goods) { m_goodsList = goods; }
     QString invoiceid() const { return m_invoiceid; }
-    void setInvoiceid(const QString &id) { m_invoiceid = id; }
     QString status() const { return m_status; }
     void setStatus(const QString &status) { m_status = status; }
     QString statusname() const { return m_statusname; }
     void setStatusname(const QString &name) { m_statusname = name; }
     // The tracking record; none (missing, null or not an object) means no logistics to offer.
     std::optional<QJsonObject> express() const { return m_express; }
-    void setExpress(const std::optional<QJsonObject> &express) { m_express = express; }
 
 private:
     QString m_ID;

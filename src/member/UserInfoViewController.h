@@ -41,7 +41,6 @@ public:
     QJsonObject data() const { return m_data; }
     QVariantMap parameter() const { return m_parameter; }
     bool isEdit() const { return m_isEdit; }
-    void setIsEdit(bool edit) { m_isEdit = edit; }
     TableView *tableView() const { return m_tableView; }
     // Shows value under key and adds it to the changed keys.
     void changeValue(const QString &key, const QString &value);
