@@ -167,9 +167,10 @@ private:
 AddAddressViewController::AddAddressViewController(QObject *parent) : BaseViewController(parent)
 {
     setHidesBottomBarWhenPushed(true);
-    // A save says that it did not happen; a saved address must come back with its id, and its
-    // detail as an address. What the member typed stays in every case.
-    m_save.setPayload(ScreenLoad::Payload::Id);
+    // A save says that it did not happen; an "ok" is a saved address, with its id or without.
+    // The order flow's detail must come back as an address. What the member typed stays in every
+    // case.
+    m_save.setPayload(ScreenLoad::Payload::Any);
     m_detail.setPayload(ScreenLoad::Payload::Object);
     m_delete.setPayload(ScreenLoad::Payload::Any);
     for (ScreenLoad *action : {&m_save, &m_detail, &m_delete})
@@ -435,19 +436,28 @@ void AddAddressViewController::saveAddress()
         return;
     }
     m_save.send(QStringLiteral("/member/address/add"), m_parameters, [this](const QJsonValue &msg) {
-        const QString ID = StringExtension::stringUtils(msg);
-        if (ID.isEmpty())
-            return false;
-        saved(ID);
+        saved(StringExtension::stringUtils(msg).trimmed());
         return true;
     });
 }
 
-void AddAddressViewController::saved(const QString &ID)
+void AddAddressViewController::saved(const QString &replyID)
 {
     if (m_pushType != orderFlowType) {
         m_closing = true;
         backClick();
+        return;
+    }
+    // The address saved: the one the reply names, else the one this form saves to (an edit, or
+    // a save again after a detail that did not come).
+    const QString ID = replyID.isEmpty() ? StringExtension::stringUtils(m_parameters.value(QStringLiteral("id"))).trimmed()
+                                         : replyID;
+    if (ID.isEmpty()) {
+        // It exists, but cannot be asked for: the form goes one screen back (to the address list,
+        // which lists it for the member to choose) rather than stay and add it again.
+        m_closing = true;
+        if (NavigationController *nav = navigationController())
+            nav->popViewControllerAnimated(true);
         return;
     }
     // The address exists now: should its detail not come, the next save changes it rather than

@@ -19,8 +19,9 @@ class QLineEdit;
 // identity card (customs need it to match the name), mobile number, the region from a
 // three-column area sheet, an optional street from a one-column sheet (both its AreaPicker), the
 // street address and the default switch. In the order flow (pushType 2) the saved address goes
-// to the screen to return to (an AddressChooser), and the form returns straight to it. A save or a
-// delete that did not happen says so and leaves the form as the member filled it.
+// to the screen to return to (an AddressChooser), and the form returns straight to it; saved
+// without an id it cannot be asked for, and the form returns one screen, to the address list. A
+// save or a delete that did not happen says so and leaves the form as the member filled it.
 class AddAddressViewController : public BaseViewController,
                                  public TableViewDataSource,
                                  public TableViewDelegate,
@@ -96,7 +97,8 @@ private:
     void regionChosen(const AreaModel &province, const AreaModel &city, const AreaModel &district);
     void streetChosen(const AreaModel &street);
     void endEditing();
-    void saved(const QString &ID);
+    // An "ok" to the save, with the id it named (empty when none).
+    void saved(const QString &replyID);
     void sendDelete();
     // A save, its detail or a delete is on its way, or one succeeded and the form is closing.
     bool busy() const;

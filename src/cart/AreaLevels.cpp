@@ -21,6 +21,10 @@ bool AreaLevels::accept(const Ticket &ticket, const QList<AreaModel> &areas)
     if (!isCurrent(ticket))
         return false;
     m_levels[size_t(ticket.level)] = Column{ticket.parentID, areas};
+    // The lists below were the children of the entries just replaced: none of them is shown
+    // under the new list (an empty list ends its chain with the columns below it empty).
+    for (size_t l = size_t(ticket.level) + 1; l < size_t(levelCount); ++l)
+        m_levels[l].reset();
     return true;
 }
 

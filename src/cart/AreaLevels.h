@@ -34,7 +34,8 @@ public:
     Ticket begin(int level, const QString &parentID);
     // Whether the ticket's reply (or failure) may still be taken.
     bool isCurrent(const Ticket &ticket) const;
-    // Stores a current reply's list as its level's; false, storing nothing, for a stale ticket.
+    // Stores a current reply's list as its level's and drops the lists below it; false, changing
+    // nothing, for a stale ticket.
     bool accept(const Ticket &ticket, const QList<AreaModel> &areas);
 
     bool has(int level) const;

@@ -106,12 +106,13 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
             if (!m_areaData.isCurrent(ticket))
                 return;
             // A refusal shows the server's text; an "ok" whose "msg" is not a list, or holds no
-            // area with an id, is a failure, not a level without areas. Areas without an id are
-            // left out.
-            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::List);
-            const std::optional<QList<AreaModel>> areas = reading.kind == ScreenLoad::Reading::Accepted
-                ? identifiedModels<AreaModel>(reading.msg)
-                : std::nullopt;
+            // area with an id, is a failure. An "ok" with no list at all (null or missing) is a
+            // level without areas, as an empty one is. Areas without an id are left out.
+            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Any);
+            std::optional<QList<AreaModel>> areas;
+            if (reading.kind == ScreenLoad::Reading::Accepted)
+                areas = reading.msg.isNull() || reading.msg.isUndefined() ? QList<AreaModel>()
+                                                                          : identifiedModels<AreaModel>(reading.msg);
             if (!areas) {
                 m_screen->hideHUD();
                 m_screen->showTool(reading.text.isEmpty() ? ScreenLoad::failedRequestText() : reading.text);

@@ -50,8 +50,9 @@ public:
     // keep a line selected when the line of the same SKU id in the same group (by its key) was
     // selected before. Writes the cart count. Only the reply to the latest load counts: a load
     // that a newer one has replaced never completes. An "ok" without "msg", or with a null one,
-    // is the empty cart; one whose groups are not a list of groups with their lines (an object,
-    // a text, a number) is no cart, and fails.
+    // is the empty cart, and a group whose "list" is null or missing a group without lines; one
+    // whose groups are not a list of groups with their lines (an object, a text, a number) is no
+    // cart, and fails.
     void getShoppingCatrProductsCallback(Completion completion);
     // Whether the latest load is still out.
     bool isLoading() const { return m_loadOut; }

@@ -177,12 +177,13 @@ CartSettleView *CartViewController::cartSettleViewOnce()
 void CartViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (!AppConfig::connectedToNetwork()) {
-        // A cart on screen stays, with a word; without one the load says so with its view.
-        if (!m_dataController->shoppingCartList().isEmpty())
-            showTool(ScreenLoad::noNetworkText());
-        else
-            getShoppingCatrProducts();
+    if (saysOffline()) {
+        // A cart on screen stays, with the word just said; without one the no-network view
+        // takes the place of any other failure view.
+        if (m_dataController->shoppingCartList().isEmpty()) {
+            hideLoadFailure();
+            showNoNetworkView(0);
+        }
         return;
     }
     if (AppConfig::isLogin()) {

@@ -32,10 +32,9 @@ public:
     void setBalance(const QString &balance) { m_balance = balance; }
     QString userinfocheckswitch() const { return m_userinfocheckswitch; }
     // A goods amount, freight and balance that the shop's amount rule reads (Money::fromString;
-    // one the payload leaves out is 0): without them the confirmation offers no payment. An
-    // order without parcels is shown as such and may be placed.
-    // (Whether a reply is such an order at all is decided on the reply itself, before the
-    // confirmation opens: InvoiceConfirmation::isPayable.)
+    // one the payload leaves out is 0): without them the confirmation offers no payment.
+    // (Whether a reply is such an order at all, with parcels the member sees, is decided on the
+    // reply itself, before the confirmation opens: InvoiceConfirmation::isPayable.)
     bool isPayable() const;
     // The customs note must be shown ("userinfocheckswitch" of integer value 1).
     bool showsCustomsNote() const;

@@ -146,10 +146,10 @@ bool InvoiceConfirmation::isPayable(const QJsonValue &payload)
     if (!payload.isObject())
         return false;
     const QJsonObject order = payload.toObject();
-    // Parcels: a list of lists of goods lines, none of them empty; none at all (missing or null)
-    // is an order shown without parcels.
+    // Parcels: a list of lists of goods lines, none of them empty. An order without any (none
+    // at all, or an empty list) would be placed and paid without the member seeing what it holds.
     const QJsonValue packages = order.value(QStringLiteral("packageList"));
-    if (!packages.isArray() && !packages.isNull() && !packages.isUndefined())
+    if (!packages.isArray() || packages.toArray().isEmpty())
         return false;
     for (const QJsonValue &parcel : packages.toArray()) {
         if (!parcel.isArray() || parcel.toArray().isEmpty())

@@ -49,9 +49,9 @@ public:
     static void handleRefusal(BaseViewController *screen, int code, const QString &text, TextStyle style);
 
     // A payload ("msg") that shows an order the member can be asked to pay: an object whose
-    // "packageList" is a list of parcels, each a non-empty list of goods lines (an object with
-    // its goods "sku", a readable "price" and a "num" that Quantity reads), or absent (null or
-    // missing: an order without parcels); whose "addressinfo" is an address or absent (null or
+    // "packageList" is a non-empty list of parcels, each a non-empty list of goods lines (an
+    // object with its goods "sku", a readable "price" and a "num" that Quantity reads): an order
+    // the member sees before paying; whose "addressinfo" is an address or absent (null or
     // missing: the member chooses one); whose "redpacket" is a list or absent (none offered);
     // and whose "price", "freight" and "balance" the shop's amount rule reads (Money::fromJson)
     // or are absent (null or missing: 0).

@@ -7,6 +7,7 @@
 
 #include "cart/AddAddressViewController.h"
 #include "cart/AddressChooser.h"
+#include "cart/AddressViewController.h"
 #include "core/Config.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
@@ -485,6 +486,105 @@ private slots:
         QCOMPARE(confirmation->chosen.first().name(), QStringLiteral("李四"));
     }
 
+    // An "ok" to a save is the address saved, whatever its "msg" holds. Outside the order flow the
+    // form closes. In it, an "ok" without an id names no address to hand the confirmation: the
+    // form goes back to the address list, which lists the saved address for the member to choose,
+    // and no road asks for it to be added again.
+    void anOkWithoutAnIdIsASavedAddress_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("orderFlow");
+        const struct {
+            const char *name;
+            FakeReply reply;
+        } oks[] = {
+            {"null msg", FakeReply::envelope(QJsonValue())},
+            {"no msg", FakeReply::json(json("{'status':'ok'}"))},
+            {"blank text", FakeReply::envelope(QStringLiteral("  "))},
+            {"an object", FakeReply::envelope(json("{'saved':true}"))},
+            {"a list", FakeReply::envelope(json("[]"))},
+        };
+        for (const bool orderFlow : {false, true})
+            for (const auto &ok : oks)
+                QTest::addRow("%s, %s", orderFlow ? "order flow" : "address list", ok.name) << ok.reply << orderFlow;
+    }
+    void anOkWithoutAnIdIsASavedAddress()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, orderFlow);
+        const QString before = "{'id':'7','name':'李四','fullname':'上海上海市黄浦区','detail':'二号'}";
+        m_server.setJson("/member/address", json("[" + before + "]"));
+        TestSupport::ScreenFixture fixture;
+        auto *confirmation = new ChooserScreen;
+        fixture.open(confirmation);
+        auto *list = new AddressViewController;
+        list->setPushType(orderFlow ? AddressViewController::ChooseType : AddressViewController::ManageType);
+        list->setPopViewController(confirmation);
+        fixture.push(list);
+        QVERIFY(m_server.waitForAnswer("/member/address"));
+        list->addAddress();
+        fixture.nav()->finishTransition();
+        QPointer<AddAddressViewController> form = qobject_cast<AddAddressViewController *>(fixture.nav()->topViewController());
+        QVERIFY(form);
+        QCOMPARE(form->pushType(), int(list->pushType()));
+        QVERIFY(fill(form));
+
+        m_server.setReply("/member/address/add", reply);
+        m_server.setJson("/member/address",
+                         json("[" + before + ",{'id':'56','name':'张三','fullname':'北京北京市东城区','detail':'一号楼'}]"));
+        form->saveButton()->click();
+        QVERIFY(m_server.waitForAnswer("/member/address/add"));
+        // Back on the list, which lists what the server now holds; nothing was told as a failure.
+        QTRY_VERIFY(form.isNull() || !form->HUD()->isShowing());
+        QCOMPARE(fixture.nav()->topViewController(), list);
+        QVERIFY(m_server.waitForAnswer("/member/address", 2));
+        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        QVERIFY(TestSupport::toastText(list).isEmpty());
+        TestSupport::settle();
+        QVERIFY(form.isNull());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/address/add"), 1);
+        QCOMPARE(m_server.requestCount("/member/address/detail"), 0);
+        if (!orderFlow)
+            return;
+        // The member chooses it for the order.
+        list->didSelectRowAtIndexPath(list->tableView(), {0, 1});
+        QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
+        QCOMPARE(confirmation->chosen.size(), 1);
+        QCOMPARE(confirmation->chosen.first().ID(), QStringLiteral("56"));
+    }
+
+    // In the order flow an address already saved by this form (its detail did not come) is saved
+    // again by its id: an "ok" without one still hands it over, and nothing adds it a second time.
+    void theOrderFlowSavesAgainByTheIdItKnows()
+    {
+        TestSupport::ScreenFixture fixture;
+        auto *confirmation = new ChooserScreen;
+        fixture.open(confirmation);
+        fixture.push(new BaseViewController); // the address list
+        auto *form = new AddAddressViewController;
+        form->setPushType(AddAddressViewController::orderFlowType);
+        form->setPopViewController(confirmation);
+        fixture.push(form);
+        QVERIFY(fill(form));
+        m_server.setReply("/member/address/detail", FakeReply::dropped());
+        form->saveButton()->click();
+        QVERIFY(m_server.waitForAnswer("/member/address/detail"));
+        QTRY_COMPARE(TestSupport::toastText(form), QStringLiteral("网络或数据错误！"));
+        QTRY_VERIFY(form->HUD()->isHidden());
+
+        m_server.setReply("/member/address/add", FakeReply::envelope(QJsonValue()));
+        m_server.setJson("/member/address/detail", json(kEdited));
+        form->saveButton()->click();
+        QVERIFY(m_server.waitForAnswer("/member/address/add", 2));
+        QVERIFY(m_server.waitForAnswer("/member/address/detail", 2));
+        QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
+        QCOMPARE(m_server.requestCount("/member/address/add"), 2);
+        QCOMPARE(m_server.lastRequest("/member/address/add").query.value("id"), QStringLiteral("55"));
+        QCOMPARE(m_server.lastRequest("/member/address/detail").query.value("id"), QStringLiteral("55"));
+        QCOMPARE(confirmation->chosen.size(), 1);
+    }
+
     void offlineActsOnNothing()
     {
         TestSupport::ScreenFixture fixture;
@@ -533,6 +633,21 @@ private:
         const bool drawn = m_server.waitForAnswer("/area/childs", 3)
             && QTest::qWaitFor([form] { return form->areaSheet()->items(2).size() == 2; }, TestSupport::waitMs);
         return drawn ? form : nullptr;
+    }
+    // Fills a new address in full: a region from the area sheet and the four texts.
+    bool fill(AddAddressViewController *form)
+    {
+        const int asked = m_server.requestCount("/area/childs");
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
+        if (!m_server.waitForAnswer("/area/childs", asked + 3)
+            || !QTest::qWaitFor([form] { return form->areaSheet()->items(2).size() == 2; }, TestSupport::waitMs))
+            return false;
+        form->ensureSelect();
+        typeText(form->field(AddAddressViewController::NameRow), "张三");
+        typeText(form->field(AddAddressViewController::IdcardRow), "110101199003074514");
+        typeText(form->field(AddAddressViewController::TelRow), "13800000000");
+        typeText(form->field(AddAddressViewController::DetailRow), "一号楼");
+        return form->parameters().value("areaid").toString() == QLatin1String("110101");
     }
     // A form editing the address kEdited.
     static AddAddressViewController *editing(TestSupport::ScreenFixture &fixture)

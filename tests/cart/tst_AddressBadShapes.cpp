@@ -71,8 +71,13 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<int>("action");
         QTest::addColumn<bool>("refusal");
+        QTest::addColumn<bool>("saved"); // the shop said "ok": the address is saved and the form closes
         const auto rows = [](Action action) {
-            return [action](QTestData &row, const BadShape &shape) { row << int(action) << shape.refusal; };
+            return [action](QTestData &row, const BadShape &shape) {
+                // A save's "ok" is the address saved, whatever its "msg" holds (outside the order flow).
+                const bool saved = (action == AddSave || action == EditSave) && QByteArray(shape.name).startsWith("ok,");
+                row << int(action) << shape.refusal << saved;
+            };
         };
         TestSupport::addBadShapeRows("address list", json("{'list':[]}"), rows(ListLoad), json(kTwo));
         TestSupport::addBadShapeRows("new address saved", QJsonObject(), rows(AddSave), QJsonValue("55"));
@@ -83,7 +88,7 @@ private slots:
         for (const BadShape &shape : TestSupport::badShapes(QJsonObject())) {
             const QByteArray name = QByteArray("address deleted: ") + shape.name;
             if (!QByteArray(shape.name).startsWith("ok,"))
-                QTest::newRow(name.constData()) << shape.reply << int(Delete) << shape.refusal;
+                QTest::newRow(name.constData()) << shape.reply << int(Delete) << shape.refusal << false;
         }
         TestSupport::addBadShapeRows("red packets", json("[]"), rows(RedPackets), json(kLists));
     }
@@ -92,12 +97,13 @@ private slots:
         QFETCH(FakeReply, reply);
         QFETCH(int, action);
         QFETCH(bool, refusal);
+        QFETCH(bool, saved);
         switch (action) {
         case ListLoad: return listLoad(reply, refusal);
         case AddSave:
-        case SavedDetail: return addForm(reply, action == SavedDetail);
+        case SavedDetail: return addForm(reply, action == SavedDetail, saved);
         case EditSave:
-        case Delete: return editForm(reply, action == Delete);
+        case Delete: return editForm(reply, action == Delete, saved);
         case RedPackets: return redPackets(reply);
         }
     }
@@ -138,7 +144,7 @@ private:
     }
 
     // A new address typed in full, saved in the order flow when detail is set.
-    void addForm(const FakeReply &reply, bool detail)
+    void addForm(const FakeReply &reply, bool detail, bool saved)
     {
         TestSupport::ScreenFixture fixture;
         auto *confirmation = new ChooserScreen;
@@ -168,6 +174,10 @@ private:
             form->saveButton()->click();
             QVERIFY(m_server.waitForRequest(detail ? "/member/address/detail" : "/member/address/add"));
         }
+        if (saved) {
+            closedOnce(fixture, form, confirmation, "/member/address/add");
+            return;
+        }
         formKept(fixture, form, "张三");
         QCOMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("区11区111区1111"));
         QCOMPARE(form->field(AddAddressViewController::DetailRow)->text(), QStringLiteral("一号楼"));
@@ -188,7 +198,7 @@ private:
     }
 
     // An address being edited, saved or deleted.
-    void editForm(const FakeReply &reply, bool remove)
+    void editForm(const FakeReply &reply, bool remove, bool saved)
     {
         TestSupport::ScreenFixture fixture;
         fixture.open();
@@ -215,6 +225,10 @@ private:
             act();
         }
         QVERIFY(m_server.waitForRequest(path));
+        if (saved) {
+            closedOnce(fixture, form, fixture.root(), path);
+            return;
+        }
         formKept(fixture, form, "王五");
         QCOMPARE(form->parameters().value("id").toString(), QStringLiteral("8"));
         QCOMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市东城区"));
@@ -223,6 +237,18 @@ private:
         act();
         QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
         QCOMPARE(m_server.requestCount(path), 2);
+    }
+
+    // The form took the "ok" as the address saved: it went back, telling nothing, and sent no more.
+    void closedOnce(TestSupport::ScreenFixture &fixture, QPointer<AddAddressViewController> form, BaseViewController *back,
+                    const QString &path)
+    {
+        QTRY_VERIFY(form.isNull() || !covered(form));
+        QCOMPARE(fixture.nav()->topViewController(), back);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(path), 1);
+        QVERIFY(TestSupport::toastText(back).isEmpty());
+        QVERIFY(!covered(back));
     }
 
     // The form says the action failed and stays as the member left it.

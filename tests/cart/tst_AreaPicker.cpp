@@ -155,8 +155,8 @@ private slots:
 
     // A level that does not come (a refusal, a dropped connection, a time-out, a reply that is
     // not the shop's, or whose "msg" is not a list or holds no area with an id) stops the chain
-    // with a toast and the cover gone; only a list, even an empty one, is a level, and an empty
-    // one says nothing.
+    // with a toast and the cover gone; only a list, even an empty one (or none at all), is a
+    // level, and an empty one says nothing.
     void aFailedLevelSaysSo_data()
     {
         QTest::addColumn<FakeReply>("citiesReply");
@@ -166,7 +166,6 @@ private slots:
         QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("地区暂不可用"), "error") << true
                                  << "地区暂不可用";
         QTest::newRow("refused, no text") << FakeReply::envelope(QStringLiteral("  "), "error") << true << failure;
-        QTest::newRow("ok, null msg") << FakeReply::envelope(QJsonValue()) << true << failure;
         QTest::newRow("ok, object msg") << FakeReply::envelope(json("{'list':[]}")) << true << failure;
         QTest::newRow("ok, text msg") << FakeReply::envelope(QStringLiteral("[]")) << true << failure;
         QTest::newRow("ok, areas without ids") << FakeReply::envelope(json("[{'name':'北京市'}]")) << true << failure;
@@ -212,6 +211,91 @@ private slots:
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         screen->picker.ensureSelect();
         QCOMPARE(screen->regions.size(), 1);
+    }
+
+    // A level the shop answers with no areas ("msg" an empty list, null or missing) is a column
+    // without entries: the chain ends there without a word, the columns below it are empty (never
+    // the lists of the entry chosen before), and nothing can be confirmed from them. Answered
+    // well afterwards, the same columns list their areas and a region is chosen.
+    void anEmptyLevelIsAColumnWithoutEntries_data()
+    {
+        QTest::addColumn<int>("level"); // 1 the cities of 上海, 2 the districts of 上海市, 3 streets
+        QTest::addColumn<FakeReply>("reply");
+        const struct {
+            const char *name;
+            FakeReply reply;
+        } empties[] = {
+            {"null", FakeReply::envelope(QJsonValue())},
+            {"missing", FakeReply::json(json("{'status':'ok'}"))},
+            {"empty list", FakeReply::envelope(json("[]"))},
+        };
+        for (const int level : {1, 2, 3})
+            for (const auto &empty : empties)
+                QTest::addRow("%s %s", level == 1 ? "cities" : level == 2 ? "districts" : "streets", empty.name)
+                    << level << empty.reply;
+    }
+    void anEmptyLevelIsAColumnWithoutEntries()
+    {
+        QFETCH(int, level);
+        QFETCH(FakeReply, reply);
+        const QString emptyParent = level == 1 ? "12" : level == 2 ? "1201" : "110101";
+        m_server.setHandler("/area/childs", [reply, emptyParent](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            return id == emptyParent ? reply : FakeReply::envelope(areaChildren(id));
+        });
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *screen = fixture.push(new PickingScreen);
+        if (level == 3) {
+            // The streets of a district that has none: an empty sheet, nothing to confirm.
+            screen->picker.setDistrictID(110101);
+            screen->picker.openStreetSheet();
+            QVERIFY(m_server.waitForAnswer("/area/childs"));
+            QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+            QVERIFY(screen->picker.streetSheet()->isOpen());
+            QVERIFY(screen->picker.streetSheet()->items(0).isEmpty());
+            QVERIFY(TestSupport::toastText(screen).isEmpty());
+            screen->picker.ensureSelect();
+            QVERIFY(screen->streets.isEmpty());
+            // Answered well, the sheet opened again lists them.
+            serveAreas();
+            screen->picker.openStreetSheet();
+            QTRY_COMPARE(screen->picker.streetSheet()->items(0), (QStringList{"东华门街道", "景山街道"}));
+            screen->picker.ensureSelect();
+            QCOMPARE(screen->streets, QList<AreaModel>{area("11010101", "东华门街道")});
+            return;
+        }
+        screen->picker.openAreaSheet();
+        QVERIFY(m_server.waitForAnswer("/area/childs", 3));
+        QTRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
+
+        // 上海: its chain ends at the empty level.
+        screen->picker.areaSheet()->picker(0)->setCurrentRow(1);
+        const int asked = level == 1 ? 4 : 5;
+        QVERIFY(m_server.waitForAnswer("/area/childs", asked));
+        QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+        QVERIFY(TestSupport::toastText(screen).isEmpty());
+        // Drawn as the chain ended.
+        QCOMPARE(screen->picker.areaSheet()->items(2), QStringList());
+        QCOMPARE(screen->picker.areaSheet()->items(1), level == 1 ? QStringList() : QStringList{"上海市"});
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), asked);
+        screen->picker.ensureSelect();
+        QVERIFY(screen->regions.isEmpty());
+        QCOMPARE(TestSupport::toastText(screen), QStringLiteral("请先选择完整地区"));
+
+        // Answered well, 上海 chosen again lists its city and district, and they are chosen.
+        serveAreas();
+        QVERIFY(TestSupport::networkQuiet());
+        screen->picker.areaSheet()->picker(0)->setCurrentRow(0);
+        QTRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
+        screen->picker.areaSheet()->picker(0)->setCurrentRow(1);
+        QTRY_COMPARE(screen->picker.areaSheet()->items(2), QStringList{"黄浦区"});
+        QCOMPARE(screen->picker.areaSheet()->items(1), QStringList{"上海市"});
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->regions.size(), 1);
+        QCOMPARE(screen->regions.first(), (QList<AreaModel>{area("12", "上海"), area("1201", "上海市"),
+                                                            area("120101", "黄浦区")}));
     }
 
     // An entry of a level that is no area with an id is left out; the chain goes on with the

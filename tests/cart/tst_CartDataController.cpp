@@ -144,6 +144,9 @@ private slots:
         QTest::newRow("null") << "null" << 0 << 0;
         QTest::newRow("no msg") << "" << 0 << 0;
         QTest::newRow("stray group and line") << "[7,{'key':'k','list':[null,{'id':'X','num':'2','price':'abc'}]}]" << 1 << 2;
+        // A group with no list at all has no lines; the other groups are read.
+        QTest::newRow("a group's list null") << "[{'key':'k','list':null},{'key':'p','list':[{'id':'X','num':'2','price':'1'}]}]" << 2 << 2;
+        QTest::newRow("a group without its list") << "[{'key':'p','list':[{'id':'X','num':'3','price':'1'}]},{'key':'k'}]" << 2 << 3;
         QTest::newRow("huge quantity") << "[{'key':'k','list':[{'id':'X','num':'99999999999999','price':'1e9'}]}]" << 1
                                        << 0;
     }

@@ -155,6 +155,41 @@ private slots:
         QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath), 0);
     }
 
+    // A group the shop sends without lines ("list" null or missing) shows as a group with no rows,
+    // beside the others with theirs; the next load shows what it sends then.
+    void aGroupWithoutLinesShowsBesideTheOthers_data()
+    {
+        QTest::addColumn<QString>("group"); // the first group, as sent
+        QTest::newRow("list null") << "{'key':'bonded','name':'保税仓','list':null}";
+        QTest::newRow("no list") << "{'key':'bonded','name':'保税仓'}";
+    }
+    void aGroupWithoutLinesShowsBesideTheOthers()
+    {
+        QFETCH(QString, group);
+        m_server.setJson("/member/cart/indexnew",
+                         json("[" + group + ",{'key':'paid','name':'完税','list':[{'id':'C','price':'9.9','num':'2'}]}]"));
+        TestSupport::ScreenFixture fixture;
+        auto *cart = new CartViewController;
+        fixture.open(cart);
+        QVERIFY(m_server.waitForAnswer("/member/cart/indexnew"));
+        QTRY_VERIFY(!cart->HUD()->isShowing());
+        QVERIFY(!TestSupport::shown(cart->requestFailView()));
+        QVERIFY(cart->footView()->isVisible());
+        QCOMPARE(cart->tableView()->numberOfSections(), 2);
+        QCOMPARE(cart->tableView()->numberOfRowsInSection(0), 0);
+        QCOMPARE(cart->tableView()->numberOfRowsInSection(1), 1);
+        QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥19.8")));
+        QCOMPARE(m_recorder.badges.last().toInt(), 2);
+        QVERIFY(TestSupport::toastText(cart).isEmpty());
+        QVERIFY(cart->rightItem() && cart->rightBarButtonItem());
+
+        m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
+        cart->pullDown();
+        QTRY_COMPARE(cart->tableView()->numberOfRowsInSection(0), 2);
+        QCOMPARE(cart->tableView()->numberOfRowsInSection(1), 1);
+        QVERIFY(!TestSupport::shown(cart->requestFailView()));
+    }
+
     void selectionFollowsTheBoxesAndSurvivesAReload()
     {
         TestSupport::ScreenFixture fixture;

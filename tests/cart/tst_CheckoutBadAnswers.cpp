@@ -5,12 +5,18 @@
 #include "support/TestMain.h"
 
 #include "app/ScreenTable.h"
+#include "cart/CartFootView.h"
+#include "cart/CartViewController.h"
 #include "cart/CashierViewController.h"
 #include "cart/InvoiceViewController.h"
 #include "core/Config.h"
 #include "core/InvoiceConfirmation.h"
 #include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
+#include "goods/GoodsPageActions.h"
+#include "goods/ImageButton.h"
+#include "home/CarzyRushDetailModel.h"
+#include "home/CarzyRushViewController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/services/FakeAlipayClient.h"
 #include "platform/services/FakeServices.h"
@@ -80,6 +86,27 @@ int payRow(Action action)
            : action == PayAlipay ? CashierViewController::AlipayRow
                                  : CashierViewController::UnionPayRow;
 }
+// The roads to the confirmation: the cart settling a group, the goods page and the flash sales
+// buying at once.
+enum Road { CartSettle, GoodsBuyNow, FlashSaleBuy };
+
+// A screen that sells one goods with the goods page's actions, as the goods page does.
+class GoodsScreen : public BaseViewController
+{
+public:
+    GoodsScreen()
+    {
+        actions.setGoods(GoodsDetailModel::fromJson(
+                             json("{'id':'g1','name':'奶粉','isonsale':'1','isalone':'0','invoicekey':'bonded',"
+                                  "'attrlist':[{'id':'a1','attr_id':'c','attr_name':'规格','attr_val_id':'v1',"
+                                  "'attr_val_name':'900g','is_mul_sel':'1'}],"
+                                  "'skulist':[{'id':'A','attr_id1':'v1','stocknum':5,'price':'10.00'}],"
+                                  "'defaultsku':{'id':'A','attr_id1':'v1','stocknum':5,'price':'10.00'}}")
+                                 .toObject()),
+                         QString());
+    }
+    GoodsPageActions actions{this};
+};
 } // namespace
 
 // The loads and actions of the order confirmation and the cashier, met with the odd answers a
@@ -295,6 +322,107 @@ private slots:
             break;
         }
         }
+    }
+
+    // An "ok" whose order has no parcel (none at all, or an empty list) shows nothing the member
+    // could check before paying: on every road to the confirmation it is a failure told to the
+    // member, no confirmation opens and no order is placed. Answered well, the same tap opens the
+    // confirmation with its goods, and the order is placed.
+    void anOrderWithoutParcelsIsNeverOffered_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<QJsonValue>("msg");
+        QJsonObject noParcels = order();
+        noParcels.insert("packageList", QJsonArray());
+        QJsonObject nullParcels = order();
+        nullParcels.insert("packageList", QJsonValue());
+        QJsonObject missingParcels = order();
+        missingParcels.remove("packageList");
+        const struct {
+            const char *name;
+            Road road;
+        } roads[] = {{"cart 结算", CartSettle}, {"goods page 立即购买", GoodsBuyNow}, {"flash sale", FlashSaleBuy}};
+        for (const auto &r : roads) {
+            QTest::addRow("%s: {}", r.name) << int(r.road) << QJsonValue(QJsonObject());
+            QTest::addRow("%s: no parcel", r.name) << int(r.road) << QJsonValue(noParcels);
+            QTest::addRow("%s: parcels null", r.name) << int(r.road) << QJsonValue(nullParcels);
+            QTest::addRow("%s: parcels missing", r.name) << int(r.road) << QJsonValue(missingParcels);
+        }
+    }
+    void anOrderWithoutParcelsIsNeverOffered()
+    {
+        QFETCH(int, road);
+        QFETCH(QJsonValue, msg);
+        const QString confirm = pathOf(Confirm);
+        m_server.setJson("/member/cart/indexnew",
+                         json("[{'key':'bonded','name':'保税仓','list':[{'id':'A','price':'10.00','num':'1'}]}]"));
+        m_server.setJson("/activity/cartmsg", QJsonValue());
+        m_server.setJson(CarzyRushViewController::listPath,
+                         json("{'old':{'list':[]},'now':{'list':[]},'new':{'list':[]}}"));
+        FakeServices services;
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        BaseViewController *screen = nullptr;
+        std::function<void()> buy;
+        switch (Road(road)) {
+        case CartSettle: {
+            auto *cart = fixture.push(new CartViewController);
+            QVERIFY(m_server.waitForAnswer("/member/cart/indexnew"));
+            QTRY_VERIFY(cart->footView()->isVisible());
+            buy = [cart] { cart->footView()->settleButton()->click(); };
+            screen = cart;
+            break;
+        }
+        case GoodsBuyNow: {
+            auto *goods = fixture.push(new GoodsScreen);
+            QVERIFY(goods->actions.isPurchasable());
+            buy = [goods] { goods->actions.buyNow(); };
+            screen = goods;
+            break;
+        }
+        case FlashSaleBuy: {
+            auto *sales = fixture.push(new CarzyRushViewController);
+            QVERIFY(m_server.waitForAnswer(CarzyRushViewController::listPath));
+            const CarzyRushDetailModel item =
+                CarzyRushDetailModel::fromJson(json("{'id':'g1','invoicekey':'bonded','defautsku_id':'A'}").toObject());
+            buy = [sales, item] { sales->buyNow(item); };
+            screen = sales;
+            break;
+        }
+        }
+        QVERIFY(TestSupport::networkQuiet());
+        QVERIFY(TestSupport::toastText(screen).isEmpty());
+
+        m_server.setJson(confirm, msg);
+        buy();
+        QVERIFY(m_server.waitForAnswer(confirm));
+        QTRY_VERIFY(!screen->HUD()->isShowing());
+        QCOMPARE(fixture.nav()->topViewController(), screen);
+        // Told as a failure: the cart in its alert, the others in a toast.
+        if (Road(road) == CartSettle) {
+            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+            QCOMPARE(AlertView::visibleAlerts().first()->message(), kFailure);
+            AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+        } else {
+            QTRY_COMPARE(TestSupport::toastText(screen), kFailure);
+        }
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(pathOf(PlaceOrder)), 0);
+
+        // Answered well, the confirmation shows the parcel and places the order.
+        m_server.setJson(confirm, order());
+        m_server.setJson(pathOf(PlaceOrder), goodMsg(PlaceOrder));
+        buy();
+        QTRY_VERIFY(qobject_cast<InvoiceViewController *>(fixture.nav()->topViewController()));
+        auto *invoice = qobject_cast<InvoiceViewController *>(fixture.nav()->topViewController());
+        fixture.nav()->finishTransition();
+        QCOMPARE(invoice->tableView()->numberOfSections(), 3);
+        QCOMPARE(invoice->tableView()->numberOfRowsInSection(1), 2);
+        QTest::mouseClick(invoice->payButton(), Qt::LeftButton);
+        QVERIFY(m_server.waitForAnswer(pathOf(PlaceOrder)));
+        QTRY_VERIFY(qobject_cast<PendingScreen *>(fixture.nav()->topViewController()));
+        QCOMPARE(qobject_cast<PendingScreen *>(fixture.nav()->topViewController())->screenName(), ScreenRoutes::Cashier);
+        QCOMPARE(m_server.requestCount(pathOf(PlaceOrder)), 1);
     }
 
 private:

@@ -659,8 +659,9 @@ private slots:
 
     // A confirmation whose goods, address block, red packets or totals are of the wrong type, or
     // whose amounts cannot be read, is a failure: the opener says "网络或数据错误！" and no
-    // confirmation opens. Goods, an address, red packets or amounts left out (missing or null)
-    // are an order without parcels, without an address, without red packets, or 0.
+    // confirmation opens. So is one without a parcel (none at all, or an empty list): the member
+    // would pay for an order without seeing it. An address, red packets or amounts left out
+    // (missing or null) are an order without an address, without red packets, or 0.
     void unpayableConfirmationDoesNotOpen_data()
     {
         QTest::addColumn<QString>("part");
@@ -676,11 +677,11 @@ private slots:
         QTest::newRow("msg a text") << "msg" << QJsonValue("不是对象") << false;
         QTest::newRow("msg a list") << "msg" << json("[1,2]") << false;
         QTest::newRow("msg null") << "msg" << QJsonValue() << false;
-        QTest::newRow("no goods (missing)") << "packageList" << missing << true;
-        QTest::newRow("no goods (null)") << "packageList" << QJsonValue() << true;
+        QTest::newRow("no goods (missing)") << "packageList" << missing << false;
+        QTest::newRow("no goods (null)") << "packageList" << QJsonValue() << false;
         QTest::newRow("goods a text") << "packageList" << QJsonValue("x") << false;
         QTest::newRow("goods an object") << "packageList" << QJsonValue(QJsonObject{}) << false;
-        QTest::newRow("no parcel") << "packageList" << json("[]") << true;
+        QTest::newRow("no parcel") << "packageList" << json("[]") << false;
         QTest::newRow("an empty parcel") << "packageList" << json("[[]]") << false;
         QTest::newRow("a parcel that is a text") << "packageList" << json("['x']") << false;
         QTest::newRow("a line that is null") << "packageList" << json("[[null]]") << false;
@@ -746,7 +747,8 @@ private slots:
         QTest::addColumn<bool>("payload");
         QTest::newRow("an order") << "price" << QJsonValue("100.00") << true;
         QTest::newRow("msg not an object") << "msg" << QJsonValue("不是对象") << false;
-        QTest::newRow("goods null") << "packageList" << QJsonValue() << true;
+        QTest::newRow("goods null") << "packageList" << QJsonValue() << false;
+        QTest::newRow("no parcel") << "packageList" << json("[]") << false;
         QTest::newRow("goods a text") << "packageList" << QJsonValue("x") << false;
         QTest::newRow("balance abc") << "balance" << QJsonValue("abc") << false;
     }
@@ -800,8 +802,9 @@ private slots:
         QCOMPARE(m_server.requestCount(kNewAdd), 0);
     }
 
-    // What the payload leaves out (missing or null) reads as that payload says: no parcels, no
-    // red packet, amounts of 0; such an order is shown and may be placed.
+    // What the payload leaves out (missing or null) reads as that payload says: no red packet,
+    // amounts of 0; such an order is shown and may be placed. (Without parcels it is no order to
+    // show: unpayableConfirmationDoesNotOpen.)
     void leftOutPartsReadAsNothing_data()
     {
         QTest::addColumn<QString>("part");
@@ -809,8 +812,6 @@ private slots:
         QTest::addColumn<int>("sections");
         QTest::addColumn<QString>("shown"); // price row "title=value", or the total
         const QJsonValue missing(QJsonValue::Undefined);
-        QTest::newRow("goods missing") << "packageList" << missing << 2 << "总计：105.00";
-        QTest::newRow("goods null") << "packageList" << QJsonValue() << 2 << "总计：105.00";
         QTest::newRow("goods amount missing") << "price" << missing << 4 << "1:商品金额=￥0.00";
         QTest::newRow("freight null") << "freight" << QJsonValue() << 4 << "2:+运费=￥0.00";
         QTest::newRow("balance missing") << "balance" << missing << 4 << "总计：0.00";
