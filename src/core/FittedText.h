@@ -18,7 +18,7 @@ public:
     static int pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap);
     // Gives the label that size for its own text and contents rectangle.
     static void shrink(QLabel *label, int pixelSize);
-    // Shows text on the label's one line, cut with "…" where it is wider than the label; the
-    // whole text stays readable as the label's tool tip.
+    // Shows text on the label's one line, cut with "…" where it is wider than the label by the
+    // measure pixelSize fits with.
     static void elide(QLabel *label, const QString &text);
 };
