@@ -19,11 +19,11 @@ bool fits(const QFont &font, const QString &text, const QSize &box, bool wrap)
 }
 } // namespace
 
-int FittedText::pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap)
+int FittedText::pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap, int minimum)
 {
     int size = qMax(1, pixelSize);
     font.setPixelSize(size);
-    while (size > minimumPixelSize && !text.isEmpty() && !fits(font, text, box, wrap))
+    while (size > qMax(1, minimum) && !text.isEmpty() && !fits(font, text, box, wrap))
         font.setPixelSize(--size);
     return size;
 }
