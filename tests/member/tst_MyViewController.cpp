@@ -492,6 +492,49 @@ private slots:
             QVERIFY(value->geometry().right() < screen.width() - 29);
     }
 
+    // A nickname or a level longer than its place ends in "…" before the arrow, on a large and a
+    // small phone; a value that fits shows whole.
+    void longHeaderValuesEndBeforeTheArrow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+    void longHeaderValuesEndBeforeTheArrow()
+    {
+        QFETCH(QSize, screen);
+        Screen::setMainSize(screen);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const QString nickname = QStringLiteral("小明Ming的妈妈和爸爸都很喜欢悦选坊的进口奶粉");
+        const QString level = QStringLiteral("钻石VIP会员（终身）Diamond Member");
+        QJsonObject profile = json(kProfile).toObject();
+        profile.insert("levelname", level);
+        QJsonObject userprofile = profile.value("userprofile").toObject();
+        userprofile.insert("nickname", nickname);
+        userprofile.insert("babybirthday", "2015-06-01");
+        profile.insert("userprofile", userprofile);
+        m_server.setJson("/member/user", profile);
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        UserInfoView *head = my->headView();
+        QTRY_VERIFY(!head->gradeLabel()->text().isEmpty());
+        const int arrowLeft = head->arrows()->geometry().left();
+        QVERIFY(head->arrows()->isVisible());
+        const QList<QPair<QLabel *, QString>> values{
+            {head->userLabel(), nickname}, {head->gradeLabel(), level}, {head->ageLabel(), "2015-06-01"}};
+        for (const auto &[label, full] : values) {
+            const QString text = label->text();
+            if (full == QLatin1String("2015-06-01")) {
+                QCOMPARE(text, full);
+            } else {
+                QVERIFY2(text.endsWith(QChar(0x2026)), qPrintable(text));
+                QVERIFY2(text.size() > 1 && full.startsWith(text.chopped(1)), qPrintable(text));
+            }
+            QVERIFY2(TestSupport::textCut(label).isEmpty(), qPrintable(text + ": " + TestSupport::textCut(label)));
+            QVERIFY2(label->geometry().right() < arrowLeft, qPrintable(text));
+        }
+    }
+
     void birthdayAndNicknameFallBack()
     {
         m_server.setJson("/member/user", json("{'userprofile':{'nickname':'','head':'','babybirthday':'2015-06-01'}}"));
