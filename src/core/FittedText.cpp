@@ -5,11 +5,12 @@
 #include <QLabel>
 
 namespace {
+// Half a pixel of slack: frames are whole pixels, measurements are not.
+constexpr qreal slack = 0.5;
+
 bool fits(const QFont &font, const QString &text, const QSize &box, bool wrap)
 {
     const QFontMetricsF metrics(font);
-    // Half a pixel of slack: frames are whole pixels, measurements are not.
-    constexpr qreal slack = 0.5;
     if (wrap) {
         const QRectF needed = metrics.boundingRect(QRectF(0, 0, box.width(), 1e6), Qt::TextWordWrap, text);
         return needed.width() <= box.width() + slack && needed.height() <= box.height() + slack;
@@ -18,11 +19,11 @@ bool fits(const QFont &font, const QString &text, const QSize &box, bool wrap)
 }
 } // namespace
 
-int FittedText::pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap)
+int FittedText::pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap, int minimum)
 {
     int size = qMax(1, pixelSize);
     font.setPixelSize(size);
-    while (size > minimumPixelSize && !text.isEmpty() && !fits(font, text, box, wrap))
+    while (size > qMax(1, minimum) && !text.isEmpty() && !fits(font, text, box, wrap))
         font.setPixelSize(--size);
     return size;
 }
@@ -40,7 +41,9 @@ void FittedText::elide(QLabel *label, const QString &text)
 {
     if (!label)
         return;
-    const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, label->contentsRect().width());
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+    const QFont font = label->font();
+    const int width = label->contentsRect().width();
+    // Measured as a shrunk font was chosen: a text that fits by that measure is not cut.
+    const bool whole = QFontMetricsF(font).horizontalAdvance(text) <= width + slack;
+    label->setText(whole ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
 }

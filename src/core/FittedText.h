@@ -13,12 +13,14 @@ class FittedText
 public:
     static constexpr int minimumPixelSize = 6;
 
-    // The largest pixel size from `pixelSize` down to the readable minimum at which `text`, in
-    // `font`, fits `box`: on one line, or wrapped over as many lines as the box holds.
-    static int pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap);
+    // The largest pixel size from `pixelSize` down to `minimum` (the readable minimum unless
+    // given) at which `text`, in `font`, fits `box`: on one line, or wrapped over as many lines
+    // as the box holds; `minimum` when none does.
+    static int pixelSize(QFont font, int pixelSize, const QString &text, const QSize &box, bool wrap,
+                         int minimum = minimumPixelSize);
     // Gives the label that size for its own text and contents rectangle.
     static void shrink(QLabel *label, int pixelSize);
-    // Shows text on the label's one line, cut with "…" where it is wider than the label; the
-    // whole text stays readable as the label's tool tip.
+    // Shows text on the label's one line, cut with "…" where it is wider than the label by the
+    // measure pixelSize fits with.
     static void elide(QLabel *label, const QString &text);
 };

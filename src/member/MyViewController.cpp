@@ -1,16 +1,17 @@
 #include "member/MyViewController.h"
 
 #include "core/AppConfig.h"
+#include "core/FittedText.h"
 #include "core/NetWorking.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
-#include "core/Quantity.h"
 #include "core/ScreenRoutes.h"
 #include "core/ServerConfig.h"
 #include "core/UserCenter.h"
 #include "core/WebViewController.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/UserInfoView.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -31,6 +33,8 @@ const char *const kButtonsId = "MyButtonsCell";
 constexpr int kShortcutHeight = 110;
 constexpr int kRowHeight = 50;
 constexpr int kSectionGap = 10;
+constexpr int kBadgeSide = 14;
+constexpr int kBadgeFontSize = 9;
 
 // An order shortcut: its icon, its title and, for the first two, a count badge.
 class ShortcutButton : public QAbstractButton
@@ -49,6 +53,7 @@ public:
         m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (tag != 3) {
             m_badge = new QLabel(this);
+            m_badge->resize(kBadgeSide, kBadgeSide);
             m_badge->setObjectName(QStringLiteral("badge"));
             m_badge->setProperty("tag", MyViewController::badgeTag);
             m_badge->setAlignment(Qt::AlignCenter);
@@ -60,17 +65,17 @@ public:
     }
     QLabel *badge() const { return m_badge; }
 
-    // Shows `text` in the badge, shrinking the font until it fits the circle; empty hides it.
+    // Shows `text` in the badge, its font shrunk as far as it takes to fit the circle; a text
+    // too long even for the smallest font ends in "…" rather than leave the badge. Empty hides it.
     void setBadge(const QString &text)
     {
         if (!m_badge)
             return;
         m_badge->setVisible(!text.isEmpty());
-        m_badge->setText(text);
-        int size = 9;
-        while (size > 4 && QFontMetrics(Palette::systemFont(size)).horizontalAdvance(text) > 12)
-            --size;
-        m_badge->setFont(Palette::systemFont(size));
+        QFont font = Palette::systemFont(kBadgeFontSize);
+        font.setPixelSize(FittedText::pixelSize(font, kBadgeFontSize, text, QSize(kBadgeSide, kBadgeSide), false, 1));
+        m_badge->setFont(font);
+        FittedText::elide(m_badge, text);
     }
 
 protected:
@@ -80,7 +85,7 @@ protected:
         m_icon->setGeometry(pixelRect(icon));
         m_title->setGeometry(pixelRect({0, icon.bottom() + 1, qreal(width()), 17}));
         if (m_badge)
-            m_badge->setGeometry(pixelRect({icon.right() - 5, icon.top() - 5, 14, 14}));
+            m_badge->setGeometry(pixelRect({icon.right() - 5, icon.top() - 5, kBadgeSide, kBadgeSide}));
     }
     void paintEvent(QPaintEvent *) override {}
 
@@ -189,7 +194,13 @@ const QList<QList<MyTableViewCell::Row>> &MyViewController::menu()
 
 QString MyViewController::badgeText(const QJsonObject &orderNum, const QString &key)
 {
-    return Quantity::badgeText(orderNum.value(key).toVariant());
+    const QJsonValue count = orderNum.value(key);
+    if (!count.isDouble() && !count.isString())
+        return QString();
+    // Non-numeric text reads as 0, as a count below one does: neither has a badge.
+    if (std::trunc(Json::number(count)) == 0)
+        return QString();
+    return count.isString() ? count.toString().trimmed() : Json::string(count);
 }
 
 MyViewController::MyViewController(QObject *parent) : BaseViewController(parent)

@@ -31,8 +31,9 @@ public:
     static const QString &serviceNumberDial();
     // The menu's two sections: red packets, history, favourites, addresses; service, help.
     static const QList<QList<MyTableViewCell::Row>> &menu();
-    // The badge text of a count in the "/member/invoice/status" payload: the count when it is a
-    // positive whole number (sent as a number or as text), else empty (no badge).
+    // The badge text of a count in the "/member/invoice/status" payload, a number or numeric
+    // text: its own text, however large, when its whole part is not 0; else empty (no badge),
+    // as for a missing key, null, non-numeric text or any other kind of value.
     static QString badgeText(const QJsonObject &orderNum, const QString &key);
 
     // A page of the mobile web site opened from the member's pages: path with "?APP=1".

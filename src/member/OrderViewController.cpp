@@ -98,8 +98,14 @@ void OrderViewController::viewWillAppear(bool animated)
 
 void OrderViewController::didSelectSegmentAtIndex(int index)
 {
-    if (m_query.setTab(index))
-        loadFirstPage();
+    if (!m_query.setTab(index))
+        return;
+    // The rows shown are the tab before's: they go now, whatever comes of this tab's load (a
+    // failed one is told, and a failed list is no empty one: the empty text stays hidden).
+    m_data.clear();
+    m_tableView->reloadData();
+    m_isHaveOrder->hide();
+    loadFirstPage();
 }
 
 void OrderViewController::pullDown()

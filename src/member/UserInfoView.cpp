@@ -5,6 +5,7 @@
 #include "core/AppConfig.h"
 #include "core/BaseViewController.h"
 #include "core/Config.h"
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
@@ -72,10 +73,10 @@ UserInfoView::UserInfoView(QWidget *parent) : QWidget(parent)
         m_signedInViews << value;
         (line == 0 ? m_userLabel : line == 1 ? m_gradeLabel : m_ageLabel) = value;
     }
-    auto *arrows = new ImageView(this);
-    arrows->setGeometry(pixelRect({W - kArrowRight - kArrowWidth, (height - 18) / 2.0, kArrowWidth, 18}));
-    arrows->setImageNamed(QStringLiteral("arrows"));
-    m_signedInViews << arrows;
+    m_arrows = new ImageView(this);
+    m_arrows->setGeometry(pixelRect({W - kArrowRight - kArrowWidth, (height - 18) / 2.0, kArrowWidth, 18}));
+    m_arrows->setImageNamed(QStringLiteral("arrows"));
+    m_signedInViews << m_arrows;
 
     m_loginButton = new ImageButton(QStringLiteral("head_login"), QString(), this);
     m_loginButton->setGeometry((W - 150) / 2, kButtonTop, kButtonWidth, kButtonHeight);
@@ -131,9 +132,11 @@ void UserInfoView::refreshUI()
         else
             m_headPortrait->setImageNamed(QStringLiteral("head"));
     }
-    m_userLabel->setText(profile->nickname().isEmpty() ? Config::currentConfig().userName() : profile->nickname());
-    m_gradeLabel->setText(profile->levelname());
-    m_ageLabel->setText(birthdayText(profile->babybirthday()));
+    // A value longer than its place ends in "…" before the arrow, not cut inside a character.
+    const QString nickname = profile->nickname();
+    FittedText::elide(m_userLabel, nickname.isEmpty() ? Config::currentConfig().userName() : nickname);
+    FittedText::elide(m_gradeLabel, profile->levelname());
+    FittedText::elide(m_ageLabel, birthdayText(profile->babybirthday()));
 }
 
 QUrl UserInfoView::headAddress(const QString &head)

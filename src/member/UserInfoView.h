@@ -40,6 +40,7 @@ public:
     QLabel *userLabel() const { return m_userLabel; }
     QLabel *gradeLabel() const { return m_gradeLabel; }
     QLabel *ageLabel() const { return m_ageLabel; }
+    ImageView *arrows() const { return m_arrows; }
     ImageButton *loginButton() const { return m_loginButton; }
     ImageButton *registerButtonView() const { return m_registerButton; }
     ImageView *background() const { return m_background; }
@@ -55,6 +56,7 @@ private:
     QLabel *m_userLabel = nullptr;
     QLabel *m_gradeLabel = nullptr;
     QLabel *m_ageLabel = nullptr;
+    ImageView *m_arrows = nullptr;
     ImageButton *m_loginButton = nullptr;
     ImageButton *m_registerButton = nullptr;
     // The picture the member has just saved as the head, shown whole for as long as the profile's

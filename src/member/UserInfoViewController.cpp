@@ -64,6 +64,8 @@ UserInfoViewController::UserInfoViewController(QObject *parent) : BaseViewContro
     setTitle(QStringLiteral("个人资料"));
     setHidesBottomBarWhenPushed(true);
     m_load.setChecksNetwork(true);
+    // An "ok" whose "msg" is null is a profile with nothing in it; any other kind is no profile.
+    m_load.setPayload(ScreenLoad::Payload::Any);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
 }
 
@@ -126,6 +128,11 @@ void UserInfoViewController::viewDidLoad()
 void UserInfoViewController::requestUser()
 {
     m_load.send(QStringLiteral("/member/user/profile"), {}, [this](const QJsonValue &msg) {
+        // Nothing to show: the rows stay empty and can still be edited and saved.
+        if (msg.isNull() || msg.isUndefined())
+            return true;
+        if (!msg.isObject())
+            return false;
         // Changes made while the profile was on its way stay shown over it.
         QJsonObject profile = readProfile(msg);
         for (auto it = m_parameter.cbegin(); it != m_parameter.cend(); ++it)

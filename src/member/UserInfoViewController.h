@@ -88,7 +88,8 @@ private:
     void pop();
 
     QJsonObject m_data;
-    // The profile is the whole screen: without it, the retry view rather than empty values.
+    // The profile is the whole screen: without it, the retry view rather than empty values that
+    // look like a profile. A null profile is the shop's own word for an empty one.
     ScreenLoad m_load{this};
     QVariantMap m_parameter;
     bool m_isEdit = false;

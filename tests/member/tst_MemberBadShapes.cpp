@@ -130,11 +130,14 @@ class TestMemberBadShapes : public QObject
     {
         TestSupport::addBadShapeRows(
             screen, wrongKind,
-            [which](QTestData &row, const TestSupport::BadShape &shape) { row << int(which) << shape.refusal; },
+            [which](QTestData &row, const TestSupport::BadShape &shape) {
+                // The profile editor alone reads a null profile as an empty one.
+                row << int(which) << shape.refusal << (which == Profile && QByteArray(shape.name) == "ok, null msg");
+            },
             goodMsg);
         // A second payload of the wrong kind: a list where an object belongs, or text where a list does.
         const QByteArray row = (screen + QStringLiteral(": ok, msg of another wrong kind")).toUtf8();
-        QTest::newRow(row.constData()) << FakeReply::envelope(otherWrongKind) << int(which) << false;
+        QTest::newRow(row.constData()) << FakeReply::envelope(otherWrongKind) << int(which) << false << false;
         addNumberedRefusal(which, screen);
     }
 
@@ -142,7 +145,8 @@ class TestMemberBadShapes : public QObject
     static void addNumberedRefusal(Case which, const QString &screen)
     {
         const QByteArray row = (screen + QStringLiteral(": refused, a number")).toUtf8();
-        QTest::newRow(row.constData()) << FakeReply::envelope(500, QStringLiteral("error")) << int(which) << true;
+        QTest::newRow(row.constData()) << FakeReply::envelope(500, QStringLiteral("error")) << int(which) << true
+                                       << false;
     }
 
     // A change whose "ok" carries nothing back: an "ok" is the change done, whatever its "msg"
@@ -153,7 +157,7 @@ class TestMemberBadShapes : public QObject
             if (QByteArray(shape.name).startsWith("ok,"))
                 continue;
             const QByteArray row = (screen + QStringLiteral(": ") + QLatin1String(shape.name)).toUtf8();
-            QTest::newRow(row.constData()) << shape.reply << int(which) << shape.refusal;
+            QTest::newRow(row.constData()) << shape.reply << int(which) << shape.refusal << false;
         }
         addNumberedRefusal(which, screen);
     }
@@ -247,6 +251,7 @@ private:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<int>("which");
         QTest::addColumn<bool>("refusal");
+        QTest::addColumn<bool>("nullIsEmpty");
     }
 
     void eachFailureIsSaid()
@@ -329,6 +334,16 @@ private:
         case Profile: {
             auto *editor = fixture.push(new UserInfoViewController);
             screen = editor;
+            QFETCH(bool, nullIsEmpty);
+            if (nullIsEmpty) {
+                // Nothing failed: the rows stay empty, open to be filled in.
+                QVERIFY(m_server.waitForAnswer(pathOf(what)));
+                QVERIFY(TestSupport::roundTrip(m_server));
+                QTRY_VERIFY(!editor->HUD() || !editor->HUD()->isShowing());
+                QVERIFY2(!saidFailure(editor, true), qPrintable(TestSupport::toastText(editor)));
+                QVERIFY(editor->data().isEmpty());
+                break;
+            }
             QTRY_VERIFY2(saidFailure(editor, refusal), qPrintable(TestSupport::toastText(editor)));
             break;
         }

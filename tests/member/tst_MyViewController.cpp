@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(head->ageLabel()->text(), QStringLiteral("未设置"));
         QVERIFY(head->loginButton()->isHidden());
         QCOMPARE(head->headPortrait()->imageURL(), m_server.url("/upload/2015/a.jpg"));
-        QTRY_COMPARE(badges(my), (QStringList{"5", "99"}));
+        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
         QCOMPARE(my->title(), QStringLiteral("我的悦选坊"));
     }
 
@@ -113,31 +113,63 @@ private slots:
         QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
     }
 
-    void badgeReadsOnlyPositiveWholeCounts_data()
+    // A badge shows the count's own text, however large, its font shrunk until it fits the circle;
+    // a text too long for the smallest font ends in "…". Whatever reads as no count hides it.
+    void badgeShowsTheCountsOwnText_data()
     {
         QTest::addColumn<QString>("counts");
-        QTest::addColumn<QString>("unpaid");
-        QTest::newRow("number") << "{'unpaid':5}" << "5";
-        QTest::newRow("text") << "{'unpaid':'12'}" << "12";
-        QTest::newRow("above 99") << "{'unpaid':120}" << "99";
-        QTest::newRow("zero") << "{'unpaid':0}" << "";
-        QTest::newRow("missing") << "{}" << "";
-        QTest::newRow("null") << "{'unpaid':null}" << "";
-        QTest::newRow("not a number") << "{'unpaid':'abc'}" << "";
-        QTest::newRow("negative") << "{'unpaid':-3}" << "";
-        QTest::newRow("huge") << "{'unpaid':1e300}" << "99";
-        QTest::newRow("object") << "{'unpaid':{'n':1}}" << "";
+        QTest::addColumn<QString>("unpaid"); // empty: no badge
+        QTest::addColumn<bool>("whole");     // false: the start of it, ending in "…"
+        QTest::newRow("one") << "{'unpaid':1}" << "1" << true;
+        QTest::newRow("99") << "{'unpaid':99}" << "99" << true;
+        QTest::newRow("120") << "{'unpaid':120}" << "120" << true;
+        QTest::newRow("120 as text") << "{'unpaid':'120'}" << "120" << true;
+        QTest::newRow("text with blanks") << "{'unpaid':' 12 '}" << "12" << true;
+        QTest::newRow("1000") << "{'unpaid':1000}" << "1000" << true;
+        QTest::newRow("123456") << "{'unpaid':123456}" << "123456" << true;
+        QTest::newRow("1e20") << "{'unpaid':1e20}" << "100000000000000000000" << true;
+        QTest::newRow("40 digits as text") << "{'unpaid':'" + QString(40, '9') + "'}" << QString(40, '9') << false;
+        QTest::newRow("1e300") << "{'unpaid':1e300}" << "1" + QString(300, '0') << false;
+        QTest::newRow("negative") << "{'unpaid':-3}" << "-3" << true;
+        QTest::newRow("fraction") << "{'unpaid':2.5}" << "2.5" << true;
+        QTest::newRow("below one") << "{'unpaid':0.5}" << "" << true;
+        QTest::newRow("zero") << "{'unpaid':0}" << "" << true;
+        QTest::newRow("zero as text") << "{'unpaid':'0'}" << "" << true;
+        QTest::newRow("missing") << "{}" << "" << true;
+        QTest::newRow("null") << "{'unpaid':null}" << "" << true;
+        QTest::newRow("empty text") << "{'unpaid':''}" << "" << true;
+        QTest::newRow("not a number") << "{'unpaid':'abc'}" << "" << true;
+        QTest::newRow("number then text") << "{'unpaid':'12abc'}" << "" << true;
+        QTest::newRow("true") << "{'unpaid':true}" << "" << true;
+        QTest::newRow("object") << "{'unpaid':{'n':1}}" << "" << true;
+        QTest::newRow("list") << "{'unpaid':[5]}" << "" << true;
     }
-    void badgeReadsOnlyPositiveWholeCounts()
+    void badgeShowsTheCountsOwnText()
     {
         QFETCH(QString, counts);
         QFETCH(QString, unpaid);
+        QFETCH(bool, whole);
         m_server.setJson("/member/invoice/status", json(counts));
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
         QTRY_COMPARE(my->orderNumDic(), json(counts).toObject());
-        QCOMPARE(badges(my), (QStringList{unpaid, ""}));
+        const QString shown = badges(my).first();
+        QCOMPARE(badges(my).last(), QString());
+        if (whole) {
+            QCOMPARE(shown, unpaid);
+        } else {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY2(shown.size() > 1 && unpaid.startsWith(shown.chopped(1)), qPrintable(shown));
+        }
+        if (shown.isEmpty())
+            return;
+        const QLabel *badge = badgeLabel(my, 1);
+        QVERIFY2(TestSupport::textCut(badge).isEmpty(), qPrintable(TestSupport::textCut(badge)));
+        QCOMPARE(badge->size(), QSize(14, 14));
+        // A short count keeps the badge's own font.
+        if (unpaid.size() <= 2)
+            QCOMPARE(badge->font().pixelSize(), 9);
     }
 
     // Badges that cannot be brought up to date keep their last state, and nothing is said: the
@@ -160,14 +192,14 @@ private slots:
         QFETCH(FakeReply, reply);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(badges(my), (QStringList{"5", "99"}));
+        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
         m_server.setReply("/member/invoice/status", reply);
         my->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer("/member/invoice/status", 2));
         QVERIFY(m_server.waitForAnswer("/member/user", 2));
         QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(badges(my), (QStringList{"5", "99"}));
+        QCOMPARE(badges(my), (QStringList{"5", "120"}));
         // A count the member did not ask for fails untold.
         QVERIFY(TestSupport::toastText(my).isEmpty());
     }
@@ -260,7 +292,7 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(badges(my), (QStringList{"5", "99"}));
+        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
         fixture.push(new BaseViewController);
         AppConfig::logout();
         fixture.pop();
@@ -460,6 +492,49 @@ private slots:
             QVERIFY(value->geometry().right() < screen.width() - 29);
     }
 
+    // A nickname or a level longer than its place ends in "…" before the arrow, on a large and a
+    // small phone; a value that fits shows whole.
+    void longHeaderValuesEndBeforeTheArrow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+    void longHeaderValuesEndBeforeTheArrow()
+    {
+        QFETCH(QSize, screen);
+        Screen::setMainSize(screen);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const QString nickname = QStringLiteral("小明Ming的妈妈和爸爸都很喜欢悦选坊的进口奶粉");
+        const QString level = QStringLiteral("钻石VIP会员（终身）Diamond Member");
+        QJsonObject profile = json(kProfile).toObject();
+        profile.insert("levelname", level);
+        QJsonObject userprofile = profile.value("userprofile").toObject();
+        userprofile.insert("nickname", nickname);
+        userprofile.insert("babybirthday", "2015-06-01");
+        profile.insert("userprofile", userprofile);
+        m_server.setJson("/member/user", profile);
+        TestSupport::ScreenFixture fixture;
+        auto *my = open(fixture);
+        UserInfoView *head = my->headView();
+        QTRY_VERIFY(!head->gradeLabel()->text().isEmpty());
+        const int arrowLeft = head->arrows()->geometry().left();
+        QVERIFY(head->arrows()->isVisible());
+        const QList<QPair<QLabel *, QString>> values{
+            {head->userLabel(), nickname}, {head->gradeLabel(), level}, {head->ageLabel(), "2015-06-01"}};
+        for (const auto &[label, full] : values) {
+            const QString text = label->text();
+            if (full == QLatin1String("2015-06-01")) {
+                QCOMPARE(text, full);
+            } else {
+                QVERIFY2(text.endsWith(QChar(0x2026)), qPrintable(text));
+                QVERIFY2(text.size() > 1 && full.startsWith(text.chopped(1)), qPrintable(text));
+            }
+            QVERIFY2(TestSupport::textCut(label).isEmpty(), qPrintable(text + ": " + TestSupport::textCut(label)));
+            QVERIFY2(label->geometry().right() < arrowLeft, qPrintable(text));
+        }
+    }
+
     void birthdayAndNicknameFallBack()
     {
         m_server.setJson("/member/user", json("{'userprofile':{'nickname':'','head':'','babybirthday':'2015-06-01'}}"));
@@ -478,14 +553,18 @@ private:
         fixture.open(my);
         return my;
     }
+    static QLabel *badgeLabel(MyViewController *my, int tag)
+    {
+        TableViewCell *cell = my->tableView()->cellForRowAtIndexPath({0, 0});
+        auto *shortcut = cell ? cell->findChild<QAbstractButton *>(QStringLiteral("orderShortcut%1").arg(tag)) : nullptr;
+        return shortcut ? shortcut->findChild<QLabel *>(QStringLiteral("badge")) : nullptr;
+    }
     static QStringList badges(MyViewController *my)
     {
         QStringList texts;
-        TableViewCell *cell = my->tableView()->cellForRowAtIndexPath({0, 0});
         for (int tag : {1, 2}) {
-            auto *shortcut = cell->findChild<QAbstractButton *>(QStringLiteral("orderShortcut%1").arg(tag));
-            auto *badge = shortcut->findChild<QLabel *>(QStringLiteral("badge"));
-            texts << (badge->isVisible() ? badge->text() : QString());
+            const QLabel *badge = badgeLabel(my, tag);
+            texts << (badge && badge->isVisible() ? badge->text() : QString());
         }
         return texts;
     }

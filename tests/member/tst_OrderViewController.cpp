@@ -29,6 +29,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 #include <ctime>
 #include <memory>
@@ -194,6 +195,101 @@ private slots:
         list->segmentedControl()->button(3)->click();
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kList), 2);
+    }
+
+    // A tab shows only its own orders: the rows of the tab before go at the tap, and a load of the
+    // new tab that fails says so, never with the text of a tab without orders. The tab answered
+    // well afterwards, by any road, shows its orders.
+    void aTabWhoseLoadFailsShowsNoOtherTabsOrders_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("emptyBefore"); // 全部 shows its empty text before the tap
+        const QList<QPair<QString, QString>> failures{{"dropped", kTransportFailure},
+                                                      {"refused", "登录已过期"},
+                                                      {"refused without words", "数据加载失败"},
+                                                      {"ok, msg a list", kTransportFailure},
+                                                      {"offline", "当前网络不可用，请检测网络设置"}};
+        for (const auto &[failure, told] : failures)
+            for (const char *way : {"pull", "tab change", "reappear"})
+                QTest::addRow("%s, %s", qPrintable(failure), way) << failure << told << QString(way) << false;
+        QTest::newRow("全部 empty, dropped, pull") << "dropped" << kTransportFailure << "pull" << true;
+        QTest::newRow("全部 empty, offline, reappear") << "offline" << "当前网络不可用，请检测网络设置" << "reappear"
+                                                     << true;
+    }
+    void aTabWhoseLoadFailsShowsNoOtherTabsOrders()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, told);
+        QFETCH(QString, way);
+        QFETCH(bool, emptyBefore);
+        const auto failing = std::make_shared<std::atomic<bool>>(false);
+        m_server.setHandler(kList, [failing, failure, emptyBefore](const RecordedRequest &request) {
+            if (*failing) {
+                if (failure == "dropped")
+                    return FakeReply::dropped();
+                if (failure == "refused")
+                    return FakeReply::envelope(QStringLiteral("登录已过期"), QStringLiteral("error"));
+                if (failure == "refused without words")
+                    return FakeReply::envelope(QJsonValue(), QStringLiteral("error"));
+                return FakeReply::envelope(QJsonArray{1, 2});
+            }
+            const QString status = request.query.value("status");
+            if (status == kAll && emptyBefore)
+                return FakeReply::envelope(page({}));
+            if (status == kAll)
+                return FakeReply::envelope(page({order("A", "unpaid", 900), order("B", "send"), order("C", "cancel")}));
+            if (status == "complete,receive")
+                return FakeReply::envelope(page({order("D", "complete")}));
+            return FakeReply::envelope(page({order("E", "paid")}));
+        });
+        TestSupport::ScreenFixture fixture;
+        auto *list = new OrderViewController;
+        list->setSelectIndex(1);
+        fixture.push(list);
+        if (emptyBefore)
+            QTRY_VERIFY(list->isHaveOrder()->isVisible());
+        else
+            QTRY_COMPARE(ids(list), (QStringList{"A", "B", "C"}));
+
+        *failing = true;
+        if (failure == "offline")
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        list->segmentedControl()->button(3)->click();
+        // 全部's rows, or its empty text, are gone at once, before any answer.
+        QVERIFY(ids(list).isEmpty());
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(list->isHaveOrder()->isHidden());
+        QTRY_COMPARE(TestSupport::toastText(list), told);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), failure == "offline" ? 1 : 2);
+        QVERIFY(ids(list).isEmpty());
+        QVERIFY(list->tableView()->visibleCells().isEmpty());
+        QVERIFY(list->isHaveOrder()->isHidden());
+        QVERIFY(!list->HUD() || !list->HUD()->isVisible());
+        QVERIFY(!list->header()->isRefreshing());
+        QVERIFY(list->footer()->isHidden());
+
+        // The shop answers again.
+        *failing = false;
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        if (way == "pull") {
+            list->header()->beginRefreshing();
+        } else if (way == "tab change") {
+            list->segmentedControl()->button(2)->click();
+            QTRY_COMPARE(ids(list), QStringList{"E"});
+            list->segmentedControl()->button(3)->click();
+        } else {
+            fixture.coverAndUncover();
+        }
+        QTRY_COMPARE(ids(list), QStringList{"D"});
+        QCOMPARE(m_server.lastRequest(kList).query.value("status"), QStringLiteral("complete,receive"));
+        QVERIFY(!list->isHaveOrder()->isVisible());
+        QVERIFY(!TestSupport::shown(list->requestFailView()));
+        QVERIFY(!TestSupport::shown(list->noNetworkView()));
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QCOMPARE(list->tableView()->visibleCells().size(), 1);
     }
 
     void pagesAreAppendedUntilTheLast()

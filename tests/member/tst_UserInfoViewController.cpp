@@ -185,7 +185,6 @@ private slots:
         const QString offline = "当前网络不可用，请检测网络设置";
         QTest::newRow("refused") << FakeReply::envelope("请先登录", "fail") << true << "请先登录" << false;
         QTest::newRow("refused without words") << FakeReply::envelope("", "fail") << true << "数据加载失败" << false;
-        QTest::newRow("msg null") << FakeReply::envelope(QJsonValue()) << true << "" << true;
         QTest::newRow("msg a text") << FakeReply::envelope("x") << true << "" << true;
         QTest::newRow("HTML") << FakeReply::text("<html></html>", "text/html") << true << "" << true;
         QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"nick", "application/json") << true << ""
@@ -223,6 +222,35 @@ private slots:
         QCOMPARE(shown(screen, 0, 1), QString("小米"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+    }
+
+    // The shop's null profile is an empty one: the rows stay empty, nothing is said, no retry view
+    // lies over them, and the member can still fill them in and save.
+    void aNullProfileLeavesTheRowsEmpty_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("msg null") << FakeReply::envelope(QJsonValue());
+        QTest::newRow("no msg") << FakeReply::json(QJsonObject{{"status", "ok"}});
+    }
+    void aNullProfileLeavesTheRowsEmpty()
+    {
+        QFETCH(FakeReply, reply);
+        server.setReply("/member/user/profile", reply);
+        UserInfoViewController *screen = open(false);
+        QVERIFY(server.waitForAnswer("/member/user/profile"));
+        QVERIFY(roundTrip(server));
+        QTRY_VERIFY(!screen->HUD() || !screen->HUD()->isShowing());
+        QVERIFY(screen->data().isEmpty());
+        for (const auto &[section, row] : QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}})
+            QCOMPARE(shown(screen, section, row), QString(""));
+        QCOMPARE(toastText(screen), QString());
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+
+        chooseSex(screen, 2, 1);
+        QCOMPARE(shown(screen, 0, 2), QString("女"));
+        QCOMPARE(save(screen).query, (Query{{"sex", "female"}}));
+        QCOMPARE(server.requestCount("/member/user/profile"), 1);
     }
 
     // Only the keys changed go to "/member/profile".

@@ -254,7 +254,7 @@ private slots:
                 const QString shown = name.arg(item + 1).simplified();
                 if (label->text() != shown) {
                     QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(where + ": " + label->text()));
-                    QCOMPARE(label->toolTip(), shown);
+                    QVERIFY2(shown.startsWith(label->text().chopped(1)), qPrintable(where + ": " + label->text()));
                 }
             }
         }
