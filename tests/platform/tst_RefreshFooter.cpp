@@ -254,6 +254,21 @@ private slots:
         QCOMPARE(list.loads, 2);
     }
 
+    // A new list shown from its top while the footer was hidden (a new order of the goods, say):
+    // its end asks again, though the list before had asked and failed there.
+    void aNewListFromItsTopAsksAgain()
+    {
+        List list(1000);
+        list.onLoad = [&] { list.footer->endRefreshing(); };
+        list.scrollTo(564);
+        QCOMPARE(list.loads, 1);
+        list.footer->setHidden(true);
+        list.scrollTo(0);
+        list.footer->setHidden(false);
+        list.scrollTo(564);
+        QCOMPARE(list.loads, 2);
+    }
+
     // The wheel does what a drag does: turned on towards the end while there (on a short list,
     // always), it asks once per turn, however many notches the turn has; a turn after the wheel
     // has rested asks again. The loads fail at once.

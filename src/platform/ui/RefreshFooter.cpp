@@ -154,12 +154,15 @@ void RefreshFooter::offsetChanged(const QPointF &offset)
 {
     const qreal last = m_lastOffsetY;
     m_lastOffsetY = offset.y();
-    if (!m_scrollView || isHidden())
+    if (!m_scrollView)
         return;
-    // Scrolled away from the end (by the wheel, or by code) the next arrival there asks again. A
-    // drag that wavers at the end is still the one gesture.
+    // Scrolled away from the end (by the wheel, or by code: a new list shown from its top while
+    // the footer was hidden too) the next arrival there asks again. A drag that wavers at the end
+    // is still the one gesture.
     if (!fullyInView() && !inDrag())
         m_gestureAsked = false;
+    if (isHidden())
+        return;
     // Only a move towards the end starts a load: springing back from past the end does not.
     if (offset.y() > last && contentFillsView() && fullyInView())
         loadForGesture();
