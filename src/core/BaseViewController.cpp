@@ -155,6 +155,9 @@ void BaseViewController::showToast(const QString &message, int durationMs)
     toast->setDetailsLabelFont(Palette::systemFont(Palette::bodyFontSize));
     toast->setDetailsLabelText(message);
     toast->setRemoveFromSuperViewOnHide(true);
+    // A message, not a lock: every tap, on its box too, goes to what lies beneath, however
+    // long the message keeps it up.
+    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     toast->raise();
     toast->show(true);
     // An earlier toast keeps its own timer and goes when that runs out.

@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 GoodsPageActions::GoodsPageActions(BaseViewController *page) : m_page(page) {}
@@ -218,13 +219,16 @@ void GoodsPageActions::cartReplied(const QJsonValue &reply)
         return;
     }
     m_page->showTool(QStringLiteral("加入成功"));
-    // The reply counts the cart's goods in entries of any name; their sum is the badge. Values
-    // that are no whole number count 0, and the sum stays within what the badge can hold.
+    // The reply counts the cart's goods in entries of any name; their sum is the badge. An entry
+    // counts by its whole part, one that is no number counts 0, and a count beyond what the
+    // stored number holds stays that large (the badge shows its cap for it, as for any large
+    // count, never nothing).
     if (reading.msg.isObject()) {
+        constexpr double most = std::numeric_limits<int>::max();
         qint64 sum = 0;
         const QJsonObject counts = reading.msg.toObject();
         for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-            sum += Json::integer(it.value());
+            sum += qint64(std::clamp(std::trunc(Json::number(it.value())), -most, most));
         const int count = int(std::clamp<qint64>(sum, 0, std::numeric_limits<int>::max()));
         Config::currentConfig().setCartGoodsCount(count);
         MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());

@@ -1,4 +1,5 @@
 #include "support/FakeWebView.h"
+#include "support/HandMouse.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
@@ -176,6 +177,7 @@ private slots:
         QTest::newRow("1e20") << QVariant(1e20) << true << "99";
         QTest::newRow("not a count") << QVariant("abc") << false << "";
         QTest::newRow("negative") << QVariant(-3) << false << "";
+        QTest::newRow("a fraction is no count") << QVariant(99.5) << false << "";
     }
     void badge()
     {
@@ -218,6 +220,21 @@ private slots:
         QVERIFY(!main->buttonWithTag(1)->isSelected());
         QCOMPARE(main->button(), main->buttonWithTag(3));
         QCOMPARE(first.count, 2);
+    }
+
+    // A tab tapped a quarter of a second after another is the member's own tap, however soon after
+    // the first tab's screen showed: it lands far from the first press, so it is no double click.
+    void aQuickTapOnAnotherTabActs()
+    {
+        MainViewController *main = launch();
+        TestSupport::HandMouse hand;
+        hand.click(main->buttonWithTag(2), 0);
+        QCOMPARE(main->selectedIndex(), 1);
+        hand.click(main->buttonWithTag(4), 250);
+        QCOMPARE(main->selectedIndex(), 3);
+        hand.click(main->buttonWithTag(3), 500);
+        QCOMPARE(main->selectedIndex(), 2);
+        QCOMPARE(main->button(), main->buttonWithTag(3));
     }
 
     void selectIndexFromCode()

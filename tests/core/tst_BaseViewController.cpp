@@ -1,3 +1,4 @@
+#include "support/HandMouse.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 #include "support/TextFit.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <memory>
@@ -229,6 +231,36 @@ private slots:
 
         screen->showTool(message, 3);
         QCOMPARE(screen->tool()->pendingHideDelay(), 3000);
+    }
+
+    // A toast never holds the screen, however long its message keeps it up (a push alert cut to
+    // 240 characters stays 24 s): a tap on its box, or beside it, reaches what lies beneath.
+    void aToastTakesNoTap()
+    {
+        auto screen = shownScreen();
+        QWidget *view = screen->view();
+        auto *under = new QPushButton(QStringLiteral("under"), view);
+        auto *beside = new QPushButton(QStringLiteral("beside"), view);
+        under->show();
+        beside->show();
+        screen->showTool(QString(240, QChar(u'字')));
+        ProgressHUD *toast = screen->tool();
+        QVERIFY(toast && toast->isShowing());
+        QCOMPARE(toast->pendingHideDelay(), 24000);
+        const QRect box = toast->boxRect();
+        under->setGeometry(QRect(0, 0, 40, 20).translated(box.center() - QPoint(20, 10)));
+        beside->setGeometry(10, view->height() - 50, 80, 30);
+        QVERIFY(!box.intersects(beside->geometry()));
+        QVERIFY(toast->geometry().contains(beside->geometry()));
+        QSignalSpy underClicks(under, &QAbstractButton::clicked);
+        QSignalSpy besideClicks(beside, &QAbstractButton::clicked);
+
+        TestSupport::HandMouse hand;
+        hand.click(under, 0);
+        hand.click(beside, 1000);
+        QCOMPARE(underClicks.count(), 1);
+        QCOMPARE(besideClicks.count(), 1);
+        QVERIFY(toast->isShowing());
     }
 
     void anActionOfflineIsToldSo()

@@ -3,6 +3,7 @@
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
 
+#include "app/MainViewController.h"
 #include "core/BaseNavController.h"
 #include "core/Config.h"
 #include "core/MainTabs.h"
@@ -22,6 +23,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+
+#include <limits>
 
 using TestSupport::roundTrip;
 using TestSupport::ScreenFixture;
@@ -317,23 +320,37 @@ private slots:
     }
 
     // The add-to-cart reply: the sum of the "msg" object's entries, whatever their names and
-    // types, becomes the badge, the stored count and the tab's badge; anything else keeps them.
+    // types, each by its whole part, becomes the stored count, and the page's badge and the tab's
+    // show it by the one rule of a count badge (capped at 99, however large); anything else keeps
+    // them.
     void addToCartReplies_data()
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
-        QTest::addColumn<QString>("badge"); // "" hidden
+        QTest::addColumn<QString>("badge"); // on the page and on the tab; "" hidden
         QTest::addColumn<int>("stored");
         QTest::addColumn<bool>("tabBadge");
+        const int most = std::numeric_limits<int>::max();
 
         // The page starts with a stored count of 7.
         QTest::newRow("two entries, a number and a text")
             << FakeReply::envelope(json("{'bonded':2,'paid':'3'}")) << "加入成功" << "5" << 5 << true;
-        QTest::newRow("entries that are no whole numbers count 0")
-            << FakeReply::envelope(json("{'a':'x','b':{'c':9},'c':1e30,'d':[1],'e':null,'f':' 4 '}")) << "加入成功"
-            << "4" << 4 << true;
+        QTest::newRow("entries that are no numbers count 0")
+            << FakeReply::envelope(json("{'a':'x','b':{'c':9},'d':[1],'e':null,'f':' 4 '}")) << "加入成功" << "4"
+            << 4 << true;
+        QTest::newRow("1e20") << FakeReply::envelope(json("{'a':1e20}")) << "加入成功" << "99" << most << true;
+        QTest::newRow("1e20 as text") << FakeReply::envelope(json("{'a':'1e20'}")) << "加入成功" << "99" << most
+                                      << true;
+        QTest::newRow("1e20 beside a count") << FakeReply::envelope(json("{'a':1,'b':1e20}")) << "加入成功" << "99"
+                                             << most << true;
+        QTest::newRow("120") << FakeReply::envelope(json("{'a':120}")) << "加入成功" << "99" << 120 << true;
+        QTest::newRow("120 as text") << FakeReply::envelope(json("{'a':'120'}")) << "加入成功" << "99" << 120 << true;
+        QTest::newRow("99.5: its whole part") << FakeReply::envelope(json("{'a':99.5}")) << "加入成功" << "99" << 99
+                                              << true;
+        QTest::newRow("-1") << FakeReply::envelope(json("{'a':-1}")) << "加入成功" << "" << 0 << true;
+        QTest::newRow("null") << FakeReply::envelope(json("{'a':null}")) << "加入成功" << "" << 0 << true;
+        QTest::newRow("text") << FakeReply::envelope(json("{'a':'件'}")) << "加入成功" << "" << 0 << true;
         QTest::newRow("an empty cart") << FakeReply::envelope(QJsonObject()) << "加入成功" << "" << 0 << true;
-        QTest::newRow("a negative count") << FakeReply::envelope(json("{'a':-3}")) << "加入成功" << "" << 0 << true;
         QTest::newRow("msg is text") << FakeReply::envelope(QStringLiteral("ok")) << "加入成功" << "7" << 7 << false;
         QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("库存不足"), "error") << "库存不足" << "7" << 7
                                  << false;
@@ -351,9 +368,14 @@ private slots:
         QFETCH(QString, badge);
         QFETCH(int, stored);
         QFETCH(bool, tabBadge);
-        TabBarController tabs;
-        MainTabs::install(&tabs, {{}, [this](const QVariant &value) { m_tabBadges << value; }});
+        // The application's tab bar (its tabs never made), told through a recorder.
+        MainViewController tabs;
+        MainTabs::install(&tabs, {{}, [this, &tabs](const QVariant &value) {
+                                      m_tabBadges << value;
+                                      tabs.showBadgeValue(value);
+                                  }});
         Config::currentConfig().setCartGoodsCount(7);
+        tabs.showBadgeValue(Config::currentConfig().cartGoodsCount());
         m_server.setReply("/member/cart/update", reply);
         NewGoodsDetailViewController *page = openLoaded();
         QCOMPARE(page->cartGoodsCount()->text(), QStringLiteral("7"));
@@ -370,6 +392,9 @@ private slots:
         QCOMPARE(m_tabBadges.size(), tabBadge ? 1 : 0);
         if (tabBadge)
             QCOMPARE(m_tabBadges.first().toInt(), stored);
+        QCOMPARE(tabs.badgeValue()->property("badgeHidden").toBool(), badge.isEmpty());
+        if (!badge.isEmpty())
+            QCOMPARE(tabs.badgeValue()->text(), badge);
         // The page is as it was: still there, the sheet closed, the buttons usable.
         QCOMPARE(m_screens.nav()->topViewController(), page);
         QVERIFY(page->joinCartBt()->isEnabled());

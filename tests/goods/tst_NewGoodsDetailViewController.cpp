@@ -440,6 +440,9 @@ private slots:
         QTest::newRow("not a number") << QVariant("abc") << "";
         QTest::newRow("null") << QVariant() << "";
         QTest::newRow("three digits") << QVariant(120) << "99";
+        QTest::newRow("three digits as text") << QVariant("120") << "99";
+        QTest::newRow("1e20") << QVariant(1e20) << "99";
+        QTest::newRow("a fraction is no count") << QVariant(99.5) << "";
     }
 
     void cartBadge()

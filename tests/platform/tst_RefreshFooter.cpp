@@ -1,3 +1,4 @@
+#include "support/HandMouse.h"
 #include "support/TestMain.h"
 
 #include "platform/ui/RefreshFooter.h"
@@ -199,6 +200,109 @@ private slots:
         drag(&list.view, QPoint(160, 240), QPoint(160, 240 + dy));
         QCOMPARE(list.loads, loads);
         QCOMPARE(list.view.contentOffset().y(), 0.0);
+    }
+
+    // One gesture asks once. The block ends the load at once, as a page that fails does: a drag
+    // that goes on past the end, many moves long and wavering there, asks no more; the next
+    // drag asks again.
+    void aDragAsksOnceHoweverLongItGoesOn()
+    {
+        List list(1000);
+        list.onLoad = [&] { list.footer->endRefreshing(); };
+        list.scrollTo(400);
+        QTest::mousePress(&list.view, Qt::LeftButton, {}, QPoint(160, 470));
+        for (int y = 460; y >= 10; y -= 10)
+            QTest::mouseMove(&list.view, QPoint(160, y));
+        QVERIFY(list.view.contentOffset().y() > list.view.maximumContentOffset().y());
+        QCOMPARE(list.loads, 1);
+        // Back from the end and up to it again, within the same drag.
+        for (int y = 20; y <= 300; y += 10)
+            QTest::mouseMove(&list.view, QPoint(160, y));
+        QVERIFY(list.view.contentOffset().y() < list.view.maximumContentOffset().y());
+        for (int y = 290; y >= 10; y -= 10)
+            QTest::mouseMove(&list.view, QPoint(160, y));
+        QTest::mouseRelease(&list.view, Qt::LeftButton, {}, QPoint(160, 10));
+        QCOMPARE(list.view.contentOffset().y(), list.view.maximumContentOffset().y());
+        QCOMPARE(list.loads, 1);
+
+        drag(&list.view, QPoint(160, 400), QPoint(160, 100), 30);
+        QCOMPARE(list.loads, 2);
+        // A short list asks once per drag too.
+        List shortList(200);
+        shortList.onLoad = [&] { shortList.footer->endRefreshing(); };
+        drag(&shortList.view, QPoint(160, 400), QPoint(160, 100), 30);
+        drag(&shortList.view, QPoint(160, 400), QPoint(160, 100), 30);
+        QCOMPARE(shortList.loads, 2);
+    }
+
+    // A drag that meets a load already on its way is served by it: when that load fails during
+    // the drag, the drag does not ask again.
+    void aLoadOnItsWayServesTheDrag()
+    {
+        List list(1000);
+        list.scrollTo(564);
+        QCOMPARE(list.loads, 1);
+        QTest::mousePress(&list.view, Qt::LeftButton, {}, QPoint(160, 400));
+        for (int y = 390; y >= 300; y -= 10)
+            QTest::mouseMove(&list.view, QPoint(160, y));
+        list.footer->endRefreshing(); // it failed
+        for (int y = 290; y >= 100; y -= 10)
+            QTest::mouseMove(&list.view, QPoint(160, y));
+        QTest::mouseRelease(&list.view, Qt::LeftButton, {}, QPoint(160, 100));
+        QCOMPARE(list.loads, 1);
+        drag(&list.view, QPoint(160, 400), QPoint(160, 300));
+        QCOMPARE(list.loads, 2);
+    }
+
+    // A new list shown from its top while the footer was hidden (a new order of the goods, say):
+    // its end asks again, though the list before had asked and failed there.
+    void aNewListFromItsTopAsksAgain()
+    {
+        List list(1000);
+        list.onLoad = [&] { list.footer->endRefreshing(); };
+        list.scrollTo(564);
+        QCOMPARE(list.loads, 1);
+        list.footer->setHidden(true);
+        list.scrollTo(0);
+        list.footer->setHidden(false);
+        list.scrollTo(564);
+        QCOMPARE(list.loads, 2);
+    }
+
+    // The wheel does what a drag does: turned on towards the end while there (on a short list,
+    // always), it asks once per turn, however many notches the turn has; a turn after the wheel
+    // has rested asks again. The loads fail at once.
+    void theWheelAtTheEndAsksOncePerTurn_data()
+    {
+        QTest::addColumn<qreal>("contentHeight");
+        QTest::addColumn<qreal>("offset");
+        QTest::addColumn<int>("angle"); // a notch's angle: negative scrolls towards the end
+        QTest::addColumn<int>("loadsPerTurn");
+        QTest::newRow("a list shorter than its view") << 200.0 << 0.0 << -120 << 1;
+        QTest::newRow("at the end of a long list") << 1000.0 << 564.0 << -120 << 1;
+        QTest::newRow("a notch short of the end") << 1000.0 << 540.0 << -120 << 1;
+        QTest::newRow("the middle of a long list") << 3000.0 << 0.0 << -120 << 0;
+        QTest::newRow("a short list, towards its top") << 200.0 << 0.0 << 120 << 0;
+    }
+    void theWheelAtTheEndAsksOncePerTurn()
+    {
+        QFETCH(qreal, contentHeight);
+        QFETCH(qreal, offset);
+        QFETCH(int, angle);
+        QFETCH(int, loadsPerTurn);
+        List list(contentHeight);
+        list.onLoad = [&] { list.footer->endRefreshing(); };
+        list.scrollTo(offset);
+        const int before = list.loads;
+        TestSupport::HandMouse hand;
+        const QPoint at(160, 240);
+        for (int ms = 0; ms <= 300; ms += 30)
+            hand.wheel(&list.view, at, angle, ms);
+        QCOMPARE(list.loads - before, loadsPerTurn);
+        // The wheel rested: a new turn.
+        for (int ms = 700; ms <= 800; ms += 30)
+            hand.wheel(&list.view, at, angle, ms);
+        QCOMPARE(list.loads - before, 2 * loadsPerTurn);
     }
 
     void aLongListLoadsOnlyAtItsEndWhenDragged()

@@ -18,6 +18,7 @@
 #include <QStyleHints>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 using TestSupport::HandMouse;
@@ -187,6 +188,52 @@ private slots:
         // A click once the interval has passed is the member's own: it works at once.
         hand.click(window, scene.at, interval + 20);
         QCOMPARE(underClicks.count(), 1);
+    }
+
+    // Only a press that can be the second of a double click is held: within the interval and near
+    // the first press, on each axis no farther than the platform's double-click distance, as Qt
+    // tells a double click. A press elsewhere (another tab, tapped soon after the first) acts at
+    // once, whatever the reveal.
+    void onlyAPressNearTheFirstIsHeld_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QPoint>("moved");
+        QTest::addColumn<bool>("held");
+        const int d = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        const QList<std::tuple<const char *, QPoint, bool>> distances{
+            {"the same point", {0, 0}, true},
+            {"the distance across", {d, 0}, true},
+            {"the distance up", {0, -d}, true},
+            {"the distance on both axes", {-d, d}, true},
+            {"one point more across", {d + 1, 0}, false},
+            {"one point more down", {0, d + 1}, false},
+            {"one point more on both axes", {-(d + 1), -(d + 1)}, false},
+            {"far across", {50, 0}, false},
+        };
+        for (const char *kind : {"tab switch", "push", "shade close"})
+            for (const auto &[name, moved, held] : distances)
+                QTest::addRow("%s, %s", kind, name) << QString::fromLatin1(kind) << moved << held;
+    }
+    void onlyAPressNearTheFirstIsHeld()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QPoint, moved);
+        QFETCH(bool, held);
+        Scene scene = makeScene(kind);
+        QVERIFY(scene.under);
+        QSignalSpy underClicks(scene.under.data(), &QAbstractButton::clicked);
+        HandMouse hand;
+        hand.click(scene.window.get(), scene.at, 0);
+        QVERIFY(underIsOnTop(scene));
+        // The second press lands on the revealed screen's button too.
+        QCOMPARE(scene.window->childAt(scene.at + moved), scene.under.data());
+        hand.click(scene.window.get(), scene.at + moved, doubleClickInterval() / 2);
+        QCOMPARE(underClicks.count(), held ? 0 : 1);
+        // A press that acted makes the screen the member's: a later quick press near it acts too.
+        if (!held) {
+            hand.click(scene.window.get(), scene.at, doubleClickInterval() / 2 + 50);
+            QCOMPARE(underClicks.count(), 2);
+        }
     }
 
     // A screen that slides in takes no press until it is in place, however long after the last one.

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace Road {
@@ -135,6 +136,21 @@ public:
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
         return true;
+    }
+
+    // Launched, the tab of that tag tapped and the screen that push makes pushed on it (none: the
+    // tab's root stays on top); the screen on top then, or null when a tab was not there.
+    ViewController *launchOnTab(int tag, const std::function<ViewController *()> &push = {})
+    {
+        launch();
+        if (!hasTabs() || !tapTab(tag))
+            return nullptr;
+        if (push) {
+            NavigationController *tabNav = nav(tag - 1);
+            tabNav->pushViewController(push(), false);
+            tabNav->finishTransition();
+        }
+        return top();
     }
 
     // The back arrow of the selected tab's top screen, as the member leaves it.

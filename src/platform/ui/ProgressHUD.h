@@ -14,7 +14,8 @@ class QPropertyAnimation;
 // An overlay that covers a view (its parent) and shows, in a box centred on it, either a custom
 // view (an animated picture) or a text message. It follows the parent's size, can hide itself
 // after a delay and can take itself out of the parent and go away once hidden. While shown it
-// takes the taps on the covered area, as a loading indicator should.
+// takes the taps on the covered area, as a loading indicator should (a toast, made transparent for
+// the mouse, takes none).
 class ProgressHUD : public QWidget
 {
     Q_OBJECT

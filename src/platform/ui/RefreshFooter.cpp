@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 // Offsets within this of the end count as at the end (offsets are rounded to whole points).
@@ -45,7 +48,14 @@ void RefreshFooter::attachTo(ScrollView *scrollView)
         QWidget::setVisible(false);
     scrollView->installEventFilter(this);
     connect(scrollView, &ScrollView::contentOffsetChanged, this, &RefreshFooter::offsetChanged);
-    connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshFooter::updateFrame);
+    connect(scrollView, &ScrollView::contentSizeChanged, this, [this] {
+        updateFrame();
+        // New content moved the end: arriving there is a new request. Not within a drag, which
+        // asks once whatever came meanwhile.
+        if (m_scrollView && !inDrag())
+            m_gestureAsked = false;
+    });
+    connect(scrollView, &ScrollView::draggingStarted, this, [this] { m_gestureAsked = false; });
     connect(scrollView, &ScrollView::draggingEnded, this, &RefreshFooter::draggingEnded);
     syncInset();
 }
@@ -126,24 +136,60 @@ bool RefreshFooter::contentFillsView() const
     return m_scrollView->contentInset().top + m_scrollView->contentSize().height() > m_scrollView->height();
 }
 
+bool RefreshFooter::inDrag() const
+{
+    return m_scrollView->isDragging() || m_scrollView->isDecelerating();
+}
+
+void RefreshFooter::loadForGesture()
+{
+    if (m_gestureAsked || isHidden())
+        return;
+    // A load already on its way serves this gesture too: when it fails, the gesture asks no more.
+    m_gestureAsked = true;
+    beginRefreshing();
+}
+
 void RefreshFooter::offsetChanged(const QPointF &offset)
 {
     const qreal last = m_lastOffsetY;
     m_lastOffsetY = offset.y();
-    if (!m_scrollView || m_refreshing || isHidden())
+    if (!m_scrollView)
+        return;
+    // Scrolled away from the end (by the wheel, or by code: a new list shown from its top while
+    // the footer was hidden too) the next arrival there asks again. A drag that wavers at the end
+    // is still the one gesture.
+    if (!fullyInView() && !inDrag())
+        m_gestureAsked = false;
+    if (isHidden())
         return;
     // Only a move towards the end starts a load: springing back from past the end does not.
     if (offset.y() > last && contentFillsView() && fullyInView())
-        beginRefreshing();
+        loadForGesture();
 }
 
 void RefreshFooter::draggingEnded()
 {
-    if (!m_scrollView || m_refreshing || isHidden() || contentFillsView())
+    if (!m_scrollView || contentFillsView())
         return;
     // A list shorter than its view has no end to scroll to: dragging it up asks for more.
     if (m_scrollView->contentOffset().y() > -m_scrollView->contentInset().top + kTolerance)
-        beginRefreshing();
+        loadForGesture();
+}
+
+void RefreshFooter::wheelTurned(const QWheelEvent *event)
+{
+    if (m_wheelTurn.begins(event) && !inDrag())
+        m_gestureAsked = false;
+    if (!m_scrollView || !m_scrollView->isScrollEnabled() || inDrag())
+        return;
+    const QPointF delta = WheelTurn::scrollDistance(event);
+    // Towards the end, while at it (or on a list shorter than its view, which is always there),
+    // as a drag up past the end asks. Short of the end the list scrolls, and arriving asks.
+    if (std::abs(delta.y()) < std::abs(delta.x()) || delta.y() >= 0)
+        return;
+    if (!contentFillsView() || fullyInView())
+        loadForGesture();
 }
 
 void RefreshFooter::resizeEvent(QResizeEvent *event)
@@ -154,7 +200,11 @@ void RefreshFooter::resizeEvent(QResizeEvent *event)
 
 bool RefreshFooter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watched && event->type() == QEvent::Resize)
-        updateFrame();
+    if (watched == m_watched) {
+        if (event->type() == QEvent::Resize)
+            updateFrame();
+        else if (event->type() == QEvent::Wheel)
+            wheelTurned(static_cast<QWheelEvent *>(event)); // seen only: the list still scrolls
+    }
     return QWidget::eventFilter(watched, event);
 }

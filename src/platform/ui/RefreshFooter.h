@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WheelTurn.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,12 +9,17 @@
 #include <functional>
 
 class QLabel;
+class QWheelEvent;
 
 // The load-more control: a 44-point line below the content of a list that starts its block by
 // itself when the person scrolls to the end (or, with content shorter than the list, drags it
-// up), shows "正在加载更多..." until the screen calls endRefreshing(), and then waits for the next
-// time. While shown it adds its height to the list's bottom inset so it can be scrolled into
-// view; hidden, it takes its height back and never starts.
+// up), or turns the wheel on towards the end while there; it shows "正在加载更多..." until the
+// screen calls endRefreshing(), and then waits for the next time. One gesture asks once: a drag
+// (with the glide and the spring back that follow it) or a turn of the wheel starts at most one
+// load (or is served by the one on its way), however long it goes on past the end after that load
+// has failed. The next drag or turn may ask again; so may, outside a drag, a scroll that left the
+// end and came back, or new content (the page came: the end moved). While shown it adds its height to the list's bottom inset so it can be
+// scrolled into view; hidden, it takes its height back and never starts.
 class RefreshFooter : public QWidget
 {
     Q_OBJECT
@@ -54,6 +60,11 @@ private:
     void syncInset();
     void offsetChanged(const QPointF &offset);
     void draggingEnded();
+    void wheelTurned(const QWheelEvent *event);
+    // A load this gesture asks for: at most one per gesture.
+    void loadForGesture();
+    // Within a drag: from the press that moved the list until it comes to rest again.
+    bool inDrag() const;
     // The footer's whole height is inside the visible area.
     bool fullyInView() const;
     bool contentFillsView() const;
@@ -65,6 +76,8 @@ private:
     Block m_block;
     QLabel *m_label;
     bool m_refreshing = false;
+    bool m_gestureAsked = false; // the gesture going on has started a load
+    WheelTurn m_wheelTurn;
     qreal m_lastOffsetY = 0;
     qreal m_addedInset = 0; // what this footer added to the bottom inset
 };

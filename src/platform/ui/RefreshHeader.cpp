@@ -9,12 +9,9 @@
 #include <cmath>
 
 namespace {
-// As for the list's own wheel: one notch is this many points.
-constexpr qreal kWheelStep = 48;
 // Pulling with the wheel resists as the rubber band does when dragging, so one stray notch at
 // the top does not refresh.
 constexpr qreal kWheelResistance = 0.5;
-constexpr int kWheelQuietMs = 350;
 constexpr int kInsetAnimationMs = 250;
 } // namespace
 
@@ -29,11 +26,11 @@ RefreshHeader::RefreshHeader(QWidget *parent) : QWidget(parent)
     m_machine.topInsetChanged = [this](qreal top) { applyTopInset(top); };
 
     m_wheelQuiet.setSingleShot(true);
-    m_wheelQuiet.setInterval(kWheelQuietMs);
+    m_wheelQuiet.setInterval(WheelTurn::kQuietMs);
     // Notches that carry their time tell where a turn of the wheel ends (see handleWheel); the
     // rest are taken to end with the quiet.
     connect(&m_wheelQuiet, &QTimer::timeout, this, [this] {
-        if (m_lastWheelTime != 0)
+        if (m_wheelTurn.lastTime() != 0)
             m_machine.wheelRested();
         else
             m_machine.wheelEnded();
@@ -249,19 +246,13 @@ bool RefreshHeader::handleWheel(QWheelEvent *event)
 {
     if (!m_scrollView || !m_scrollView->isScrollEnabled() || isHidden())
         return false;
-    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * kWheelStep
-                                                       : QPointF(event->pixelDelta());
+    const QPointF delta = WheelTurn::scrollDistance(event);
     if (std::abs(delta.y()) < std::abs(delta.x()) || delta.y() == 0)
         return false;
     // One turn of the wheel is one pull, however many notches it has and however soon the
-    // refresh it started is over. A turn ends where the wheel rests a while, by the notches'
-    // own times (a refresh that takes long does not cut a turn in two), or where a touchpad
-    // says a new scroll begins.
-    const quint64 time = event->timestamp();
-    if (event->phase() == Qt::ScrollBegin
-        || (time != 0 && m_lastWheelTime != 0 && (time < m_lastWheelTime || time - m_lastWheelTime > kWheelQuietMs)))
+    // refresh it started is over.
+    if (m_wheelTurn.begins(event))
         m_machine.wheelEnded();
-    m_lastWheelTime = time;
     // Only at the top: elsewhere the wheel scrolls the list.
     const bool atTop = m_scrollView->contentOffset().y() <= -m_machine.topInset() + 0.5;
     if (!atTop)

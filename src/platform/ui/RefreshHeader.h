@@ -2,6 +2,7 @@
 
 #include "platform/ui/RefreshStateMachine.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WheelTurn.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -96,6 +97,6 @@ private:
     bool m_applyingInset = false; // our own inset changes are not the screen's
     qreal m_appliedTop = 0;       // the list's top inset as the header last left it
     QTimer m_wheelQuiet;          // an unfinished wheel pull goes back when the wheel rests
-    quint64 m_lastWheelTime = 0;  // the time of the last notch, 0 when notches carry none
+    WheelTurn m_wheelTurn;
     QVariantAnimation m_insetAnimation;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/WheelTurn.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,8 +18,6 @@ constexpr qreal kDragThreshold = 5;
 constexpr qreal kDecelerationRate = 0.998;
 // Past an edge the content follows the finger at this fraction of its movement.
 constexpr qreal kRubberBandFactor = 0.5;
-// One notch of a wheel scrolls this many points.
-constexpr qreal kWheelStep = 48;
 // A release faster than this (points per second) moves on to the next page.
 constexpr qreal kPageFlickSpeed = 300;
 constexpr int kIndicatorHideMs = 600;
@@ -403,8 +402,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * kWheelStep
-                                                       : QPointF(event->pixelDelta());
+    const QPointF delta = WheelTurn::scrollDistance(event);
     const bool mostlyVertical = std::abs(delta.y()) >= std::abs(delta.x());
     const qreal amount = mostlyVertical ? delta.y() : delta.x();
     // A vertical wheel drives a horizontal-only view (pagers, strips); otherwise the wheel

@@ -71,9 +71,15 @@ bool TapGuard::holdsPress(const QWidget *window, const QMouseEvent *event) const
     // An event without a time (made by hand) cannot be the tail of a double click; nor can one
     // from a clock that went back.
     const quint64 at = event->timestamp();
-    if (at == 0 || at < *m_pressBefore)
+    if (at == 0 || at < m_pressBefore->at)
         return false;
-    return at - *m_pressBefore < quint64(qMax(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    if (at - m_pressBefore->at >= quint64(qMax(0, hints->mouseDoubleClickInterval())))
+        return false;
+    // Farther on either axis, Qt makes no double click of the two presses either.
+    const QPointF moved = event->globalPosition() - m_pressBefore->position;
+    const qreal distance = qMax(0, hints->mouseDoubleClickDistance());
+    return qAbs(moved.x()) <= distance && qAbs(moved.y()) <= distance;
 }
 
 bool TapGuard::eventFilter(QObject *watched, QEvent *event)
@@ -104,7 +110,7 @@ bool TapGuard::eventFilter(QObject *watched, QEvent *event)
         }
         const bool hold = holdsPress(window, mouse);
         if (type == QEvent::MouseButtonPress && mouse->timestamp() != 0)
-            m_lastPress = mouse->timestamp();
+            m_lastPress = Press{mouse->timestamp(), mouse->globalPosition()};
         if (hold) {
             m_heldButtons |= button;
             return true;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 #include <optional>
@@ -12,9 +13,11 @@ class QWidget;
 
 // Keeps a tap with the screen it was aimed at. A screen revealed in a window (by a push, a pop, a
 // tab switch, an overlay that opens or closes) takes no press while its slide runs, nor a press
-// that follows the window's press before the reveal within the desktop's double-click interval:
-// that is the tail of a double click meant for the screen that went. A press after the interval
-// works at once, whatever the reveal.
+// that could be the second of a double click whose first press came before the reveal: one within
+// the desktop's double-click interval of it and near it (within the double-click distance, on
+// each axis, as Qt itself tells a double click). That is the tail of a double click meant for the
+// screen that went. A press after the interval, or one elsewhere (another tab tapped quickly after
+// the first), works at once, whatever the reveal.
 //
 // Time is the events' own timestamps, the clock by which Qt itself tells a double click from two
 // clicks (a test's QTest clicks are spaced beyond the interval by QTest). Only mouse events from the
@@ -51,9 +54,14 @@ private:
         QPointer<QWidget> window;
     };
 
-    std::optional<quint64> m_lastPress;  // the last judged press's timestamp
+    struct Press {
+        quint64 at;       // the event's timestamp
+        QPointF position; // on the screen
+    };
+
+    std::optional<Press> m_lastPress;    // the last judged press
     QPointer<QWidget> m_revealedWindow;  // where the last reveal happened, until a press there passes
-    std::optional<quint64> m_pressBefore; // the press before that reveal
+    std::optional<Press> m_pressBefore;  // the press before that reveal
     QList<Slide> m_slides;
     int m_heldButtons = 0; // Qt::MouseButtons whose press was held back
 };
