@@ -76,7 +76,6 @@ public:
     QWidget *tableHeadView() const { return m_tableHeadView; }
     QPushButton *rightItem() const { return m_rightItem; }
     CartSettleView *cartSettleView() const { return m_cartSettleView; }
-    bool isPushed() const { return m_pushed; }
 
 private:
     TableView *tableViewOnce();

@@ -43,7 +43,6 @@ public:
     // Extends the backdrop `height` points below the frame (the bar under the covered table), so
     // that nothing there takes a tap while the chooser is up; the panel keeps its place.
     void setShadedBelow(int height);
-    int shadedBelow() const { return m_shadedBelow; }
     // Covers `view` (as its topmost child) and slides the panel up.
     void showRedPacketView(QWidget *view);
     // Slides the panel down and, once down, leaves the covered view.

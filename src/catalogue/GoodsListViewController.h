@@ -108,7 +108,6 @@ public:
     RefreshFooter *refreshFooter() const { return m_footer; }
     // How far the sort bar and the grid are moved from where they were laid out: 0, or the sort
     // bar's height up (other lists) or down (home channel).
-    qreal sortBarOffset() const { return m_barOffset; }
 
     // ---- What it shows
 

@@ -20,7 +20,7 @@ public:
 
     // The most a count badge shows: a larger count, however large, shows this.
     static constexpr int badgeMaximum = 99;
-    // The text of a count badge (the cart's, an order shortcut's): a whole number of at least
+    // The text of a count badge (the cart's, on the tab and the goods page): a whole number of at least
     // one, given as a number or as numeric text, in decimal, capped at badgeMaximum; empty,
     // which hides the badge, for anything else (0, a negative or fractional number, "abc",
     // "12abc", null, an object).

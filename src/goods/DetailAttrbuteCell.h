@@ -33,7 +33,6 @@ public:
     void setAttrList(const QList<AttrbuteFrameModel> &data, const std::optional<AttributeModel> &defaultModel);
 
     QList<AttrbuteFrameModel> data() const { return m_data; }
-    std::optional<AttributeModel> defaultAttrModel() const { return m_defaultAttrModel; }
     // The buttons in the order of data(); a button is isChecked() when it shows the selected look.
     QList<QAbstractButton *> buttons() const { return m_buttons; }
     QAbstractButton *selectedButton() const { return m_selectedButton; }

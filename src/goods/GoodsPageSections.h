@@ -66,7 +66,6 @@ public:
     void clear() { m_sections.clear(); }
     // The last section replaced by section (appended when there is none).
     void setLastSection(const QVariantMap &section);
-    QVariantMap lastSection() const { return m_sections.isEmpty() ? QVariantMap() : m_sections.constLast(); }
 
     int numberOfSections() const { return int(m_sections.size()); }
     // The rows the section lists (its "numberOfRows" is only a note of that count).

@@ -101,7 +101,6 @@ public:
 
     // The shown tab: 0 details, 1 consultations.
     int seletedIndex() const { return m_seletedIndex; }
-    QVariantMap detailData() const { return m_detailData; }
     // The consultations the tab lists and their paging.
     GoodsPageConsultations &consultations() { return m_consultations; }
     // The description's frame at the height of its content; zero height until it has loaded.

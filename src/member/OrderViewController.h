@@ -55,7 +55,6 @@ public:
     void setBackMark(bool backMark) { m_backMark = backMark; }
     // Whether the next appearance loads the first page again; the screens the list opens for a
     // look (detail, logistics, store orders) clear it so that coming back keeps the list.
-    bool isNeedRefresh() const { return m_isNeedRefresh; }
     void setIsNeedRefresh(bool needRefresh) { m_isNeedRefresh = needRefresh; }
 
     void viewDidLoad() override;

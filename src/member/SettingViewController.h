@@ -47,7 +47,6 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     QPushButton *logoutButton() const { return m_logouBt; }
-    bool isSigningOut() const { return m_signingOut; }
 
 private:
     void openCacheAlert();
