@@ -517,7 +517,7 @@ bool FakeShopServer::waitForRequest(const QString &path, int timeoutMs, int coun
 {
     if (QTest::qWaitFor([&] { return requestCount(path) >= count; }, timeoutMs))
         return true;
-    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 requests for %3 and %4 came; the server had: %5")
+    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 request(s) for %3 and %4 came; the server had: %5")
                                   .arg(timeoutMs / 1000.0).arg(count).arg(path).arg(requestCount(path))
                                   .arg(describeRequests())));
     return false;
@@ -527,7 +527,7 @@ bool FakeShopServer::waitForRequestCount(int count, int timeoutMs) const
 {
     if (QTest::qWaitFor([&] { return requestCount() >= count; }, timeoutMs))
         return true;
-    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 requests and %3 came: %4")
+    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 request(s) and %3 came: %4")
                                   .arg(timeoutMs / 1000.0).arg(count).arg(requestCount()).arg(describeRequests())));
     return false;
 }
@@ -546,7 +546,7 @@ bool FakeShopServer::waitForAnswer(const QString &path, int count, int timeoutMs
 {
     if (QTest::qWaitFor([&] { return answerCount(path) >= count; }, timeoutMs))
         return true;
-    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 answers to %3 and %4 went out, to %5 requests; the "
+    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 answer(s) to %3 and %4 went out, to %5 request(s); the "
                                              "server had: %6")
                                   .arg(timeoutMs / 1000.0).arg(count).arg(path).arg(answerCount(path))
                                   .arg(requestCount(path)).arg(describeRequests())));
