@@ -1,7 +1,9 @@
 // Every screen that shows a retry view ("数据加载失败 / 重新加载", or the no-network view) takes it
 // away when its content comes, by whichever road the content comes: the screen shown again, a
 // pull, the retry button, the filter. The shop first fails every request, then answers from the
-// sample shop; a failure view left over the rows that loaded is the fault this looks for.
+// sample shop; a failure view left over the rows that loaded is the fault this looks for. Where a
+// screen tells a failure by a toast alone, the row checks that no failure view shows, and the
+// content comes by the screen's own road (its pull, or leaving it and opening it again).
 #include "road/AppRoot.h"
 #include "road/SandboxRoad.h"
 #include "support/FakeShopServer.h"
@@ -52,8 +54,12 @@ enum Tab { HomeTab = 1, ClassTab = 2, CartTab = 3, MemberTab = 4 };
 // How the shop fails the first load.
 enum class Failure { ServerError, Refusal, Malformed, NoNetwork };
 
-// How the content comes afterwards.
-enum class Way { Reappear, Pull, Retry, Filter };
+// How the content comes afterwards. Reopen: the member goes back and opens the screen again, the
+// way left where a toast alone told the failure and the screen offers no other.
+enum class Way { Reappear, Pull, Retry, Filter, Reopen };
+
+// How the screen tells the failed load.
+enum class Told { FailureView, Toast };
 
 // A screen with a retry view: the tab it lies on, and the screen pushed there (none for the tab's
 // own root).
@@ -228,6 +234,19 @@ class TestFailureViewLeaves : public QObject
         QCOMPARE(m_app.top(), screen);
     }
 
+    // The member goes back from the pushed screen and opens it again.
+    ViewController *reopen(const QString &name)
+    {
+        const Place place = places().value(name);
+        NavigationController *nav = m_app.nav(place.tab - 1);
+        nav->popViewControllerAnimated(false);
+        nav->finishTransition();
+        TestSupport::settle();
+        nav->pushViewController(place.push(), false);
+        nav->finishTransition();
+        return m_app.top();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -280,43 +299,62 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<Failure>("failure");
         QTest::addColumn<Way>("way");
-        const QList<QPair<QString, QList<Way>>> screens{
+        QTest::addColumn<Told>("told");
+        const QList<Failure> all{Failure::ServerError, Failure::Refusal, Failure::Malformed, Failure::NoNetwork};
+        // Each screen, the roads by which its content can come, and the failures it tells by a
+        // toast alone: a refusal is told with its words where the screen keeps what it shows; the
+        // order list and the favourites tell every failure so, and are pulled again.
+        struct Screen
+        {
+            QString name;
+            QList<Way> ways;
+            QList<Failure> toldByToast = {};
+        };
+        const QList<Screen> screens{
             {"home", {Way::Retry}},
             {"recommendation channel", {Way::Pull, Way::Retry}},
-            {"order list", {Way::Pull}},
-            {"favourites", {Way::Pull}},
+            {"order list", {Way::Pull}, all},
+            {"favourites", {Way::Pull}, all},
             {"categories", {Way::Reappear, Way::Retry}},
-            {"cart", {Way::Reappear, Way::Pull, Way::Retry}},
-            {"goods list", {Way::Pull, Way::Retry, Way::Filter}},
+            {"cart", {Way::Reappear, Way::Pull, Way::Retry}, {Failure::Refusal}},
+            {"goods list", {Way::Pull, Way::Retry, Way::Filter}, {Failure::Refusal}},
             {"goods page", {Way::Retry}},
             {"flash sales", {Way::Retry}},
             {"red packets", {Way::Retry}},
             {"order detail", {Way::Retry}},
             {"store orders", {Way::Retry}},
-            {"logistics", {Way::Retry}},
-            {"profile editor", {Way::Retry}},
+            {"logistics", {Way::Retry}, {Failure::Refusal}},
+            {"profile editor", {Way::Retry}, {Failure::Refusal}},
         };
         const QList<QPair<const char *, Failure>> failures{{"server error", Failure::ServerError},
                                                            {"refusal", Failure::Refusal},
                                                            {"malformed", Failure::Malformed},
                                                            {"no network", Failure::NoNetwork}};
-        const QHash<Way, const char *> wayNames{
-            {Way::Reappear, "reappear"}, {Way::Pull, "pull"}, {Way::Retry, "retry"}, {Way::Filter, "filter"}};
-        for (const auto &[screen, ways] : screens)
-            for (const auto &[failureName, failure] : failures)
-                for (Way way : ways) {
-                    // Without the network the home fails as a whole before a channel is reached.
-                    if (screen == QLatin1String("recommendation channel") && failure == Failure::NoNetwork)
-                        continue;
-                    QTest::addRow("%s, %s, %s", qPrintable(screen), failureName, wayNames.value(way))
-                        << screen << failure << way;
-                }
+        const QHash<Way, const char *> wayNames{{Way::Reappear, "reappear"}, {Way::Pull, "pull"},
+                                                {Way::Retry, "retry"},       {Way::Filter, "filter"},
+                                                {Way::Reopen, "toast, reopen"}};
+        for (const Screen &screen : screens)
+            for (const auto &[failureName, failure] : failures) {
+                // Without the network the home fails as a whole before a channel is reached.
+                if (screen.name == QLatin1String("recommendation channel") && failure == Failure::NoNetwork)
+                    continue;
+                const Told told = screen.toldByToast.contains(failure) ? Told::Toast : Told::FailureView;
+                QList<Way> ways = screen.ways;
+                // A toast leaves no retry button: the screen's other roads are the member's, or,
+                // where it has none, opening it again.
+                if (told == Told::Toast && ways.removeAll(Way::Retry) > 0 && ways.isEmpty())
+                    ways << Way::Reopen;
+                for (Way way : ways)
+                    QTest::addRow("%s, %s, %s", qPrintable(screen.name), failureName, wayNames.value(way))
+                        << screen.name << failure << way << told;
+            }
     }
     void failureViewLeaves()
     {
         QFETCH(QString, screen);
         QFETCH(Failure, failure);
         QFETCH(Way, way);
+        QFETCH(Told, told);
         Road::storeSession(QString::fromLatin1(SandboxMembers::sampleToken), MemberSession::PasswordSession);
         {
             const QMutexLocker locker(&m_failingLock);
@@ -328,10 +366,12 @@ private slots:
 
         ViewController *shown = openFailed(screen);
         QVERIFY(shown);
-        // Some screens tell some failures by a toast alone: nothing is left to take away then.
-        QTRY_VERIFY2(failureView(shown) || toastShown(shown), "the failed load was not told");
-        if (!failureView(shown))
-            QSKIP("this screen tells this failure by a toast alone");
+        if (told == Told::FailureView) {
+            QTRY_VERIFY2(failureView(shown), "the failed load shows no failure view");
+        } else {
+            QTRY_VERIFY2(toastShown(shown), "the failed load was not told by a toast");
+            QVERIFY2(!failureView(shown), "a failure view shows where a toast alone tells the failure");
+        }
 
         // The shop answers again.
         m_failure.storeRelease(-1);
@@ -350,6 +390,10 @@ private slots:
         case Way::Retry:
             QVERIFY(TestSupport::clickRetry(failureView(shown)));
             break;
+        case Way::Reopen:
+            shown = reopen(screen);
+            QVERIFY(shown);
+            break;
         case Way::Filter: {
             auto *list = qobject_cast<GoodsListViewController *>(shown);
             QVERIFY(list);
@@ -364,6 +408,8 @@ private slots:
         QVERIFY(TestSupport::networkQuiet());
         QCoreApplication::processEvents();
         QVERIFY2(!failureView(shown), "a failure view lies over the content");
+        if (way == Way::Reopen)
+            QVERIFY2(!toastShown(shown), "the screen opened again told a failure");
         if (RefreshHeader *header = pullHeader(shown))
             QTRY_VERIFY(!header->isRefreshing());
     }

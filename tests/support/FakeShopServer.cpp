@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -144,22 +145,24 @@ RecordedRequest record(const httplib::Request &req)
     return r;
 }
 
-// Finds the accepted socket of this request among the process's descriptors and shuts it down,
-// so the client sees the connection end without an answer. httplib closes the descriptor itself.
-void shutDownConnection(const httplib::Request &req)
+// Shuts down the sockets this server accepted on port, among the process's descriptors: those of
+// the peer port given, or all of them when it is 0. The client sees its connection end without an
+// answer; httplib closes the descriptors itself.
+void shutDownConnections(int port, int peerPort = 0)
 {
     for (int fd = 0; fd < 65536; ++fd) {
         sockaddr_in local{}, peer{};
         socklen_t localLength = sizeof local, peerLength = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLength) != 0)
             continue;
-        if (local.sin_family != AF_INET || ntohs(local.sin_port) != req.local_port)
+        if (local.sin_family != AF_INET || ntohs(local.sin_port) != port)
             continue;
         if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
             continue;
-        if (ntohs(peer.sin_port) == req.remote_port) {
+        if (peerPort == 0 || ntohs(peer.sin_port) == peerPort) {
             ::shutdown(fd, SHUT_RDWR);
-            return;
+            if (peerPort != 0)
+                return;
         }
     }
 }
@@ -178,6 +181,8 @@ QByteArray contentTypeFor(const QString &fileName)
 
 struct FakeShopServer::Private
 {
+    static constexpr const char *routedMark = "x-fake-shop-routed";
+
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
@@ -194,6 +199,8 @@ struct FakeShopServer::Private
     // Read and written on the thread of the FakeShopServer object only.
     QMap<QString, int> answers;
     int answerTotal = 0;
+    quint64 answeredEver = 0;
+    std::atomic<quint64> receivedEver{0};
 
     FakeReply route(const RecordedRequest &request)
     {
@@ -234,7 +241,12 @@ struct FakeShopServer::Private
 
     void answer(const httplib::Request &req, httplib::Response &res)
     {
-        const FakeReply reply = route(record(req));
+        RecordedRequest request = record(req);
+        // Marked for the logger as one counted here: a request the server turns down before any
+        // handler (a malformed request line) is neither received nor answered.
+        const_cast<httplib::Request &>(req).headers.emplace(routedMark, "1");
+        ++receivedEver;
+        const FakeReply reply = route(request);
         // Answers go out as they are. cpp-httplib compresses text, JSON and SVG whenever the client
         // accepts it, with no switch to say otherwise, and compressing every answer with Brotli cost
         // the tests a tenth of their time under the sanitizers. The request is the server's own
@@ -245,7 +257,7 @@ struct FakeShopServer::Private
             stopped.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopping; });
         }
         if (reply.dropConnection) {
-            shutDownConnection(req);
+            shutDownConnections(req.local_port, req.remote_port);
             res.status = 500;
             return;
         }
@@ -272,11 +284,35 @@ struct FakeShopServer::Private
     }
 };
 
-FakeShopServer::FakeShopServer() : d(std::make_unique<Private>()) {}
+namespace {
+// The servers alive now, made and destroyed on the main thread.
+std::vector<const FakeShopServer *> &liveServers()
+{
+    static std::vector<const FakeShopServer *> servers;
+    return servers;
+}
+} // namespace
+
+FakeShopServer::FakeShopServer() : d(std::make_unique<Private>())
+{
+    liveServers().push_back(this);
+}
 
 FakeShopServer::~FakeShopServer()
 {
     stop();
+    auto &servers = liveServers();
+    servers.erase(std::remove(servers.begin(), servers.end(), this), servers.end());
+}
+
+FakeShopServer::Totals FakeShopServer::totals()
+{
+    Totals totals;
+    for (const FakeShopServer *server : liveServers()) {
+        totals.received += server->d->receivedEver;
+        totals.answered += server->d->answeredEver;
+    }
+    return totals;
 }
 
 bool FakeShopServer::start()
@@ -300,10 +336,13 @@ bool FakeShopServer::start()
     // may take the answer as sent. The count moves on the server object's own thread.
     server.set_logger([this](const httplib::Request &req, const httplib::Response &) {
         const QString path = fromStd(req.path);
+        const bool routed = req.has_header(Private::routedMark);
         QMetaObject::invokeMethod(
             this,
-            [this, path] {
+            [this, path, routed] {
                 d->answers[path] += 1;
+                if (routed)
+                    ++d->answeredEver;
                 emit answered(path, ++d->answerTotal);
             },
             Qt::QueuedConnection);
@@ -341,9 +380,16 @@ void FakeShopServer::stop()
     }
     d->stopped.notify_all();
     d->server->stop();
+    // A connection still open waits for its first request as long as the keep-alive time allows
+    // (a client keeps a spare connection it opened for requests that went another way): ended
+    // now, it holds up no worker.
+    shutDownConnections(d->port);
     if (d->thread.joinable())
         d->thread.join();
     d->server.reset();
+    // What was answered is counted; what the stop cut off will never be.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    d->answeredEver = d->receivedEver;
 }
 
 bool FakeShopServer::isRunning() const
@@ -458,14 +504,32 @@ void FakeShopServer::clearRequests()
     d->answerTotal = 0;
 }
 
+QString FakeShopServer::describeRequests() const
+{
+    const QList<RecordedRequest> all = requests();
+    QStringList seen;
+    for (const RecordedRequest &r : all)
+        seen.append(r.method + ' ' + r.path);
+    return seen.isEmpty() ? QStringLiteral("none") : seen.join(QStringLiteral(", "));
+}
+
 bool FakeShopServer::waitForRequest(const QString &path, int timeoutMs, int count) const
 {
-    return QTest::qWaitFor([&] { return requestCount(path) >= count; }, timeoutMs);
+    if (QTest::qWaitFor([&] { return requestCount(path) >= count; }, timeoutMs))
+        return true;
+    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 request(s) for %3 and %4 came; the server had: %5")
+                                  .arg(timeoutMs / 1000.0).arg(count).arg(path).arg(requestCount(path))
+                                  .arg(describeRequests())));
+    return false;
 }
 
 bool FakeShopServer::waitForRequestCount(int count, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return requestCount() >= count; }, timeoutMs);
+    if (QTest::qWaitFor([&] { return requestCount() >= count; }, timeoutMs))
+        return true;
+    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 request(s) and %3 came: %4")
+                                  .arg(timeoutMs / 1000.0).arg(count).arg(requestCount()).arg(describeRequests())));
+    return false;
 }
 
 int FakeShopServer::answerCount(const QString &path) const
@@ -480,5 +544,11 @@ int FakeShopServer::answerCount() const
 
 bool FakeShopServer::waitForAnswer(const QString &path, int count, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return answerCount(path) >= count; }, timeoutMs);
+    if (QTest::qWaitFor([&] { return answerCount(path) >= count; }, timeoutMs))
+        return true;
+    qWarning("%s", qPrintable(QStringLiteral("waited %1 s for %2 answer(s) to %3 and %4 went out, to %5 request(s); the "
+                                             "server had: %6")
+                                  .arg(timeoutMs / 1000.0).arg(count).arg(path).arg(answerCount(path))
+                                  .arg(requestCount(path)).arg(describeRequests())));
+    return false;
 }

@@ -117,8 +117,11 @@ public:
     int requestCount(const QString &path) const;
     int requestCount() const;
     void clearRequests();
+    // "GET /a, POST /b": what the server has received, for a failure's message.
+    QString describeRequests() const;
 
     // Spins the event loop until at least count requests for path (or for any path) have arrived.
+    // A wait that runs out says what came instead.
     bool waitForRequest(const QString &path, int timeoutMs = TestSupport::waitMs, int count = 1) const;
     bool waitForRequestCount(int count, int timeoutMs = TestSupport::waitMs) const;
 
@@ -128,6 +131,16 @@ public:
     int answerCount() const;
     // Spins the event loop until answered() has reported at least count answers for path.
     bool waitForAnswer(const QString &path, int count = 1, int timeoutMs = TestSupport::waitMs) const;
+
+    // Requests received and answered by every fake server of the test since each was made
+    // (clearRequests() leaves these alone): the servers have answered all they were asked when
+    // the two are equal. A request cut off by stop() counts as answered.
+    struct Totals
+    {
+        quint64 received = 0;
+        quint64 answered = 0;
+    };
+    static Totals totals();
 
 signals:
     // An answer to a request for path has gone out; number counts the answers since the last

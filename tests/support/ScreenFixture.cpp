@@ -45,7 +45,10 @@ bool waitForImage(const QUrl &url, int timeoutMs)
     bool done = false;
     QObject context;
     ImageLoader::shared().load(url, &context, [&done](const QImage &, bool) { done = true; });
-    return QTest::qWaitFor([&done] { return done; }, timeoutMs);
+    if (QTest::qWaitFor([&done] { return done; }, timeoutMs))
+        return true;
+    qWarning("the load of %s was not over after %g s", qPrintable(url.toString()), timeoutMs / 1000.0);
+    return false;
 }
 
 bool serveShop(FakeShopServer &server, bool pictures)
@@ -71,7 +74,10 @@ bool networkQuiet(NetWorking *road, int timeoutMs)
 {
     const NetWorking &net = road ? *road : NetWorking::defaultNetWorking();
     const quint64 sent = net.startedCount();
-    return QTest::qWaitFor([&] { return net.oldestInFlight() > sent; }, timeoutMs);
+    if (QTest::qWaitFor([&] { return net.oldestInFlight() > sent; }, timeoutMs))
+        return true;
+    qWarning("request %llu of the %llu sent was not over after %g s", net.oldestInFlight(), sent, timeoutMs / 1000.0);
+    return false;
 }
 
 bool roundTrip(const FakeShopServer &server, NetWorking *road, int timeoutMs)
@@ -89,7 +95,10 @@ bool roundTrip(const FakeShopServer &server, NetWorking *road, int timeoutMs)
     net.requestAddress(
         server.url(QLatin1String(markerPath)).toString(), {}, &context, [&done](const QJsonValue &) { done = true; },
         [&done] { done = true; });
-    return QTest::qWaitFor([&done] { return done; }, timeoutMs);
+    if (QTest::qWaitFor([&done] { return done; }, timeoutMs))
+        return true;
+    qWarning("the marker request was not over after %g s", timeoutMs / 1000.0);
+    return false;
 }
 
 ScreenFixture::~ScreenFixture()

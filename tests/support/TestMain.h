@@ -43,6 +43,7 @@ inline QTemporaryDir &prepareEnvironment()
     {                                                                                              \
         TestSupport::prepareEnvironment();                                                         \
         QApplication app(argc, argv);                                                              \
+        const TestSupport::TestLimit limit;                                                        \
         app.setApplicationName(QStringLiteral("zovmarket-test"));                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         /* The tests link the network stack: no module is loaded. */                              \
