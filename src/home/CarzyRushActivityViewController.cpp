@@ -36,23 +36,23 @@ void CarzyRushActivityViewController::setDelegate(CarzyRushActivityViewControlle
 
 void CarzyRushActivityViewController::setModel(const CarzyRushModelPtr &model)
 {
-    if (!model) {
-        m_model.reset();
-        stopCountDown();
-        if (m_tableView)
-            m_tableView->hide();
-        showNoActivity();
-        return;
-    }
-    if (model == m_model)
+    if (model && model == m_model)
         return;
     m_model = model;
     if (!m_tableView)
         createTableView();
-    if (m_noActivityImgView)
-        m_noActivityImgView->hide();
+    // Without a session the picture shows over the empty table, which keeps its pull-down: a
+    // page that shows no session can always ask again.
+    m_tableView->setBackgroundColor(m_model ? QColor(Qt::white) : Palette::background);
     m_tableView->show();
-    startCountDown();
+    if (m_model) {
+        if (m_noActivityImgView)
+            m_noActivityImgView->hide();
+        startCountDown();
+    } else {
+        stopCountDown();
+        showNoActivity();
+    }
     m_tableView->reloadData();
 }
 
@@ -61,7 +61,6 @@ void CarzyRushActivityViewController::createTableView()
     auto *table = new TableView(TableView::Style::Plain, view());
     table->setGeometry(view()->rect());
     table->setRowHeight(CarzyRushCell::rowHeight);
-    table->setBackgroundColor(Qt::white);
     table->registerClass(CarzyRushCell::reuseIdentifier(), [](const QString &) { return new CarzyRushCell; });
     table->setDataSource(this);
     table->setDelegate(this);

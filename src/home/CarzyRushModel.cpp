@@ -94,6 +94,9 @@ QString CarzyRushModel::durationText(double seconds)
 
 std::optional<CarzyRushSessions> CarzyRushSessions::fromPayload(const QJsonValue &msg)
 {
+    // No payload at all is no session, as empty lists are.
+    if (msg.isNull() || msg.isUndefined())
+        return CarzyRushSessions();
     if (!msg.isObject())
         return std::nullopt;
     const QJsonObject payload = msg.toObject();

@@ -76,7 +76,8 @@ struct CarzyRushSessions
     int runningCount = 0;
 
     // Reads the reply's "msg": {"old":{"list":[…]}, "now":{"list":[…]}, "new":{"list":[…]}}; a
-    // missing or malformed list adds nothing. False when msg is not an object at all.
+    // null or missing msg, group or list adds nothing. None when msg, a group or a list is of
+    // another kind.
     static std::optional<CarzyRushSessions> fromPayload(const QJsonValue &msg);
 
     // The session a shopper comes for: the first running one, else the first to come, else the

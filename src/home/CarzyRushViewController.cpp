@@ -80,7 +80,8 @@ void CarzyRushViewController::setUpLoad()
     // Before any session is shown a failure is the retry view; once shown, a failed reload (a
     // page's pull-down) keeps them and says so. Every answer, and a load the network check
     // stopped, ends a page's pull-down.
-    m_load.setPayload(ScreenLoad::Payload::Object);
+    // "msg" is read by the sessions: a null one is no session at all.
+    m_load.setPayload(ScreenLoad::Payload::Any);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView, 0);
     m_load.setRefusalShowsFailureView(true);
     m_load.setChecksNetwork(true);

@@ -107,6 +107,7 @@ private slots:
         QTest::newRow("all ended: the last one")
             << "{'old':{'list':[{'actname':'o1'},{'actname':'o2'}]}}" << QStringList{"o1", "o2"} << 1;
         QTest::newRow("no lists") << "{}" << QStringList{} << -1;
+        QTest::newRow("null payload") << "null" << QStringList{} << -1;
         QTest::newRow("null group, entries not sessions")
             << "{'old':null,'now':{'list':null},'new':{'list':[1,null,{'actname':'w'}]}}" << QStringList{"w"} << 0;
     }
@@ -115,7 +116,8 @@ private slots:
         QFETCH(QString, payload);
         QFETCH(QStringList, names);
         QFETCH(int, focus);
-        const std::optional<CarzyRushSessions> read = CarzyRushSessions::fromPayload(json(payload));
+        const QJsonValue msg = payload == QLatin1String("null") ? QJsonValue() : json(payload);
+        const std::optional<CarzyRushSessions> read = CarzyRushSessions::fromPayload(msg);
         QVERIFY(read);
         QStringList got;
         for (const CarzyRushModelPtr &session : read->sessions)
@@ -128,7 +130,6 @@ private slots:
     {
         QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue(QStringLiteral("ok"))));
         QVERIFY(!CarzyRushSessions::fromPayload(json("[1,2]")));
-        QVERIFY(!CarzyRushSessions::fromPayload(QJsonValue()));
         // A group or a list of the wrong kind is no list of sessions either.
         QVERIFY(!CarzyRushSessions::fromPayload(json("{'now':{'list':'x'}}")));
         QVERIFY(!CarzyRushSessions::fromPayload(json("{'new':[{'actname':'w'}]}")));

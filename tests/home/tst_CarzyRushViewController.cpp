@@ -6,6 +6,7 @@
 #include "core/Config.h"
 #include "core/NotificationNames.h"
 #include "support/PendingScreen.h"
+#include "core/ScreenLoad.h"
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "home/CarzyRushCell.h"
@@ -91,6 +92,29 @@ CarzyRushCell *row(CarzyRushActivityViewController *page, int index)
 PendingScreen *pendingTop(TestSupport::ScreenFixture &fixture)
 {
     return qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
+}
+
+// A page without a session: the no-activity picture, over a table without rows that a finger on
+// the picture still pulls down.
+bool showsNoSession(CarzyRushActivityViewController *page)
+{
+    QWidget *picture = page->noActivityImgView();
+    TableView *table = page->tableView();
+    if (!picture || !picture->isVisibleTo(page->view()) || !table || !table->isVisibleTo(page->view()))
+        return false;
+    QWidget *under = page->view()->childAt(picture->geometry().center());
+    return table->numberOfRowsInSection(0) == 0 && (under == table || table->isAncestorOf(under));
+}
+
+// A finger that pulls the page's table down well past its header and lets go.
+void pullDown(CarzyRushActivityViewController *page)
+{
+    TableView *table = page->tableView();
+    const QPoint from(table->width() / 2, table->height() / 3);
+    QTest::mousePress(table, Qt::LeftButton, {}, from);
+    for (int moved = 10; moved <= 200; moved += 10)
+        QTest::mouseMove(table, from + QPoint(0, moved));
+    QTest::mouseRelease(table, Qt::LeftButton, {}, from + QPoint(0, 200));
 }
 } // namespace
 
@@ -226,8 +250,7 @@ private slots:
         QCOMPARE(screen->currentIndex(), 4);
         QVERIFY(before);
         QVERIFY(!page->model());
-        QVERIFY(page->noActivityImgView()->isVisibleTo(page->view()));
-        QVERIFY(!page->tableView()->isVisibleTo(page->view()));
+        QVERIFY(showsNoSession(page));
         QCOMPARE(slotTitles(screen).last(), QStringLiteral("暂无活动"));
 
         // More sessions again: the slot has its time line back and the page its goods.
@@ -356,6 +379,74 @@ private slots:
         QTRY_VERIFY(screen->timerShaftView());
         QTRY_COMPARE(screen->page(2)->model()->actname(), QStringLiteral("n0"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
+    }
+
+    // An "ok" without a payload ("msg" null) is a shop without sessions, as empty lists are: five
+    // "暂无活动" slots and the no-activity picture, with no failure view or toast, by whichever road
+    // it came. The page can still be pulled, and a pull that brings sessions shows them.
+    void aNullPayloadIsNoSessionAndAPullBringsThem_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("first load") << "first load";
+        QTest::newRow("retry after a failed load") << "failed";
+        QTest::newRow("retry after an offline start") << "offline";
+        QTest::newRow("pull over sessions") << "sessions";
+    }
+    void aNullPayloadIsNoSessionAndAPullBringsThem()
+    {
+        QFETCH(QString, before);
+        const FakeReply none = FakeReply::envelope(QJsonValue());
+        m_server.setReply(kList, before == QLatin1String("first load") ? none : FakeReply::dropped());
+        if (before == QLatin1String("offline"))
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        if (before == QLatin1String("sessions"))
+            m_server.setJson(kList, lists(2, 1, 2));
+        TestSupport::ScreenFixture fixture;
+        auto *screen = fixture.push(new CarzyRushViewController);
+
+        if (before == QLatin1String("failed") || before == QLatin1String("offline")) {
+            const auto failure = [screen, &before] {
+                return before == QLatin1String("failed") ? screen->requestFailView() : screen->noNetworkView();
+            };
+            QTRY_VERIFY(TestSupport::shown(failure()));
+            Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+            m_server.setReply(kList, none);
+            const int answered = m_server.answerCount(kList);
+            QVERIFY(TestSupport::clickRetry(failure()));
+            QVERIFY(m_server.waitForAnswer(kList, answered + 1));
+        } else if (before == QLatin1String("sessions")) {
+            QVERIFY(m_server.waitForAnswer(kList));
+            QTRY_VERIFY(screen->page(2)->model());
+            m_server.setReply(kList, none);
+            pullDown(screen->page(2));
+            QVERIFY(m_server.waitForAnswer(kList, 2));
+        } else {
+            QVERIFY(m_server.waitForAnswer(kList));
+        }
+        CarzyRushActivityViewController *page = screen->page(2);
+        QTRY_VERIFY(screen->timerShaftView() && showsNoSession(page));
+        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        QCOMPARE(screen->currentIndex(), 2);
+        QVERIFY(screen->sourceData().isEmpty());
+        QCOMPARE(slotTitles(screen), QStringList(5, QStringLiteral("暂无活动")));
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+        QVERIFY(!screen->HUD()->isShowing());
+        QVERIFY(TestSupport::toastText(screen) != ScreenLoad::failureText());
+        QVERIFY(TestSupport::toastText(screen) != ScreenLoad::refusalFallbackText());
+
+        // The shop has sessions again: a pull on the picture brings them.
+        m_server.setJson(kList, lists(2, 1, 2));
+        const int answered = m_server.answerCount(kList);
+        pullDown(page);
+        QVERIFY(m_server.waitForAnswer(kList, answered + 1));
+        QTRY_VERIFY(page->model());
+        QCOMPARE(page->model()->actname(), QStringLiteral("n0"));
+        QVERIFY(!page->noActivityImgView()->isVisibleTo(page->view()));
+        QCOMPARE(page->tableView()->numberOfRowsInSection(0), 2);
+        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
 
     // The countdown is end time minus now at every tick: a tick that never came shows the right

@@ -4,6 +4,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "PopupPicture.h"
 
 #include "app/ScreenTable.h"
 #include "core/BaseNavController.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Window.h"
 
 #include <QAbstractAnimation>
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QPushButton>
@@ -33,18 +33,7 @@
 namespace {
 using TestSupport::json;
 
-const QString kPicture = QStringLiteral("pop/card.png");
-
-QByteArray pngBytes()
-{
-    QImage image(10, 12, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+const QString kPicture = PopupPicture::path;
 
 QUrl pictureAddress(const QString &path = kPicture)
 {
@@ -116,7 +105,7 @@ private slots:
         m_server.setJson("/attr/category", json("[{'id':'1','name':'母婴'}]"));
         m_server.setJson("/mobile/indexactivity", QJsonArray());
         m_server.setJson("/mobile/index", json("{}"));
-        m_server.setReply(pictureAddress().path(), FakeReply::text(pngBytes(), "image/png"));
+        m_server.setReply(pictureAddress().path(), FakeReply::text(PopupPicture::png(), "image/png"));
     }
     void cleanup()
     {
@@ -131,7 +120,7 @@ private slots:
         QTest::addColumn<FakeReply>("picture");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("forced");
-        const FakeReply png = FakeReply::text(pngBytes(), "image/png");
+        const FakeReply png = FakeReply::text(PopupPicture::png(), "image/png");
         const FakeReply missing = FakeReply::text("no", "text/plain", 404);
         const FakeReply notAPicture = FakeReply::text("<html></html>", "image/png");
         const QString plain = "{'pic_url':'pop/card.png','activity_url':'/act/9'}";

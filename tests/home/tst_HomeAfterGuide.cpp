@@ -5,6 +5,7 @@
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "WindowFrames.h"
 
 #include "BuildConfig.h"
 #include "account/FirstComeAPPViewController.h"
@@ -32,48 +33,13 @@ extern "C" const char *__lsan_default_suppressions() { return "leak:libQt6WebEng
 namespace {
 constexpr QRgb kPageColour = 0xff00c853; // the channel page's own background
 
-// Every frame the window puts out, as the screen has it (the offscreen platform keeps the pixels a
-// window flushed), with what was true when it went out.
-class FrameRecorder : public QObject
+// What was true when a frame went out.
+struct FrameNote
 {
-public:
-    struct Frame
-    {
-        QImage image;
-        bool engineStarted = false;
-        bool channelShown = false; // the activity channel's page was in the window
-    };
-
-    FrameRecorder(QWidget *window, std::function<bool()> channelShown)
-        : m_window(window), m_channelShown(std::move(channelShown))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~FrameRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    const QList<Frame> &frames() const { return m_frames; }
-    void clear() { m_frames.clear(); }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool frame = event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose;
-        if (!frame || m_inside || (watched != m_window && watched != m_window->windowHandle()))
-            return false;
-        // The window paints and flushes now; the frame is read right after.
-        m_inside = true;
-        watched->event(event);
-        m_inside = false;
-        const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(m_window->winId());
-        m_frames.append({shown.toImage(), WebView::engineStarted(), m_channelShown()});
-        return true;
-    }
-
-private:
-    QWidget *m_window;
-    std::function<bool()> m_channelShown;
-    QList<Frame> m_frames;
-    bool m_inside = false;
+    bool engineStarted = false;
+    bool channelShown = false; // the activity channel's page was in the window
 };
+using FrameRecorder = WindowFrames<FrameNote>;
 
 double blackShare(const QImage &frame)
 {
@@ -135,7 +101,7 @@ private slots:
                 channel = qobject_cast<HomeIndexActivityViewController *>(main->home()->channels().first());
             return channel && channel->isViewLoaded() && channel->view()->isVisible();
         };
-        FrameRecorder recorder(window.get(), channelShown);
+        FrameRecorder recorder(window.get(), [&channelShown] { return FrameNote{WebView::engineStarted(), channelShown()}; });
         QTest::mouseClick(guide->strollButton(), Qt::LeftButton);
 
         // The channel's frame goes out, and only then does the engine start.
@@ -144,9 +110,9 @@ private slots:
         QVERIFY(qobject_cast<HomeIndexActivityViewController *>(main->home()->channels().first()));
         const QList<FrameRecorder::Frame> frames = recorder.frames();
         const auto firstWithChannel = std::find_if(frames.cbegin(), frames.cend(),
-                                                   [](const FrameRecorder::Frame &f) { return f.channelShown; });
+                                                   [](const FrameRecorder::Frame &f) { return f.note.channelShown; });
         QVERIFY2(firstWithChannel != frames.cend(), "the home showed its activity channel before the engine started");
-        QVERIFY2(!firstWithChannel->engineStarted, "the channel's first frame waited for the engine");
+        QVERIFY2(!firstWithChannel->note.engineStarted, "the channel's first frame waited for the engine");
         // That frame is the home: its red top bar, the white strip and tab bar, and no black.
         const QImage &home = firstWithChannel->image;
         QCOMPARE(home.pixelColor(5, 5), QColor(Palette::accent));

@@ -2,8 +2,9 @@
 // connection, a time-out, an "ok" whose "msg" is null or of the wrong kind, a refusal without
 // text, a "status" that is a number): the channel list and the flash-sale sessions (first load and
 // pull). Each shows the retry view or a failure text, never a blank, an empty toast or the
-// server's words of success; a reload keeps what was shown. The recommendation channel's own
-// loads have their table in tst_RecommendViewController.
+// server's words of success; a reload keeps what was shown. Null sessions are the one "ok" that is
+// no failure: a shop without flash sales. The recommendation channel's own loads have their table
+// in tst_RecommendViewController.
 #include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
@@ -60,6 +61,19 @@ class TestHomeBadShapes : public QObject
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
 
+    // A shop without flash sales: no session on the page on show, no failure told.
+    static void showsNoSessions(CarzyRushViewController *screen)
+    {
+        QVERIFY(screen->sourceData().isEmpty());
+        CarzyRushActivityViewController *page = screen->page(screen->currentIndex());
+        QVERIFY(page && !page->model());
+        QVERIFY(page->noActivityImgView() && page->noActivityImgView()->isVisibleTo(page->view()));
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+        QVERIFY(TestSupport::toastText(screen) != ScreenLoad::failureText());
+        QVERIFY(!screen->HUD()->isShowing());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -82,11 +96,17 @@ private slots:
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("load");
+        QTest::addColumn<bool>("noSessions"); // the answer is a shop without flash sales, no failure
         const auto rows = [](const QString &load, const QJsonValue &wrongKind, const QJsonValue &good) {
             TestSupport::addBadShapeRows(
-                load, wrongKind, [&load](QTestData &row, const TestSupport::BadShape &) { row << load; }, good);
+                load, wrongKind,
+                [&load](QTestData &row, const TestSupport::BadShape &shape) {
+                    row << load << (load != QLatin1String("channels") && QByteArray(shape.name) == "ok, null msg");
+                },
+                good);
         };
-        // A null list of channels is no home at all: the retry view, not a blank strip.
+        // A null list of channels is no home at all: the retry view, not a blank strip. Null
+        // sessions are a shop that has none.
         rows(QStringLiteral("channels"), json("{'1':{'name':'母婴'}}"), categories());
         rows(QStringLiteral("flash sales"), QStringLiteral("抢购"), sessions());
         rows(QStringLiteral("flash sales pull"), json("{'now':{'list':'x'}}"), sessions());
@@ -95,6 +115,7 @@ private slots:
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, load);
+        QFETCH(bool, noSessions);
         TestSupport::ShortTimeout timeout(reply);
         TestSupport::ScreenFixture screens;
 
@@ -118,6 +139,11 @@ private slots:
             m_server.setReply(kSessions, reply);
             auto *screen = screens.push(new CarzyRushViewController);
             QVERIFY(m_server.waitForRequest(kSessions));
+            if (noSessions) {
+                QTRY_VERIFY(screen->timerShaftView());
+                showsNoSessions(screen);
+                return;
+            }
             saysItFailed(screen);
             QVERIFY(!screen->timerShaftView());
             return;
@@ -133,6 +159,10 @@ private slots:
         page->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForRequest(kSessions, TestSupport::waitMs, 2));
         QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        if (noSessions) {
+            showsNoSessions(screen);
+            return;
+        }
         keepsAndSaysItFailed(screen);
         QCOMPARE(page->model(), shownSession);
         QCOMPARE(screen->sourceData().size(), 1);
