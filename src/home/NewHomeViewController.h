@@ -78,7 +78,6 @@ public:
     void goAcitivity() { m_activityPopup->open(); }
     void delAcitivityWindow() { m_activityPopup->close(); }
     const std::optional<QJsonObject> &activityDic() const { return m_activityPopup->entry(); }
-    std::shared_ptr<const RecommendModuleModel> flipActivityModel() const { return m_activityPopup->shareModel(); }
     QWidget *blackBgView() const { return m_activityPopup->dimming(); }
     HomeActivityCardView *activityView() const { return m_activityPopup->card(); }
 

@@ -35,7 +35,6 @@ public:
     static int advanceInterval();
     static void setAdvanceInterval(int milliseconds);
 
-    QList<CirclepicModelPtr> bannerArray() const { return m_bannerArray; }
     // Builds the carousel and starts at the first banner; the same banners again change nothing.
     void setBannerArray(const QList<CirclepicModelPtr> &banners);
     // What the pages show: [last, b1 ... bn, first] for two banners or more, else the banners.

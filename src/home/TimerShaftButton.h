@@ -30,7 +30,6 @@ public:
     ImageView *imageView() const { return m_imageView; }
     // The slot's own area, without the pointer below it.
     QRect slotRect() const { return QRect(0, 0, width(), m_slotHeight); }
-    int slotHeight() const { return m_slotHeight; }
 
     // The slot index plus 10, as the axis numbers its slots.
     int tag() const { return m_tag; }
