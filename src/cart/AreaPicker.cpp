@@ -5,6 +5,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ScreenLoad.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/Screen.h"
 
 #include <QPushButton>
@@ -111,8 +112,7 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
             const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Any);
             std::optional<QList<AreaModel>> areas;
             if (reading.kind == ScreenLoad::Reading::Accepted)
-                areas = reading.msg.isNull() || reading.msg.isUndefined() ? QList<AreaModel>()
-                                                                          : identifiedModels<AreaModel>(reading.msg);
+                areas = Json::isAbsent(reading.msg) ? QList<AreaModel>() : identifiedModels<AreaModel>(reading.msg);
             if (!areas) {
                 m_screen->hideHUD();
                 m_screen->showTool(reading.text.isEmpty() ? ScreenLoad::failedRequestText() : reading.text);

@@ -21,24 +21,18 @@ const QString CartDataController::settleRefusedText = QStringLiteral("结算失�
 
 namespace {
 
-// Nothing at all (null, or missing), as the shop sends for a list it has none of.
-bool isAbsent(const QJsonValue &value)
-{
-    return value.isNull() || value.isUndefined();
-}
-
 // The groups of a cart: a list whose groups each hold a list of lines (a stray entry that is no
 // group at all is skipped when read). Nothing at all is the empty cart, and a group with no list
 // at all a group without lines, shown with the others.
 bool carriesCart(const QJsonValue &msg)
 {
-    if (isAbsent(msg))
+    if (Json::isAbsent(msg))
         return true;
     if (!msg.isArray())
         return false;
     for (const QJsonValue &group : msg.toArray()) {
         const QJsonValue lines = group.toObject().value(QLatin1String("list"));
-        if (group.isObject() && !lines.isArray() && !isAbsent(lines))
+        if (group.isObject() && !lines.isArray() && !Json::isAbsent(lines))
             return false;
     }
     return true;

@@ -71,7 +71,7 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
             switch (reading.kind) {
             case ScreenLoad::Reading::Accepted: ok(reading.msg); return;
             case ScreenLoad::Reading::Refused:
-                refused(ReplyEnvelope::read(reply).message(ScreenLoad::refusalFallbackText()));
+                refused(reading.refusal());
                 return;
             case ScreenLoad::Reading::Failed:
                 if (nullList == NullList::Empty && isOkWithoutPayload(reply))

@@ -47,7 +47,7 @@ public:
     explicit ClassDataController(QObject *parent = nullptr);
 
     // The texts of a failed load, besides the server's own, ScreenLoad::failureText() and, for a
-    // refusal without words, ScreenLoad::refusalFallbackText().
+    // refusal without words, ScreenLoad::refusalFallbackText() (ScreenLoad::Reading::refusal()).
     static QString noDataMessage() { return QStringLiteral("暂无数据"); }
     // Said when a tile lacks the ids its goods list needs.
     static QString noGoodsMessage() { return QStringLiteral("暂无相关商品"); }

@@ -65,7 +65,7 @@ std::optional<CategoryList> read(Kind kind, const QJsonValue &reply)
     case Kind::Type:
     case Kind::Place:
     case Kind::Brand: {
-        if (msg.isNull() || msg.isUndefined())
+        if (Json::isAbsent(msg))
             return CategoryList{};
         if (!msg.isArray())
             return std::nullopt;

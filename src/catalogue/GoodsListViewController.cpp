@@ -4,7 +4,6 @@
 #include "core/NotificationNames.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "core/BarButtonItem.h"
@@ -393,7 +392,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         m_query.acceptPage(ticket, model.pageNumber(), model.pagesNumber());
         m_newGoodsModel = std::move(model);
     } else {
-        showTool(ReplyEnvelope::read(reply).message(ScreenLoad::refusalFallbackText()));
+        showTool(reading.refusal());
         m_query.acceptRefusal(ticket);
     }
     m_collectionView->reloadData();

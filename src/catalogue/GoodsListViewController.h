@@ -106,8 +106,6 @@ public:
     QPushButton *backItem() const { return m_backItem; }
     RefreshHeader *refreshHeader() const { return m_header; }
     RefreshFooter *refreshFooter() const { return m_footer; }
-    // How far the sort bar and the grid are moved from where they were laid out: 0, or the sort
-    // bar's height up (other lists) or down (home channel).
 
     // ---- What it shows
 
@@ -227,7 +225,7 @@ private:
     QPointer<QPushButton> m_rightItem2;
 
     qreal m_dragOffsetY = 0;
-    qreal m_barOffset = 0;       // applied now
+    qreal m_barOffset = 0;       // how far the sort bar and the grid are moved, applied now
     qreal m_barOffsetTarget = 0; // where the running slide goes
     QVariantAnimation m_slide;
 };

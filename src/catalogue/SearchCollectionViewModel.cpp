@@ -46,7 +46,7 @@ std::optional<QStringList> SearchCollectionViewModel::readSuggestions(const QJso
     if (!envelope.ok || !(envelope.msg.isObject() || envelope.msg.isNull()))
         return std::nullopt;
     const QJsonValue list = envelope.msg.toObject().value(QStringLiteral("list"));
-    if (!(list.isArray() || list.isNull() || list.isUndefined()))
+    if (!(list.isArray() || Json::isAbsent(list)))
         return std::nullopt;
     return words(list);
 }

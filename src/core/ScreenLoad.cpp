@@ -59,6 +59,11 @@ QString ScreenLoad::noNetworkText()
     return QStringLiteral("当前网络不可用，请检测网络设置");
 }
 
+QString ScreenLoad::Reading::refusal() const
+{
+    return text.isEmpty() ? refusalFallbackText() : text;
+}
+
 QString ScreenLoad::refusalFallbackText()
 {
     return QStringLiteral("数据加载失败");

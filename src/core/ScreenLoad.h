@@ -50,6 +50,8 @@ public:
         bool emptyList = false;
         // Refused: the server's text, empty when it sent none that can be shown.
         QString text;
+        // What a refusal says: the server's text, or refusalFallbackText() where it sent none.
+        QString refusal() const;
     };
     // An answer of the shop: accepted when "status" is "ok" and "msg" is of the kind asked for;
     // refused when "status" is any other text; anything else (no object, no text "status", an

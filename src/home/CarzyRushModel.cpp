@@ -95,7 +95,7 @@ QString CarzyRushModel::durationText(double seconds)
 std::optional<CarzyRushSessions> CarzyRushSessions::fromPayload(const QJsonValue &msg)
 {
     // No payload at all is no session, as empty lists are.
-    if (msg.isNull() || msg.isUndefined())
+    if (Json::isAbsent(msg))
         return CarzyRushSessions();
     if (!msg.isObject())
         return std::nullopt;

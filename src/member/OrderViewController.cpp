@@ -169,7 +169,7 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
     const QList<Row> rows = rowsOf(msg, m_clock.now());
     if (reading.kind != ScreenLoad::Reading::Accepted || (rows.isEmpty() && !reading.emptyList)) {
         if (reading.kind == ScreenLoad::Reading::Refused)
-            showTool(reading.text.isEmpty() ? ScreenLoad::refusalFallbackText() : reading.text);
+            showTool(reading.refusal());
         else
             showTool(ScreenLoad::failedRequestText());
         updateFooter();

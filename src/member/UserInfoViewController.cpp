@@ -13,6 +13,7 @@
 #include "member/HeadPortraitChanger.h"
 #include "member/MemberChange.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
@@ -129,7 +130,7 @@ void UserInfoViewController::requestUser()
 {
     m_load.send(QStringLiteral("/member/user/profile"), {}, [this](const QJsonValue &msg) {
         // Nothing to show: the rows stay empty and can still be edited and saved.
-        if (msg.isNull() || msg.isUndefined())
+        if (Json::isAbsent(msg))
             return true;
         if (!msg.isObject())
             return false;

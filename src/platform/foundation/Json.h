@@ -18,6 +18,10 @@
 class Json
 {
 public:
+    // Nothing at all: null, or a key that is not there. The shop sends either for a value it has
+    // none of, and both read the same.
+    static bool isAbsent(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
+
     // Text of a value: text as is; a number as its plain decimal text (12 -> "12", 12.5 -> "12.5",
     // 1e21 -> "1000000000000000000000", never an exponent); true/false as "1"/"0", the text the
     // phone's own formatting gives a JSON boolean, which screens compare against; anything else

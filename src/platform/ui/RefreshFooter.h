@@ -18,8 +18,9 @@ class QWheelEvent;
 // (with the glide and the spring back that follow it) or a turn of the wheel starts at most one
 // load (or is served by the one on its way), however long it goes on past the end after that load
 // has failed. The next drag or turn may ask again; so may, outside a drag, a scroll that left the
-// end and came back, or new content (the page came: the end moved). While shown it adds its height to the list's bottom inset so it can be
-// scrolled into view; hidden, it takes its height back and never starts.
+// end and came back, or new content (the page came: the end moved). While shown it adds its
+// height to the list's bottom inset so it can be scrolled into view; hidden, it takes its height
+// back and never starts.
 class RefreshFooter : public QWidget
 {
     Q_OBJECT
