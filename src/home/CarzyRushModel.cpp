@@ -101,13 +101,12 @@ std::optional<CarzyRushSessions> CarzyRushSessions::fromPayload(const QJsonValue
         return std::nullopt;
     const QJsonObject payload = msg.toObject();
     // A group or a list that came as something else is a reply of the wrong shape, not an empty one.
-    const auto present = [](const QJsonValue &value) { return !value.isUndefined() && !value.isNull(); };
     for (const char *key : {"old", "now", "new"}) {
         const QJsonValue group = payload.value(QLatin1String(key));
-        if (present(group) && !group.isObject())
+        if (!Json::isAbsent(group) && !group.isObject())
             return std::nullopt;
         const QJsonValue list = group.toObject().value(QStringLiteral("list"));
-        if (present(list) && !list.isArray())
+        if (!Json::isAbsent(list) && !list.isArray())
             return std::nullopt;
     }
     CarzyRushSessions read;

@@ -89,6 +89,34 @@ private slots:
         QCOMPARE(item.marketpriceText(), shown);
     }
 
+    // An amount the reply has none of (null, or no key) reads 0; one sent as something that is no
+    // amount at all cannot be read, and is never shown as a price it is not.
+    void amountsAsTheReplySendsThem_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QJsonValue("59.9") << "￥59.9";
+        QTest::newRow("number") << QJsonValue(99) << "￥99.0";
+        QTest::newRow("null") << QJsonValue() << "￥0.0";
+        QTest::newRow("no key") << QJsonValue(QJsonValue::Undefined) << "￥0.0";
+        QTest::newRow("an object") << QJsonValue(QJsonObject{{"yuan", 1}}) << "--";
+        QTest::newRow("a list") << QJsonValue(QJsonArray{59.9}) << "--";
+        QTest::newRow("a boolean") << QJsonValue(true) << "--";
+    }
+    void amountsAsTheReplySendsThem()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, shown);
+        QJsonObject object{{"id", "1"}};
+        if (!amount.isUndefined()) {
+            object.insert("price", amount);
+            object.insert("marketprice", amount);
+        }
+        const CarzyRushDetailModel item = CarzyRushDetailModel::fromJson(object);
+        QCOMPARE(item.priceText(), shown);
+        QCOMPARE(item.marketpriceText(), shown);
+    }
+
     void payloadJoinsTheListsAndFindsTheRunningSession_data()
     {
         QTest::addColumn<QString>("payload");
