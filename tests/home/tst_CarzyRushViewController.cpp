@@ -449,80 +449,44 @@ private slots:
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
 
-    // The countdown is end time minus now at every tick: a tick that never came shows the right
-    // time at the next one, a clock set back gives no time back; the rows follow when the
-    // session ends.
-    void countdownFollowsTheClock()
+    // The rows and their buy buttons follow the session's "status" as sent, whatever times the
+    // session carries and whatever the clock says, now or later; there is no countdown line.
+    void buttonsFollowTheSentStatusAlone_data()
     {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("start"); // seconds from now
+        QTest::addColumn<double>("end");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("buyable");
+        QTest::newRow("running, its end passed") << "now" << -7200.0 << -3600.0 << "立即购买" << true;
+        QTest::newRow("to come, its start passed") << "new" << -600.0 << 3600.0 << "还未开始" << false;
+        QTest::newRow("ended, its end to come") << "old" << -600.0 << 3600.0 << "已结束" << false;
+        QTest::newRow("running, its end to come") << "now" << -600.0 << 3600.0 << "立即购买" << true;
+    }
+    void buttonsFollowTheSentStatusAlone()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(QString, title);
+        QFETCH(bool, buyable);
+        m_server.setJson(kList, QJsonObject{{"now", QJsonObject{{"list", QJsonArray{session("s", status, start, end)}}}}});
         TestSupport::ScreenFixture fixture;
         OPEN_SCREEN(screen, fixture);
-        CarzyRushActivityViewController *page = screen->page(2);
-        QVERIFY(page->isCountingDown());
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:1:00:00"));
-        QCOMPARE(page->countDownLabel()->height(), qRound(CarzyRushActivityViewController::countDownHeight));
+        CarzyRushActivityViewController *page = screen->page(screen->currentIndex());
+        QVERIFY(page->model());
+        QVERIFY(!page->tableView()->tableHeaderView());
+        QCOMPARE(row(page, 0)->button()->text(), title);
 
-        m_clock->advance(1);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:59"));
-        // Four ticks skipped (busy): the next one shows five seconds gone, not two.
-        m_clock->advance(5);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:54"));
-        // The clock set back ten minutes.
-        m_clock->advance(-600);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:54"));
-
-        // Away in the background: no ticks; on return the time is the clock's.
+        // Back from the background a day later: the rows are as the server sent them.
+        m_clock->advance(86400);
         NotificationCenter::defaultCenter().postNotificationName(NotificationName::StopCarzyCountDown);
-        QVERIFY(!page->isCountingDown());
-        m_clock->advance(1800);
         NotificationCenter::defaultCenter().postNotificationName(NotificationName::RefreshCarzyEndTime);
-        QVERIFY(page->isCountingDown());
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:29:54"));
-
-        // The session ends while shown: the rows stop selling and a tap buys nothing.
         CarzyRushCell *first = row(page, 0);
-        QCOMPARE(first->button()->text(), QStringLiteral("立即购买"));
-        m_clock->set(kNow + 3600);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("活动已结束"));
-        QVERIFY(!page->isCountingDown());
-        first = row(page, 0);
-        QCOMPARE(first->button()->text(), QStringLiteral("已结束"));
+        QCOMPARE(first->button()->text(), title);
         first->button()->click();
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(m_server.requestCount(kConfirm), 0);
-    }
-
-    // A tap in the second between the end and the next tick buys nothing either.
-    void tapAfterTheEndBeforeTheTickBuysNothing()
-    {
-        TestSupport::ScreenFixture fixture;
-        OPEN_SCREEN(screen, fixture);
-        CarzyRushActivityViewController *page = screen->page(2);
-        CarzyRushCell *first = row(page, 0);
-        QCOMPARE(first->button()->text(), QStringLiteral("立即购买"));
-        m_clock->set(kNow + 3600.5);
-        first->button()->click();
-        QCOMPARE(row(page, 0)->button()->text(), QStringLiteral("已结束"));
-        QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(m_server.requestCount(kConfirm), 0);
-    }
-
-    // A session to come starts while shown: its rows become buyable, counting to its end.
-    void sessionToComeStartsWhileShown()
-    {
-        TestSupport::ScreenFixture fixture;
-        OPEN_SCREEN(screen, fixture);
-        QTest::mouseClick(screen->timerShaftView()->buttonArray().at(3), Qt::LeftButton, {}, QPoint(5, 5));
-        CarzyRushActivityViewController *page = screen->page(3);
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场开始:1:00:00"));
-        QCOMPARE(row(page, 0)->button()->text(), QStringLiteral("还未开始"));
-        m_clock->advance(3600);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:1:00:00"));
-        QCOMPARE(row(page, 0)->button()->text(), QStringLiteral("立即购买"));
+        QCOMPARE(m_server.requestCount(kConfirm), buyable ? 1 : 0);
     }
 
     void buyNowSignedInOpensTheConfirmation()
