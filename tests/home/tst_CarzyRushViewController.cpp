@@ -1,3 +1,4 @@
+#include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
@@ -379,6 +380,60 @@ private slots:
         QTRY_VERIFY(screen->timerShaftView());
         QTRY_COMPARE(screen->page(2)->model()->actname(), QStringLiteral("n0"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
+    }
+
+    // While a retry view covers the screen no session is on show: there is no axis to tap, and a
+    // buy or a goods page reached another way (a page's call to its delegate) does nothing and
+    // sends nothing, by every road to the view. Once the sessions come back by the retry, a buy
+    // button buys again.
+    void nothingActsUnderTheFailureView_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("offline");
+        for (const TestSupport::BadShape &shape : TestSupport::badShapes(QStringLiteral("抢购"), lists(2, 1, 2)))
+            if (QByteArray(shape.name) != "ok, null msg") // a shop without sessions, no failure
+                QTest::newRow(shape.name) << shape.reply << false;
+        QTest::newRow("refused, msg a number") << FakeReply::envelope(500, "error") << false;
+        QTest::newRow("refused with a text") << FakeReply::envelope(QStringLiteral("活动太火爆了"), "error") << false;
+        QTest::newRow("ok, msg a list") << FakeReply::envelope(QJsonArray{lists(2, 1, 2)}) << false;
+        QTest::newRow("offline") << FakeReply::envelope(lists(2, 1, 2)) << true;
+    }
+    void nothingActsUnderTheFailureView()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, offline);
+        TestSupport::ShortTimeout timeout(reply);
+        m_server.setReply(kList, reply);
+        if (offline)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        TestSupport::ScreenFixture fixture;
+        auto *screen = fixture.push(new CarzyRushViewController);
+        const auto cover = [screen, offline] { return offline ? screen->noNetworkView() : screen->requestFailView(); };
+        QTRY_VERIFY(TestSupport::shown(cover()));
+        QVERIFY(!screen->timerShaftView());
+
+        const CarzyRushDetailModel item = CarzyRushDetailModel::fromJson(
+            QJsonObject{{"id", "g"}, {"sellprogress", 0}, {"defautsku_id", "sku"}, {"invoicekey", "key"}});
+        screen->clickButton(item);
+        screen->goToGoodsDetail(item.ID());
+        QVERIFY(!screen->isBuying());
+        QCOMPARE(fixture.nav()->topViewController(), screen);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kConfirm), 0);
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson(kList, lists(2, 1, 2));
+        const int asked = m_server.requestCount(kList);
+        QVERIFY(TestSupport::clickRetry(cover()));
+        QVERIFY(m_server.waitForRequest(kList, TestSupport::waitMs, asked + 1));
+        QTRY_VERIFY(screen->timerShaftView());
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+        CarzyRushCell *buyable = row(screen->page(screen->currentIndex()), 0);
+        QVERIFY(buyable);
+        QCOMPARE(buyable->button()->text(), QStringLiteral("立即购买"));
+        buyable->button()->click();
+        QVERIFY(m_server.waitForRequest(kConfirm));
     }
 
     // An "ok" without a payload ("msg" null) is a shop without sessions, as empty lists are: five
