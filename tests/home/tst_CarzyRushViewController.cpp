@@ -598,6 +598,13 @@ private slots:
         QTest::newRow("dropped") << FakeReply::dropped() << "网络或数据错误！" << "" << -1;
         QTest::newRow("payload not an object") << FakeReply::envelope(QStringLiteral("ok")) << "网络或数据错误！" << ""
                                                << -1;
+        QTest::newRow("payload a list") << FakeReply::envelope(QJsonArray{1}) << "网络或数据错误！" << "" << -1;
+        QTest::newRow("refused, null msg") << FakeReply::envelope(QJsonValue(), "error") << "网络或数据错误！" << ""
+                                           << -1;
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "成功"}})
+                                         << "网络或数据错误！" << "" << -1;
+        QTest::newRow("HTTP 500") << FakeReply::text("<html>500</html>", "text/html", 500) << "网络或数据错误！" << ""
+                                  << -1;
     }
     void buyNowRefusals()
     {
