@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-#include "core/EndTimeCountdown.h"
 #include "home/CarzyRushModel.h"
 #include "core/XTRefreshGifHeader.h"
 #include "platform/foundation/DelegateRef.h"
@@ -9,8 +8,6 @@
 #include "platform/ui/TableView.h"
 
 #include <QPointer>
-
-class QLabel;
 
 // What a session page reports to the screen that shows it.
 class CarzyRushActivityViewControllerDelegate
@@ -25,19 +22,15 @@ public:
     virtual void pullDownUpdateData() = 0;
 };
 
-// One flash-sale session's goods, or the no-activity picture when its slot has no session. While
-// the session carries its times, a line above the goods counts down to its end (or its start) from
-// the clock at every tick, and the rows follow when it starts or ends.
+// One flash-sale session's goods, or the no-activity picture when its slot has no session. Every
+// row's buy button follows the session's "status" as the server sent it.
 class CarzyRushActivityViewController : public BaseViewController,
                                         public TableViewDataSource,
                                         public TableViewDelegate
 {
     Q_OBJECT
 public:
-    static constexpr qreal countDownHeight = 30;
-
     explicit CarzyRushActivityViewController(QObject *parent = nullptr);
-    ~CarzyRushActivityViewController() override;
 
     // Held without owning it: the screen owns its pages, not the other way round.
     CarzyRushActivityViewControllerDelegate *delegate() const { return m_delegate.get(); }
@@ -50,8 +43,6 @@ public:
 
     // Ends a pull-to-refresh (on "PullDownUpdate_Complete").
     void hideRefresh();
-    // One tick of the countdown: the text and the rows from the session's times and the clock.
-    void countDown();
 
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
@@ -61,16 +52,11 @@ public:
     TableView *tableView() const { return m_tableView; }
     ImageView *noActivityImgView() const { return m_noActivityImgView; }
     XTRefreshGifHeader *refreshHeader() const { return m_header; }
-    QLabel *countDownLabel() const { return m_countDownLabel; }
-    bool isCountingDown() const { return m_countdown.isTicking(); }
 
 private:
     void createTableView();
     void showNoActivity();
-    // The countdown line and the rows' state for the session held; starts or stops the ticks.
-    void startCountDown();
-    void stopCountDown();
-    // Hands the item to the delegate when the session still runs at the moment of the tap.
+    // Hands the item to the delegate while the page shows a session.
     void buy(const CarzyRushDetailModel &item);
 
     DelegateRef<CarzyRushActivityViewControllerDelegate> m_delegate;
@@ -78,10 +64,4 @@ private:
     QPointer<TableView> m_tableView;
     QPointer<ImageView> m_noActivityImgView;
     QPointer<XTRefreshGifHeader> m_header;
-    QPointer<QLabel> m_countDownLabel;
-    EndTimeCountdown m_countdown;
-    // The time the count runs to: the session's start, then its end.
-    std::optional<double> m_countingTo;
-    // The state the rows were last drawn in, to redraw them when the session starts or ends.
-    QString m_shownStatus;
 };

@@ -15,7 +15,7 @@ CarzyRushDetailModel CarzyRushDetailModel::fromJson(const QJsonObject &object)
     const auto amount = [&object](const char *key) {
         const QJsonValue value = object.value(QLatin1String(key));
         const QString read = Money::textFromJson(value);
-        return read.isEmpty() && !value.isNull() && !value.isUndefined() ? Money::unreadableText() : read;
+        return read.isEmpty() && !Json::isAbsent(value) ? Money::unreadableText() : read;
     };
     model.m_price = amount("price");
     model.m_marketprice = amount("marketprice");

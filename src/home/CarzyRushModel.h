@@ -20,10 +20,6 @@ using CarzyRushModelPtr = std::shared_ptr<const CarzyRushModel>;
 class CarzyRushModel
 {
 public:
-    // Where the session stands. The server's "status" says it at the time of the reply; the
-    // session's own start and end times, when it carries them, move it on from there.
-    enum class Phase { Ended, Running, Upcoming, Unknown };
-
     static CarzyRushModel fromJson(const QJsonObject &object);
 
     QString actname() const { return m_actname; }
@@ -35,27 +31,8 @@ public:
     // The goods in server order; none when the reply had no list. Entries that are not objects
     // are left out.
     const std::optional<QList<CarzyRushDetailModel>> &productlist() const { return m_productlist; }
-    // Start and end in seconds since 1970 ("starttime", "endtime", as the home's sessions send
-    // them); none when not sent or not a number.
-    std::optional<double> starttime() const { return m_starttime; }
-    void setStarttime(std::optional<double> seconds) { m_starttime = seconds; }
-    std::optional<double> endtime() const { return m_endtime; }
-    void setEndtime(std::optional<double> seconds) { m_endtime = seconds; }
 
     int productCount() const { return m_productlist ? int(m_productlist->size()) : 0; }
-
-    // The phase at `now` (seconds since 1970): the server's status, except that a session whose
-    // end has passed has ended and one to come whose start has passed is running. A missing time
-    // never ends or starts anything; a status outside old / now / new stays Unknown.
-    Phase phase(double now) const;
-    // The status text of that phase ("old", "now", "new"), or the server's own text when Unknown.
-    QString statusAt(double now) const;
-    // What the countdown shows at `now`, from the session's times and the clock alone: the time
-    // to the end of a running session, to the start of one to come, "活动已结束" once ended;
-    // empty when the session carries no time to count to.
-    QString countdownText(double now) const;
-    // "1天 1:01:01" from one day up, else "1:01:01"; negative counts as 0.
-    static QString durationText(double seconds);
 
 private:
     QString m_actname;
@@ -63,8 +40,6 @@ private:
     QString m_status;
     QString m_label;
     std::optional<QList<CarzyRushDetailModel>> m_productlist;
-    std::optional<double> m_starttime;
-    std::optional<double> m_endtime;
 };
 
 // The sessions of the flash-sale reply, in axis order: the ended ones, then the running ones,

@@ -195,10 +195,19 @@ void CarzyRushViewController::backClick()
         nav->popViewControllerAnimated(true);
 }
 
+bool CarzyRushViewController::coveredByFailure() const
+{
+    // A placeholder is on show exactly while it has a parent.
+    for (QWidget *cover : {requestFailView(), noNetworkView()})
+        if (cover && cover->parentWidget())
+            return true;
+    return false;
+}
+
 void CarzyRushViewController::goToGoodsDetail(const QString &goodsID)
 {
     // A row without a goods id has no page to open.
-    if (goodsID.trimmed().isEmpty())
+    if (goodsID.trimmed().isEmpty() || coveredByFailure())
         return;
     if (NavigationController *nav = navigationController())
         nav->pushViewController(ScreenRoutes::make(ScreenRoutes::GoodsDetail, {{QStringLiteral("goodsID"), goodsID}}),
@@ -218,7 +227,7 @@ void CarzyRushViewController::pullDownUpdateData()
 void CarzyRushViewController::buyNow(const CarzyRushDetailModel &item)
 {
     // A second tap while the first is on its way would confirm the order twice.
-    if (m_buying)
+    if (m_buying || coveredByFailure())
         return;
     if (!AppConfig::isLogin()) {
         if (NavigationController *nav = navigationController())

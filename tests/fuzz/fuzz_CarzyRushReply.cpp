@@ -1,5 +1,5 @@
 // The flash sales' reply "/activity/getlist": the sessions of its three lists with their goods, and
-// what the pages compute from them (state, countdown, prices, the sales bar).
+// what the pages compute from them (prices, the sales bar).
 #include "FuzzReply.h"
 #include "home/CarzyRushCell.h"
 #include "home/CarzyRushModel.h"
@@ -16,10 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         (void)read->focusIndex();
         for (const CarzyRushModelPtr &session : read->sessions) {
-            for (const double now : {0.0, 1700000000.0, 1e300, -1e300}) {
-                (void)session->statusAt(now);
-                (void)session->countdownText(now);
-            }
             if (!session->productlist())
                 continue;
             for (const CarzyRushDetailModel &item : *session->productlist()) {

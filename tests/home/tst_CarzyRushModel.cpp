@@ -9,21 +9,9 @@
 
 namespace {
 using TestSupport::json;
-
-constexpr double kNow = 1700000000.0;
-
-CarzyRushModel session(const QString &status, std::optional<double> start, std::optional<double> end)
-{
-    CarzyRushModel model;
-    model.setStatus(status);
-    model.setStarttime(start);
-    model.setEndtime(end);
-    return model;
-}
 } // namespace
 
-// The session models as the flash-sale reply fills them, the session's state and countdown from
-// the clock, and one goods row drawn for each state.
+// The session models as the flash-sale reply fills them, and one goods row drawn for each state.
 class TestCarzyRushModel : public QObject
 {
     Q_OBJECT
@@ -31,7 +19,6 @@ private slots:
     void readsLooseRepliesNullSafe()
     {
         const QJsonObject object = json("{'actname':'午场','actdate':12,'status':'now','label':null,"
-                                        "'starttime':'1699999000','endtime':1700003600.5,"
                                         "'productlist':[{'id':7,'pic':'/a/b/c.jpg','name':'奶粉','price':59.9,"
                                         "'marketprice':'99','sellprogress':'40','isdiscount':1,'defautsku_id':70,"
                                         "'invoicekey':'k'},'junk',null,{}]}")
@@ -40,8 +27,6 @@ private slots:
         QCOMPARE(model.actname(), QStringLiteral("午场"));
         QCOMPARE(model.actdate(), QStringLiteral("12"));
         QCOMPARE(model.label(), QString());
-        QCOMPARE(model.starttime(), std::optional<double>(1699999000.0));
-        QCOMPARE(model.endtime(), std::optional<double>(1700003600.5));
         QVERIFY(model.productlist());
         QCOMPARE(model.productCount(), 2);
         const CarzyRushDetailModel &item = model.productlist()->at(0);
@@ -57,9 +42,6 @@ private slots:
         // No list is no list at all (an empty table), and a list of the wrong type is none too.
         QVERIFY(!CarzyRushModel::fromJson(json("{'status':'now'}").toObject()).productlist());
         QVERIFY(!CarzyRushModel::fromJson(json("{'productlist':{'a':1}}").toObject()).productlist());
-        const CarzyRushModel noTimes = CarzyRushModel::fromJson(json("{'starttime':'soon','endtime':null}").toObject());
-        QVERIFY(!noTimes.starttime());
-        QVERIFY(!noTimes.endtime());
     }
 
     void pricesHaveOneExactDecimal_data()
@@ -85,6 +67,34 @@ private slots:
         CarzyRushDetailModel item;
         item.setPrice(price);
         item.setMarketprice(price);
+        QCOMPARE(item.priceText(), shown);
+        QCOMPARE(item.marketpriceText(), shown);
+    }
+
+    // An amount the reply has none of (null, or no key) reads 0; one sent as something that is no
+    // amount at all cannot be read, and is never shown as a price it is not.
+    void amountsAsTheReplySendsThem_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QJsonValue("59.9") << "￥59.9";
+        QTest::newRow("number") << QJsonValue(99) << "￥99.0";
+        QTest::newRow("null") << QJsonValue() << "￥0.0";
+        QTest::newRow("no key") << QJsonValue(QJsonValue::Undefined) << "￥0.0";
+        QTest::newRow("an object") << QJsonValue(QJsonObject{{"yuan", 1}}) << "--";
+        QTest::newRow("a list") << QJsonValue(QJsonArray{59.9}) << "--";
+        QTest::newRow("a boolean") << QJsonValue(true) << "--";
+    }
+    void amountsAsTheReplySendsThem()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, shown);
+        QJsonObject object{{"id", "1"}};
+        if (!amount.isUndefined()) {
+            object.insert("price", amount);
+            object.insert("marketprice", amount);
+        }
+        const CarzyRushDetailModel item = CarzyRushDetailModel::fromJson(object);
         QCOMPARE(item.priceText(), shown);
         QCOMPARE(item.marketpriceText(), shown);
     }
@@ -134,47 +144,6 @@ private slots:
         QVERIFY(!CarzyRushSessions::fromPayload(json("{'now':{'list':'x'}}")));
         QVERIFY(!CarzyRushSessions::fromPayload(json("{'new':[{'actname':'w'}]}")));
         QVERIFY(!CarzyRushSessions::fromPayload(json("{'old':{'list':{'actname':'o'}}}")));
-    }
-
-    // The state and the countdown from the session's times and the clock alone.
-    void phaseAndCountdownFollowTheClock_data()
-    {
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<double>("start");
-        QTest::addColumn<double>("end");
-        QTest::addColumn<double>("now");
-        QTest::addColumn<QString>("shownStatus");
-        QTest::addColumn<QString>("countdown");
-        const double none = qQNaN();
-        QTest::newRow("running") << "now" << kNow - 60 << kNow + 3661 << kNow << "now" << "距离本场结束:1:01:01";
-        QTest::newRow("running, a day and more")
-            << "now" << none << kNow + 86400 + 3661 << kNow << "now" << "距离本场结束:1天 1:01:01";
-        QTest::newRow("a second less than a day") << "now" << none << kNow + 86399 << kNow << "now" << "距离本场结束:23:59:59";
-        QTest::newRow("part of a second left counts as one") << "now" << none << kNow + 0.4 << kNow << "now"
-                                                             << "距离本场结束:0:00:01";
-        QTest::newRow("end reached") << "now" << none << kNow << kNow << "old" << "活动已结束";
-        QTest::newRow("to come") << "new" << kNow + 59 << kNow + 3600 << kNow << "new" << "距离本场开始:0:00:59";
-        QTest::newRow("start reached") << "new" << kNow << kNow + 3600 << kNow << "now" << "距离本场结束:1:00:00";
-        QTest::newRow("to come, already over") << "new" << kNow - 20 << kNow - 10 << kNow << "old" << "活动已结束";
-        QTest::newRow("to come without a start") << "new" << none << kNow + 10 << kNow << "new" << "";
-        QTest::newRow("no end never ends") << "now" << none << none << kNow + 1e9 << "now" << "";
-        QTest::newRow("ended by the server") << "old" << none << kNow + 100 << kNow << "old" << "活动已结束";
-        QTest::newRow("ended, no times") << "old" << none << none << kNow << "old" << "";
-        QTest::newRow("unknown state") << "soon" << kNow - 5 << kNow + 5 << kNow << "soon" << "";
-        QTest::newRow("end absurdly far") << "now" << none << 1e300 << kNow << "now" << "距离本场结束:11574074天 1:46:40";
-    }
-    void phaseAndCountdownFollowTheClock()
-    {
-        QFETCH(QString, status);
-        QFETCH(double, start);
-        QFETCH(double, end);
-        QFETCH(double, now);
-        QFETCH(QString, shownStatus);
-        QFETCH(QString, countdown);
-        const auto time = [](double t) { return qIsNaN(t) ? std::nullopt : std::optional<double>(t); };
-        const CarzyRushModel model = session(status, time(start), time(end));
-        QCOMPARE(model.statusAt(now), shownStatus);
-        QCOMPARE(model.countdownText(now), countdown);
     }
 
     // One row per state: the button, its colours, whether a tap reaches the page, and the bar.

@@ -1,3 +1,4 @@
+#include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
@@ -381,6 +382,60 @@ private slots:
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
     }
 
+    // While a retry view covers the screen no session is on show: there is no axis to tap, and a
+    // buy or a goods page reached another way (a page's call to its delegate) does nothing and
+    // sends nothing, by every road to the view. Once the sessions come back by the retry, a buy
+    // button buys again.
+    void nothingActsUnderTheFailureView_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("offline");
+        for (const TestSupport::BadShape &shape : TestSupport::badShapes(QStringLiteral("抢购"), lists(2, 1, 2)))
+            if (QByteArray(shape.name) != "ok, null msg") // a shop without sessions, no failure
+                QTest::newRow(shape.name) << shape.reply << false;
+        QTest::newRow("refused, msg a number") << FakeReply::envelope(500, "error") << false;
+        QTest::newRow("refused with a text") << FakeReply::envelope(QStringLiteral("活动太火爆了"), "error") << false;
+        QTest::newRow("ok, msg a list") << FakeReply::envelope(QJsonArray{lists(2, 1, 2)}) << false;
+        QTest::newRow("offline") << FakeReply::envelope(lists(2, 1, 2)) << true;
+    }
+    void nothingActsUnderTheFailureView()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, offline);
+        TestSupport::ShortTimeout timeout(reply);
+        m_server.setReply(kList, reply);
+        if (offline)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        TestSupport::ScreenFixture fixture;
+        auto *screen = fixture.push(new CarzyRushViewController);
+        const auto cover = [screen, offline] { return offline ? screen->noNetworkView() : screen->requestFailView(); };
+        QTRY_VERIFY(TestSupport::shown(cover()));
+        QVERIFY(!screen->timerShaftView());
+
+        const CarzyRushDetailModel item = CarzyRushDetailModel::fromJson(
+            QJsonObject{{"id", "g"}, {"sellprogress", 0}, {"defautsku_id", "sku"}, {"invoicekey", "key"}});
+        screen->clickButton(item);
+        screen->goToGoodsDetail(item.ID());
+        QVERIFY(!screen->isBuying());
+        QCOMPARE(fixture.nav()->topViewController(), screen);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kConfirm), 0);
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson(kList, lists(2, 1, 2));
+        const int asked = m_server.requestCount(kList);
+        QVERIFY(TestSupport::clickRetry(cover()));
+        QVERIFY(m_server.waitForRequest(kList, TestSupport::waitMs, asked + 1));
+        QTRY_VERIFY(screen->timerShaftView());
+        QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+        CarzyRushCell *buyable = row(screen->page(screen->currentIndex()), 0);
+        QVERIFY(buyable);
+        QCOMPARE(buyable->button()->text(), QStringLiteral("立即购买"));
+        buyable->button()->click();
+        QVERIFY(m_server.waitForRequest(kConfirm));
+    }
+
     // An "ok" without a payload ("msg" null) is a shop without sessions, as empty lists are: five
     // "暂无活动" slots and the no-activity picture, with no failure view or toast, by whichever road
     // it came. The page can still be pulled, and a pull that brings sessions shows them.
@@ -449,80 +504,44 @@ private slots:
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
 
-    // The countdown is end time minus now at every tick: a tick that never came shows the right
-    // time at the next one, a clock set back gives no time back; the rows follow when the
-    // session ends.
-    void countdownFollowsTheClock()
+    // The rows and their buy buttons follow the session's "status" as sent, whatever times the
+    // session carries and whatever the clock says, now or later; there is no countdown line.
+    void buttonsFollowTheSentStatusAlone_data()
     {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("start"); // seconds from now
+        QTest::addColumn<double>("end");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("buyable");
+        QTest::newRow("running, its end passed") << "now" << -7200.0 << -3600.0 << "立即购买" << true;
+        QTest::newRow("to come, its start passed") << "new" << -600.0 << 3600.0 << "还未开始" << false;
+        QTest::newRow("ended, its end to come") << "old" << -600.0 << 3600.0 << "已结束" << false;
+        QTest::newRow("running, its end to come") << "now" << -600.0 << 3600.0 << "立即购买" << true;
+    }
+    void buttonsFollowTheSentStatusAlone()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(QString, title);
+        QFETCH(bool, buyable);
+        m_server.setJson(kList, QJsonObject{{"now", QJsonObject{{"list", QJsonArray{session("s", status, start, end)}}}}});
         TestSupport::ScreenFixture fixture;
         OPEN_SCREEN(screen, fixture);
-        CarzyRushActivityViewController *page = screen->page(2);
-        QVERIFY(page->isCountingDown());
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:1:00:00"));
-        QCOMPARE(page->countDownLabel()->height(), qRound(CarzyRushActivityViewController::countDownHeight));
+        CarzyRushActivityViewController *page = screen->page(screen->currentIndex());
+        QVERIFY(page->model());
+        QVERIFY(!page->tableView()->tableHeaderView());
+        QCOMPARE(row(page, 0)->button()->text(), title);
 
-        m_clock->advance(1);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:59"));
-        // Four ticks skipped (busy): the next one shows five seconds gone, not two.
-        m_clock->advance(5);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:54"));
-        // The clock set back ten minutes.
-        m_clock->advance(-600);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:59:54"));
-
-        // Away in the background: no ticks; on return the time is the clock's.
+        // Back from the background a day later: the rows are as the server sent them.
+        m_clock->advance(86400);
         NotificationCenter::defaultCenter().postNotificationName(NotificationName::StopCarzyCountDown);
-        QVERIFY(!page->isCountingDown());
-        m_clock->advance(1800);
         NotificationCenter::defaultCenter().postNotificationName(NotificationName::RefreshCarzyEndTime);
-        QVERIFY(page->isCountingDown());
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:0:29:54"));
-
-        // The session ends while shown: the rows stop selling and a tap buys nothing.
         CarzyRushCell *first = row(page, 0);
-        QCOMPARE(first->button()->text(), QStringLiteral("立即购买"));
-        m_clock->set(kNow + 3600);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("活动已结束"));
-        QVERIFY(!page->isCountingDown());
-        first = row(page, 0);
-        QCOMPARE(first->button()->text(), QStringLiteral("已结束"));
+        QCOMPARE(first->button()->text(), title);
         first->button()->click();
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(m_server.requestCount(kConfirm), 0);
-    }
-
-    // A tap in the second between the end and the next tick buys nothing either.
-    void tapAfterTheEndBeforeTheTickBuysNothing()
-    {
-        TestSupport::ScreenFixture fixture;
-        OPEN_SCREEN(screen, fixture);
-        CarzyRushActivityViewController *page = screen->page(2);
-        CarzyRushCell *first = row(page, 0);
-        QCOMPARE(first->button()->text(), QStringLiteral("立即购买"));
-        m_clock->set(kNow + 3600.5);
-        first->button()->click();
-        QCOMPARE(row(page, 0)->button()->text(), QStringLiteral("已结束"));
-        QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(m_server.requestCount(kConfirm), 0);
-    }
-
-    // A session to come starts while shown: its rows become buyable, counting to its end.
-    void sessionToComeStartsWhileShown()
-    {
-        TestSupport::ScreenFixture fixture;
-        OPEN_SCREEN(screen, fixture);
-        QTest::mouseClick(screen->timerShaftView()->buttonArray().at(3), Qt::LeftButton, {}, QPoint(5, 5));
-        CarzyRushActivityViewController *page = screen->page(3);
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场开始:1:00:00"));
-        QCOMPARE(row(page, 0)->button()->text(), QStringLiteral("还未开始"));
-        m_clock->advance(3600);
-        page->countDown();
-        QCOMPARE(page->countDownLabel()->text(), QStringLiteral("距离本场结束:1:00:00"));
-        QCOMPARE(row(page, 0)->button()->text(), QStringLiteral("立即购买"));
+        QCOMPARE(m_server.requestCount(kConfirm), buyable ? 1 : 0);
     }
 
     void buyNowSignedInOpensTheConfirmation()
@@ -579,6 +598,13 @@ private slots:
         QTest::newRow("dropped") << FakeReply::dropped() << "网络或数据错误！" << "" << -1;
         QTest::newRow("payload not an object") << FakeReply::envelope(QStringLiteral("ok")) << "网络或数据错误！" << ""
                                                << -1;
+        QTest::newRow("payload a list") << FakeReply::envelope(QJsonArray{1}) << "网络或数据错误！" << "" << -1;
+        QTest::newRow("refused, null msg") << FakeReply::envelope(QJsonValue(), "error") << "网络或数据错误！" << ""
+                                           << -1;
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", "成功"}})
+                                         << "网络或数据错误！" << "" << -1;
+        QTest::newRow("HTTP 500") << FakeReply::text("<html>500</html>", "text/html", 500) << "网络或数据错误！" << ""
+                                  << -1;
     }
     void buyNowRefusals()
     {

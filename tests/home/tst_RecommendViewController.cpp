@@ -266,7 +266,9 @@ private slots:
 
     // A failure view leaves when the page comes, by whatever road it comes: the view's own
     // "重新加载", a pull, or coming back after a long time away; a pull's header stops when its
-    // load ends, and the loading picture goes.
+    // load ends, and the loading picture goes. While it covers the channel nothing acts on goods
+    // the member cannot see: no load-more footer, no back-to-top, and a page of "为您推荐" asked
+    // for another way is not asked of the server; with the page back, the footer pages again.
     void aFailureViewLeavesWhenThePageComes_data()
     {
         QTest::addColumn<FakeReply>("failure");
@@ -277,6 +279,7 @@ private slots:
             FakeReply reply;
             bool offline;
         } failures[] = {
+            {"HTTP 500", FakeReply::text("<html>500</html>", "text/html", 500), false},
             {"dropped", FakeReply::dropped(), false},
             {"refused", FakeReply::envelope(QStringLiteral("维护中"), "error"), false},
             {"refused with a number", FakeReply::envelope(500, "error"), false},
@@ -301,6 +304,11 @@ private slots:
         QVERIFY(channel->dataSourceArray().isEmpty());
         // A number is no text to show.
         QVERIFY(TestSupport::toastText(channel) != QStringLiteral("500"));
+        QVERIFY(channel->refreshFooter()->isHidden());
+        QVERIFY(channel->goTopButton()->isHidden());
+        channel->requestMoreYouRecommendData();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/mobile/recommend"), 0);
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setJson("/mobile/index", payload(false, false, false));
@@ -318,6 +326,8 @@ private slots:
         QVERIFY(!channel->refreshHeader()->isRefreshing());
         QVERIFY(!channel->HUD() || !channel->HUD()->isShowing());
         QVERIFY(!channel->refreshFooter()->isHidden());
+        channel->requestMoreYouRecommendData();
+        QVERIFY(m_server.waitForRequest("/mobile/recommend"));
     }
 
     // A "为您推荐" page is appended only when the reply names the page asked for: another one

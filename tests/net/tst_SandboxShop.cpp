@@ -117,6 +117,18 @@ class TestSandboxShop : public QObject
 
     static QString status(const QJsonObject &reply) { return Json::string(reply, "status"); }
 
+    // The start and end (seconds) the sandbox gives each flash-sale session of a "/activity/getlist"
+    // payload, in axis order; the application does not read them, the home's module does.
+    static QList<QPair<qint64, qint64>> sessionTimes(const QJsonValue &msg)
+    {
+        QList<QPair<qint64, qint64>> times;
+        for (const char *group : {"old", "now", "new"})
+            for (const QJsonValue &session : Json::array(Json::value(msg, QLatin1String(group) + QStringLiteral(".list"))))
+                times << qMakePair(Json::integer64(session.toObject(), "starttime"),
+                                   Json::integer64(session.toObject(), "endtime"));
+        return times;
+    }
+
     // A query value percent-encoded, for the Chinese texts of the forms.
     static QByteArray enc(const QString &text) { return QUrl::toPercentEncoding(text); }
 
@@ -1171,19 +1183,17 @@ private slots:
         QCOMPARE(status(*list), QStringLiteral("ok"));
         const std::optional<CarzyRushSessions> read = CarzyRushSessions::fromPayload(list->value("msg"));
         QVERIFY(read);
-        QStringList names, served, seen;
-        QList<QPair<qint64, qint64>> times;
+        QStringList names, served;
         for (const CarzyRushModelPtr &session : read->sessions) {
             names << session->actname();
             served << session->status();
-            seen << session->statusAt(double(now));
-            times << qMakePair(qint64(session->starttime().value_or(0)) - startedAt,
-                               qint64(session->endtime().value_or(0)) - startedAt);
         }
+        QList<QPair<qint64, qint64>> times = sessionTimes(list->value("msg"));
+        for (QPair<qint64, qint64> &time : times)
+            time = qMakePair(time.first - startedAt, time.second - startedAt);
         QCOMPARE(names, (QStringList{QStringLiteral("早场"), QStringLiteral("午场"), QStringLiteral("晚场")}));
         QCOMPARE(times, (QList<QPair<qint64, qint64>>{{-3 * 3600, -3600}, {-3600, 300}, {300, 3 * 3600}}));
         QCOMPARE(served, states);
-        QCOMPARE(seen, states);
         if (!module.isEmpty())
             QCOMPARE(names.at(read->focusIndex()), module);
 
@@ -1200,7 +1210,7 @@ private slots:
         QCOMPARE(page->crazy()->list().size(), 1);
         const CrazyDetailRecommendModelPtr shown = page->crazy()->list().first();
         const CarzyRushModelPtr running = read->sessions.at(read->focusIndex());
-        QCOMPARE(shown->endtime().toDouble(), *running->endtime());
+        QCOMPARE(shown->endtime().toLongLong(), times.at(read->focusIndex()).second + startedAt);
         QVERIFY(shown->endtime().toLongLong() > now);
         QCOMPARE(int(shown->product().size()), running->productCount());
         QCOMPARE(page->crazy()->total(), running->productCount());
@@ -1301,7 +1311,8 @@ private slots:
         QCOMPARE(sessions->endedCount, 1);
         QCOMPARE(sessions->runningCount, 1);
         QVERIFY(home->crazy() && !home->crazy()->list().isEmpty());
-        QCOMPARE(home->crazy()->list().first()->endtime().toDouble(), *sessions->sessions.at(1)->endtime());
+        QCOMPARE(home->crazy()->list().first()->endtime().toLongLong(),
+                 sessionTimes(call(port, "/activity/getlist").value("msg")).at(1).second);
         QVERIFY(home->crazy()->total() > 9); // the strip's look-more gesture needs more than nine
         QSet<QString> progress;
         for (const CarzyRushModelPtr &session : sessions->sessions) {

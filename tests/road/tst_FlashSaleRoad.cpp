@@ -250,7 +250,7 @@ private slots:
         QVERIFY(m_server.waitForAnswer(kList));
         QTRY_COMPARE(flash->sourceData().size(), 5);
 
-        // It opens on the running session's slot, its page counting to the same end as the home.
+        // It opens on the running session's slot.
         TimerShaftView *axis = flash->timerShaftView();
         QVERIFY(axis && axis->isVisible());
         QStringList slotTitles, slotTimes;
@@ -269,7 +269,6 @@ private slots:
         QVERIFY(running && running->model());
         QCOMPARE(running->model()->actname(), QStringLiteral("10"));
         QVERIFY(running->view()->isVisible());
-        QCOMPARE(running->countDownLabel()->text(), QStringLiteral("距离本场结束:1天 1:01:00"));
 
         // The rows as the member sees them: the sold-out one cannot be bought.
         TableView *rows = running->tableView();
