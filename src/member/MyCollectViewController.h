@@ -60,14 +60,17 @@ public:
 
     // Parts, for tests.
     TableView *tableView() const { return m_tableView; }
+    // "清空" in the navigation bar; none while no row is shown.
     QPushButton *clearButton() const { return m_clearButton; }
     XTRefreshGifHeader *refreshHeader() const { return m_header; }
     // A clear or a delete is on its way: further taps send nothing until it is answered.
     bool isChanging() const { return m_changing; }
 
 private:
-    // No change is on its way and the network is up (else says so).
+    // There are rows to clear, no change is on its way and the network is up (else says so).
     bool mayChange();
+    // "清空" stands in the bar exactly while the list shows rows.
+    void updateClearButton();
     // Sends a clear or a delete; `applied` changes the rows once the server agrees, `refused`
     // is said when the server refuses without a reason.
     void sendChange(const QString &path, const QVariantMap &parameters, const QString &refused,
