@@ -449,6 +449,51 @@ private slots:
         QCOMPARE(m_server.requestCount(kList), kind == "offline" ? 1 : 2);
     }
 
+    // A page that has no "list" at all (missing or null) is a tab without orders; a "msg" or a
+    // "list" of another kind is no answer. A good answer afterwards shows the orders alone.
+    void aPageWithoutAListHasNoOrders_data()
+    {
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("list null") << QJsonValue(QJsonObject{{"list", QJsonValue()}, {"page", 1}, {"pages", 1}}) << true;
+        QTest::newRow("list missing") << QJsonValue(QJsonObject{{"page", 1}, {"pages", 1}}) << true;
+        QTest::newRow("list missing, no page") << QJsonValue(QJsonObject()) << true;
+        QTest::newRow("msg text") << QJsonValue("成功") << false;
+        QTest::newRow("msg a list") << QJsonValue(QJsonArray{order("X", "complete")}) << false;
+        QTest::newRow("msg null") << QJsonValue() << false;
+        QTest::newRow("list an object") << QJsonValue(QJsonObject{{"list", order("X", "complete")}}) << false;
+        QTest::newRow("list text") << QJsonValue(QJsonObject{{"list", "无"}}) << false;
+    }
+    void aPageWithoutAListHasNoOrders()
+    {
+        QFETCH(QJsonValue, msg);
+        QFETCH(bool, empty);
+        m_server.setJson(kList, msg);
+        TestSupport::ScreenFixture fixture;
+        auto *list = new OrderViewController;
+        list->setSelectIndex(4);
+        fixture.push(list);
+        QVERIFY(m_server.waitForAnswer(kList));
+        if (empty) {
+            QTRY_VERIFY(list->isHaveOrder()->isVisible());
+            QCOMPARE(list->isHaveOrder()->text(), QStringLiteral("您还没有已完成订单"));
+            QCOMPARE(TestSupport::toastText(list), QString());
+        } else {
+            QTRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
+            QVERIFY(list->isHaveOrder()->isHidden());
+        }
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QVERIFY(list->data().isEmpty());
+        QVERIFY(list->footer()->isHidden());
+
+        m_server.setJson(kList, page({order("D", "complete")}));
+        list->header()->beginRefreshing();
+        QTRY_COMPARE(ids(list), QStringList{"D"});
+        QVERIFY(list->isHaveOrder()->isHidden());
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QCOMPARE(list->tableView()->visibleCells().size(), 1);
+    }
+
     void malformedOrdersShowWithoutHarm()
     {
         QJsonArray orders{
