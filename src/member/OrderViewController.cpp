@@ -259,8 +259,10 @@ void OrderViewController::delInvoice(const OrderModel &order)
 void OrderViewController::act(const QString &path, const OrderModel &order, const QString &doneText,
                               const QString &refusedText)
 {
+    // Under the empty text or a tab whose load failed no order is shown: a question answered
+    // there, or any other road here, acts on nothing the member can see.
     const QString id = order.ID();
-    if (m_acting.contains(id))
+    if (m_data.isEmpty() || m_acting.contains(id))
         return;
     m_acting.insert(id);
     MemberChange::send(
