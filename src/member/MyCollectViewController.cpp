@@ -80,7 +80,7 @@ void MyCollectViewController::loadData()
             return false;
         m_data = entries;
         m_tableView->reloadData();
-        updateClearButton();
+        m_clear.setShown(!m_data.isEmpty());
         return true;
     });
 }
@@ -143,23 +143,9 @@ void MyCollectViewController::sendChange(const QString &path, const QVariantMap 
         [this, applied](const QJsonValue &) {
             applied();
             m_tableView->reloadData();
-            updateClearButton();
+            m_clear.setShown(!m_data.isEmpty());
         },
         [this] { m_changing = false; });
-}
-
-void MyCollectViewController::updateClearButton()
-{
-    const bool wanted = !m_data.isEmpty();
-    if (wanted == !m_clearButton.isNull())
-        return;
-    if (!wanted) {
-        setRightBarButtonItem(nullptr);
-        return;
-    }
-    m_clearButton = BarButtonItem::title(QStringLiteral("清空"));
-    connect(m_clearButton, &QPushButton::clicked, this, &MyCollectViewController::clearAll);
-    setRightBarButtonItem(m_clearButton);
 }
 
 void MyCollectViewController::backClick()
