@@ -99,9 +99,9 @@ FacadeOrderViewController::FacadeOrderViewController(QObject *parent) : BaseView
 {
     setTitle(QStringLiteral("门店订单"));
     setHidesBottomBarWhenPushed(true);
-    // Without a list the reply says nothing about the member's orders: saying there are none
-    // would be wrong.
-    m_load.setPayload(ScreenLoad::Payload::ObjectWithList);
+    // A page is an object; its "list" is read by the screen, where none (missing or null) is no
+    // orders.
+    m_load.setPayload(ScreenLoad::Payload::Object);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
     // The list is all the screen shows and it has no pull: a refusal too leaves the retry view,
     // or the member would face an empty screen with no way to ask again.
@@ -131,8 +131,8 @@ void FacadeOrderViewController::viewDidLoad()
     m_isHaveOrder = MyControl::createLabelWithFrame(QRect(0, H / 2 - 70, W, 40), Palette::bodyFontSize, QString(),
                                                     Palette::secondaryText, view());
     m_isHaveOrder->setAlignment(Qt::AlignCenter);
+    m_isHaveOrder->setText(QStringLiteral("您没有门店订单！"));
     m_isHaveOrder->hide();
-    m_load.setEmptyLabel(m_isHaveOrder, QStringLiteral("您没有门店订单！"));
 
     requestOrders();
 }
@@ -146,13 +146,17 @@ void FacadeOrderViewController::backClick()
 void FacadeOrderViewController::requestOrders()
 {
     m_load.send(QStringLiteral("/member/dutiableinvoice"), {}, [this](const QJsonValue &msg) {
-        const QJsonArray list = msg.toObject().value(QStringLiteral("list")).toArray();
+        // A page without a "list" (none, or null) has no orders; a "list" of another kind, or one
+        // whose entries are none of them orders, is no answer, and no empty one either.
+        const QJsonValue list = msg.toObject().value(QStringLiteral("list"));
+        if (!Json::isAbsent(list) && !list.isArray())
+            return false;
         const QList<InvoicedutiableModel> orders = Json::models<InvoicedutiableModel>(list);
-        // A list whose entries are none of them orders is no answer, and no empty one either.
-        if (orders.isEmpty() && !list.isEmpty())
+        if (orders.isEmpty() && !list.toArray().isEmpty())
             return false;
         m_data = orders;
         m_tableView->reloadData();
+        m_isHaveOrder->setVisible(orders.isEmpty());
         return true;
     });
 }

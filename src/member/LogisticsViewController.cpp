@@ -5,6 +5,7 @@
 #include "core/MyControl.h"
 #include "core/Palette.h"
 #include "member/LogisticsCell.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SaneGeometry.h"
@@ -221,7 +222,7 @@ void LogisticsViewController::loadPackage()
                     // No events yet (none sent, or null) is a parcel that has just left: its
                     // carrier shows alone. Events of another kind than a list are no answer.
                     const QJsonValue events = tracking.value(QStringLiteral("expressinfo"));
-                    if (!events.isUndefined() && !events.isNull() && !events.isArray())
+                    if (!Json::isAbsent(events) && !events.isArray())
                         return false;
                     setExpressModel(ExpressModel::fromJson(tracking));
                     return true;

@@ -51,10 +51,6 @@ void MyCollectViewController::viewDidLoad()
     QPushButton *back = BarButtonItem::back();
     connect(back, &QPushButton::clicked, this, &MyCollectViewController::backClick);
     setLeftBarButtonItem(back);
-    m_clearButton = BarButtonItem::title(QStringLiteral("清空"));
-    connect(m_clearButton, &QPushButton::clicked, this, &MyCollectViewController::clearAll);
-    setRightBarButtonItem(m_clearButton);
-
     auto *table = new TableView(TableView::Style::Plain, view());
     table->setGeometry(0, 0, Screen::width(), Screen::height() - Screen::navigationBarHeight);
     table->setRowHeight(MyCollectCell::rowHeight);
@@ -84,13 +80,16 @@ void MyCollectViewController::loadData()
             return false;
         m_data = entries;
         m_tableView->reloadData();
+        m_clear.setShown(!m_data.isEmpty());
         return true;
     });
 }
 
 bool MyCollectViewController::mayChange()
 {
-    if (m_changing)
+    // A clear takes what the member sees: with no row shown (a load failed, the list is empty)
+    // nothing the member could mean goes, whatever road led here.
+    if (m_changing || m_data.isEmpty())
         return false;
     if (saysOffline())
         return false;
@@ -144,6 +143,7 @@ void MyCollectViewController::sendChange(const QString &path, const QVariantMap 
         [this, applied](const QJsonValue &) {
             applied();
             m_tableView->reloadData();
+            m_clear.setShown(!m_data.isEmpty());
         },
         [this] { m_changing = false; });
 }

@@ -5,6 +5,7 @@
 #include "core/XTRefreshGifHeader.h"
 #include "member/CollectModel.h"
 #include "member/MyCollectCell.h"
+#include "member/RightBarTitle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 
@@ -60,13 +61,14 @@ public:
 
     // Parts, for tests.
     TableView *tableView() const { return m_tableView; }
-    QPushButton *clearButton() const { return m_clearButton; }
+    // "清空" in the navigation bar; none while no row is shown.
+    QPushButton *clearButton() const { return m_clear.button(); }
     XTRefreshGifHeader *refreshHeader() const { return m_header; }
     // A clear or a delete is on its way: further taps send nothing until it is answered.
     bool isChanging() const { return m_changing; }
 
 private:
-    // No change is on its way and the network is up (else says so).
+    // There are rows to clear, no change is on its way and the network is up (else says so).
     bool mayChange();
     // Sends a clear or a delete; `applied` changes the rows once the server agrees, `refused`
     // is said when the server refuses without a reason.
@@ -77,7 +79,8 @@ private:
     int m_pushType = Favourites;
     QList<CollectModel> m_data;
     QPointer<TableView> m_tableView;
-    QPointer<QPushButton> m_clearButton;
+    // "清空" stands in the bar exactly while the list shows rows.
+    RightBarTitle m_clear{this, QStringLiteral("清空"), [this] { clearAll(); }};
     QPointer<XTRefreshGifHeader> m_header;
     // Only the latest load fills the list: a pull-down replaces a load still on its way.
     ScreenLoad m_load{this};

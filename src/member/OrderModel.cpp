@@ -74,7 +74,7 @@ std::optional<Money> OrderModel::amount(const QString &text)
 
 QString OrderModel::amountText(const QJsonValue &value)
 {
-    if (value.isUndefined() || value.isNull())
+    if (Json::isAbsent(value))
         return QString();
     return Money::fromJson(value) ? Money::textFromJson(value) : Money::unreadableText();
 }

@@ -162,12 +162,15 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
         return;
     hideHUD();
     endRefreshing();
-    // An "ok" without its page, or whose "list" holds no order at all, is no list: the rows shown
-    // stay, and the empty text is kept for a list that really is empty.
-    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::ObjectWithList);
+    // A page without a "list" (none, or null) has no orders. A page that is no object, a "list"
+    // of another kind, or one that holds no order at all is no answer: the rows shown stay, and
+    // the empty text is kept for a list that really is empty.
+    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
     const QJsonObject msg = reading.msg.toObject();
+    const QJsonValue list = msg.value(QStringLiteral("list"));
     const QList<Row> rows = rowsOf(msg, m_clock.now());
-    if (reading.kind != ScreenLoad::Reading::Accepted || (rows.isEmpty() && !reading.emptyList)) {
+    const bool readable = Json::isAbsent(list) || (list.isArray() && (!rows.isEmpty() || list.toArray().isEmpty()));
+    if (reading.kind != ScreenLoad::Reading::Accepted || !readable) {
         if (reading.kind == ScreenLoad::Reading::Refused)
             showTool(reading.refusal());
         else
@@ -256,8 +259,10 @@ void OrderViewController::delInvoice(const OrderModel &order)
 void OrderViewController::act(const QString &path, const OrderModel &order, const QString &doneText,
                               const QString &refusedText)
 {
+    // Under the empty text or a tab whose load failed no order is shown: a question answered
+    // there, or any other road here, acts on nothing the member can see.
     const QString id = order.ID();
-    if (m_acting.contains(id))
+    if (m_data.isEmpty() || m_acting.contains(id))
         return;
     m_acting.insert(id);
     MemberChange::send(

@@ -58,6 +58,12 @@ QWidget *line(QWidget *parent, int y, int width)
 }
 
 enum Column { YearColumn, MonthColumn, DayColumn };
+
+// A placeholder of the base screen is shown exactly while it has a parent.
+bool onScreen(const QWidget *placeholder)
+{
+    return placeholder && placeholder->parentWidget();
+}
 } // namespace
 
 UserInfoViewController::UserInfoViewController(QObject *parent) : BaseViewController(parent)
@@ -68,6 +74,11 @@ UserInfoViewController::UserInfoViewController(QObject *parent) : BaseViewContro
     // An "ok" whose "msg" is null is a profile with nothing in it; any other kind is no profile.
     m_load.setPayload(ScreenLoad::Payload::Any);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
+    // Every load ends here, the one the network check stopped included; a refusal leaves the rows
+    // shown and editable, and 保存 with them.
+    m_load.setFinished([this] {
+        m_save.setShown(!onScreen(requestFailView()) && !onScreen(noNetworkView()));
+    });
 }
 
 UserInfoViewController::~UserInfoViewController() = default;
@@ -109,9 +120,7 @@ void UserInfoViewController::viewDidLoad()
     QPushButton *back = BarButtonItem::back();
     connect(back, &QPushButton::clicked, this, &UserInfoViewController::backClick2);
     setLeftBarButtonItem(back);
-    QPushButton *save = BarButtonItem::title(QStringLiteral("保存"));
-    connect(save, &QPushButton::clicked, this, &UserInfoViewController::saveProfile);
-    setRightBarButtonItem(save);
+    m_save.setShown(true);
 
     m_tableView = new TableView(TableView::Style::Plain, view());
     m_tableView->setGeometry(0, 0, Screen::width(), Screen::height() - Screen::navigationBarHeight);
@@ -373,7 +382,7 @@ void UserInfoViewController::setPickerDate(const QDate &date)
 
 void UserInfoViewController::saveProfile()
 {
-    if (m_saving)
+    if (m_saving || !m_save.button())
         return;
     if (saysOffline())
         return;

@@ -4,6 +4,7 @@
 #include "core/PickerSheet.h"
 #include "core/ScreenLoad.h"
 #include "member/HeadPortraitChanger.h"
+#include "member/RightBarTitle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 
@@ -48,7 +49,12 @@ public:
     void requestUser();
     void failRequestAgain() override;
     void noNetworkRequestAgain() override;
+    // Refused while "保存" is out of the bar: a save under the retry or no-network view would
+    // send changes to a profile the member never saw.
     void saveProfile();
+    // "保存" in the navigation bar; none while the retry or no-network view covers the rows,
+    // until a load comes back that shows them again.
+    QPushButton *saveButton() const { return m_save.button(); }
     // The back button: asks whether to save when anything was changed.
     void backClick2();
 
@@ -91,6 +97,7 @@ private:
     // The profile is the whole screen: without it, the retry view rather than empty values that
     // look like a profile. A null profile is the shop's own word for an empty one.
     ScreenLoad m_load{this};
+    RightBarTitle m_save{this, QStringLiteral("保存"), [this] { saveProfile(); }};
     QVariantMap m_parameter;
     bool m_isEdit = false;
     bool m_saving = false;

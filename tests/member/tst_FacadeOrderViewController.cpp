@@ -113,15 +113,27 @@ private slots:
         QCOMPARE(m_server.requestCount("/member/dutiableinvoice"), 1);
     }
 
+    // An empty list, and a page without one (missing or null), are no orders.
+    void noOrders_data()
+    {
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::newRow("list empty") << json("{'list':[]}");
+        QTest::newRow("list null") << json("{'page':1,'total':0,'list':null}");
+        QTest::newRow("list missing") << json("{'page':1,'total':0}");
+        QTest::newRow("an empty page") << json("{}");
+    }
     void noOrders()
     {
-        m_server.setJson("/member/dutiableinvoice", json("{'list':[]}"));
+        QFETCH(QJsonValue, msg);
+        m_server.setJson("/member/dutiableinvoice", msg);
         TestSupport::ScreenFixture fixture;
         FacadeOrderViewController *screen = open(fixture);
         QTRY_VERIFY(!screen->isHaveOrder()->isHidden());
         QCOMPARE(screen->isHaveOrder()->text(), QStringLiteral("您没有门店订单！"));
         QCOMPARE(screen->tableView()->numberOfSections(), 0);
+        QVERIFY(screen->data() && screen->data()->isEmpty());
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
+        QCOMPARE(TestSupport::toastText(screen), QString());
     }
 
     void failures_data()
@@ -134,7 +146,7 @@ private slots:
         QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << "请先登录" << true;
         QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << "" << true;
         QTest::newRow("refused with a number") << FakeReply::envelope(500, "error") << "" << true;
-        QTest::newRow("ok without a list") << FakeReply::envelope(json("{'list':null}")) << "" << true;
+        QTest::newRow("ok with a null msg") << FakeReply::envelope(QJsonValue()) << "" << true;
         QTest::newRow("ok with a text") << FakeReply::envelope(QStringLiteral("list")) << "" << true;
         QTest::newRow("ok with a list of the wrong kind") << FakeReply::envelope(json("{'list':'none'}")) << "" << true;
         QTest::newRow("HTML") << FakeReply::text("<html>busy</html>", "text/html") << "" << true;

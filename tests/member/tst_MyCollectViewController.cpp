@@ -300,6 +300,73 @@ private slots:
                      type == 0 ? QStringLiteral("您还没收藏商品") : QStringLiteral("您还没有浏览记录"));
     }
 
+    // "清空" clears what the member sees: while no row is shown (the load failed, the list is
+    // empty, the network is down) the bar has no "清空", and the clear reached another way (the
+    // question asked before the rows went, the operation itself) sends nothing. The rows back,
+    // "清空" is back.
+    void noClearWithoutRows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("road");
+        for (const int type : {0, 1})
+            for (const char *road : {"server error", "refused", "malformed", "dropped", "offline", "empty",
+                                     "emptied while asking"})
+                QTest::addRow("%s, %s", type == 0 ? "favourites" : "history", road) << type << QString(road);
+    }
+    void noClearWithoutRows()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, road);
+        const QString get = MyCollectViewController::getPath(type);
+        const QString clean = MyCollectViewController::cleanPath(type);
+        m_server.setJson(clean, QJsonValue("ok"));
+        const bool loadedFirst = road == "emptied while asking";
+        if (road == "server error")
+            m_server.setReply(get, FakeReply::text("<html>500</html>", "text/html", 500));
+        else if (road == "refused")
+            m_server.setJson(get, QStringLiteral("请先登录"), QStringLiteral("error"));
+        else if (road == "malformed")
+            m_server.setJson(get, json("{'list':[]}"));
+        else if (road == "dropped")
+            m_server.setReply(get, FakeReply::dropped());
+        else if (road == "offline")
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        else if (road == "empty")
+            m_server.setJson(get, QJsonArray());
+        TestSupport::ScreenFixture fixture;
+        auto *list = open(fixture, type);
+        if (loadedFirst) {
+            QTRY_COMPARE(list->data().size(), 3);
+            list->clearButton()->click();
+            QCOMPARE(AlertView::visibleAlerts().size(), 1);
+            m_server.setJson(get, QJsonArray());
+            list->refreshHeader()->beginRefreshing();
+            QVERIFY(m_server.waitForAnswer(get, 2));
+        }
+        QTRY_VERIFY(!TestSupport::toastText(list).isEmpty());
+        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+        QVERIFY(list->data().isEmpty());
+        QVERIFY(!list->clearButton());
+        QVERIFY(!list->rightBarButtonItem());
+
+        if (loadedFirst)
+            AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+        list->clearAll();
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(clean), 0);
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson(get, json(kThree));
+        list->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(list->data().size(), 3);
+        QVERIFY(list->clearButton());
+        QCOMPARE(list->rightBarButtonItem(), list->clearButton());
+        QTRY_VERIFY(list->clearButton()->isVisible());
+        list->clearButton()->click();
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    }
+
     void clearWhileAChangeIsOnItsWaySendsNothing()
     {
         m_server.setReply("/member/collect/clean", FakeReply::envelope(QStringLiteral("ok")).withDelay(300));

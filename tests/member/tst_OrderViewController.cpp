@@ -449,6 +449,51 @@ private slots:
         QCOMPARE(m_server.requestCount(kList), kind == "offline" ? 1 : 2);
     }
 
+    // A page that has no "list" at all (missing or null) is a tab without orders; a "msg" or a
+    // "list" of another kind is no answer. A good answer afterwards shows the orders alone.
+    void aPageWithoutAListHasNoOrders_data()
+    {
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("list null") << QJsonValue(QJsonObject{{"list", QJsonValue()}, {"page", 1}, {"pages", 1}}) << true;
+        QTest::newRow("list missing") << QJsonValue(QJsonObject{{"page", 1}, {"pages", 1}}) << true;
+        QTest::newRow("list missing, no page") << QJsonValue(QJsonObject()) << true;
+        QTest::newRow("msg text") << QJsonValue("成功") << false;
+        QTest::newRow("msg a list") << QJsonValue(QJsonArray{order("X", "complete")}) << false;
+        QTest::newRow("msg null") << QJsonValue() << false;
+        QTest::newRow("list an object") << QJsonValue(QJsonObject{{"list", order("X", "complete")}}) << false;
+        QTest::newRow("list text") << QJsonValue(QJsonObject{{"list", "无"}}) << false;
+    }
+    void aPageWithoutAListHasNoOrders()
+    {
+        QFETCH(QJsonValue, msg);
+        QFETCH(bool, empty);
+        m_server.setJson(kList, msg);
+        TestSupport::ScreenFixture fixture;
+        auto *list = new OrderViewController;
+        list->setSelectIndex(4);
+        fixture.push(list);
+        QVERIFY(m_server.waitForAnswer(kList));
+        if (empty) {
+            QTRY_VERIFY(list->isHaveOrder()->isVisible());
+            QCOMPARE(list->isHaveOrder()->text(), QStringLiteral("您还没有已完成订单"));
+            QCOMPARE(TestSupport::toastText(list), QString());
+        } else {
+            QTRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
+            QVERIFY(list->isHaveOrder()->isHidden());
+        }
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QVERIFY(list->data().isEmpty());
+        QVERIFY(list->footer()->isHidden());
+
+        m_server.setJson(kList, page({order("D", "complete")}));
+        list->header()->beginRefreshing();
+        QTRY_COMPARE(ids(list), QStringList{"D"});
+        QVERIFY(list->isHaveOrder()->isHidden());
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QCOMPARE(list->tableView()->visibleCells().size(), 1);
+    }
+
     void malformedOrdersShowWithoutHarm()
     {
         QJsonArray orders{
@@ -937,6 +982,69 @@ private slots:
         QCOMPARE(m_server.lastRequest(path).query.value("id"), QStringLiteral("T1"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(path), 1);
+    }
+
+    // While no order is shown (a tab whose load failed, the empty text) nothing acts on an order:
+    // neither the question a row asked before its order went nor a call of the action itself.
+    // The orders shown again, their actions work again.
+    void noActionWithoutRows_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"tab, server error", "tab, refused", "tab, malformed", "tab, dropped", "tab, offline",
+                                 "tab, empty", "pull, empty"})
+            QTest::newRow(road) << QString(road);
+    }
+    void noActionWithoutRows()
+    {
+        QFETCH(QString, road);
+        const QString cancel = QStringLiteral("/member/invoice/cancel");
+        m_server.setJson(kList, page({order("T1", "unpaid", 600)}));
+        m_server.setJson(cancel, QStringLiteral("成功"));
+        TestSupport::ScreenFixture fixture;
+        auto *list = new OrderViewController;
+        list->setSelectIndex(1);
+        fixture.push(list);
+        QTRY_COMPARE(ids(list), QStringList{"T1"});
+        const OrderModel tapped = list->data().first().model;
+        firstRow(list)->muneBtn2()->click();
+        QVERIFY(openAlert());
+
+        if (road.endsWith("server error"))
+            m_server.setReply(kList, FakeReply::text("<html>500</html>", "text/html", 500));
+        else if (road.endsWith("refused"))
+            m_server.setJson(kList, QStringLiteral("登录已过期"), QStringLiteral("error"));
+        else if (road.endsWith("malformed"))
+            m_server.setJson(kList, QJsonValue("成功"));
+        else if (road.endsWith("dropped"))
+            m_server.setReply(kList, FakeReply::dropped());
+        else if (road.endsWith("offline"))
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        else
+            m_server.setJson(kList, page({}));
+        if (road.startsWith("tab"))
+            list->segmentedControl()->button(3)->click();
+        else
+            list->header()->beginRefreshing();
+        QTRY_VERIFY(!TestSupport::toastText(list).isEmpty() || list->isHaveOrder()->isVisible());
+        QTRY_VERIFY(!list->header()->isRefreshing());
+        QVERIFY(list->data().isEmpty());
+        QVERIFY(list->tableView()->visibleCells().isEmpty());
+
+        openAlert()->buttonAtIndex(1)->click();
+        list->cancelInvoice(tapped);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(cancel), 0);
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setJson(kList, page({order("T1", "unpaid", 600)}));
+        list->header()->beginRefreshing();
+        QTRY_COMPARE(ids(list), QStringList{"T1"});
+        QVERIFY(list->isHaveOrder()->isHidden());
+        firstRow(list)->muneBtn2()->click();
+        QVERIFY(openAlert());
+        openAlert()->buttonAtIndex(1)->click();
+        QVERIFY(m_server.waitForAnswer(cancel));
+        QCOMPARE(m_server.lastRequest(cancel).query.value("id"), QStringLiteral("T1"));
     }
 
     // An order the server sent without an id, or without a state the row knows, offers nothing to

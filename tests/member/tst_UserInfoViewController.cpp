@@ -61,6 +61,19 @@ class TestUserInfoViewController : public QObject
         return screen;
     }
 
+    // Opens the editor with the profile answered by reply, or with the network down; returns once
+    // the load is over, null when the server's wait ran out.
+    UserInfoViewController *openAnswered(const FakeReply &reply, bool online)
+    {
+        server.setReply("/member/user/profile", reply);
+        if (!online)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        UserInfoViewController *screen = open(false);
+        if (online && !server.waitForAnswer("/member/user/profile"))
+            return nullptr;
+        return roundTrip(server) ? screen : nullptr;
+    }
+
     QString shown(UserInfoViewController *screen, int section, int row)
     {
         TableViewCell *cell = screen->tableView()->cellForRowAtIndexPath(IndexPath(section, row));
@@ -198,13 +211,8 @@ private slots:
         QFETCH(bool, online);
         QFETCH(QString, toast);
         QFETCH(bool, retryView);
-        server.setReply("/member/user/profile", reply);
-        if (!online)
-            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
-        UserInfoViewController *screen = open(false);
-        if (online)
-            QVERIFY(server.waitForAnswer("/member/user/profile"));
-        QVERIFY(roundTrip(server));
+        UserInfoViewController *screen = openAnswered(reply, online);
+        QVERIFY(screen);
         QCOMPARE(server.requestCount("/member/user/profile"), online ? 1 : 0);
         QVERIFY(screen->data().isEmpty());
         QCOMPARE(shown(screen, 0, 1), QString(""));
@@ -222,6 +230,64 @@ private slots:
         QCOMPARE(shown(screen, 0, 1), QString("小米"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
+    }
+
+    // While the retry or no-network view covers the rows there is no 保存, and a save reached
+    // another way sends nothing: it would change a profile the member never saw. A refusal leaves
+    // the rows shown and editable, and 保存 with them. A good reload brings 保存 back; it saves once.
+    void noSaveUnderTheRetryView_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("server error") << FakeReply::text("<html>500</html>", "text/html", 500) << true << true;
+        QTest::newRow("malformed") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"nick", "application/json") << true
+                                   << true;
+        QTest::newRow("msg a text") << FakeReply::envelope("x") << true << true;
+        QTest::newRow("dropped") << FakeReply::dropped() << true << true;
+        QTest::newRow("offline") << FakeReply::envelope(sampleProfile()) << false << true;
+        QTest::newRow("refused") << FakeReply::envelope("请先登录", "fail") << true << false;
+    }
+    void noSaveUnderTheRetryView()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, online);
+        QFETCH(bool, covered);
+        UserInfoViewController *screen = openAnswered(reply, online);
+        QVERIFY(screen);
+        QWidget *view = online ? screen->requestFailView() : screen->noNetworkView();
+        QTRY_COMPARE(TestSupport::shown(view), covered);
+        QCOMPARE(!screen->saveButton(), covered);
+        QCOMPARE(screen->rightBarButtonItem(), screen->saveButton());
+        // The network is back, so only the view stands in the save's way.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        if (covered) {
+            screen->saveProfile();
+            QVERIFY(roundTrip(server));
+            QCOMPARE(server.requestCount("/member/profile"), 0);
+            QCOMPARE(screens.nav()->topViewController(), screen);
+
+            // Not while the profile is on its way again either.
+            server.setJson("/member/user/profile", sampleProfile());
+            QVERIFY(clickRetry(view));
+            QVERIFY(!screen->saveButton());
+            screen->saveProfile();
+            QVERIFY(server.waitForAnswer("/member/user/profile"));
+            QTRY_VERIFY(!screen->data().isEmpty());
+            QVERIFY(!TestSupport::shown(view));
+            QCOMPARE(server.requestCount("/member/profile"), 0);
+        }
+
+        QVERIFY(screen->saveButton());
+        QCOMPARE(screen->rightBarButtonItem(), screen->saveButton());
+        QCOMPARE(screen->saveButton()->text(), QString("保存"));
+        QTRY_VERIFY(screen->saveButton()->isVisible());
+        QPointer<UserInfoViewController> alive = screen;
+        tap(screen->saveButton());
+        QVERIFY(server.waitForAnswer("/member/profile"));
+        QVERIFY(roundTrip(server));
+        QCOMPARE(server.requestCount("/member/profile"), 1);
+        QVERIFY(QTest::qWaitFor([&] { return screens.nav()->topViewController() != alive; }, TestSupport::waitMs));
     }
 
     // The shop's null profile is an empty one: the rows stay empty, nothing is said, no retry view
