@@ -1,6 +1,5 @@
 #include "account/AccountReply.h"
 
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 
 #include <QJsonObject>
@@ -12,7 +11,7 @@ AccountReply AccountReply::read(const QJsonValue &reply, Carries carries)
         ScreenLoad::read(reply, carries == Carries::Nothing ? ScreenLoad::Payload::Any : ScreenLoad::Payload::Object);
     if (reading.kind == ScreenLoad::Reading::Refused) {
         answer.m_kind = Refused;
-        answer.m_refusal = ReplyEnvelope::read(reply).message(QString());
+        answer.m_refusal = reading.text;
         return answer;
     }
     if (reading.kind != ScreenLoad::Reading::Accepted)
@@ -36,6 +35,6 @@ AccountReply AccountReply::read(const QJsonValue &reply, Carries carries)
 QString AccountReply::message(const QString &refusalFallback) const
 {
     if (m_kind == Refused)
-        return m_refusal.trimmed().isEmpty() ? refusalFallback : m_refusal;
+        return m_refusal.isEmpty() ? refusalFallback : m_refusal;
     return ScreenLoad::failedRequestText();
 }

@@ -480,7 +480,7 @@ void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap &pay
     // desktop has nowhere to show one, the window shows its text rather than lose it.
     const QString alert = PushPayload::read(payload).alert;
     if (!push.presentLocalNotification(alert, payload))
-        showInWindow(alert.trimmed().left(PushService::maxShownAlertLength));
+        showInWindow(PushService::shownAlert(alert));
 }
 
 void AppDelegate::showInWindow(const QString &text)

@@ -251,7 +251,7 @@ QWidget *BaseViewController::placeholder(Placeholder kind)
         p = createPlaceholder(QStringLiteral("no_network"), QStringLiteral("网络异常，请检查网络"), kind);
         break;
     case Placeholder::RequestFail:
-        p = createPlaceholder(QStringLiteral("no_data"), QStringLiteral("数据加载失败"), kind);
+        p = createPlaceholder(QStringLiteral("no_data"), ScreenLoad::refusalFallbackText(), kind);
         break;
     }
     return p;

@@ -69,16 +69,16 @@ std::optional<MemberSession::SignIn> MemberSession::readSignIn(const QJsonObject
 
 MemberSession::ReLoginReply MemberSession::readReLogin(const QJsonValue &reply)
 {
-    const QJsonObject envelope = reply.toObject();
-    const QJsonValue status = envelope.value(QLatin1String("status"));
+    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
     ReLoginReply read;
-    if (status.isUndefined())
+    // No answer of the shop (no text "status") refuses nothing: it fails like a dropped request.
+    if (!envelope.wellFormed)
         return read;
-    if (status != QJsonValue(QStringLiteral("ok"))) {
+    if (!envelope.ok) {
         read.refused = true;
         return read;
     }
-    read.renewed = readSignIn(Json::object(envelope, QStringLiteral("msg")));
+    read.renewed = readSignIn(Json::object(envelope.msg));
     return read;
 }
 
@@ -129,7 +129,7 @@ void MemberSession::requestUserInfo(const SignIn &signIn, int kind, const std::o
         [signIn, kind, credentials, done](const QJsonValue &reply) {
             const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
             if (reading.kind == ScreenLoad::Reading::Refused) {
-                done({Outcome::Refused, ReplyEnvelope::read(reply).message(QString())});
+                done({Outcome::Refused, reading.text});
                 return;
             }
             if (reading.kind != ScreenLoad::Reading::Accepted

@@ -43,8 +43,8 @@ public:
     static std::optional<SignIn> readSignIn(const QJsonObject &payload);
 
     // What the silent re-login's reply (the whole envelope) says: the server refused the stored
-    // pair, or gave a new session, or neither (a reply without a status, or a payload without a
-    // usable token), which changes nothing.
+    // pair, or gave a new session, or neither (no answer of the shop, its "status" missing or not
+    // text, or a payload without a usable token), which changes nothing.
     struct ReLoginReply {
         bool refused = false;
         std::optional<SignIn> renewed;

@@ -124,7 +124,7 @@ std::optional<Money> Money::fromJson(const QJsonValue &value)
 
 QString Money::displayFromJson(const QJsonValue &value, int decimals)
 {
-    if (value.isUndefined() || value.isNull())
+    if (Json::isAbsent(value))
         return Money().format(decimals);
     const std::optional<Money> amount = fromJson(value);
     return amount ? amount->format(decimals) : unreadableText();

@@ -203,7 +203,8 @@ void ZOVWebViewController::setCirclepicModel(const ZOVShareSource &model)
 
 void ZOVWebViewController::shareSourceChanged(const ZOVShareSource &model, bool changed)
 {
-    if (changed && model.isshare == 1)
+    // A refused address shows no page, only why: there is nothing on it to share.
+    if (changed && model.isshare == 1 && !m_request.isEmpty())
         setRightBarButtonItem(rightButtonItem());
 }
 
@@ -235,6 +236,8 @@ ZOVShareContent ZOVWebViewController::shareContent() const
 
 void ZOVWebViewController::sharing()
 {
+    if (m_request.isEmpty())
+        return;
     // Over the navigation controller's view, so the sheet covers the bar too.
     NavigationController *nav = navigationController();
     ZOVWebShare::show(nav ? nav->view() : view(), this, shareContent());

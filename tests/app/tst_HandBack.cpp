@@ -306,7 +306,8 @@ private slots:
         QTest::newRow("text") << QVariant("新品到货") << "新品到货";
         QTest::newRow("blank") << QVariant("  ") << "";
         QTest::newRow("not text") << QVariant(QVariantList{1, 2}) << "";
-        QTest::newRow("long") << QVariant(QString(1000, QChar(0x597D))) << QString(240, QChar(0x597D));
+        QTest::newRow("long: cut to end in …")
+            << QVariant(QString(1000, QChar(0x597D))) << QString(239, QChar(0x597D)) + QChar(0x2026);
     }
     void pushWhileActiveWithoutNotificationAreaShowsItsText()
     {

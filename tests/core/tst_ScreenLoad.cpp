@@ -279,6 +279,39 @@ private slots:
             QCOMPARE(label->text(), QStringLiteral("暂无数据"));
     }
 
+    // What a reading says of a refusal: the server's text when it sent one to show, else the
+    // fallback; an answer that is not a refusal (no text "status") is no refusal at all.
+    void aReadingsRefusal_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("refusal");
+        const int refused = ScreenLoad::Reading::Refused, failed = ScreenLoad::Reading::Failed;
+        QTest::newRow("text") << "{'status': 'fail', 'msg': '库存不足'}" << refused << "库存不足";
+        QTest::newRow("text kept as sent") << "{'status': 'fail', 'msg': ' 请先登录 '}" << refused << " 请先登录 ";
+        QTest::newRow("blank text") << "{'status': 'fail', 'msg': '  '}" << refused << kRefusedWithoutWords;
+        QTest::newRow("null") << "{'status': 'fail', 'msg': null}" << refused << kRefusedWithoutWords;
+        QTest::newRow("missing") << "{'status': 'fail'}" << refused << kRefusedWithoutWords;
+        QTest::newRow("a number") << "{'status': 'fail', 'msg': 102}" << refused << kRefusedWithoutWords;
+        QTest::newRow("false") << "{'status': 'fail', 'msg': false}" << refused << kRefusedWithoutWords;
+        QTest::newRow("a list") << "{'status': 'fail', 'msg': ['库存不足']}" << refused << kRefusedWithoutWords;
+        QTest::newRow("an object") << "{'status': 'fail', 'msg': {'text': '库存不足'}}" << refused
+                                   << kRefusedWithoutWords;
+        QTest::newRow("any status but ok") << "{'status': 'error', 'msg': '请稍后'}" << refused << "请稍后";
+        QTest::newRow("status a number") << "{'status': 0, 'msg': '库存不足'}" << failed << kRefusedWithoutWords;
+        QTest::newRow("status null") << "{'status': null, 'msg': '库存不足'}" << failed << kRefusedWithoutWords;
+        QTest::newRow("no status") << "{'msg': '库存不足'}" << failed << kRefusedWithoutWords;
+    }
+    void aReadingsRefusal()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        const ScreenLoad::Reading reading = ScreenLoad::read(json(reply), ScreenLoad::Payload::Any);
+        QCOMPARE(int(reading.kind), kind);
+        QCOMPARE(reading.refusal(), refusal);
+    }
+
     // A refusal is told with its text, or the screen's fallback where it has none to show: a number
     // in "msg" is a code, never a text, and nothing else that is not text is shown either. The
     // code is still read from it.

@@ -610,7 +610,12 @@ private slots:
 
         QTest::newRow("ok") << FakeReply::envelope(fresh) << "renewed";
         QTest::newRow("refused") << FakeReply::envelope("密码错误", "fail") << "signed out";
-        QTest::newRow("refused without a text status") << FakeReply::json(QJsonObject{{"status", 0}}) << "signed out";
+        QTest::newRow("any other text status") << FakeReply::envelope("", "error") << "signed out";
+        // A status that is not text is no answer of the shop: it fails like a dropped request.
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 0}, {"msg", "x"}}) << "kept";
+        QTest::newRow("status null") << FakeReply::json(QJsonObject{{"status", QJsonValue()}}) << "kept";
+        QTest::newRow("status an object")
+            << FakeReply::json(QJsonObject{{"status", QJsonObject{{"ok", 1}}}}) << "kept";
         QTest::newRow("HTTP 500") << FakeReply::json(QJsonObject{{"status", "fail"}}, 500) << "kept";
         QTest::newRow("connection dropped") << FakeReply::dropped() << "kept";
         QTest::newRow("time-out") << FakeReply::envelope(fresh).withDelay(1000) << "kept";

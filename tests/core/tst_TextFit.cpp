@@ -3,11 +3,15 @@
 #include "support/TestMain.h"
 #include "support/TextFit.h"
 
+#include "core/FittedText.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+
+#include <cmath>
 
 class TestTextFit : public QObject
 {
@@ -86,6 +90,49 @@ private slots:
         button.resize(size);
         const QString cut = TestSupport::textCut(&button);
         QVERIFY2(cut.isEmpty() == whole, qPrintable(cut.isEmpty() ? QStringLiteral("found whole") : cut));
+    }
+
+    // A label's frame is whole pixels and a text's width is not: a text at most half a pixel wider
+    // than the label shows whole, one more than that is cut with "…".
+    void elideKeepsWhatFitsWithinHalfAPixel_data()
+    {
+        QTest::addColumn<qreal>("over"); // how much wider than the label the text is, in pixels
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("narrower") << -2.0 << true;
+        QTest::newRow("as wide") << 0.0 << true;
+        QTest::newRow("wider within the half pixel") << 0.3 << true;
+        QTest::newRow("wider just past it") << 0.7 << false;
+        QTest::newRow("wider by pixels") << 3.0 << false;
+    }
+    void elideKeepsWhatFitsWithinHalfAPixel()
+    {
+        QFETCH(qreal, over);
+        QFETCH(bool, whole);
+        const QString text = QStringLiteral("悦选好物 Yue");
+        QLabel label;
+        QFont font = label.font();
+        font.setPixelSize(14);
+        // Spacing moves the text's width in fractions of a pixel, to the fraction the row needs.
+        qreal width = 0;
+        for (int hundredths = 0; hundredths < 100; ++hundredths) {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, hundredths / 100.0);
+            width = QFontMetricsF(font).horizontalAdvance(text);
+            const qreal fraction = width - std::floor(width);
+            if (std::abs(fraction - (over - std::floor(over))) < 0.05)
+                break;
+        }
+        label.setFont(font);
+        const int frame = qRound(width - over);
+        QVERIFY2(whole == (width - frame <= 0.5),
+                 qPrintable(QStringLiteral("no spacing gives a width %1 over a whole pixel").arg(over)));
+        label.setContentsMargins(0, 0, 0, 0);
+        label.resize(frame, 24);
+        FittedText::elide(&label, text);
+        if (whole)
+            QCOMPARE(label.text(), text);
+        else
+            QVERIFY2(label.text() != text && label.text().endsWith(QChar(0x2026)),
+                     qPrintable(label.text()));
     }
 };
 

@@ -1,7 +1,8 @@
 // The bridge in the real browser engine: pages served by a fake shop on 127.0.0.1 as the mobile web
 // site call "mobile" from their own script and cannot replace it, and it is gone once the page's
 // screen closes; a page of a second loopback origin, and a frame of it inside a shop page, find no
-// "mobile" and no channel; the session cookie follows sign-in and out.
+// "mobile" and no channel; the session cookie follows sign-in and out. Back passes over a page
+// that sent itself on before the member touched it.
 
 #include "app/ScreenTable.h"
 #include "core/AppConfig.h"
@@ -27,12 +28,18 @@ extern "C" const char *__asan_default_options() { return "new_delete_type_mismat
 extern "C" const char *__lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\n"; }
 
 namespace {
-FakeReply page(const QString &body)
+// A whole document: its head and its body element.
+FakeReply page(const QString &head, const QString &body)
 {
-    return FakeReply::text(("<!doctype html><html><head><meta charset=utf-8><title>活动</title></head><body>" + body
-                            + "</body></html>")
+    return FakeReply::text(("<!doctype html><html><head><meta charset=utf-8>" + head + "</head>" + body + "</html>")
                                .toUtf8(),
                            "text/html; charset=utf-8");
+}
+
+// A page titled "活动" with body as the content of its body.
+FakeReply page(const QString &body)
+{
+    return page(QStringLiteral("<title>活动</title>"), "<body>" + body + "</body>");
 }
 
 // What a page's script reports: whether it sees "mobile" and the channel, and what getToken gives.
@@ -56,6 +63,19 @@ QString evaluate(WebView *view, const QString &script)
     return **answer;
 }
 
+// A page that is one link to `to` over the whole window, for a tap to follow.
+QString linkBody(const QString &to)
+{
+    return "<body style='margin:0'><a href='" + to
+           + "' style='display:block;position:fixed;left:0;top:0;right:0;bottom:0'>下一页</a></body>";
+}
+
+// The path of the document the view shows, once it has loaded.
+QString shownPath(WebView *view)
+{
+    return evaluate(view, "document.readyState == 'complete' ? location.pathname : 'loading'");
+}
+
 // What a page's script finds under "mobile": its type, and the token its getToken gives.
 const QString probe = QStringLiteral(
     "(function () { try { return typeof mobile + ',' + mobile.getToken(); } catch (e) { return typeof mobile; } })()");
@@ -68,6 +88,20 @@ class TestWebEngineBridge : public QObject
     FakeShopServer m_shop;
     FakeShopServer m_foreign;
     ScreenFixture m_screens;
+
+    // Taps the middle of the page shown, as the member would, once the link is laid out there.
+    bool tapLink(WebView *view)
+    {
+        const QPoint middle = view->rect().center();
+        const QString at = QStringLiteral("(document.elementFromPoint(%1, %2) || {}).tagName").arg(middle.x()).arg(middle.y());
+        if (!QTest::qWaitFor([&] { return evaluate(view, at) == QLatin1String("A"); }, 20000))
+            return false;
+        QWidget *input = view->childAt(middle);
+        if (!input)
+            return false;
+        QTest::mouseClick(input, Qt::LeftButton, {}, input->mapFrom(view, middle));
+        return true;
+    }
 
 private slots:
     void initTestCase()
@@ -186,6 +220,72 @@ private slots:
         // Nor can the page put an object of its own in its place.
         QCOMPARE(evaluate(view, "window.mobile = " + forged + "; typeof mobile"), QString("undefined"));
         QCOMPARE(m_screens.nav()->topViewController(), web);
+    }
+
+    // The screen's back: a shop page that sends itself on to another address while nobody touches
+    // it is passed over, so back goes to a page the member saw, or closes the screen when there is
+    // none; a move the member made by a tap is one back away. (The engine itself keeps no entry for
+    // a page that moves on before its load is over; one that moves on later stays in its history.)
+    void backGoesToAPageTheMemberSaw_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("first");     // the page shown once the page has loaded
+        QTest::addColumn<QString>("shown");     // the page shown before back: after a tap on a link if not first
+        QTest::addColumn<QStringList>("backs"); // where each back leads: a page, or "closed"
+        const QString plain = QStringLiteral("<body>活动</body>");
+        const QString moveOn = QStringLiteral("<body><script>location.href = '/b'</script></body>");
+        QTest::newRow("location.replace as it loads")
+            << "" << "<body><script>location.replace('/b')</script></body>" << "/b" << "/b" << QStringList{"closed"};
+        QTest::newRow("location.href in an inline script") << "" << moveOn << "/b" << "/b" << QStringList{"closed"};
+        QTest::newRow("location.href at onload")
+            << "" << "<body onload=\"location.href = '/b'\">活动</body>" << "/b" << "/b" << QStringList{"closed"};
+        QTest::newRow("a refresh of 0 s")
+            << "<meta http-equiv='refresh' content='0; url=/b'>" << plain << "/b" << "/b" << QStringList{"closed"};
+        QTest::newRow("location.href on a timer after the load")
+            << "" << "<body onload=\"setTimeout(function () { location.href = '/b'; }, 0)\">活动</body>" << "/b"
+            << "/b" << QStringList{"closed"};
+        QTest::newRow("location.assign on a later timer")
+            << "" << "<body onload=\"setTimeout(function () { location.assign('/b'); }, 50)\">活动</body>" << "/b"
+            << "/b" << QStringList{"closed"};
+        QTest::newRow("a timer, then a tap")
+            << "" << "<body onload=\"setTimeout(function () { location.href = '/b'; }, 0)\">活动</body>" << "/b"
+            << "/c" << QStringList{"/b", "closed"};
+        QTest::newRow("a tap") << "" << linkBody("/b") << "/a" << "/b" << QStringList{"/a", "closed"};
+        QTest::newRow("moved on, then a tap") << "" << moveOn << "/b" << "/c" << QStringList{"/b", "closed"};
+    }
+    void backGoesToAPageTheMemberSaw()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, body);
+        QFETCH(QString, first);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, backs);
+        m_shop.setReply("/a", page(head, body));
+        m_shop.setReply("/b", page({}, linkBody("/c")));
+        m_shop.setReply("/c", page({}, "<body>下一页</body>"));
+        m_screens.open();
+        ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/a", 0));
+        WebView *view = web->webView();
+        QTRY_COMPARE_WITH_TIMEOUT(shownPath(view), first, 20000);
+        if (shown != first) {
+            QVERIFY2(tapLink(view), "the page's link was not laid out under the tap");
+            QVERIFY2(m_shop.waitForRequest(shown, 20000), "the tap did not follow the link");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(shownPath(view), shown, 20000);
+
+        QPointer<ZOVWebViewController> screen(web);
+        for (const QString &where : backs) {
+            web->goBack();
+            if (where == "closed") {
+                m_screens.nav()->finishTransition();
+                QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 10000);
+                QCOMPARE(m_screens.nav()->viewControllers().size(), 1);
+                return;
+            }
+            QCOMPARE(m_screens.nav()->topViewController(), web);
+            QTRY_COMPARE_WITH_TIMEOUT(shownPath(view), where, 20000);
+        }
     }
 
     // The goods description: server HTML whose own script does not run and whose links leave for

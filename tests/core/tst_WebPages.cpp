@@ -149,6 +149,16 @@ private slots:
         // Centred in the space under the bar, on one line at the phone's width.
         QCOMPARE(message->geometry().center().y(), (Screen::height() - 64) / 2);
         QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) <= message->width());
+        // Nothing in the bar acts on the page that is not there: no share, whatever the source.
+        ZOVShareSource source;
+        source.isshare = 1;
+        source.sharelink = shop + "/act";
+        page->setCirclepicModel(source);
+        QVERIFY2(!page->rightBarButtonItem(), "a share button over a refused page");
+        int shares = 0;
+        ZOVWebShare::definePresenter([&](QWidget *, BaseViewController *, const ZOVShareContent &) { ++shares; });
+        page->sharing();
+        QCOMPARE(shares, 0);
         page->goBack();
         m_screens.nav()->finishTransition();
         QCOMPARE(m_screens.nav()->viewControllers().size(), 1);

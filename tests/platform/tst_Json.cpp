@@ -8,6 +8,32 @@ class TestJson : public QObject
 {
     Q_OBJECT
 private slots:
+    // Absent is nothing at all: null, or a key not sent. A value that is there but empty, false
+    // or zero is a value the shop sent.
+    void isAbsentOnlyForNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<bool>("absent");
+        QTest::newRow("null") << QJsonObject{{"k", QJsonValue()}} << true;
+        QTest::newRow("missing key") << QJsonObject{{"other", 1}} << true;
+        QTest::newRow("empty object") << QJsonObject{} << true;
+        QTest::newRow("empty text") << QJsonObject{{"k", ""}} << false;
+        QTest::newRow("blank text") << QJsonObject{{"k", " "}} << false;
+        QTest::newRow("empty array") << QJsonObject{{"k", QJsonArray()}} << false;
+        QTest::newRow("empty object value") << QJsonObject{{"k", QJsonObject()}} << false;
+        QTest::newRow("false") << QJsonObject{{"k", false}} << false;
+        QTest::newRow("0") << QJsonObject{{"k", 0}} << false;
+        QTest::newRow("text null") << QJsonObject{{"k", "null"}} << false;
+    }
+    void isAbsentOnlyForNothing()
+    {
+        QFETCH(QJsonObject, reply);
+        QFETCH(bool, absent);
+        // A missing key reads as undefined: both forms of nothing are absent.
+        QCOMPARE(Json::isAbsent(reply.value("k")), absent);
+        QCOMPARE(Json::isAbsent(std::as_const(reply)["k"]), absent);
+    }
+
     void stringOfEveryKind_data()
     {
         QTest::addColumn<QJsonValue>("value");

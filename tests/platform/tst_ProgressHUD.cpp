@@ -21,6 +21,18 @@ std::unique_ptr<QWidget> whiteView(const QSize &size = QSize(320, 480))
     return view;
 }
 
+// Asks another HUD to hide after a delay longer than any the test gave, and waits until it has:
+// a timer of the test's that was still to fire has fired by then.
+void waitForALaterHide()
+{
+    auto view = whiteView();
+    ProgressHUD *later = ProgressHUD::showHUDAddedTo(view.get(), false);
+    bool hidden = false;
+    QObject::connect(later, &ProgressHUD::wasHidden, [&hidden] { hidden = true; });
+    later->hide(false, 100);
+    QTRY_VERIFY2_WITH_TIMEOUT(hidden, "the later hide never came", TestSupport::waitMs);
+}
+
 // A square coloured widget, the kind of picture a loading HUD shows.
 QWidget *square(int side)
 {
@@ -155,7 +167,7 @@ private slots:
         hud->hide(true, 60);
         QCOMPARE(hud->pendingHideDelay(), 60);
         QVERIFY(hud->isShowing());
-        QTRY_COMPARE_WITH_TIMEOUT(hiddenSignals, 1, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(hiddenSignals, 1, TestSupport::waitMs);
         if (removeOnHide) {
             QVERIFY(hud.isNull() || !hud->parentWidget()); // out of the view at once
             processDeletes();
@@ -175,7 +187,8 @@ private slots:
         hud->hide(false, 30);
         hud->show(false);
         QCOMPARE(hud->pendingHideDelay(), -1);
-        QTest::qWait(80);
+        // A hide asked later for a later time: once it has come, the cancelled one's time is over.
+        waitForALaterHide();
         QVERIFY(hud->isShowing());
     }
 
@@ -187,7 +200,7 @@ private slots:
         hud->hide(true, 30);
         view.reset(); // takes the HUD and its timer along
         QVERIFY(hud.isNull());
-        QTest::qWait(60); // the timer's time passes without anything to fire
+        waitForALaterHide(); // the timer's time passes without anything to fire
     }
 
     void fadesOnlyWhenAnimationsAreOn()
@@ -201,17 +214,18 @@ private slots:
         AnimationsOn on;
         hud->show(true);
         QVERIFY(hud->graphicsEffect());
-        QTRY_VERIFY_WITH_TIMEOUT(!hud->graphicsEffect(), 1000); // faded in, drawn directly again
+        QTRY_VERIFY_WITH_TIMEOUT(!hud->graphicsEffect(), TestSupport::waitMs); // faded in, drawn directly again
         hud->hide(true);
         QVERIFY(!hud->isShowing());
         QVERIFY(!hud->isHidden()); // still fading out
         // Shown again during the fade-out: it stays.
         hud->show(true);
         QVERIFY(hud->isShowing());
-        QTest::qWait(350);
+        // Faded in again, past the end the fade-out would have had.
+        QTRY_VERIFY_WITH_TIMEOUT(!hud->graphicsEffect(), TestSupport::waitMs);
         QVERIFY(!hud->isHidden());
         hud->hide(true);
-        QTRY_VERIFY_WITH_TIMEOUT(hud->isHidden(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(hud->isHidden(), TestSupport::waitMs);
     }
 
     void staysAboveLaterChildrenOnlyWhileShown()

@@ -254,6 +254,32 @@ private slots:
         QCOMPARE(list.loads, 2);
     }
 
+    // A drag held at the end has asked; the page it asked for comes while the finger is still
+    // down, a short one (the end moves a little), and the drag goes on to the new end: still the
+    // one gesture, so no second request until the drag ends and a new one starts.
+    void aPageThatComesDuringTheDragLeavesItAsked()
+    {
+        List list(1000);
+        list.scrollTo(400);
+        QTest::mousePress(&list.view, Qt::LeftButton, {}, QPoint(160, 470));
+        for (int y = 460; y >= 300; y -= 10)
+            QTest::mouseMove(&list.view, QPoint(160, y));
+        QCOMPARE(list.loads, 1);
+
+        list.footer->endRefreshing();
+        list.view.setContentSize(QSizeF(320, 1060));
+        QVERIFY(list.view.isDragging());
+        for (int y = 290; y >= 10; y -= 10)
+            QTest::mouseMove(&list.view, QPoint(160, y));
+        QVERIFY(list.view.contentOffset().y() >= list.view.maximumContentOffset().y());
+        QCOMPARE(list.loads, 1);
+        QTest::mouseRelease(&list.view, Qt::LeftButton, {}, QPoint(160, 10));
+        QCOMPARE(list.loads, 1);
+
+        drag(&list.view, QPoint(160, 400), QPoint(160, 300));
+        QCOMPARE(list.loads, 2);
+    }
+
     // A new list shown from its top while the footer was hidden (a new order of the goods, say):
     // its end asks again, though the list before had asked and failed there.
     void aNewListFromItsTopAsksAgain()

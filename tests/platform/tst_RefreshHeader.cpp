@@ -442,7 +442,9 @@ private slots:
         QTRY_COMPARE(list.offsetY(), -54.0);
         list.header->endRefreshing();
         list.view.setContentInset({20, 0, 0, 0});
-        QTest::qWait(300); // longer than the easing
+        auto *easing = list.header->findChild<QVariantAnimation *>("insetEasing");
+        QVERIFY(easing);
+        QTRY_COMPARE_WITH_TIMEOUT(easing->state(), QAbstractAnimation::Stopped, TestSupport::waitMs);
         QCOMPARE(list.insetTop(), 20.0);
     }
 

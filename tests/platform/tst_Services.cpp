@@ -301,7 +301,10 @@ private slots:
         FakeUnionPayClient fakeUnionPay;
         fakeUnionPay.startPay("tn", "00", screen, screen);
         delete screen;
-        QTest::qWait(20);
+        // Answered after the others: once it has come, theirs have had their turn.
+        bool markerAnswered = false;
+        share.share(SharePlatform::QZone, {}, [&](ShareState) { markerAnswered = true; }, this);
+        QTRY_VERIFY_WITH_TIMEOUT(markerAnswered, TestSupport::waitMs);
         qq.completeLogin("T");
         QVERIFY(!fakeUnionPay.finishPayment("success"));
         QCOMPARE(seen, QStringList{});
@@ -510,6 +513,39 @@ private slots:
         QCOMPARE(clicked.count(), 2);
         QCOMPARE(clicked.at(0).at(0).toMap(), first);
         QCOMPARE(clicked.at(1).at(0).toMap(), second);
+    }
+
+    // A long alert is cut to end in "…" within the limit: after a word when one ends near the cut,
+    // else between characters as shown, never inside a surrogate pair or before a combining mark.
+    void shownAlertIsCutWhereTextMayBreak_data()
+    {
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("shown");
+        const QString ellipsis(QChar(0x2026));
+        const QString word = QStringLiteral("abcdefghijk ");
+        QTest::newRow("short, trimmed") << QString("  新品上架 \n") << QString("新品上架");
+        QTest::newRow("at the limit") << QString(240, 'a') << QString(240, 'a');
+        QTest::newRow("one long word") << QString(241, 'a') << QString(239, 'a') + ellipsis;
+        QTest::newRow("words: after the last whole one")
+            << word.repeated(25) << word.repeated(18) + QString("abcdefghijk") + ellipsis;
+        QTest::newRow("a break far back: between letters")
+            << QString("ab ") + QString(297, 'x') << QString("ab ") + QString(236, 'x') + ellipsis;
+        QTest::newRow("a space just before the cut")
+            << QString(230, 'a') + " " + QString(100, 'b') << QString(230, 'a') + ellipsis;
+        QTest::newRow("Chinese: between characters")
+            << QString(300, QChar(0x4E2D)) << QString(239, QChar(0x4E2D)) + ellipsis;
+        const QString bold = QString::fromUcs4(U"\U0001D400"); // two UTF-16 units, a letter
+        QTest::newRow("surrogate pair at the cut") << bold.repeated(150) << bold.repeated(119) + ellipsis;
+        const QString accented = QString::fromUtf8("e\u0301");
+        QTest::newRow("combining mark at the cut") << accented.repeated(150) << accented.repeated(119) + ellipsis;
+    }
+    void shownAlertIsCutWhereTextMayBreak()
+    {
+        QFETCH(QString, alert);
+        QFETCH(QString, shown);
+        const QString cut = PushService::shownAlert(alert);
+        QCOMPARE(cut, shown);
+        QVERIFY(cut.size() <= PushService::maxShownAlertLength);
     }
 
     void desktopPushKeepsNotificationsWithoutATrayAndFailsRegistration()

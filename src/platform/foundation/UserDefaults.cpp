@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/SystemLog.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ namespace {
 bool encode(const QVariant &value, QString *out)
 {
     const QJsonValue json = QJsonValue::fromVariant(value);
-    if (json.isNull() || json.isUndefined())
+    if (Json::isAbsent(json))
         return false;
     const QByteArray text = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
     *out = QString::fromUtf8(text.mid(1, text.size() - 2));

@@ -58,6 +58,6 @@ bool DesktopPushService::presentLocalNotification(const QString &alertBody, cons
     }
     m_trayUserInfo = userInfo;
     m_tray->show();
-    m_tray->showMessage(QApplication::applicationDisplayName(), alertBody.left(maxShownAlertLength));
+    m_tray->showMessage(QApplication::applicationDisplayName(), shownAlert(alertBody));
     return true;
 }

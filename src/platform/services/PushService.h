@@ -17,6 +17,11 @@ public:
     static constexpr int allTypes = Badge | Sound | Alert;
     // The longest alert text shown; a payload's text is outside input of any length.
     static constexpr int maxShownAlertLength = 240;
+    // The alert as shown: trimmed, and, when longer than maxShownAlertLength, cut to end in "…"
+    // within it. The cut falls where a line may break (between words, or between Chinese
+    // characters) when one is near its end, else between two characters as the member sees them,
+    // never inside a surrogate pair or before a combining mark.
+    static QString shownAlert(const QString &alert);
 
     // A notification shown by presentLocalNotification.
     struct Presented {

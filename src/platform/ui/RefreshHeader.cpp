@@ -36,6 +36,9 @@ RefreshHeader::RefreshHeader(QWidget *parent) : QWidget(parent)
             m_machine.wheelEnded();
     });
 
+    // A child by name, so whoever waits for the header to rest can find it.
+    m_insetAnimation.setParent(this);
+    m_insetAnimation.setObjectName(QStringLiteral("insetEasing"));
     m_insetAnimation.setDuration(kInsetAnimationMs);
     m_insetAnimation.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_insetAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {

@@ -48,6 +48,7 @@ public:
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    // See WebView::canGoBack.
     virtual bool canGoBack() const = 0;
     virtual void back() = 0;
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) = 0;

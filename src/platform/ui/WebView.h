@@ -32,6 +32,8 @@ public:
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
     virtual void setHtml(const QString &html, const QUrl &baseUrl = {}) = 0;
+    // Back goes to the nearest earlier page the member saw, passing over one that sent itself on
+    // before the member touched it; without one there is no back.
     virtual bool canGoBack() const = 0;
     virtual void back() = 0;
     // Runs `script` in the main frame; `done` (optional) receives its result.

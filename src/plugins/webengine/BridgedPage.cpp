@@ -80,6 +80,7 @@ bool BridgedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
             return false;
     }
     offerTo(url);
+    emit navigationAccepted(type);
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
 
 signals:
     void externalLinkRequested(const QUrl &url);
+    // A main-frame navigation goes ahead.
+    void navigationAccepted(QWebEnginePage::NavigationType type);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

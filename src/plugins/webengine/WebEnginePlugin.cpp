@@ -1,6 +1,7 @@
 // The engine plugin's entry point: QtWebEngine pages behind the interface of WebEngineInterface.h.
 
 #include "BridgedPage.h"
+#include "SeenHistory.h"
 
 #include "platform/ui/WebEngineInterface.h"
 
@@ -8,7 +9,6 @@
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QWebEngineCookieStore>
-#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -25,11 +25,13 @@ class EnginePage final : public QObject, public WebEngine::Page
 {
 public:
     EnginePage(QWebEngineProfile *profile, QWidget *parent, WebEngine::PageEvents events)
-        : QObject(nullptr), m_view(new QWebEngineView(parent)), m_page(new BridgedPage(profile, m_view))
+        : QObject(nullptr), m_view(new QWebEngineView(parent)), m_page(new BridgedPage(profile, m_view)),
+          m_history(new SeenHistory(m_view, m_page))
     {
         // The page interface lives exactly as long as the view.
         setParent(m_view);
         m_view->setPage(m_page);
+        connect(m_page, &BridgedPage::navigationAccepted, m_history, &SeenHistory::navigationAccepted);
         if (events.started)
             connect(m_page, &QWebEnginePage::loadStarted, this, events.started);
         if (events.progress)
@@ -50,8 +52,8 @@ public:
     QUrl url() const override { return m_page->url(); }
     QString title() const override { return m_page->title(); }
     void setHtml(const QString &html, const QUrl &baseUrl) override { m_page->setHtml(html, baseUrl); }
-    bool canGoBack() const override { return m_page->history()->canGoBack(); }
-    void back() override { m_page->triggerAction(QWebEnginePage::Back); }
+    bool canGoBack() const override { return m_history->canGoBack(); }
+    void back() override { m_history->back(); }
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override
     {
         // With the page's own script off, the application's runs in a world of its own.
@@ -77,6 +79,7 @@ public:
 private:
     QWebEngineView *m_view;
     BridgedPage *m_page;
+    SeenHistory *m_history;
     bool m_contentOnly = false;
 };
 
