@@ -61,6 +61,33 @@ class TestProgressHUD : public QObject
 {
     Q_OBJECT
 private slots:
+    // The test main holds timed hides for every other test; here they run, as in the application.
+    void initTestCase() { ProgressHUD::setTimedHidesHeld(false); }
+
+    // Held (the other tests), a timed hide is only recorded: a toast a busy machine checks late is
+    // still up; a show or a hide still ends it, and hides asked once released run again.
+    void aHeldTimedHideWaitsForAShowOrAHide()
+    {
+        auto view = whiteView();
+        QPointer<ProgressHUD> held = ProgressHUD::showHUDAddedTo(view.get(), false);
+        held->setRemoveFromSuperViewOnHide(true);
+        ProgressHUD::setTimedHidesHeld(true);
+        held->hide(false, 0);
+        ProgressHUD::setTimedHidesHeld(false);
+        QCOMPARE(held->pendingHideDelay(), 0);
+        waitForALaterHide();
+        QVERIFY(held && held->isShowing());
+        held->show(false);
+        QCOMPARE(held->pendingHideDelay(), -1);
+
+        ProgressHUD::setTimedHidesHeld(true);
+        held->hide(false, 40);
+        ProgressHUD::setTimedHidesHeld(false);
+        QCOMPARE(held->pendingHideDelay(), 40);
+        held->hide(false);
+        QVERIFY(held.isNull() || !held->parentWidget());
+    }
+
     void coversTheViewAndFollowsItsSize()
     {
         auto view = whiteView();

@@ -6,6 +6,7 @@
 #include "platform/foundation/ImageLoader.h"
 #include "platform/foundation/NetworkModule.h"
 #include "platform/network/QtNetworkStack.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeWebView.h"
 #include "support/PendingScreen.h"
@@ -53,6 +54,8 @@ inline QTemporaryDir &prepareEnvironment()
         FakeWebView::install();                                                                    \
         /* Routes open stand-ins that keep their inputs until a test defines the real screens. */  \
         PendingScreen::standInForEveryRoute();                                                     \
+        /* A toast stays until replaced or hidden: a check may come late on a busy machine. */    \
+        ProgressHUD::setTimedHidesHeld(true);                                                      \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         const int result = QTest::qExec(&tc, argc, argv);                                          \

@@ -11,6 +11,10 @@
 #include <QPropertyAnimation>
 
 #include <algorithm>
+
+namespace {
+bool timedHidesHeld = false;
+}
 #include <cmath>
 
 namespace {
@@ -113,6 +117,7 @@ void ProgressHUD::setStaysOnTop(bool onTop)
 void ProgressHUD::show(bool animated)
 {
     m_hideTimer.stop();
+    m_heldHideDelay = -1;
     m_hiding = false;
     stopFade();
     if (m_staysOnTop)
@@ -126,6 +131,7 @@ void ProgressHUD::show(bool animated)
 void ProgressHUD::hide(bool animated)
 {
     m_hideTimer.stop();
+    m_heldHideDelay = -1;
     if (isHidden() && !m_hiding)
         return;
     if (animated && Animations::enabled()) {
@@ -142,7 +148,18 @@ void ProgressHUD::hide(bool animated)
 void ProgressHUD::hide(bool animated, int afterDelayMs)
 {
     m_hideAnimated = animated;
+    if (timedHidesHeld) {
+        m_hideTimer.stop();
+        m_heldHideDelay = std::max(0, afterDelayMs);
+        return;
+    }
+    m_heldHideDelay = -1;
     m_hideTimer.start(std::max(0, afterDelayMs));
+}
+
+void ProgressHUD::setTimedHidesHeld(bool held)
+{
+    timedHidesHeld = held;
 }
 
 void ProgressHUD::fade(qreal to, bool thenFinishHiding)

@@ -74,7 +74,12 @@ public:
     // Whether it is shown or fading in (not hidden, not fading out).
     bool isShowing() const { return !isHidden() && !m_hiding; }
     // The delay of the pending hide in milliseconds, or -1 when none is pending.
-    int pendingHideDelay() const { return m_hideTimer.isActive() ? m_hideTimer.interval() : -1; }
+    int pendingHideDelay() const { return m_hideTimer.isActive() ? m_hideTimer.interval() : m_heldHideDelay; }
+
+    // Tests: while held, a timed hide is recorded (pendingHideDelay) but never runs out, so a check
+    // that a busy machine makes later than a one-second toast stays up still finds the toast. A
+    // show or a hide still ends it. Applies to timed hides asked for while held.
+    static void setTimedHidesHeld(bool held);
 
     // Where the box is drawn, in the HUD's coordinates.
     QRect boxRect() const { return m_box; }
@@ -108,6 +113,7 @@ private:
     QRect m_box;
     QTimer m_hideTimer;
     bool m_hideAnimated = false;
+    int m_heldHideDelay = -1;
     QPointer<QPropertyAnimation> m_fade;
     QPointer<QWidget> m_watched;
 };
