@@ -220,17 +220,15 @@ void GoodsPageActions::cartReplied(const QJsonValue &reply)
     }
     m_page->showTool(QStringLiteral("加入成功"));
     // The reply counts the cart's goods in entries of any name; their sum is the badge. An entry
-    // counts by its whole part, one that is no number counts 0, and a count beyond what the
-    // stored number holds stays that large (the badge shows its cap for it, as for any large
-    // count, never nothing).
+    // counts by its whole part and one that is no number counts 0. The sum is kept as large as it
+    // comes (the page's badge fits its digits, the tab's shows its cap), never below 0.
     if (reading.msg.isObject()) {
-        constexpr double most = std::numeric_limits<int>::max();
-        qint64 sum = 0;
+        double sum = 0;
         const QJsonObject counts = reading.msg.toObject();
         for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-            sum += qint64(std::clamp(std::trunc(Json::number(it.value())), -most, most));
-        const int count = int(std::clamp<qint64>(sum, 0, std::numeric_limits<int>::max()));
-        Config::currentConfig().setCartGoodsCount(count);
+            sum += std::trunc(Json::number(it.value()));
+        // Finite entries can add up past the largest double, never to "not a number".
+        Config::currentConfig().setCartGoodsCount(std::clamp(sum, 0.0, std::numeric_limits<double>::max()));
         MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
     }
     emit cartCountChanged();
