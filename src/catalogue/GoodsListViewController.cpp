@@ -448,7 +448,8 @@ CollectionViewCell *GoodsListViewController::cellForItemAtIndexPath(CollectionVi
 void GoodsListViewController::didSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
 {
     Q_UNUSED(collectionView)
-    const NewGoodsDetailModelPtr item = m_data.value(indexPath.row);
+    // Goods under the retry view are the list's no longer.
+    const NewGoodsDetailModelPtr item = placeholderShown() ? nullptr : m_data.value(indexPath.row);
     NavigationController *nav = navigationController();
     if (!item || !nav)
         return;

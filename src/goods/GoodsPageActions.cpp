@@ -86,6 +86,11 @@ bool GoodsPageActions::isPurchasable() const
     return m_goods && (now == Offer::BuyNowOnly || now == Offer::CartAndBuyNow);
 }
 
+bool GoodsPageActions::showsGoods() const
+{
+    return m_goods && !m_page->placeholderShown();
+}
+
 // ---- The variant sheet
 
 DetailModelView *GoodsPageActions::detailModelView() const
@@ -102,7 +107,7 @@ QWidget *GoodsPageActions::overlayHost() const
 void GoodsPageActions::showDetailModelView()
 {
     QWidget *host = overlayHost();
-    if (!m_goods || !host)
+    if (!showsGoods() || !host)
         return;
     if (!m_detailModelView) {
         const QList<QVariantMap> rows = m_modelData.rows();
@@ -171,6 +176,8 @@ bool GoodsPageActions::onlineAndSignedIn()
 
 void GoodsPageActions::joinCatrClick()
 {
+    if (!showsGoods())
+        return;
     if (m_detailModelView && m_detailModelView->isShowing()) {
         hideDetailModelView();
         joinCart();
@@ -181,6 +188,8 @@ void GoodsPageActions::joinCatrClick()
 
 void GoodsPageActions::buyNowClick()
 {
+    if (!showsGoods())
+        return;
     if (m_detailModelView && m_detailModelView->isShowing()) {
         buyNow();
         return;
@@ -190,7 +199,7 @@ void GoodsPageActions::buyNowClick()
 
 void GoodsPageActions::joinCart()
 {
-    if (!onlineAndSignedIn())
+    if (!showsGoods() || !onlineAndSignedIn())
         return;
     // A goods sold only at once never goes into the cart.
     if (!isPurchasable() || offer() == Offer::BuyNowOnly || m_cartLoading)
@@ -237,7 +246,7 @@ void GoodsPageActions::cartReplied(const QJsonValue &reply)
 void GoodsPageActions::buyNow()
 {
     hideDetailModelView();
-    if (!onlineAndSignedIn())
+    if (!showsGoods() || !onlineAndSignedIn())
         return;
     const std::optional<SkuModel> sku = selectedSku();
     if (!sku || !isPurchasable())
@@ -266,7 +275,7 @@ void GoodsPageActions::buyNow()
 
 void GoodsPageActions::collect(QPushButton *button)
 {
-    if (!button || !m_goods)
+    if (!button || !showsGoods())
         return;
     if (!AppConfig::isLogin()) {
         pushSignIn();
@@ -323,7 +332,7 @@ void GoodsPageActions::dropShareView()
 void GoodsPageActions::sharing()
 {
     QWidget *host = overlayHost();
-    if (!m_goods || !host)
+    if (!showsGoods() || !host)
         return;
     ShareModel model;
     model.title = m_goods->name();
@@ -343,6 +352,9 @@ void GoodsPageActions::sharing()
 void GoodsPageActions::shoppingCart()
 {
     hideDetailModelView();
+    // The cart button belongs to the bottom bar, which goes with the goods.
+    if (!showsGoods())
+        return;
     if (!AppConfig::isLogin()) {
         pushSignIn();
         return;
@@ -363,7 +375,7 @@ void GoodsPageActions::shoppingCart()
 void GoodsPageActions::starConsult(const QString &goodsID)
 {
     NavigationController *nav = m_page->navigationController();
-    if (!nav)
+    if (!nav || !showsGoods())
         return;
     if (!AppConfig::isLogin()) {
         pushSignIn();

@@ -129,6 +129,10 @@ NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : Ba
     m_load.setChecksNetwork(true);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
     m_load.setRefusalShowsFailureView(true);
+    m_load.setFinished([this] {
+        if (placeholderShown())
+            hideGoodsControls();
+    });
     connect(&m_consultations, &GoodsPageConsultations::pageShown, this,
             &NewGoodsDetailViewController::consultationsShown);
     connect(&m_consultations, &GoodsPageConsultations::noneLoaded, this,
@@ -190,7 +194,10 @@ void NewGoodsDetailViewController::buildNavigationItems()
     connect(back, &QPushButton::clicked, this, &NewGoodsDetailViewController::backClick);
     m_backItem = back;
     setLeftBarButtonItem(back);
+}
 
+void NewGoodsDetailViewController::buildRightItems()
+{
     // Share outermost, favourite inside it; shown once the goods has loaded.
     auto *items = new QWidget;
     items->setFixedSize(50, 40);
@@ -371,14 +378,29 @@ void NewGoodsDetailViewController::failRequestAgain()
 
 void NewGoodsDetailViewController::loaded(const GoodsDetailModel &goods)
 {
+    // The goods came, by whatever road: no placeholder stays over it.
+    hideLoadFailure();
+    if (!m_rightItems)
+        buildRightItems();
     setRightBarButtonItem(m_rightItems);
-    if (m_collectButton)
-        m_collectButton->setChecked(false);
+    m_collectButton->setChecked(false);
     m_goodsModel = goods;
     m_actions.setGoods(goods, m_selectedSkuID);
     updateBottomView();
+    m_bottomView->show();
     slideBottomViewUp();
     prepareTableViewDatasource();
+}
+
+void NewGoodsDetailViewController::hideGoodsControls()
+{
+    setRightBarButtonItem(nullptr);
+    m_bottomSlide.stop();
+    placeBottomView(bottomViewRestingTop() + bottomBarHeight);
+    m_bottomView->hide();
+    m_actions.dropDetailModelView();
+    m_actions.dropShareView();
+    delete m_browsePicturesView.data();
 }
 
 QString NewGoodsDetailViewController::chosenText() const

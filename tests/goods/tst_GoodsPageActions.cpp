@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
 #include <limits>
 
 using TestSupport::roundTrip;
@@ -412,6 +413,106 @@ private slots:
         // The page is as it was: still there, the sheet closed, the buttons usable.
         QCOMPARE(m_screens.nav()->topViewController(), page);
         QVERIFY(page->joinCartBt()->isEnabled());
+    }
+
+    // While the retry or the no-network view covers the goods (its first load failed, or a load
+    // again after it had shown), the share and favourite items and the bottom bar are gone, and
+    // no action reached another way acts: no request, no sheet, no screen opened. A good load
+    // brings them back.
+    void nothingActsUnderAFailureView_data()
+    {
+        QTest::addColumn<FakeReply>("reply"); // the failed load's; unused offline
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<bool>("loadedBefore");
+        const QList<QPair<const char *, FakeReply>> roads{
+            {"HTTP 500", FakeReply::text("<html>500</html>", "text/html", 500)},
+            {"refused", FakeReply::envelope(QStringLiteral("商品已下架"), "error")},
+            {"refused, msg a number", FakeReply::envelope(7, "error")},
+            {"ok, msg a text", FakeReply::envelope(QStringLiteral("g1"))},
+            {"status a number", FakeReply::json(json("{'status':1,'msg':{'id':'g1'}}"))},
+            {"dropped", FakeReply::dropped()},
+        };
+        for (bool before : {false, true}) {
+            const QByteArray start = before ? "after a load, " : "first load, ";
+            for (const auto &[name, reply] : roads)
+                QTest::newRow(start + name) << reply << false << before;
+            QTest::newRow(start + "offline") << FakeReply::dropped() << true << before;
+        }
+    }
+    void nothingActsUnderAFailureView()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, offline);
+        QFETCH(bool, loadedBefore);
+        NewGoodsDetailViewController *page = nullptr;
+        if (loadedBefore) {
+            page = openLoaded();
+            // Acted on once, so that the sheets exist to be taken away.
+            tap(page->joinCartBt());
+            QVERIFY(sheetShowing(page));
+            m_server.setReply("/goods/detail", reply);
+        } else {
+            m_server.setReply("/goods/detail", reply);
+            m_screens.open();
+            page = new NewGoodsDetailViewController;
+            page->setGoodsID(QStringLiteral("g1"));
+            if (offline)
+                // The first load's own check only toasts: its retry is where the view comes from.
+                m_server.setReply("/goods/detail", FakeReply::dropped());
+            m_screens.push(page);
+            QVERIFY(m_server.waitForAnswer("/goods/detail"));
+            QTRY_VERIFY(page->placeholderShown());
+        }
+        if (offline) {
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+            page->noNetworkRequestAgain();
+            QVERIFY(TestSupport::shown(page->noNetworkView()));
+        } else if (loadedBefore) {
+            page->failRequestAgain();
+            QVERIFY(m_server.waitForAnswer("/goods/detail"));
+        }
+        QTRY_VERIFY(page->placeholderShown());
+        QVERIFY(!page->rightBarButtonItem());
+        QVERIFY(!page->bottomView()->isVisible());
+        QVERIFY(!sheetShowing(page));
+        QVERIFY(TestSupport::freshRecord(m_server));
+
+        // Every action, however reached: signed in and online, each would send or open something.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QPushButton favourite;
+        favourite.setCheckable(true);
+        const QList<QPair<const char *, std::function<void()>>> actions{
+            {"加入购物车", [page] { page->actions().joinCatrClick(); page->actions().joinCatrClick(); page->joinCart(); }},
+            {"立即购买", [page] { page->actions().buyNowClick(); page->actions().buyNowClick(); page->buyNow(); }},
+            {"favourite", [page, &favourite] { page->actions().collect(&favourite); }},
+            {"share", [page] { page->actions().sharing(); }},
+            {"cart button", [page] { page->actions().shoppingCart(); }},
+            {"variant chooser", [page] { page->actions().showDetailModelView(); }},
+            {"发起咨询", [page] { page->actions().starConsult(page->goodsID()); }},
+        };
+        for (const auto &[name, act] : actions) {
+            act();
+            QVERIFY(roundTrip(m_server));
+            QVERIFY2(sentCount() == 0, name);
+            QVERIFY2(m_screens.nav()->topViewController() == page, name);
+            QVERIFY2(!sheetShowing(page) && !(page->shareView() && page->shareView()->isVisible()), name);
+            QVERIFY2(!page->HUD() || !page->HUD()->isShowing(), name);
+        }
+
+        // The way back: a good load shows the goods, its items and its bar, and they act again.
+        m_server.setJson("/goods/detail", goods());
+        if (offline)
+            page->noNetworkRequestAgain();
+        else
+            QVERIFY(TestSupport::clickRetry(page->requestFailView()));
+        QTRY_VERIFY(page->goodsModel().has_value() && page->rightBarButtonItem());
+        QVERIFY(!page->placeholderShown());
+        QVERIFY(page->bottomView()->isVisible());
+        QCOMPARE(page->bottomView()->y(), page->bottomViewRestingTop());
+        tap(page->joinCartBt());
+        QVERIFY(sheetShowing(page));
+        tap(page->joinCartBt());
+        QVERIFY(m_server.waitForAnswer("/member/cart/update"));
     }
 
     // A tap while an add is on its way sends nothing more; the next add after the answer does.
