@@ -74,9 +74,8 @@ public:
     {
         setAlignment(Qt::AlignCenter);
         setFont(Palette::systemFont(kBadgeFontSize));
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        setPalette(p);
+        // A colour of its own style sheet: the cart button's style sheet overrides a palette.
+        setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     }
 
 protected:

@@ -478,6 +478,24 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    // The count is white on the accent colour, as the tab's is: no dark pixel, some light ones.
+    void cartBadgeTextIsWhite()
+    {
+        Config::currentConfig().setCartGoodsCount(88);
+        NewGoodsDetailViewController *page = openLoaded();
+        QCOMPARE(page->cartGoodsCount()->text(), QString("88"));
+        const QImage shot = page->cartGoodsCount()->grab().toImage();
+        int light = 0, dark = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                light += c.green() > 200 ? 1 : 0;
+                dark += c.red() < 100 && c.alpha() > 200 ? 1 : 0;
+            }
+        }
+        QVERIFY2(light > 0 && dark == 0, qPrintable(QString("%1 light, %2 dark").arg(light).arg(dark)));
+    }
+
     // The rows are measured once per load and filled from the goods and the SKU in force.
     void rows_data()
     {
