@@ -3,7 +3,6 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/BaseViewController.h"
 #include "core/NetWorking.h"
-#include "core/ReplyEnvelope.h"
 #include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/NavigationController.h"
@@ -16,13 +15,6 @@ const QString kCid = QStringLiteral("cid");
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
-}
-
-// An "ok" whose "msg" is null or missing: a category without brands or places answers so.
-bool isOkWithoutPayload(const QJsonValue &reply)
-{
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    return envelope.wellFormed && envelope.ok && envelope.msg.isNull();
 }
 } // namespace
 
@@ -66,19 +58,20 @@ void ClassDataController::send(const QString &path, const QVariantMap &parameter
             if (generation != m_generation)
                 return; // a full load has replaced what this reply was for
             // Each of the three answers is a list: an "ok" with a text, a number or an object
-            // failed, as does an answer whose "status" is not text.
-            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::List);
+            // failed, as does an answer whose "status" is not text. A category without brands or
+            // places answers with no list at all, which is an empty one.
+            const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Any);
             switch (reading.kind) {
-            case ScreenLoad::Reading::Accepted: ok(reading.msg); return;
-            case ScreenLoad::Reading::Refused:
-                refused(reading.refusal());
-                return;
-            case ScreenLoad::Reading::Failed:
-                if (nullList == NullList::Empty && isOkWithoutPayload(reply))
+            case ScreenLoad::Reading::Accepted:
+                if (reading.msg.isArray())
+                    ok(reading.msg);
+                else if (nullList == NullList::Empty && Json::isAbsent(reading.msg))
                     ok(QJsonArray());
                 else
                     refused(ScreenLoad::failureText());
                 return;
+            case ScreenLoad::Reading::Refused: refused(reading.refusal()); return;
+            case ScreenLoad::Reading::Failed: refused(ScreenLoad::failureText()); return;
             }
         },
         [this, generation, refused] {

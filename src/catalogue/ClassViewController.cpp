@@ -282,7 +282,8 @@ void ClassViewController::markChosenRow()
 void ClassViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView)
-    if (m_classIndexPath.isValid() && indexPath.row == m_classIndexPath.row)
+    // Rows under a placeholder are of a load that failed: its retry loads them again.
+    if (placeholderShown() || (m_classIndexPath.isValid() && indexPath.row == m_classIndexPath.row))
         return;
     const auto &levelOne = m_dataController->levelOneClassArray();
     const ClassModelPtr node = levelOne ? levelOne->value(indexPath.row) : nullptr;
@@ -399,5 +400,7 @@ QSizeF ClassViewController::referenceSizeForHeaderInSection(CollectionView *coll
 void ClassViewController::didSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
 {
     collectionView->deselectItemAtIndexPath(indexPath, true);
-    m_dataController->goToGoodsListViewController(this, indexPath);
+    // Tiles under a placeholder are of a category that did not come.
+    if (!placeholderShown())
+        m_dataController->goToGoodsListViewController(this, indexPath);
 }

@@ -1,6 +1,6 @@
 #include "catalogue/FilterOptions.h"
 
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 
 #include <QJsonArray>
@@ -57,10 +57,10 @@ QString sectionTitle(Kind kind)
 
 std::optional<CategoryList> read(Kind kind, const QJsonValue &reply)
 {
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
-    if (!envelope.ok)
+    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Any);
+    if (reading.kind != ScreenLoad::Reading::Accepted)
         return std::nullopt;
-    const QJsonValue &msg = envelope.msg;
+    const QJsonValue &msg = reading.msg;
     switch (kind) {
     case Kind::Type:
     case Kind::Place:
@@ -76,9 +76,9 @@ std::optional<CategoryList> read(Kind kind, const QJsonValue &reply)
     case Kind::Repertory: {
         // The warehouses come as a page: {"list": [...]}; no list is no warehouse.
         const QJsonValue list = Json::value(msg, QStringLiteral("list"));
-        if (!msg.isNull() && !msg.isUndefined() && !msg.isObject())
+        if (!Json::isAbsent(msg) && !msg.isObject())
             return std::nullopt;
-        if (!list.isArray() && !list.isNull() && !list.isUndefined())
+        if (!list.isArray() && !Json::isAbsent(list))
             return std::nullopt;
         return options(list.toArray(), QStringLiteral("id"), QStringLiteral("name"));
     }

@@ -366,7 +366,7 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
     if (!m_query.isCurrent(ticket))
         return;
     // An answer that is not a page of goods (no text "status", a "msg" or a "list" of the wrong
-    // kind) failed like a request without answer: the goods shown stay and the list says so.
+    // kind) failed like a request without answer: the retry view covers the goods of before.
     const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::ObjectWithList);
     if (reading.kind == ScreenLoad::Reading::Failed) {
         failed(ticket);
@@ -408,7 +408,8 @@ void GoodsListViewController::failed(const GoodsListQuery::Ticket &ticket)
     hideHUD();
     endRefreshing();
     // Every list says that its page did not come, "/goods/mobile/lists" too: an empty grid
-    // stands only for a list that really is empty. Its retry asks for the list again.
+    // stands only for a list that really is empty. The retry view covers the goods of before
+    // (kept, not shown, until a page comes) and its retry asks for the list again.
     hideNoDataView();
     showLoadFailure(0);
 }
@@ -448,7 +449,8 @@ CollectionViewCell *GoodsListViewController::cellForItemAtIndexPath(CollectionVi
 void GoodsListViewController::didSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
 {
     Q_UNUSED(collectionView)
-    const NewGoodsDetailModelPtr item = m_data.value(indexPath.row);
+    // Goods under the retry view are the list's no longer.
+    const NewGoodsDetailModelPtr item = placeholderShown() ? nullptr : m_data.value(indexPath.row);
     NavigationController *nav = navigationController();
     if (!item || !nav)
         return;

@@ -1,6 +1,5 @@
 #include "catalogue/QRCodeViewController.h"
 
-#include "core/AppConfig.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ReplyEnvelope.h"
@@ -276,8 +275,7 @@ void QRCodeViewController::barcodeLookupFailed(const QString &number)
     m_failedBarcode = number;
     m_failedBarcodeUntil = Clock::now() + failedLookupPauseSeconds;
     m_hasCodeNotHandle = false;
-    showTool(AppConfig::connectedToNetwork() ? QStringLiteral("条码查询失败，请稍后再试")
-                                             : ScreenLoad::noNetworkText());
+    showTool(ScreenLoad::failedRequestText(QStringLiteral("条码查询失败，请稍后再试")));
 }
 
 void QRCodeViewController::showGoods(const QString &goodsID)

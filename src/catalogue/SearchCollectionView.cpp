@@ -77,7 +77,7 @@ HistorySearchCollectionCell::HistorySearchCollectionCell(QWidget *parent) : Coll
 void HistorySearchCollectionCell::setKeyword(const QString &keyword)
 {
     m_keyword = keyword;
-    m_keywordLabel->setText(keyword);
+    FittedText::elide(m_keywordLabel, keyword);
 }
 
 void HistorySearchCollectionCell::resizeEvent(QResizeEvent *event)
@@ -85,6 +85,8 @@ void HistorySearchCollectionCell::resizeEvent(QResizeEvent *event)
     CollectionViewCell::resizeEvent(event);
     m_keywordLabel->setGeometry(5, 0, width() - 10, height());
     m_separator->setGeometry(5, height() - 1, width() - 10, 1);
+    // A keyword or suggestion wider than its row ends in "…" within it.
+    FittedText::elide(m_keywordLabel, m_keyword);
 }
 
 SearchCollectionView::SearchCollectionView(QWidget *parent)

@@ -1,7 +1,7 @@
 #include "catalogue/SearchCollectionViewModel.h"
 
 #include "core/NetWorking.h"
-#include "core/ReplyEnvelope.h"
+#include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 
 #include <QJsonArray>
@@ -31,21 +31,21 @@ SearchCollectionViewModel::~SearchCollectionViewModel() = default;
 
 std::optional<QStringList> SearchCollectionViewModel::readHotWords(const QJsonValue &reply)
 {
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Any);
     // A null payload is an empty list; any other kind of payload is a failed reply.
-    if (!envelope.ok || !(envelope.msg.isArray() || envelope.msg.isNull()))
+    if (reading.kind != ScreenLoad::Reading::Accepted || !(reading.msg.isArray() || Json::isAbsent(reading.msg)))
         return std::nullopt;
-    return words(envelope.msg);
+    return words(reading.msg);
 }
 
 std::optional<QStringList> SearchCollectionViewModel::readSuggestions(const QJsonValue &reply)
 {
-    const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
+    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Any);
     // No "msg" or no "list" in it is no suggestion; a payload or a list of any other kind is
     // a failed reply.
-    if (!envelope.ok || !(envelope.msg.isObject() || envelope.msg.isNull()))
+    if (reading.kind != ScreenLoad::Reading::Accepted || !(reading.msg.isObject() || Json::isAbsent(reading.msg)))
         return std::nullopt;
-    const QJsonValue list = envelope.msg.toObject().value(QStringLiteral("list"));
+    const QJsonValue list = reading.msg.toObject().value(QStringLiteral("list"));
     if (!(list.isArray() || Json::isAbsent(list)))
         return std::nullopt;
     return words(list);

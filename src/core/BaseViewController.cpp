@@ -308,6 +308,14 @@ void BaseViewController::hideLoadFailure()
     hideNoNetworkView();
 }
 
+bool BaseViewController::placeholderShown() const
+{
+    for (const QWidget *placeholder : {m_noNetworkView.data(), m_noDataView.data(), m_requestFailView.data()})
+        if (placeholder && placeholder->parentWidget())
+            return true;
+    return false;
+}
+
 void BaseViewController::noNetworkRequestAgain()
 {
     hideNoNetworkView();

@@ -44,6 +44,8 @@ public:
     void showLoadFailure(qreal top);
     // The content came (or is on its way again), by whatever road: neither retry view stays.
     void hideLoadFailure();
+    // Whether a placeholder covers the screen's content: while one does, nothing acts on it.
+    bool placeholderShown() const;
 
     // Hooks of the retry buttons; the base versions only take their placeholder away.
     virtual void noNetworkRequestAgain();

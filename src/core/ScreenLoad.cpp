@@ -69,9 +69,9 @@ QString ScreenLoad::refusalFallbackText()
     return QStringLiteral("数据加载失败");
 }
 
-QString ScreenLoad::failedRequestText()
+QString ScreenLoad::failedRequestText(const QString &failure)
 {
-    return AppConfig::connectedToNetwork() ? failureText() : noNetworkText();
+    return AppConfig::connectedToNetwork() ? failure : noNetworkText();
 }
 
 ScreenLoad::ScreenLoad(BaseViewController *screen) : m_screen(screen), m_binding(new QObject(screen)) {}

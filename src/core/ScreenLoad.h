@@ -66,8 +66,8 @@ public:
     static QString noNetworkText();        // "当前网络不可用，请检测网络设置"
     static QString refusalFallbackText();  // "数据加载失败"
     // What a toast says of a request that failed: the no-network text while the network is
-    // down, else the failure text.
-    static QString failedRequestText();
+    // down, else `failure` (the failure text unless a screen has its own).
+    static QString failedRequestText(const QString &failure = failureText());
 
     explicit ScreenLoad(BaseViewController *screen);
     ~ScreenLoad();

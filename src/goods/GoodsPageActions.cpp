@@ -86,6 +86,11 @@ bool GoodsPageActions::isPurchasable() const
     return m_goods && (now == Offer::BuyNowOnly || now == Offer::CartAndBuyNow);
 }
 
+bool GoodsPageActions::showsGoods() const
+{
+    return m_goods && !m_page->placeholderShown();
+}
+
 // ---- The variant sheet
 
 DetailModelView *GoodsPageActions::detailModelView() const
@@ -102,7 +107,7 @@ QWidget *GoodsPageActions::overlayHost() const
 void GoodsPageActions::showDetailModelView()
 {
     QWidget *host = overlayHost();
-    if (!m_goods || !host)
+    if (!showsGoods() || !host)
         return;
     if (!m_detailModelView) {
         const QList<QVariantMap> rows = m_modelData.rows();
@@ -171,6 +176,8 @@ bool GoodsPageActions::onlineAndSignedIn()
 
 void GoodsPageActions::joinCatrClick()
 {
+    if (!showsGoods())
+        return;
     if (m_detailModelView && m_detailModelView->isShowing()) {
         hideDetailModelView();
         joinCart();
@@ -181,6 +188,8 @@ void GoodsPageActions::joinCatrClick()
 
 void GoodsPageActions::buyNowClick()
 {
+    if (!showsGoods())
+        return;
     if (m_detailModelView && m_detailModelView->isShowing()) {
         buyNow();
         return;
@@ -190,7 +199,7 @@ void GoodsPageActions::buyNowClick()
 
 void GoodsPageActions::joinCart()
 {
-    if (!onlineAndSignedIn())
+    if (!showsGoods() || !onlineAndSignedIn())
         return;
     // A goods sold only at once never goes into the cart.
     if (!isPurchasable() || offer() == Offer::BuyNowOnly || m_cartLoading)
@@ -220,17 +229,15 @@ void GoodsPageActions::cartReplied(const QJsonValue &reply)
     }
     m_page->showTool(QStringLiteral("加入成功"));
     // The reply counts the cart's goods in entries of any name; their sum is the badge. An entry
-    // counts by its whole part, one that is no number counts 0, and a count beyond what the
-    // stored number holds stays that large (the badge shows its cap for it, as for any large
-    // count, never nothing).
+    // counts by its whole part and one that is no number counts 0. The sum is kept as large as it
+    // comes (the page's badge fits its digits, the tab's shows its cap), never below 0.
     if (reading.msg.isObject()) {
-        constexpr double most = std::numeric_limits<int>::max();
-        qint64 sum = 0;
+        double sum = 0;
         const QJsonObject counts = reading.msg.toObject();
         for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-            sum += qint64(std::clamp(std::trunc(Json::number(it.value())), -most, most));
-        const int count = int(std::clamp<qint64>(sum, 0, std::numeric_limits<int>::max()));
-        Config::currentConfig().setCartGoodsCount(count);
+            sum += std::trunc(Json::number(it.value()));
+        // Finite entries can add up past the largest double, never to "not a number".
+        Config::currentConfig().setCartGoodsCount(std::clamp(sum, 0.0, std::numeric_limits<double>::max()));
         MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
     }
     emit cartCountChanged();
@@ -239,7 +246,7 @@ void GoodsPageActions::cartReplied(const QJsonValue &reply)
 void GoodsPageActions::buyNow()
 {
     hideDetailModelView();
-    if (!onlineAndSignedIn())
+    if (!showsGoods() || !onlineAndSignedIn())
         return;
     const std::optional<SkuModel> sku = selectedSku();
     if (!sku || !isPurchasable())
@@ -268,7 +275,7 @@ void GoodsPageActions::buyNow()
 
 void GoodsPageActions::collect(QPushButton *button)
 {
-    if (!button || !m_goods)
+    if (!button || !showsGoods())
         return;
     if (!AppConfig::isLogin()) {
         pushSignIn();
@@ -325,7 +332,7 @@ void GoodsPageActions::dropShareView()
 void GoodsPageActions::sharing()
 {
     QWidget *host = overlayHost();
-    if (!m_goods || !host)
+    if (!showsGoods() || !host)
         return;
     ShareModel model;
     model.title = m_goods->name();
@@ -345,6 +352,9 @@ void GoodsPageActions::sharing()
 void GoodsPageActions::shoppingCart()
 {
     hideDetailModelView();
+    // The cart button belongs to the bottom bar, which goes with the goods.
+    if (!showsGoods())
+        return;
     if (!AppConfig::isLogin()) {
         pushSignIn();
         return;
@@ -365,7 +375,7 @@ void GoodsPageActions::shoppingCart()
 void GoodsPageActions::starConsult(const QString &goodsID)
 {
     NavigationController *nav = m_page->navigationController();
-    if (!nav)
+    if (!nav || !showsGoods())
         return;
     if (!AppConfig::isLogin()) {
         pushSignIn();

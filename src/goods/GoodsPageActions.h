@@ -66,6 +66,9 @@ public:
     Offer offer() const;
     // Whether a goods has loaded and the bottom bar offers its SKU in force for sale.
     bool isPurchasable() const;
+    // Whether the page shows a goods: one has loaded and no placeholder covers it. Every action
+    // asks first, so none acts on a goods the member cannot see, however it is reached.
+    bool showsGoods() const;
 
     // ---- The variant sheet
 

@@ -1,6 +1,5 @@
 #include "goods/GoodsPageConsultations.h"
 
-#include "core/AppConfig.h"
 #include "goods/GoodsPageSections.h"
 #include "platform/ui/Screen.h"
 
@@ -88,6 +87,5 @@ void GoodsPageConsultations::finished()
 {
     emit loadEnded();
     if (!m_shown && m_consults.isEmpty())
-        emit noneLoaded(AppConfig::connectedToNetwork() ? ScreenLoad::refusalFallbackText()
-                                                        : ScreenLoad::noNetworkText());
+        emit noneLoaded(ScreenLoad::failedRequestText(ScreenLoad::refusalFallbackText()));
 }

@@ -2,9 +2,9 @@
 
 #include "core/BarButtonItem.h"
 #include "core/Config.h"
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
-#include "core/Quantity.h"
 #include "core/ScreenLoad.h"
 #include "core/StringExtension.h"
 #include "goods/BrowsePicturesView.h"
@@ -16,6 +16,7 @@
 #include "goods/DetailPriceCell.h"
 #include "goods/DetailRepertoryCell.h"
 #include "goods/DetailTabHeader.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -40,6 +41,7 @@ constexpr int kGoTopHeight = 30;
 constexpr int kGoTopRight = 48;
 constexpr int kGoTopAboveBar = 40;
 constexpr int kBadgeSide = 15;
+constexpr int kBadgeFontSize = 11;
 const QString kEmptyCellIdentifier = QStringLiteral("EmptyCell");
 
 // A flat button showing a named picture at its own size, `inset` points from the left when given.
@@ -71,10 +73,9 @@ public:
     explicit CountBadge(QWidget *parent) : QLabel(parent)
     {
         setAlignment(Qt::AlignCenter);
-        setFont(Palette::systemFont(11));
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        setPalette(p);
+        setFont(Palette::systemFont(kBadgeFontSize));
+        // A colour of its own style sheet: the cart button's style sheet overrides a palette.
+        setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     }
 
 protected:
@@ -90,6 +91,29 @@ protected:
         QLabel::paintEvent(event);
     }
 };
+
+// The stored count's own text when its whole part is at least one (a number in decimal, a text
+// as it stands); empty, which hides the badge, for anything else.
+QString cartBadgeText(const QVariant &stored)
+{
+    const QJsonValue count = QJsonValue::fromVariant(stored);
+    if (!count.isDouble() && !count.isString())
+        return {};
+    if (std::trunc(Json::number(count)) < 1)
+        return {};
+    return count.isString() ? count.toString().trimmed() : Json::string(count);
+}
+
+// Shows `text` whole on the badge, its font shrunk as far as it takes to fit the circle; a text
+// too long even for the smallest font ends in "…" inside it. Empty hides the badge.
+void showCount(QLabel *badge, const QString &text)
+{
+    badge->setVisible(!text.isEmpty());
+    QFont font = Palette::systemFont(kBadgeFontSize);
+    font.setPixelSize(FittedText::pixelSize(font, kBadgeFontSize, text, badge->size(), false, 1));
+    badge->setFont(font);
+    FittedText::elide(badge, text);
+}
 } // namespace
 
 NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : BaseViewController(parent)
@@ -104,6 +128,10 @@ NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : Ba
     m_load.setChecksNetwork(true);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
     m_load.setRefusalShowsFailureView(true);
+    m_load.setFinished([this] {
+        if (placeholderShown())
+            hideGoodsControls();
+    });
     connect(&m_consultations, &GoodsPageConsultations::pageShown, this,
             &NewGoodsDetailViewController::consultationsShown);
     connect(&m_consultations, &GoodsPageConsultations::noneLoaded, this,
@@ -165,7 +193,10 @@ void NewGoodsDetailViewController::buildNavigationItems()
     connect(back, &QPushButton::clicked, this, &NewGoodsDetailViewController::backClick);
     m_backItem = back;
     setLeftBarButtonItem(back);
+}
 
+void NewGoodsDetailViewController::buildRightItems()
+{
     // Share outermost, favourite inside it; shown once the goods has loaded.
     auto *items = new QWidget;
     items->setFixedSize(50, 40);
@@ -313,9 +344,7 @@ void NewGoodsDetailViewController::showCartBadge()
 {
     if (!m_cartGoodsCount)
         return;
-    const QString text = Quantity::badgeText(Config::currentConfig().cartGoodsCount());
-    m_cartGoodsCount->setText(text);
-    m_cartGoodsCount->setVisible(!text.isEmpty());
+    showCount(m_cartGoodsCount, cartBadgeText(Config::currentConfig().cartGoodsCount()));
 }
 
 // ---- Loading
@@ -348,14 +377,29 @@ void NewGoodsDetailViewController::failRequestAgain()
 
 void NewGoodsDetailViewController::loaded(const GoodsDetailModel &goods)
 {
+    // The goods came, by whatever road: no placeholder stays over it.
+    hideLoadFailure();
+    if (!m_rightItems)
+        buildRightItems();
     setRightBarButtonItem(m_rightItems);
-    if (m_collectButton)
-        m_collectButton->setChecked(false);
+    m_collectButton->setChecked(false);
     m_goodsModel = goods;
     m_actions.setGoods(goods, m_selectedSkuID);
     updateBottomView();
+    m_bottomView->show();
     slideBottomViewUp();
     prepareTableViewDatasource();
+}
+
+void NewGoodsDetailViewController::hideGoodsControls()
+{
+    setRightBarButtonItem(nullptr);
+    m_bottomSlide.stop();
+    placeBottomView(bottomViewRestingTop() + bottomBarHeight);
+    m_bottomView->hide();
+    m_actions.dropDetailModelView();
+    m_actions.dropShareView();
+    delete m_browsePicturesView.data();
 }
 
 QString NewGoodsDetailViewController::chosenText() const

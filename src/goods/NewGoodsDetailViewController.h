@@ -184,6 +184,12 @@ protected:
 
 private:
     void buildNavigationItems();
+    // The share and favourite items, made for each goods shown: the bar deletes them when a
+    // placeholder covers the goods.
+    void buildRightItems();
+    // A placeholder covers the goods: the bar items, the bottom bar and the sheets acting on it go
+    // until a goods loads again.
+    void hideGoodsControls();
     void buildTable();
     void buildBottomBar();
     void buildGoTop();

@@ -531,6 +531,54 @@ private slots:
         QCOMPARE(tab->classIndexPath(), IndexPath(0, 0));
     }
 
+    // While a placeholder covers the categories of before (a category tap that failed, or the
+    // network gone at a full load), neither a tile nor a row reached another way acts: nothing
+    // is asked, no list opens. The retry brings them back.
+    void nothingActsUnderAFailureView_data()
+    {
+        QTest::addColumn<FakeReply>("reply"); // the failed brands' answer
+        QTest::addColumn<bool>("offline");    // a full load offline instead
+        QTest::newRow("refused") << FakeReply::envelope("暂无品牌", "fail") << false;
+        QTest::newRow("refused, msg null") << FakeReply::envelope(QJsonValue(), "fail") << false;
+        QTest::newRow("HTTP 500") << FakeReply::text("<html>500</html>", "text/html", 500) << false;
+        QTest::newRow("ok, msg a text") << FakeReply::envelope("品牌") << false;
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", QJsonArray{}}}) << false;
+        QTest::newRow("dropped") << FakeReply::dropped() << false;
+        QTest::newRow("offline") << FakeReply::dropped() << true;
+    }
+    void nothingActsUnderAFailureView()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, offline);
+        ClassViewController *tab = openLoaded();
+        QVERIFY(tab);
+        if (offline) {
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+            tab->requestAllData();
+            QVERIFY(shown(tab->noNetworkView()));
+        } else {
+            m_server.enqueueReply("/category/brand", reply);
+            tapRow(tab, 1);
+            QTRY_VERIFY(shown(tab->requestFailView()));
+        }
+        QVERIFY(freshRecord(m_server));
+        CollectionView *grid = tab->bigTableView();
+        QCOMPARE(grid->numberOfSections(), 3); // the category of before, under the placeholder
+        tab->didSelectItemAtIndexPath(grid, IndexPath(0, 0));
+        tab->didSelectRowAtIndexPath(tab->smallTableView(), IndexPath(0, 2));
+        QVERIFY(roundTrip(m_server));
+        QCOMPARE(apiRequests() + m_server.requestCount("/goods/category"), 0);
+        QCOMPARE(m_screens.nav()->topViewController(), tab);
+        QVERIFY(!hudShowing(tab));
+
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QVERIFY(clickRetry(offline ? tab->noNetworkView() : tab->requestFailView()));
+        QTRY_VERIFY(!hudShowing(tab));
+        QVERIFY(!tab->placeholderShown());
+        tab->didSelectItemAtIndexPath(grid, IndexPath(0, 0));
+        QVERIFY(topList());
+    }
+
     void scanButtonOpensTheScanner()
     {
         ClassViewController *tab = openLoaded();

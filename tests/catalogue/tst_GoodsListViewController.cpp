@@ -812,6 +812,55 @@ private slots:
         QCOMPARE(m_screens.nav()->viewControllers().size(), 3);
     }
 
+    // While the retry or the no-network view covers the goods of before, a tile reached another
+    // way opens nothing; a good page brings the tiles back.
+    void noTileOpensUnderAFailureView_data()
+    {
+        QTest::addColumn<FakeReply>("reply"); // the failed page's
+        QTest::addColumn<bool>("offline");    // offline at the first load instead
+        QTest::newRow("HTTP 500") << FakeReply::text("<html>500</html>", "text/html", 500) << false;
+        QTest::newRow("ok, msg a text") << FakeReply::envelope(QStringLiteral("not a page")) << false;
+        QTest::newRow("ok, list a text") << FakeReply::envelope(QJsonObject{{"page", 1}, {"pages", 1}, {"list", "x"}})
+                                         << false;
+        QTest::newRow("status a number") << FakeReply::json(QJsonObject{{"status", 1}, {"msg", QJsonObject{}}}) << false;
+        QTest::newRow("dropped") << FakeReply::dropped() << false;
+        QTest::newRow("offline") << FakeReply::dropped() << true;
+    }
+    void noTileOpensUnderAFailureView()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, offline);
+        if (offline)
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        GoodsListViewController *list = openCategory();
+        if (offline) {
+            QVERIFY(shown(list->noNetworkView()));
+        } else {
+            QTRY_COMPARE(list->goods().size(), 4);
+            m_server.setReply("/goods/category", reply);
+            list->refreshHeader()->beginRefreshing();
+            QTRY_VERIFY(shown(list->requestFailView()));
+            QCOMPARE(list->goods().size(), 4); // kept, under the view
+        }
+        QVERIFY(TestSupport::freshRecord(m_server));
+        CollectionView *grid = list->collectionView();
+        list->didSelectItemAtIndexPath(grid, IndexPath(0, 1));
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_screens.nav()->topViewController(), list);
+        QCOMPARE(m_server.requestCount("/goods/detail"), 0);
+
+        // The way back.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        m_server.setHandler("/goods/category", pagedHandler(1, 4));
+        QVERIFY(clickRetry(offline ? list->noNetworkView() : list->requestFailView()));
+        QTRY_COMPARE(list->goods().size(), 4);
+        QTRY_VERIFY(!list->placeholderShown());
+        list->didSelectItemAtIndexPath(grid, IndexPath(0, 1));
+        auto *goods = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
+        QVERIFY(goods);
+        QCOMPARE(goods->goodsID(), list->goods().value(1)->ID());
+    }
+
     // ---- A brand list needs its category; a sort refused for want of network is not taken
 
     void aBrandListNeedsItsCategory_data()

@@ -3,6 +3,7 @@
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/SearchCollectionViewModel.h"
@@ -10,6 +11,7 @@
 #include "catalogue/SearchViewController.h"
 #include "core/DatabaseManager.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/Screen.h"
 
 #include <QInputMethodEvent>
 #include <QJsonArray>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace TestSupport;
 
@@ -279,6 +282,58 @@ private slots:
             QCOMPARE(sectionWords(grid, 0), kHotWords);
         } else {
             QTRY_VERIFY(search->searchViewModel()->isAssociationalWord());
+        }
+    }
+
+    // A suggestion or a history keyword wider than its row shows its start ending in "…" inside
+    // the row, at both screen sizes; one that fits shows whole.
+    void longWordsEndInAnEllipsisWithinTheirRow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("suggestion"); // else a history keyword
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("whole");
+        const QString longWord = QStringLiteral("进口婴儿配方奶粉一段二段三段四段五段六段七段八段九段十段");
+        for (const QSize &screen : {QSize(375, 667), QSize(320, 480)}) {
+            const QByteArray size = QByteArray::number(screen.width());
+            QTest::newRow(size + " suggestion, long") << screen << true << longWord << false;
+            QTest::newRow(size + " suggestion, long latin") << screen << true << QString(80, 'W') << false;
+            QTest::newRow(size + " suggestion, short") << screen << true << QStringLiteral("奶粉 1段") << true;
+            QTest::newRow(size + " history, long") << screen << false << longWord << false;
+        }
+    }
+    void longWordsEndInAnEllipsisWithinTheirRow()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, suggestion);
+        QFETCH(QString, word);
+        QFETCH(bool, whole);
+        Screen::setMainSize(screen);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        m_server.setJson(QStringLiteral("/goods/search/fuzzy"), QJsonObject{{"list", QJsonArray{word}}});
+        if (!suggestion)
+            QVERIFY(history().addKeywordToDB(word));
+        SearchViewController *search = open();
+        SearchCollectionView *grid = search->searchCollentionView();
+        QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index")));
+        if (suggestion) {
+            QTest::keyClicks(search->searchBar(), QStringLiteral("a"));
+            QVERIFY(m_server.waitForAnswer(QStringLiteral("/goods/search/fuzzy")));
+            QTRY_VERIFY(search->searchViewModel()->isAssociationalWord());
+        }
+        const IndexPath row = IndexPath::forItem(0, suggestion ? 0 : 1);
+        QTRY_COMPARE(grid->wordAt(row), word);
+        auto *cell = qobject_cast<HistorySearchCollectionCell *>(grid->CollectionView::cellForItemAtIndexPath(row));
+        QVERIFY(cell);
+        const QLabel *label = cell->keywordLabel();
+        QVERIFY2(textCut(label).isEmpty(), qPrintable(textCut(label)));
+        QVERIFY(cell->geometry().right() < grid->width());
+        const QString shown = label->text();
+        if (whole) {
+            QCOMPARE(shown, word);
+        } else {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY2(shown.size() > 1 && word.startsWith(shown.chopped(1)), qPrintable(shown));
         }
     }
 

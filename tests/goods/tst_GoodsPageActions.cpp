@@ -2,6 +2,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "goods/CountBadgeCheck.h"
 
 #include "app/MainViewController.h"
 #include "core/BaseNavController.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
 #include <limits>
 
 using TestSupport::roundTrip;
@@ -320,54 +322,68 @@ private slots:
     }
 
     // The add-to-cart reply: the sum of the "msg" object's entries, whatever their names and
-    // types, each by its whole part, becomes the stored count, and the page's badge and the tab's
-    // show it by the one rule of a count badge (capped at 99, however large); anything else keeps
-    // them.
+    // types, each by its whole part, becomes the stored count; the page's badge shows its own
+    // digits (fitted to the badge, cut with "…" past what the smallest font holds) and the tab's
+    // badge shows it by its own rule (capped at 99). Anything else keeps them.
     void addToCartReplies_data()
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
-        QTest::addColumn<QString>("badge"); // on the page and on the tab; "" hidden
-        QTest::addColumn<int>("stored");
-        QTest::addColumn<bool>("tabBadge");
-        const int most = std::numeric_limits<int>::max();
+        QTest::addColumn<QString>("badge"); // the page's; "" hidden
+        QTest::addColumn<bool>("whole");    // false: the page's badge shows the start of it, ending in "…"
+        QTest::addColumn<QString>("tab");   // the tab's; "" hidden
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("told"); // the tab was told the count
+        const QString e20 = QStringLiteral("100000000000000000000");
+        const double most = std::numeric_limits<double>::max();
 
         // The page starts with a stored count of 7.
         QTest::newRow("two entries, a number and a text")
-            << FakeReply::envelope(json("{'bonded':2,'paid':'3'}")) << "加入成功" << "5" << 5 << true;
+            << FakeReply::envelope(json("{'bonded':2,'paid':'3'}")) << "加入成功" << "5" << true << "5" << 5.0 << true;
         QTest::newRow("entries that are no numbers count 0")
-            << FakeReply::envelope(json("{'a':'x','b':{'c':9},'d':[1],'e':null,'f':' 4 '}")) << "加入成功" << "4"
-            << 4 << true;
-        QTest::newRow("1e20") << FakeReply::envelope(json("{'a':1e20}")) << "加入成功" << "99" << most << true;
-        QTest::newRow("1e20 as text") << FakeReply::envelope(json("{'a':'1e20'}")) << "加入成功" << "99" << most
-                                      << true;
-        QTest::newRow("1e20 beside a count") << FakeReply::envelope(json("{'a':1,'b':1e20}")) << "加入成功" << "99"
-                                             << most << true;
-        QTest::newRow("120") << FakeReply::envelope(json("{'a':120}")) << "加入成功" << "99" << 120 << true;
-        QTest::newRow("120 as text") << FakeReply::envelope(json("{'a':'120'}")) << "加入成功" << "99" << 120 << true;
-        QTest::newRow("99.5: its whole part") << FakeReply::envelope(json("{'a':99.5}")) << "加入成功" << "99" << 99
-                                              << true;
-        QTest::newRow("-1") << FakeReply::envelope(json("{'a':-1}")) << "加入成功" << "" << 0 << true;
-        QTest::newRow("null") << FakeReply::envelope(json("{'a':null}")) << "加入成功" << "" << 0 << true;
-        QTest::newRow("text") << FakeReply::envelope(json("{'a':'件'}")) << "加入成功" << "" << 0 << true;
-        QTest::newRow("an empty cart") << FakeReply::envelope(QJsonObject()) << "加入成功" << "" << 0 << true;
-        QTest::newRow("msg is text") << FakeReply::envelope(QStringLiteral("ok")) << "加入成功" << "7" << 7 << false;
-        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("库存不足"), "error") << "库存不足" << "7" << 7
-                                 << false;
+            << FakeReply::envelope(json("{'a':'x','b':{'c':9},'d':[1],'e':null,'f':' 4 '}")) << "加入成功" << "4" << true
+            << "4" << 4.0 << true;
+        QTest::newRow("120") << FakeReply::envelope(json("{'a':120}")) << "加入成功" << "120" << true << "99" << 120.0
+                             << true;
+        QTest::newRow("120 as text") << FakeReply::envelope(json("{'a':'120'}")) << "加入成功" << "120" << true << "99"
+                                     << 120.0 << true;
+        QTest::newRow("99.5: its whole part") << FakeReply::envelope(json("{'a':99.5}")) << "加入成功" << "99" << true
+                                              << "99" << 99.0 << true;
+        QTest::newRow("1e20") << FakeReply::envelope(json("{'a':1e20}")) << "加入成功" << e20 << true << "99" << 1e20
+                              << true;
+        QTest::newRow("1e20 as text") << FakeReply::envelope(json("{'a':'1e20'}")) << "加入成功" << e20 << true << "99"
+                                      << 1e20 << true;
+        QTest::newRow("1e20 beside a count") << FakeReply::envelope(json("{'a':1,'b':1e20}")) << "加入成功" << e20
+                                             << true << "99" << 1e20 << true;
+        QTest::newRow("beyond the largest number")
+            << FakeReply::envelope(json("{'a':1.5e308,'b':1.5e308}")) << "加入成功"
+            << "17976931348623157" + QString(292, '0') << false << "99" << most << true;
+        QTest::newRow("-1") << FakeReply::envelope(json("{'a':-1}")) << "加入成功" << "" << true << "" << 0.0 << true;
+        QTest::newRow("null") << FakeReply::envelope(json("{'a':null}")) << "加入成功" << "" << true << "" << 0.0 << true;
+        QTest::newRow("text") << FakeReply::envelope(json("{'a':'件'}")) << "加入成功" << "" << true << "" << 0.0 << true;
+        QTest::newRow("an empty cart") << FakeReply::envelope(QJsonObject()) << "加入成功" << "" << true << "" << 0.0
+                                       << true;
+        QTest::newRow("msg is text") << FakeReply::envelope(QStringLiteral("ok")) << "加入成功" << "7" << true << "7"
+                                     << 7.0 << false;
+        QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("库存不足"), "error") << "库存不足" << "7" << true
+                                 << "7" << 7.0 << false;
         QTest::newRow("refused without words")
-            << FakeReply::envelope(QStringLiteral(""), "error") << kTransport << "7" << 7 << false;
-        QTest::newRow("refused, null msg") << FakeReply::envelope(QJsonValue(), "error") << kTransport << "7" << 7
-                                           << false;
-        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << kTransport << "7" << 7 << false;
-        QTest::newRow("connection dropped") << FakeReply::dropped() << kTransport << "7" << 7 << false;
+            << FakeReply::envelope(QStringLiteral(""), "error") << kTransport << "7" << true << "7" << 7.0 << false;
+        QTest::newRow("refused, null msg") << FakeReply::envelope(QJsonValue(), "error") << kTransport << "7" << true
+                                           << "7" << 7.0 << false;
+        QTest::newRow("not JSON") << FakeReply::text("<html>", "text/html") << kTransport << "7" << true << "7" << 7.0
+                                  << false;
+        QTest::newRow("connection dropped") << FakeReply::dropped() << kTransport << "7" << true << "7" << 7.0 << false;
     }
     void addToCartReplies()
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, toast);
         QFETCH(QString, badge);
-        QFETCH(int, stored);
-        QFETCH(bool, tabBadge);
+        QFETCH(bool, whole);
+        QFETCH(QString, tab);
+        QFETCH(double, stored);
+        QFETCH(bool, told);
         // The application's tab bar (its tabs never made), told through a recorder.
         MainViewController tabs;
         MainTabs::install(&tabs, {{}, [this, &tabs](const QVariant &value) {
@@ -385,19 +401,118 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/member/cart/update"));
         QTRY_COMPARE(toastText(page), toast);
         QVERIFY(!page->HUD() || !page->HUD()->isShowing());
-        QCOMPARE(page->cartGoodsCount()->isVisible(), !badge.isEmpty());
-        if (!badge.isEmpty())
-            QCOMPARE(page->cartGoodsCount()->text(), badge);
-        QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), stored);
-        QCOMPARE(m_tabBadges.size(), tabBadge ? 1 : 0);
-        if (tabBadge)
-            QCOMPARE(m_tabBadges.first().toInt(), stored);
-        QCOMPARE(tabs.badgeValue()->property("badgeHidden").toBool(), badge.isEmpty());
-        if (!badge.isEmpty())
-            QCOMPARE(tabs.badgeValue()->text(), badge);
+        const QString fault = TestSupport::countBadgeFault(page->cartGoodsCount(), badge, whole);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(Config::currentConfig().cartGoodsCount().toDouble(), stored);
+        QCOMPARE(m_tabBadges.size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(m_tabBadges.first().toDouble(), stored);
+        QCOMPARE(tabs.badgeValue()->property("badgeHidden").toBool(), tab.isEmpty());
+        if (!tab.isEmpty())
+            QCOMPARE(tabs.badgeValue()->text(), tab);
         // The page is as it was: still there, the sheet closed, the buttons usable.
         QCOMPARE(m_screens.nav()->topViewController(), page);
         QVERIFY(page->joinCartBt()->isEnabled());
+    }
+
+    // While the retry or the no-network view covers the goods (its first load failed, or a load
+    // again after it had shown), the share and favourite items and the bottom bar are gone, and
+    // no action reached another way acts: no request, no sheet, no screen opened. A good load
+    // brings them back.
+    void nothingActsUnderAFailureView_data()
+    {
+        QTest::addColumn<FakeReply>("reply"); // the failed load's; unused offline
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<bool>("loadedBefore");
+        const QList<QPair<const char *, FakeReply>> roads{
+            {"HTTP 500", FakeReply::text("<html>500</html>", "text/html", 500)},
+            {"refused", FakeReply::envelope(QStringLiteral("商品已下架"), "error")},
+            {"refused, msg a number", FakeReply::envelope(7, "error")},
+            {"ok, msg a text", FakeReply::envelope(QStringLiteral("g1"))},
+            {"status a number", FakeReply::json(json("{'status':1,'msg':{'id':'g1'}}"))},
+            {"dropped", FakeReply::dropped()},
+        };
+        for (bool before : {false, true}) {
+            const QByteArray start = before ? "after a load, " : "first load, ";
+            for (const auto &[name, reply] : roads)
+                QTest::newRow(start + name) << reply << false << before;
+            QTest::newRow(start + "offline") << FakeReply::dropped() << true << before;
+        }
+    }
+    void nothingActsUnderAFailureView()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, offline);
+        QFETCH(bool, loadedBefore);
+        NewGoodsDetailViewController *page = nullptr;
+        if (loadedBefore) {
+            page = openLoaded();
+            // Acted on once, so that the sheets exist to be taken away.
+            tap(page->joinCartBt());
+            QVERIFY(sheetShowing(page));
+            m_server.setReply("/goods/detail", reply);
+        } else {
+            m_server.setReply("/goods/detail", reply);
+            m_screens.open();
+            page = new NewGoodsDetailViewController;
+            page->setGoodsID(QStringLiteral("g1"));
+            if (offline)
+                // The first load's own check only toasts: its retry is where the view comes from.
+                m_server.setReply("/goods/detail", FakeReply::dropped());
+            m_screens.push(page);
+            QVERIFY(m_server.waitForAnswer("/goods/detail"));
+            QTRY_VERIFY(page->placeholderShown());
+        }
+        if (offline) {
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+            page->noNetworkRequestAgain();
+            QVERIFY(TestSupport::shown(page->noNetworkView()));
+        } else if (loadedBefore) {
+            page->failRequestAgain();
+            QVERIFY(m_server.waitForAnswer("/goods/detail"));
+        }
+        QTRY_VERIFY(page->placeholderShown());
+        QVERIFY(!page->rightBarButtonItem());
+        QVERIFY(!page->bottomView()->isVisible());
+        QVERIFY(!sheetShowing(page));
+        QVERIFY(TestSupport::freshRecord(m_server));
+
+        // Every action, however reached: signed in and online, each would send or open something.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        QPushButton favourite;
+        favourite.setCheckable(true);
+        const QList<QPair<const char *, std::function<void()>>> actions{
+            {"加入购物车", [page] { page->actions().joinCatrClick(); page->actions().joinCatrClick(); page->joinCart(); }},
+            {"立即购买", [page] { page->actions().buyNowClick(); page->actions().buyNowClick(); page->buyNow(); }},
+            {"favourite", [page, &favourite] { page->actions().collect(&favourite); }},
+            {"share", [page] { page->actions().sharing(); }},
+            {"cart button", [page] { page->actions().shoppingCart(); }},
+            {"variant chooser", [page] { page->actions().showDetailModelView(); }},
+            {"发起咨询", [page] { page->actions().starConsult(page->goodsID()); }},
+        };
+        for (const auto &[name, act] : actions) {
+            act();
+            QVERIFY(roundTrip(m_server));
+            QVERIFY2(sentCount() == 0, name);
+            QVERIFY2(m_screens.nav()->topViewController() == page, name);
+            QVERIFY2(!sheetShowing(page) && !(page->shareView() && page->shareView()->isVisible()), name);
+            QVERIFY2(!page->HUD() || !page->HUD()->isShowing(), name);
+        }
+
+        // The way back: a good load shows the goods, its items and its bar, and they act again.
+        m_server.setJson("/goods/detail", goods());
+        if (offline)
+            page->noNetworkRequestAgain();
+        else
+            QVERIFY(TestSupport::clickRetry(page->requestFailView()));
+        QTRY_VERIFY(page->goodsModel().has_value() && page->rightBarButtonItem());
+        QVERIFY(!page->placeholderShown());
+        QVERIFY(page->bottomView()->isVisible());
+        QCOMPARE(page->bottomView()->y(), page->bottomViewRestingTop());
+        tap(page->joinCartBt());
+        QVERIFY(sheetShowing(page));
+        tap(page->joinCartBt());
+        QVERIFY(m_server.waitForAnswer("/member/cart/update"));
     }
 
     // A tap while an add is on its way sends nothing more; the next add after the answer does.

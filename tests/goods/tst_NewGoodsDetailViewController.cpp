@@ -2,6 +2,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "goods/CountBadgeCheck.h"
 
 #include "core/BaseNavController.h"
 #include "core/Config.h"
@@ -428,40 +429,71 @@ private slots:
         QVERIFY2(whatLoaded(page).isEmpty(), qPrintable(whatLoaded(page)));
     }
 
-    // The badge shows the stored cart count each time the page is about to show.
+    // The badge shows the stored cart count's own text each time the page is about to show: a
+    // long count in a font shrunk to fit its circle, and one too long even for that cut with "…".
     void cartBadge_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("text"); // empty: hidden
-        QTest::newRow("none") << QVariant(0) << "";
-        QTest::newRow("one") << QVariant(1) << "1";
-        QTest::newRow("as text") << QVariant("12") << "12";
-        QTest::newRow("negative") << QVariant(-3) << "";
-        QTest::newRow("not a number") << QVariant("abc") << "";
-        QTest::newRow("null") << QVariant() << "";
-        QTest::newRow("three digits") << QVariant(120) << "99";
-        QTest::newRow("three digits as text") << QVariant("120") << "99";
-        QTest::newRow("1e20") << QVariant(1e20) << "99";
-        QTest::newRow("a fraction is no count") << QVariant(99.5) << "";
+        QTest::addColumn<bool>("whole");   // false: the start of it, ending in "…"
+        QTest::newRow("none") << QVariant(0) << "" << true;
+        QTest::newRow("one") << QVariant(1) << "1" << true;
+        QTest::newRow("as text") << QVariant("12") << "12" << true;
+        QTest::newRow("text with blanks") << QVariant(" 12 ") << "12" << true;
+        QTest::newRow("negative") << QVariant(-3) << "" << true;
+        QTest::newRow("below one") << QVariant(0.5) << "" << true;
+        QTest::newRow("not a number") << QVariant("abc") << "" << true;
+        QTest::newRow("number then text") << QVariant("12abc") << "" << true;
+        QTest::newRow("null") << QVariant() << "" << true;
+        QTest::newRow("true") << QVariant(true) << "" << true;
+        QTest::newRow("a list") << QVariant(QVariantList{5}) << "" << true;
+        QTest::newRow("99") << QVariant(99) << "99" << true;
+        QTest::newRow("three digits") << QVariant(120) << "120" << true;
+        QTest::newRow("three digits as text") << QVariant("120") << "120" << true;
+        QTest::newRow("a fraction as it is") << QVariant(99.5) << "99.5" << true;
+        QTest::newRow("123456") << QVariant(123456) << "123456" << true;
+        QTest::newRow("1e20") << QVariant(1e20) << "100000000000000000000" << true;
+        QTest::newRow("40 digits as text") << QVariant(QString(40, '9')) << QString(40, '9') << false;
+        QTest::newRow("1e300") << QVariant(1e300) << "1" + QString(300, '0') << false;
     }
 
     void cartBadge()
     {
         QFETCH(QVariant, stored);
         QFETCH(QString, text);
+        QFETCH(bool, whole);
         Config::currentConfig().setCartGoodsCount(7);
         NewGoodsDetailViewController *page = openLoaded();
         QVERIFY(page->cartGoodsCount()->isVisible());
         QCOMPARE(page->cartGoodsCount()->text(), QString("7"));
+        // A short count keeps the badge's own font.
+        QCOMPARE(page->cartGoodsCount()->font().pixelSize(), 11);
 
         // Changed while another screen is on top: the page shows the new count when it comes back.
         m_screens.nav()->pushViewController(new BaseViewController, false);
         Config::currentConfig().setCartGoodsCount(stored);
         m_screens.nav()->popViewControllerAnimated(false);
         m_screens.nav()->finishTransition();
-        QCOMPARE(page->cartGoodsCount()->isVisible(), !text.isEmpty());
-        if (!text.isEmpty())
-            QCOMPARE(page->cartGoodsCount()->text(), text);
+        const QString fault = TestSupport::countBadgeFault(page->cartGoodsCount(), text, whole);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The count is white on the accent colour, as the tab's is: no dark pixel, some light ones.
+    void cartBadgeTextIsWhite()
+    {
+        Config::currentConfig().setCartGoodsCount(88);
+        NewGoodsDetailViewController *page = openLoaded();
+        QCOMPARE(page->cartGoodsCount()->text(), QString("88"));
+        const QImage shot = page->cartGoodsCount()->grab().toImage();
+        int light = 0, dark = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                light += c.green() > 200 ? 1 : 0;
+                dark += c.red() < 100 && c.alpha() > 200 ? 1 : 0;
+            }
+        }
+        QVERIFY2(light > 0 && dark == 0, qPrintable(QString("%1 light, %2 dark").arg(light).arg(dark)));
     }
 
     // The rows are measured once per load and filled from the goods and the SKU in force.
