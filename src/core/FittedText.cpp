@@ -1,5 +1,7 @@
 #include "core/FittedText.h"
 
+#include "core/Palette.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -46,4 +48,15 @@ void FittedText::elide(QLabel *label, const QString &text)
     // Measured as a shrunk font was chosen: a text that fits by that measure is not cut.
     const bool whole = QFontMetricsF(font).horizontalAdvance(text) <= width + slack;
     label->setText(whole ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+}
+
+void FittedText::showCount(QLabel *badge, int pixelSize, const QString &text)
+{
+    if (!badge)
+        return;
+    badge->setVisible(!text.isEmpty());
+    QFont font = Palette::systemFont(pixelSize);
+    font.setPixelSize(FittedText::pixelSize(font, pixelSize, text, badge->size(), false, 1));
+    badge->setFont(font);
+    elide(badge, text);
 }

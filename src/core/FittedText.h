@@ -23,4 +23,8 @@ public:
     // Shows text on the label's one line, cut with "…" where it is wider than the label by the
     // measure pixelSize fits with.
     static void elide(QLabel *label, const QString &text);
+    // Shows a count whole on its badge in the system font of `pixelSize`, shrunk as far as it
+    // takes (down to one pixel) to fit the badge's size; a text too long even then ends in "…"
+    // inside it. An empty text hides the badge.
+    static void showCount(QLabel *badge, int pixelSize, const QString &text);
 };

@@ -104,16 +104,6 @@ QString cartBadgeText(const QVariant &stored)
     return count.isString() ? count.toString().trimmed() : Json::string(count);
 }
 
-// Shows `text` whole on the badge, its font shrunk as far as it takes to fit the circle; a text
-// too long even for the smallest font ends in "…" inside it. Empty hides the badge.
-void showCount(QLabel *badge, const QString &text)
-{
-    badge->setVisible(!text.isEmpty());
-    QFont font = Palette::systemFont(kBadgeFontSize);
-    font.setPixelSize(FittedText::pixelSize(font, kBadgeFontSize, text, badge->size(), false, 1));
-    badge->setFont(font);
-    FittedText::elide(badge, text);
-}
 } // namespace
 
 NewGoodsDetailViewController::NewGoodsDetailViewController(QObject *parent) : BaseViewController(parent)
@@ -344,7 +334,7 @@ void NewGoodsDetailViewController::showCartBadge()
 {
     if (!m_cartGoodsCount)
         return;
-    showCount(m_cartGoodsCount, cartBadgeText(Config::currentConfig().cartGoodsCount()));
+    FittedText::showCount(m_cartGoodsCount, kBadgeFontSize, cartBadgeText(Config::currentConfig().cartGoodsCount()));
 }
 
 // ---- Loading

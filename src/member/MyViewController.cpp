@@ -69,13 +69,7 @@ public:
     // too long even for the smallest font ends in "…" rather than leave the badge. Empty hides it.
     void setBadge(const QString &text)
     {
-        if (!m_badge)
-            return;
-        m_badge->setVisible(!text.isEmpty());
-        QFont font = Palette::systemFont(kBadgeFontSize);
-        font.setPixelSize(FittedText::pixelSize(font, kBadgeFontSize, text, QSize(kBadgeSide, kBadgeSide), false, 1));
-        m_badge->setFont(font);
-        FittedText::elide(m_badge, text);
+        FittedText::showCount(m_badge, kBadgeFontSize, text);
     }
 
 protected:
