@@ -271,6 +271,8 @@ void CartViewController::updateBars()
         setRightBarButtonItem(nullptr);
         if (m_cartSettleView && !m_cartSettleView->isHidden())
             m_cartSettleView->closeView();
+        if (m_deleteAlert)
+            m_deleteAlert->dismissWithClickedButtonIndex(0, false);
         return;
     }
     m_footView->show();
@@ -407,6 +409,7 @@ void CartViewController::rigthButton()
     auto *alert = new AlertView(QString(), QStringLiteral("您确定要删除选中的商品吗？"), this, QStringLiteral("取消"),
                                 {QStringLiteral("确定")});
     alert->setTag(deleteAlertTag);
+    m_deleteAlert = alert;
     alert->show();
 }
 

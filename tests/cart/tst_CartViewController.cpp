@@ -775,12 +775,14 @@ private slots:
         QVERIFY(!cart->rightBarButtonItem());
         QVERIFY(!cart->footView()->isVisible());
         QVERIFY(!cart->cartSettleView() || !cart->cartSettleView()->isVisible());
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
 
         // The action, tried every way that is left.
         const bool wasSelected = cart->dataController()->hasSelection();
         if (action == QStringLiteral("删除 → 确定")) {
-            QCOMPARE(AlertView::visibleAlerts().size(), 1);
-            AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+            AlertView answered(QString(), QString(), nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+            answered.setTag(CartViewController::deleteAlertTag);
+            cart->alertViewClickedButtonAtIndex(&answered, 1);
             cart->rigthButton();
             QVERIFY(AlertView::visibleAlerts().isEmpty());
         } else if (action == QStringLiteral("结算")) {
