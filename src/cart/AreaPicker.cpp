@@ -184,7 +184,6 @@ void AreaPicker::fitRows(PickerSheet *sheet)
                                                       false, kSmallestRowPixelSize));
             item->setFont(fitted);
             item->setText(QFontMetrics(fitted).elidedText(names.at(row), Qt::ElideRight, width));
-            item->setToolTip(names.at(row));
         }
     }
 }
