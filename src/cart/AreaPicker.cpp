@@ -176,6 +176,9 @@ void AreaPicker::fitRows(PickerSheet *sheet)
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // A row is as wide as its column: a longer name is never laid out past it.
         const int width = list->viewport()->width() - 2 * kRowMargin;
+        // Not laid out yet: the rows are fitted when the sheet shows.
+        if (width <= 0)
+            continue;
         const QStringList names = sheet->items(c);
         for (int row = 0; row < list->count() && row < names.size(); ++row) {
             QListWidgetItem *item = list->item(row);
