@@ -1,5 +1,6 @@
 #include "cart/AddressCell.h"
 
+#include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
 #include "platform/ui/Background.h"
@@ -7,7 +8,10 @@
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QStringList>
+#include <QTextLayout>
 
 namespace {
 constexpr qreal kLeft = 17.5;
@@ -22,6 +26,25 @@ constexpr int kAddressFontSize = 11;
 constexpr QColor kChosenCard{255, 209, 221};
 
 qreal screenWidth() { return Screen::mainBounds().width(); }
+
+// The text wrapped in `width` over at most `lines` lines, the last cut with "…" when the text goes
+// on past it.
+QString elidedLines(const QString &text, const QFont &font, int width, int lines)
+{
+    QTextLayout layout(text, font);
+    QStringList shown;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && shown.size() < lines; line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            shown << QFontMetrics(font).elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        shown << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return shown.join(QLatin1Char('\n'));
+}
 } // namespace
 
 AddressCell::AddressCell(QWidget *parent) : TableViewCell(Style::Default, QString::fromLatin1(reuseIdentifier), parent)
@@ -46,6 +69,8 @@ AddressCell::AddressCell(QWidget *parent) : TableViewCell(Style::Default, QStrin
                                                    Palette::bodyFontSize, QString(), Qt::black, m_bgView);
     m_phoneLabel->setWordWrap(false);
     m_addressLabel = MyControl::createLabelWithFrame(QRect(), kAddressFontSize, QString(), Qt::black, m_bgView);
+    // Broken into its lines here, so that a third line is cut with "…" rather than clipped.
+    m_addressLabel->setWordWrap(false);
     m_idLabel = MyControl::createLabelWithFrame(QRect(), kAddressFontSize, QString(), Qt::black, m_bgView);
     m_idLabel->setWordWrap(false);
     m_defaultImage = new ImageView(m_bgView);
@@ -89,11 +114,6 @@ void AddressCell::layoutSubviews()
     const qreal W = screenWidth();
     const bool twoLines = needsTwoLines(m_model);
 
-    m_nameLabel->setText(m_model.name());
-    m_phoneLabel->setText(m_model.tel());
-    m_idLabel->setText(QStringLiteral("身份证号：%1").arg(AddressModel::maskIdcard(m_model.idcard())));
-    m_addressLabel->setText(addressText(m_model));
-
     const qreal cardHeight = twoLines ? kTwoLineCardHeight : kCardHeight;
     m_bgView->setGeometry(pixelRect({0, kCardTop, W, cardHeight}));
     // Positions inside the card are the row's minus the card's top.
@@ -106,6 +126,13 @@ void AddressCell::layoutSubviews()
     m_defaultImage->setGeometry(
         pixelRect({W - kLeft - kImageSide, (twoLines ? 39 : 32) - kCardTop, kImageSide, kImageSide}));
     m_line2->setGeometry(pixelRect({0, kCardTop + cardHeight, W, 1}));
+
+    // Texts longer than their frames end in "…" inside them: a long name stops before the phone.
+    FittedText::elide(m_nameLabel, m_model.name());
+    FittedText::elide(m_phoneLabel, m_model.tel());
+    FittedText::elide(m_idLabel, QStringLiteral("身份证号：%1").arg(AddressModel::maskIdcard(m_model.idcard())));
+    m_addressLabel->setText(elidedLines(addressText(m_model), m_addressLabel->font(),
+                                        m_addressLabel->contentsRect().width(), twoLines ? 2 : 1));
 
     QColor card = Qt::white;
     QString image;

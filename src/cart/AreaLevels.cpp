@@ -23,9 +23,22 @@ bool AreaLevels::accept(const Ticket &ticket, const QList<AreaModel> &areas)
     m_levels[size_t(ticket.level)] = Column{ticket.parentID, areas};
     // The lists below were the children of the entries just replaced: none of them is shown
     // under the new list (an empty list ends its chain with the columns below it empty).
-    for (size_t l = size_t(ticket.level) + 1; l < size_t(levelCount); ++l)
-        m_levels[l].reset();
+    dropFrom(ticket.level + 1);
     return true;
+}
+
+bool AreaLevels::fail(const Ticket &ticket)
+{
+    if (!isCurrent(ticket))
+        return false;
+    dropFrom(ticket.level);
+    return true;
+}
+
+void AreaLevels::dropFrom(int level)
+{
+    for (int l = qMax(0, level); l < levelCount; ++l)
+        m_levels[size_t(l)].reset();
 }
 
 bool AreaLevels::has(int level) const
@@ -48,8 +61,7 @@ int AreaLevels::levelsHeld() const
 
 void AreaLevels::clear()
 {
-    for (auto &level : m_levels)
-        level.reset();
+    dropFrom(0);
 }
 
 std::optional<std::array<AreaModel, AreaLevels::regionLevels>> AreaLevels::region(const QList<Column> &columns,

@@ -37,6 +37,9 @@ public:
     // Stores a current reply's list as its level's and drops the lists below it; false, changing
     // nothing, for a stale ticket.
     bool accept(const Ticket &ticket, const QList<AreaModel> &areas);
+    // A current request failed: its level and the levels below hold nothing, so no list of the
+    // place chosen before stays under the new choice; false, changing nothing, for a stale ticket.
+    bool fail(const Ticket &ticket);
 
     bool has(int level) const;
     Column column(int level) const;
@@ -52,6 +55,8 @@ public:
     static std::optional<AreaModel> street(const Column &column, int row, const QString &districtID);
 
 private:
+    void dropFrom(int level);
+
     std::array<std::optional<Column>, levelCount> m_levels;
     std::array<quint64, levelCount> m_generation{};
 };

@@ -2,12 +2,15 @@
 
 #include "cart/IdentifiedModels.h"
 #include "core/BaseViewController.h"
+#include "core/FittedText.h"
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/ScreenLoad.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Screen.h"
 
+#include <QFontMetrics>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
 
@@ -15,6 +18,11 @@
 
 namespace {
 const QString kIncompleteArea = QStringLiteral("请先选择完整地区");
+// A row of a column: its height, the room kept at each side, and the smallest a long name shrinks
+// to before it is cut.
+constexpr int kRowHeight = 30;
+constexpr int kRowMargin = 4;
+constexpr int kSmallestRowPixelSize = 11;
 
 QStringList namesOf(const QList<AreaModel> &areas)
 {
@@ -67,7 +75,10 @@ void AreaPicker::openAreaSheet()
     m_resetFrom = 0;
     for (int c = 0; c < AreaLevels::regionLevels; ++c)
         m_areaSheet->selectRow(c, 0);
+    // The provinces stay the same; the cities and districts below are asked for the first anew.
+    clearColumnsFrom(1);
     m_areaSheet->showOn(m_screen->view(), sheetLook());
+    fitRows(m_areaSheet);
     requestAddress(QStringLiteral("1"), 0);
 }
 
@@ -84,8 +95,10 @@ void AreaPicker::openStreetSheet()
         m_streetSheet->setItems(0, {});
     }
     // Without a district there is nothing to list: the member is told so, and no empty sheet opens.
-    if (m_districtID >= 0)
+    if (m_districtID >= 0) {
         m_streetSheet->showOn(m_screen->view(), sheetLook());
+        fitRows(m_streetSheet);
+    }
     requestAddress(QString::number(m_districtID), 3);
 }
 
@@ -114,8 +127,7 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
             if (reading.kind == ScreenLoad::Reading::Accepted)
                 areas = Json::isAbsent(reading.msg) ? QList<AreaModel>() : identifiedModels<AreaModel>(reading.msg);
             if (!areas) {
-                m_screen->hideHUD();
-                m_screen->showTool(reading.text.isEmpty() ? ScreenLoad::failedRequestText() : reading.text);
+                levelFailed(ticket, reading.text);
                 return;
             }
             m_areaData.accept(ticket, *areas);
@@ -129,11 +141,54 @@ void AreaPicker::requestAddress(const QString &parentID, int level)
         },
         [this, ticket] {
             // A dropped connection or a time-out: the member is told, as the form's other loads do.
-            if (!m_areaData.isCurrent(ticket))
-                return;
-            m_screen->hideHUD();
-            m_screen->showTool(ScreenLoad::failedRequestText());
+            if (m_areaData.isCurrent(ticket))
+                levelFailed(ticket, QString());
         });
+}
+
+void AreaPicker::levelFailed(const AreaLevels::Ticket &ticket, const QString &text)
+{
+    m_screen->hideHUD();
+    m_screen->showTool(text.isEmpty() ? ScreenLoad::failedRequestText() : text);
+    // The chain stops here; choosing again asks again.
+    m_areaData.fail(ticket);
+    showColumns(ticket.level);
+}
+
+void AreaPicker::clearColumnsFrom(int column)
+{
+    while (m_areaColumns.size() < AreaLevels::regionLevels)
+        m_areaColumns << AreaLevels::Column();
+    for (int c = qMax(0, column); c < AreaLevels::regionLevels; ++c) {
+        m_areaColumns[c] = {};
+        m_areaSheet->setItems(c, {});
+    }
+    fitRows(m_areaSheet);
+}
+
+void AreaPicker::fitRows(PickerSheet *sheet)
+{
+    const QFont font = sheetLook().rowFont.value_or(QFont());
+    for (int c = 0; c < sheet->columnCount(); ++c) {
+        QListWidget *list = sheet->picker(c);
+        if (!list)
+            continue;
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A row is as wide as its column: a longer name is never laid out past it.
+        const int width = list->viewport()->width() - 2 * kRowMargin;
+        // Not laid out yet: the rows are fitted when the sheet shows.
+        if (width <= 0)
+            continue;
+        const QStringList names = sheet->items(c);
+        for (int row = 0; row < list->count() && row < names.size(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            QFont fitted = font;
+            fitted.setPixelSize(FittedText::pixelSize(font, font.pixelSize(), names.at(row), QSize(width, kRowHeight),
+                                                      false, kSmallestRowPixelSize));
+            item->setFont(fitted);
+            item->setText(QFontMetrics(fitted).elidedText(names.at(row), Qt::ElideRight, width));
+        }
+    }
 }
 
 void AreaPicker::showColumns(int level)
@@ -141,6 +196,7 @@ void AreaPicker::showColumns(int level)
     if (level >= AreaLevels::regionLevels) {
         m_streetColumn = m_areaData.column(3);
         m_streetSheet->setItems(0, namesOf(m_streetColumn.areas));
+        fitRows(m_streetSheet);
         return;
     }
     m_areaColumns.clear();
@@ -151,6 +207,7 @@ void AreaPicker::showColumns(int level)
     for (int c = m_resetFrom; c < AreaLevels::regionLevels; ++c)
         m_areaSheet->selectRow(c, 0);
     m_resetFrom = AreaLevels::regionLevels;
+    fitRows(m_areaSheet);
 }
 
 void AreaPicker::areaRowChanged(int column, int row)
@@ -160,11 +217,11 @@ void AreaPicker::areaRowChanged(int column, int row)
     const QList<AreaModel> &areas = m_areaColumns.at(column).areas;
     if (row < 0 || row >= areas.size())
         return;
-    // The columns below move to their first rows at once; they fill when the chain ends.
-    for (int c = column + 1; c < AreaLevels::regionLevels; ++c)
-        m_areaSheet->selectRow(c, 0);
+    // The columns below empty at once and go to their first rows when the chain fills them.
+    const AreaModel chosen = areas.at(row);
+    clearColumnsFrom(column + 1);
     m_resetFrom = qMin(m_resetFrom, column + 1);
-    requestAddress(areas.at(row).ID(), column + 1);
+    requestAddress(chosen.ID(), column + 1);
 }
 
 void AreaPicker::ensureSelect()
@@ -181,8 +238,10 @@ void AreaPicker::confirmArea(const QList<int> &rows)
         // An empty column, or lists still on their way: the choice would not belong together.
         m_screen->showTool(kIncompleteArea);
         // Open again for another choice, unless there is nothing to choose from.
-        if (!m_areaSheet->items(0).isEmpty())
+        if (!m_areaSheet->items(0).isEmpty()) {
             m_areaSheet->showOn(m_screen->view(), sheetLook());
+            fitRows(m_areaSheet);
+        }
         return;
     }
     const auto &[province, city, district] = *region;

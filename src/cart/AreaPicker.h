@@ -62,6 +62,14 @@ private:
     void areaRowChanged(int column, int row);
     // Draws the lists of a level's sheet from what is held (levels 0-2 the area sheet, 3 the street's).
     void showColumns(int level);
+    // A level's request failed: the member is told, and the columns from that level down empty.
+    void levelFailed(const AreaLevels::Ticket &ticket, const QString &text);
+    // The area sheet's columns from `column` on show nothing while their new lists load: none of
+    // them shows the place chosen before.
+    void clearColumnsFrom(int column);
+    // The rows as the member reads them in a column's width: never scrolled sideways, a long name
+    // shrunk, then cut with "…".
+    void fitRows(PickerSheet *sheet);
     void confirmArea(const QList<int> &rows);
     void confirmStreet(const QList<int> &rows);
 

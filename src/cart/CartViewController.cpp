@@ -59,7 +59,9 @@ CartViewController::CartViewController(QObject *parent) : BaseViewController(par
     m_load.setChecksNetwork(true);
     // The cover also waits on count changes, a delete and a settle.
     m_load.setCovers(false);
-    m_load.setRefused([this] { setRightBarButtonItem(nullptr); });
+    // A refused load leaves a cart the shop would not show: the retry view covers it, with the
+    // shop's text when it sent one.
+    m_load.setRefusalShowsFailureView(true);
     m_load.setFinished([this] { loadEnded(); });
 }
 
@@ -177,12 +179,15 @@ CartSettleView *CartViewController::cartSettleViewOnce()
 void CartViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (saysOffline()) {
-        // A cart on screen stays, with the word just said; without one the no-network view
+    if (!AppConfig::connectedToNetwork()) {
+        // A cart on screen stays, with the word said; without one the no-network view alone
         // takes the place of any other failure view.
         if (m_dataController->shoppingCartList().isEmpty()) {
             hideLoadFailure();
             showNoNetworkView(0);
+            updateBars();
+        } else {
+            showTool(ScreenLoad::noNetworkText());
         }
         return;
     }
@@ -192,12 +197,11 @@ void CartViewController::viewWillAppear(bool animated)
         showTool(kSignedOut);
         // The empty cart takes the place of what an earlier load showed, a failure included.
         m_load.drop();
-        loadEnded();
         hideLoadFailure();
-        m_footView->hide();
         m_dataController->setShoppingCartList({});
         m_tableView->setTableFooterView(tableFootViewOnce());
         m_tableView->reloadData();
+        loadEnded();
     }
     getCartTipsMessage();
 }
@@ -250,34 +254,49 @@ void CartViewController::loadEnded()
         if (m_rightItem)
             m_rightItem->setEnabled(true);
     }
+    updateBars();
     endLoadingCover();
+}
+
+bool CartViewController::cartInSight() const
+{
+    const auto shown = [](const QWidget *placeholder) { return placeholder && placeholder->parentWidget(); };
+    return !m_dataController->shoppingCartList().isEmpty() && !shown(requestFailView()) && !shown(noNetworkView());
+}
+
+void CartViewController::updateBars()
+{
+    if (!cartInSight()) {
+        m_footView->hide();
+        setRightBarButtonItem(nullptr);
+        if (m_cartSettleView && !m_cartSettleView->isHidden())
+            m_cartSettleView->closeView();
+        if (m_deleteAlert)
+            m_deleteAlert->dismissWithClickedButtonIndex(0, false);
+        return;
+    }
+    m_footView->show();
+    if (!rightBarButtonItem()) {
+        QPushButton *remove = BarButtonItem::title(QStringLiteral("删除"));
+        connect(remove, &QPushButton::clicked, this, &CartViewController::rigthButton);
+        remove->setEnabled(m_deleting == Deleting::No);
+        m_rightItem = remove;
+        setRightBarButtonItem(remove);
+    }
+    layoutBottomUI();
 }
 
 void CartViewController::showCart()
 {
+    // The bars follow when the load ends (updateBars).
     if (!m_dataController->shoppingCartList().isEmpty()) {
         m_tableView->setTableFooterView(nullptr);
-        m_footView->show();
-        if (!rightBarButtonItem()) {
-            QPushButton *remove = BarButtonItem::title(QStringLiteral("删除"));
-            connect(remove, &QPushButton::clicked, this, &CartViewController::rigthButton);
-            m_rightItem = remove;
-            setRightBarButtonItem(remove);
-        }
-        layoutBottomUI();
     } else {
-        showEmptyCart();
+        m_footView->setPrice(Money::zero());
+        m_tableView->setTableFooterView(tableFootViewOnce());
     }
     MainTabs::showBadgeValue(Config::currentConfig().cartGoodsCount());
     m_tableView->reloadData();
-}
-
-void CartViewController::showEmptyCart()
-{
-    m_footView->hide();
-    m_footView->setPrice(Money::zero());
-    m_tableView->setTableFooterView(tableFootViewOnce());
-    setRightBarButtonItem(nullptr);
 }
 
 void CartViewController::getCartTipsMessage()
@@ -325,6 +344,8 @@ void CartViewController::endLoadingCover()
 
 void CartViewController::selectCartGoods(CartTableViewCell *cell, bool isSelected)
 {
+    if (!cartInSight())
+        return;
     const IndexPath path = m_tableView->indexPathForCell(cell);
     m_dataController->addorDeleteSelectedProduct(path.section, path.row, isSelected);
     layoutBottomUI();
@@ -333,6 +354,8 @@ void CartViewController::selectCartGoods(CartTableViewCell *cell, bool isSelecte
 
 void CartViewController::checkAllGoods(bool selected)
 {
+    if (!cartInSight())
+        return;
     m_dataController->checkAllGoodsUpdateViewModel(selected);
     layoutBottomUI();
     m_tableView->reloadData();
@@ -340,6 +363,8 @@ void CartViewController::checkAllGoods(bool selected)
 
 void CartViewController::updateCartGoodsNum(const QString &num, CartTableViewCell *cell)
 {
+    if (!cartInSight())
+        return;
     const CartListModel line = cell->model();
     const QString sku = line.ID();
     showHUD();
@@ -375,7 +400,7 @@ void CartViewController::updateCartGoodsNum(const QString &num, CartTableViewCel
 void CartViewController::rigthButton()
 {
     // One delete at a time: the item stays out of the loading cover's reach.
-    if (m_deleting != Deleting::No)
+    if (m_deleting != Deleting::No || !cartInSight())
         return;
     if (!m_dataController->hasSelection()) {
         showTool(nothingSelectedText);
@@ -384,6 +409,7 @@ void CartViewController::rigthButton()
     auto *alert = new AlertView(QString(), QStringLiteral("您确定要删除选中的商品吗？"), this, QStringLiteral("取消"),
                                 {QStringLiteral("确定")});
     alert->setTag(deleteAlertTag);
+    m_deleteAlert = alert;
     alert->show();
 }
 
@@ -395,7 +421,8 @@ void CartViewController::alertViewClickedButtonAtIndex(AlertView *alertView, int
 
 void CartViewController::deleteSelected()
 {
-    if (m_deleting != Deleting::No)
+    // The alert may have outlived the cart it was asked over (a failed reload, signing out).
+    if (m_deleting != Deleting::No || !cartInSight())
         return;
     QPointer<CartViewController> self(this);
     const bool sent = m_dataController->deleteSelectedProductsCallback([self](const CartDataController::Outcome &outcome) {
@@ -424,6 +451,8 @@ void CartViewController::deleteSelected()
 
 void CartViewController::settleAccounts()
 {
+    if (!cartInSight())
+        return;
     QList<int> sections;
     const QList<QStringList> &selection = m_dataController->selectGoods();
     for (int i = 0; i < selection.size(); ++i)
@@ -459,7 +488,7 @@ void CartViewController::settleAccounts()
 
 void CartViewController::goSettleAccounts(int section)
 {
-    if (saysOffline())
+    if (!cartInSight() || saysOffline())
         return;
     if (section < 0 || section >= m_dataController->shoppingCartList().size()) {
         showTool(groupGoneText);
@@ -494,6 +523,9 @@ void CartViewController::goSettleAccounts(int section)
 
 void CartViewController::goSettleGroup(const QString &key, int section)
 {
+    // The chooser may have outlived the cart it offered.
+    if (!cartInSight())
+        return;
     const int now = m_dataController->sectionOfGroup(key, section);
     if (now < 0) {
         showTool(groupGoneText);
@@ -566,6 +598,8 @@ QWidget *CartViewController::viewForHeaderInSection(TableView *, int section)
     QPointer<CartViewController> self(this);
     header->setBoxSelected([self, section](bool selected) {
         if (!self)
+            return;
+        if (!self->cartInSight())
             return;
         self->m_dataController->addorDeleteSelectedWithSection(section, selected);
         self->layoutBottomUI();

@@ -84,7 +84,12 @@ private:
     CartSettleView *cartSettleViewOnce();
     // What a load that brought the cart shows.
     void showCart();
-    void showEmptyCart();
+    // Whether the member sees the cart's lines: it has some, and no failure view covers them.
+    // Nothing in the bars acts on lines the member cannot see.
+    bool cartInSight() const;
+    // The bottom bar, "删除", the delete alert and the group chooser are there exactly while the
+    // cart is in sight.
+    void updateBars();
     // After every answer to the current load, and after a load the network check stopped.
     void loadEnded();
     // Settles the group with checkout key `key`, offered at index `section` by the chooser.
@@ -103,6 +108,8 @@ private:
     QPointer<CartFootView> m_footView;
     QPointer<QPushButton> m_rightItem;
     QPointer<CartSettleView> m_cartSettleView;
+    // The delete alert while it asks.
+    QPointer<AlertView> m_deleteAlert;
     QPointer<XTRefreshGifHeader> m_header;
     bool m_pushed = false;
     // A delete is out, or its reload: "删除" waits for both, so the selection it sends is the cart's.

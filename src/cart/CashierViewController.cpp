@@ -694,7 +694,7 @@ void CashierViewController::requestDraw()
             const ReplyEnvelope envelope = ReplyEnvelope::read(reply);
             // A refusal, or an "ok" whose "msg" is neither a path nor empty, shows nothing more:
             // the cashier says the order is paid, and Back leaves it without asking.
-            if (!envelope.ok || !envelope.wellFormed || !(envelope.msg.isString() || envelope.msg.isNull()))
+            if (!envelope.ok || !envelope.wellFormed || !(envelope.msg.isString() || Json::isAbsent(envelope.msg)))
                 return;
             const QString path = envelope.msg.toString().trimmed();
             NavigationController *nav = navigationController();

@@ -18,7 +18,7 @@ ConfirmInvoiceModel ConfirmInvoiceModel::fromJson(const QJsonValue &msg)
     // An amount the payload leaves out (missing or null) is 0; one it gives is read as written.
     const auto amount = [&object](const QString &key) {
         const QJsonValue value = object.value(key);
-        return value.isUndefined() || value.isNull() ? QStringLiteral("0") : Json::string(value);
+        return Json::isAbsent(value) ? QStringLiteral("0") : Json::string(value);
     };
     model.m_price = amount(QStringLiteral("price"));
     model.m_freight = amount(QStringLiteral("freight"));

@@ -46,7 +46,7 @@ private:
 bool readableAmount(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
-    return value.isUndefined() || value.isNull() || Money::fromJson(value).has_value();
+    return Json::isAbsent(value) || Money::fromJson(value).has_value();
 }
 
 // A goods line's quantity, as text or a number, read by the shop's one rule for counts.
@@ -160,11 +160,11 @@ bool InvoiceConfirmation::isPayable(const QJsonValue &payload)
     }
     // The member's default address, or none yet (the screen then asks for one).
     const QJsonValue address = order.value(QStringLiteral("addressinfo"));
-    if (!address.isObject() && !address.isNull() && !address.isUndefined())
+    if (!address.isObject() && !Json::isAbsent(address))
         return false;
     // The red packets offered: a list, or none (missing or null) for an empty one.
     const QJsonValue packets = order.value(QStringLiteral("redpacket"));
-    if (!packets.isArray() && !packets.isNull() && !packets.isUndefined())
+    if (!packets.isArray() && !Json::isAbsent(packets))
         return false;
     for (const QString &key : {QStringLiteral("price"), QStringLiteral("freight"), QStringLiteral("balance")})
         if (!readableAmount(order, key))

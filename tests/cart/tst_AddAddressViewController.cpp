@@ -201,7 +201,7 @@ private slots:
         AddAddressViewController *form = withAreaSheet(fixture);
         QVERIFY(form);
 
-        // Shanghai chosen, its cities not here yet: the columns still show Beijing's.
+        // Shanghai chosen, its cities not here yet: the columns below are empty.
         form->areaSheet()->picker(0)->setCurrentRow(1);
         QVERIFY(m_server.waitForRequest("/area/childs", TestSupport::waitMs, 4));
         form->areaSheet()->ensureButton()->click();
@@ -214,7 +214,9 @@ private slots:
         QTRY_COMPARE(form->areaSheet()->items(1), QStringList{"上海市"});
         form->areaSheet()->picker(0)->setCurrentRow(2);
         QVERIFY(m_server.waitForAnswer("/area/childs", 6));
-        QTRY_VERIFY(form->areaSheet()->items(1).isEmpty());
+        // The columns below empty at once; the chain ends when the cover goes.
+        QTRY_VERIFY(form->HUD() && form->HUD()->isHidden());
+        QVERIFY(form->areaSheet()->items(1).isEmpty());
         form->ensureSelect();
         QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
         QVERIFY(!form->parameters().contains("areaid"));

@@ -2,6 +2,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 #include "cart/ChooserScreen.h"
 
 #include "cart/AddAddressViewController.h"
@@ -15,8 +16,12 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 using TestSupport::json;
@@ -50,11 +55,8 @@ private slots:
     void managingShowsTheDefaultAndOpensTheFormToEdit()
     {
         TestSupport::ScreenFixture fixture;
-        fixture.open();
-        auto *list = fixture.push(new AddressViewController);
-        list->setPushType(AddressViewController::ManageType);
-        QVERIFY(m_server.waitForAnswer("/member/address"));
-        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        AddressViewController *list = openManaging(fixture);
+        QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("地址管理"));
         QCOMPARE(m_server.lastRequest("/member/address").query.size(), 0);
         AddressCell *first = row(list, 0);
@@ -77,6 +79,53 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/member/address", 2));
         QTRY_COMPARE(list->data().size(), 1);
         QCOMPARE(row(list, 0)->addressLabel()->text(), QStringLiteral("上海三号"));
+    }
+
+    // Texts longer than their frames end in "…" inside them, on a large and a small phone: a long
+    // name stops before the phone number, an address of three lines shows two, the second cut.
+    // What fits shows whole.
+    void longTextsEndInsideTheirFrames_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+    void longTextsEndInsideTheirFrames()
+    {
+        QFETCH(QSize, size);
+        Screen::setMainSize(size);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const QString name = QStringLiteral("欧阳娜娜Nana Ouyang-Smith的收货代理人");
+        const QString detail = QStringLiteral("建国门外大街甲十二号新华保险大厦南塔楼二十三层二三零五室（工作日九点至十八点收货，"
+                                              "周末请放门卫室并电话通知收件人）");
+        QJsonArray addresses = json(kTwo).toArray();
+        QJsonObject first = addresses.at(0).toObject();
+        first.insert("name", name);
+        first.insert("detail", detail);
+        addresses.replace(0, first);
+        m_server.setJson("/member/address", addresses);
+        TestSupport::ScreenFixture fixture;
+        AddressViewController *list = openManaging(fixture);
+        QVERIFY(list);
+        for (int index = 0; index < 2; ++index) {
+            AddressCell *cell = row(list, index);
+            QVERIFY(cell);
+            for (const QLabel *label : {cell->nameLabel(), cell->phoneLabel(), cell->addressLabel(), cell->idLabel()})
+                QVERIFY2(TestSupport::textCut(label).isEmpty(), qPrintable(label->text() + ": " + TestSupport::textCut(label)));
+            QVERIFY(cell->nameLabel()->geometry().right() < cell->phoneLabel()->geometry().left());
+            QCOMPARE(cell->phoneLabel()->text(), index == 0 ? QStringLiteral("13800000000") : QStringLiteral("13900000000"));
+        }
+        AddressCell *cell = row(list, 0);
+        const QString shownName = cell->nameLabel()->text();
+        QVERIFY2(shownName.endsWith(QChar(0x2026)) && name.startsWith(shownName.chopped(1)), qPrintable(shownName));
+        const QStringList lines = cell->addressLabel()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.last()));
+        QVERIFY((QStringLiteral("北京北京市东城区") + detail).startsWith(lines.join(QString()).chopped(1)));
+        QCOMPARE(row(list, 1)->nameLabel()->text(), QStringLiteral("李四"));
+        QCOMPARE(row(list, 1)->addressLabel()->text(), QStringLiteral("上海上海市黄浦区二号"));
+        if (qEnvironmentVariableIsSet("ZOV_GRAB"))
+            fixture.window()->grab().save(QStringLiteral("/tmp/address-%1.png").arg(size.width()));
     }
 
     void choosingMarksTheOrdersAddress_data()
@@ -318,6 +367,18 @@ private slots:
     }
 
 private:
+    // The list in its managing mode, its two addresses shown.
+    AddressViewController *openManaging(TestSupport::ScreenFixture &fixture)
+    {
+        fixture.open();
+        auto *list = fixture.push(new AddressViewController);
+        list->setPushType(AddressViewController::ManageType);
+        if (!m_server.waitForAnswer("/member/address")
+            || !QTest::qWaitFor([list] { return list->tableView()->numberOfRowsInSection(0) == 2; }, TestSupport::waitMs))
+            return nullptr;
+        return list;
+    }
+
     FakeShopServer m_server;
 };
 

@@ -9,9 +9,18 @@
 #include "core/NetWorking.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSemaphore>
+
+#include <memory>
 
 namespace {
 using TestSupport::json;
@@ -78,6 +87,27 @@ class TestAreaPicker : public QObject
                 reply.withDelay(300);
             return reply;
         });
+    }
+
+    // The area sheet opened on a screen of its own, showing the first province's chain.
+    static PickingScreen *openOnBeijing(TestSupport::ScreenFixture &fixture)
+    {
+        fixture.open();
+        auto *screen = fixture.push(new PickingScreen);
+        screen->picker.openAreaSheet();
+        if (!QTest::qWaitFor([screen] { return screen->picker.areaSheet()->items(2) == QStringList{"东城区", "西城区"}; },
+                             TestSupport::waitMs))
+            return nullptr;
+        return screen;
+    }
+    // 上海 chosen and shown down to its district, then the sheet cancelled.
+    static bool showShanghaiAndCancel(PickingScreen *screen)
+    {
+        PickerSheet *sheet = screen->picker.areaSheet();
+        sheet->picker(0)->setCurrentRow(1);
+        const bool shown = QTest::qWaitFor([sheet] { return sheet->items(2) == QStringList{"黄浦区"}; }, TestSupport::waitMs);
+        screen->picker.cancelSelect();
+        return shown;
     }
 
 private slots:
@@ -296,6 +326,179 @@ private slots:
         QCOMPARE(screen->regions.size(), 1);
         QCOMPARE(screen->regions.first(), (QList<AreaModel>{area("12", "上海"), area("1201", "上海市"),
                                                             area("120101", "黄浦区")}));
+    }
+
+    // A level that fails (an HTTP error, a refusal, a reply that is not a list) empties its column
+    // and those below it, as an empty level does: none of them keeps the place chosen before. The
+    // member is told, nothing can be confirmed from the broken chain, and choosing again asks again.
+    void aFailedLevelLeavesNothingOfAnotherPlace_data()
+    {
+        QTest::addColumn<int>("level"); // 0 the provinces, 1 the cities of 上海, 2 the districts of 上海市
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("told");
+        const QString failure = QStringLiteral("网络或数据错误！");
+        for (const int level : {0, 1, 2}) {
+            const char *name = level == 0 ? "provinces" : level == 1 ? "cities" : "districts";
+            QTest::addRow("%s: http 500", name) << level << FakeReply::text("<html>500</html>", "text/html", 500) << failure;
+            QTest::addRow("%s: refused", name) << level << FakeReply::envelope(QStringLiteral("地区暂不可用"), "error")
+                                               << QStringLiteral("地区暂不可用");
+            QTest::addRow("%s: malformed", name) << level << FakeReply::envelope(QStringLiteral("上海市")) << failure;
+        }
+    }
+    void aFailedLevelLeavesNothingOfAnotherPlace()
+    {
+        QFETCH(int, level);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, told);
+        TestSupport::ScreenFixture fixture;
+        PickingScreen *screen = openOnBeijing(fixture);
+        QVERIFY(screen);
+        PickerSheet *sheet = screen->picker.areaSheet();
+        QVERIFY(TestSupport::networkQuiet());
+        if (level == 0) {
+            // 上海 was shown last; the sheet opened again asks from the provinces down.
+            QVERIFY(showShanghaiAndCancel(screen));
+            QVERIFY(TestSupport::networkQuiet());
+        }
+        const QString failing = level == 0 ? "1" : level == 1 ? "12" : "1201";
+        m_server.setHandler("/area/childs", [reply, failing](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            return id == failing ? reply : FakeReply::envelope(areaChildren(id));
+        });
+        const int asked = m_server.requestCount("/area/childs");
+        if (level == 0)
+            screen->picker.openAreaSheet();
+        else
+            sheet->picker(0)->setCurrentRow(1);
+        QVERIFY(m_server.waitForAnswer("/area/childs", asked + level + (level == 0 ? 1 : 0)));
+        QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+        QCOMPARE(TestSupport::toastText(screen), told);
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), asked + level + (level == 0 ? 1 : 0));
+        // Above the failed level the new chain's lists; from it down, nothing.
+        const QList<QStringList> shown{{"北京", "上海"}, {"上海市"}, {}};
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(sheet->items(c), c < level ? shown.at(c) : QStringList());
+        screen->picker.ensureSelect();
+        QVERIFY(screen->regions.isEmpty());
+
+        // Answered well, 上海 chosen again lists its city and district, and they are chosen.
+        serveAreas();
+        QVERIFY(TestSupport::networkQuiet());
+        if (level == 0) {
+            screen->picker.openAreaSheet();
+            QTRY_COMPARE(sheet->items(2), (QStringList{"东城区", "西城区"}));
+        } else {
+            sheet->picker(0)->setCurrentRow(0);
+            QTRY_COMPARE(sheet->items(2), (QStringList{"东城区", "西城区"}));
+        }
+        sheet->picker(0)->setCurrentRow(1);
+        QTRY_COMPARE(sheet->items(2), QStringList{"黄浦区"});
+        QCOMPARE(sheet->items(1), QStringList{"上海市"});
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->regions.size(), 1);
+        QCOMPARE(screen->regions.first(), (QList<AreaModel>{area("12", "上海"), area("1201", "上海市"),
+                                                            area("120101", "黄浦区")}));
+    }
+
+    // While a level is on its way, the columns from it down show nothing of the place chosen
+    // before: another province chosen, or the sheet opened again on the first one.
+    void whileALevelLoadsNoOtherPlaceShows_data()
+    {
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("another province") << false;
+        QTest::newRow("the sheet opened again") << true;
+    }
+    void whileALevelLoadsNoOtherPlaceShows()
+    {
+        QFETCH(bool, reopened);
+        TestSupport::ScreenFixture fixture;
+        PickingScreen *screen = openOnBeijing(fixture);
+        QVERIFY(screen);
+        PickerSheet *sheet = screen->picker.areaSheet();
+        if (reopened) {
+            QVERIFY(showShanghaiAndCancel(screen));
+        }
+        QVERIFY(TestSupport::networkQuiet());
+        // The first list of the new chain waits for the test.
+        const QString held = reopened ? "1" : "12";
+        auto gate = std::make_shared<QSemaphore>();
+        const auto open = qScopeGuard([gate] { gate->release(100); });
+        m_server.setHandler("/area/childs", [gate, held](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            if (id == held)
+                gate->acquire();
+            return FakeReply::envelope(areaChildren(id));
+        });
+        const int asked = m_server.requestCount("/area/childs");
+        if (reopened)
+            screen->picker.openAreaSheet();
+        else
+            sheet->picker(0)->setCurrentRow(1);
+        QVERIFY(m_server.waitForRequest("/area/childs", TestSupport::waitMs, asked + 1));
+        QCOMPARE(sheet->items(1), QStringList());
+        QCOMPARE(sheet->items(2), QStringList());
+        // Nothing can be chosen from them; the sheet stays for the lists to come.
+        screen->picker.ensureSelect();
+        QVERIFY(screen->regions.isEmpty());
+        QVERIFY(sheet->isOpen());
+        gate->release(100);
+        const QStringList districts = reopened ? QStringList{"东城区", "西城区"} : QStringList{"黄浦区"};
+        QTRY_COMPARE(sheet->items(2), districts);
+        screen->picker.ensureSelect();
+        QCOMPARE(screen->regions.size(), 1);
+        QCOMPARE(screen->regions.first().last().name(), districts.first());
+    }
+
+    // A name longer than its column is shrunk, then cut with "…" inside the column, on a large
+    // and a small phone; a column never scrolls sideways, and a short name shows whole.
+    void longNamesEndInsideTheirColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+    void longNamesEndInsideTheirColumn()
+    {
+        QFETCH(QSize, size);
+        Screen::setMainSize(size);
+        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const QString longName = QStringLiteral("新疆维吾尔自治区伊犁哈萨克自治州察布查尔锡伯自治县");
+        m_server.setHandler("/area/childs", [longName](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            if (id == "1")
+                return FakeReply::envelope(QJsonArray{QJsonObject{{"id", "11"}, {"name", "北京"}},
+                                                      QJsonObject{{"id", "12"}, {"name", longName}}});
+            if (id == "11")
+                return FakeReply::envelope(QJsonArray{QJsonObject{{"id", "1101"}, {"name", longName}}});
+            return FakeReply::envelope(areaChildren(id));
+        });
+        TestSupport::ScreenFixture fixture;
+        PickingScreen *screen = openOnBeijing(fixture);
+        QVERIFY(screen);
+        PickerSheet *sheet = screen->picker.areaSheet();
+        for (int c = 0; c < 3; ++c) {
+            QListWidget *list = sheet->picker(c);
+            QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem *item = list->item(row);
+                const QString name = sheet->items(c).at(row);
+                const QString text = item->text();
+                if (name == longName) {
+                    QVERIFY2(text.endsWith(QChar(0x2026)), qPrintable(text));
+                    QVERIFY2(longName.startsWith(text.chopped(1)), qPrintable(text));
+                } else {
+                    QCOMPARE(text, name);
+                }
+                const QRect rect = list->visualItemRect(item);
+                QVERIFY2(QFontMetricsF(item->font()).horizontalAdvance(text) <= rect.width(), qPrintable(text));
+                QVERIFY2(list->viewport()->rect().left() <= rect.left() && rect.right() <= list->viewport()->rect().right(),
+                         qPrintable(text));
+            }
+        }
+        if (qEnvironmentVariableIsSet("ZOV_GRAB"))
+            fixture.window()->grab().save(QStringLiteral("/tmp/area-%1.png").arg(size.width()));
     }
 
     // An entry of a level that is no area with an id is left out; the chain goes on with the

@@ -133,19 +133,15 @@ private slots:
             TestSupport::addBadShapeRows(
                 screen, wrongKind, [&](QTestData &row, const BadShape &shape) { row << int(action) << told(shape); }, good);
         };
-        // A failed load shows the retry view, a refusal without text a fallback; a cart without
-        // its list ("msg" null or missing) is the empty cart.
+        // A failed or refused load shows the retry view; a cart without its list ("msg" null or
+        // missing) is the empty cart.
         rows("cart load", CartLoad, json("{'key':'bonded','name':'保税仓','list':[]}"), json(kTwoGroups),
-             [](const BadShape &shape) {
-                 if (isNullOk(shape))
-                     return kEmptyCart;
-                 return shape.refusal ? QStringLiteral("数据加载失败") : QString();
-             });
+             [](const BadShape &shape) { return isNullOk(shape) ? kEmptyCart : QString(); });
         QTest::newRow("cart load: ok without msg") << FakeReply::json(json("{'status':'ok'}")) << int(CartLoad) << kEmptyCart;
         QTest::newRow("cart load: ok, a number") << FakeReply::envelope(QJsonValue(3)) << int(CartLoad) << QString();
-        // A bare number is no reason a member can read: the refusal's fallback is told.
+        // A bare number is no reason a member can read: the retry view says the load failed.
         QTest::newRow("cart load: refused, numeric msg")
-            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(CartLoad) << QStringLiteral("数据加载失败");
+            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(CartLoad) << QString();
         // A change answered "ok" is done, whatever its "msg".
         rows("cart delete", DeleteLines, QJsonArray{QStringLiteral("A")}, QStringLiteral("删除成功"), [](const BadShape &shape) {
             if (isMalformedOk(shape))

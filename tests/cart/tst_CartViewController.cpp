@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <memory>
+
 #include <limits>
 #include <optional>
 #include <utility>
@@ -634,12 +636,8 @@ private slots:
             {"no network", std::nullopt},
         };
         for (const auto &[way, reply] : ways)
-            for (const char *road : {"reappear", "pull", "重新加载"}) {
-                // A refusal is told in a toast: there is no view to tap.
-                if (QByteArray(way) != "refused" || QByteArray(road) != "重新加载")
-                    QTest::addRow("%s, then %s", way, road)
-                        << reply.value_or(FakeReply()) << QString::fromUtf8(road);
-            }
+            for (const char *road : {"reappear", "pull", "重新加载"})
+                QTest::addRow("%s, then %s", way, road) << reply.value_or(FakeReply()) << QString::fromUtf8(road);
     }
     void aFailureViewLeavesWhenTheCartComes()
     {
@@ -654,10 +652,10 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *cart = new CartViewController;
         fixture.open(cart);
+        // A refusal tells the shop's text over the retry view.
         if (refused)
             QTRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("请先登录"));
-        else
-            QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
+        QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
         QWidget *view = offline ? cart->noNetworkView() : cart->requestFailView();
         QVERIFY(TestSupport::networkQuiet());
 
@@ -712,6 +710,145 @@ private slots:
         QCOMPARE(m_recorder.badges, QList<QVariant>{5});
         QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 5);
         QCOMPARE(cart->tableView()->numberOfSections(), 2);
+    }
+
+    // While a failure, no-network or empty view takes the cart's place, nothing in its bars acts
+    // on the lines of the last load: "删除" and the bottom bar are gone, and the delete alert, the
+    // group chooser or a call that was already on its way sends nothing. The bars come back with
+    // the cart.
+    void nothingActsOnACartOutOfSight_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("action");
+        for (const char *road : {"http 500", "refused", "malformed", "offline", "empty cart", "signed out"})
+            for (const char *action : {"删除 → 确定", "结算", "select-all", "group chooser"})
+                QTest::addRow("%s: %s", road, action) << QString::fromUtf8(road) << QString::fromUtf8(action);
+    }
+    void nothingActsOnACartOutOfSight()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, action);
+        TestSupport::ScreenFixture fixture;
+        CartViewController *cart = openFilled(fixture);
+        QVERIFY(cart && cart->dataController()->allSelected());
+        QVERIFY(TestSupport::networkQuiet());
+        // What was opened over the cart before it went out of sight.
+        if (action == QStringLiteral("删除 → 确定")) {
+            cart->rightItem()->click();
+            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        } else if (action == QLatin1String("group chooser")) {
+            cart->footView()->settleButton()->click();
+            QVERIFY(cart->cartSettleView() && cart->cartSettleView()->isVisible());
+        }
+
+        const int loads = m_server.requestCount("/member/cart/indexnew");
+        QWidget *placeholder = nullptr;
+        if (road == QLatin1String("signed out")) {
+            Config::currentConfig().setToken(QString());
+            fixture.coverAndUncover();
+            QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+        } else {
+            if (road == QLatin1String("http 500"))
+                m_server.setReply("/member/cart/indexnew", FakeReply::text("<html>500</html>", "text/html", 500));
+            else if (road == QLatin1String("refused"))
+                m_server.setReply("/member/cart/indexnew", FakeReply::envelope(QStringLiteral("请先登录"), "error"));
+            else if (road == QLatin1String("malformed"))
+                m_server.setReply("/member/cart/indexnew", FakeReply::envelope(QStringLiteral("购物车")));
+            else if (road == QLatin1String("offline"))
+                m_server.setReply("/member/cart/indexnew", FakeReply::dropped());
+            else
+                m_server.setJson("/member/cart/indexnew", QJsonArray());
+            cart->pullDown();
+            // The connection goes while the load is on its way.
+            if (road == QLatin1String("offline"))
+                Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+            QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 1));
+            if (road == QLatin1String("empty cart")) {
+                QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+            } else {
+                const bool offline = road == QLatin1String("offline");
+                QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
+                placeholder = offline ? cart->noNetworkView() : cart->requestFailView();
+            }
+        }
+        QTRY_VERIFY(!cart->HUD()->isShowing());
+        QVERIFY(!cart->rightBarButtonItem());
+        QVERIFY(!cart->footView()->isVisible());
+        QVERIFY(!cart->cartSettleView() || !cart->cartSettleView()->isVisible());
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+
+        // The action, tried every way that is left.
+        const bool wasSelected = cart->dataController()->hasSelection();
+        if (action == QStringLiteral("删除 → 确定")) {
+            AlertView answered(QString(), QString(), nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+            answered.setTag(CartViewController::deleteAlertTag);
+            cart->alertViewClickedButtonAtIndex(&answered, 1);
+            cart->rigthButton();
+            QVERIFY(AlertView::visibleAlerts().isEmpty());
+        } else if (action == QStringLiteral("结算")) {
+            cart->footView()->settleButton()->click();
+            cart->goSettleAccounts(0);
+            QVERIFY(!cart->cartSettleView() || !cart->cartSettleView()->isVisible());
+        } else if (action == QLatin1String("select-all")) {
+            cart->footView()->checkallBtn()->click();
+            cart->checkAllGoods(false);
+            if (cart->tableView()->numberOfSections() > 0) {
+                std::unique_ptr<QWidget> header(cart->viewForHeaderInSection(cart->tableView(), 0));
+                qobject_cast<CartTableHeadView *>(header.get())->selectBoxBtn()->click();
+            }
+            QCOMPARE(cart->dataController()->hasSelection(), wasSelected);
+        } else {
+            cart->cartSettleView()->goSettle(CartSettleView::firstRowTag + 1);
+        }
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/member/cart/cartdel"), 0);
+        QCOMPARE(m_server.requestCount("/member/invoice/newconfirm"), 0);
+        QCOMPARE(m_server.requestCount("/member/cart/indexnew"), loads + (road == QLatin1String("signed out") ? 0 : 1));
+
+        // The cart comes back, and its bars with it.
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+        Config::currentConfig().setToken(QStringLiteral("T"));
+        m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
+        if (placeholder)
+            QVERIFY(TestSupport::clickRetry(placeholder));
+        else
+            fixture.coverAndUncover();
+        QTRY_VERIFY(cart->footView()->isVisible());
+        QVERIFY(cart->rightItem() && cart->rightItem()->isEnabled());
+        QVERIFY(!TestSupport::shown(cart->requestFailView()));
+        QVERIFY(!TestSupport::shown(cart->noNetworkView()));
+    }
+
+    // Without network, a cart with groups stays and says so once; an empty one gives its place to
+    // the no-network view, which says it alone.
+    void offlineTellsOnce_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("empty cart: the view, no toast") << false;
+        QTest::newRow("cart with groups: the toast") << true;
+    }
+    void offlineTellsOnce()
+    {
+        QFETCH(bool, filled);
+        TestSupport::ScreenFixture fixture;
+        CartViewController *cart = nullptr;
+        if (filled) {
+            cart = openFilled(fixture);
+            QVERIFY(cart);
+            QTRY_VERIFY(!cart->HUD()->isShowing());
+        } else {
+            m_server.setJson("/member/cart/indexnew", QJsonArray());
+            cart = new CartViewController;
+            fixture.open(cart);
+            QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+        }
+        QVERIFY(TestSupport::networkQuiet());
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::toastText(cart).isEmpty(), TestSupport::waitMs);
+        Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        fixture.coverAndUncover();
+        QCOMPARE(TestSupport::shown(cart->noNetworkView()), !filled);
+        QCOMPARE(TestSupport::toastText(cart), filled ? QStringLiteral("当前网络不可用，请检测网络设置") : QString());
+        QCOMPARE(cart->footView()->isVisible(), filled);
     }
 
 private:
