@@ -260,8 +260,7 @@ void CartViewController::loadEnded()
 
 bool CartViewController::cartInSight() const
 {
-    const auto shown = [](const QWidget *placeholder) { return placeholder && placeholder->parentWidget(); };
-    return !m_dataController->shoppingCartList().isEmpty() && !shown(requestFailView()) && !shown(noNetworkView());
+    return !m_dataController->shoppingCartList().isEmpty() && !placeholderShown();
 }
 
 void CartViewController::updateBars()

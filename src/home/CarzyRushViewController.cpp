@@ -195,19 +195,10 @@ void CarzyRushViewController::backClick()
         nav->popViewControllerAnimated(true);
 }
 
-bool CarzyRushViewController::coveredByFailure() const
-{
-    // A placeholder is on show exactly while it has a parent.
-    for (QWidget *cover : {requestFailView(), noNetworkView()})
-        if (cover && cover->parentWidget())
-            return true;
-    return false;
-}
-
 void CarzyRushViewController::goToGoodsDetail(const QString &goodsID)
 {
     // A row without a goods id has no page to open.
-    if (goodsID.trimmed().isEmpty() || coveredByFailure())
+    if (goodsID.trimmed().isEmpty() || placeholderShown())
         return;
     if (NavigationController *nav = navigationController())
         nav->pushViewController(ScreenRoutes::make(ScreenRoutes::GoodsDetail, {{QStringLiteral("goodsID"), goodsID}}),
@@ -227,7 +218,7 @@ void CarzyRushViewController::pullDownUpdateData()
 void CarzyRushViewController::buyNow(const CarzyRushDetailModel &item)
 {
     // A second tap while the first is on its way would confirm the order twice.
-    if (m_buying || coveredByFailure())
+    if (m_buying || placeholderShown())
         return;
     if (!AppConfig::isLogin()) {
         if (NavigationController *nav = navigationController())

@@ -53,8 +53,6 @@ public:
     bool isBuying() const { return m_buying; }
 
 private:
-    // A retry view covers the screen: no session is on show, so nothing is bought or opened.
-    bool coveredByFailure() const;
     void createTimerShaftView();
     void createScrollView();
     void setUpLoad();

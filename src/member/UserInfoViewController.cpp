@@ -58,12 +58,6 @@ QWidget *line(QWidget *parent, int y, int width)
 }
 
 enum Column { YearColumn, MonthColumn, DayColumn };
-
-// A placeholder of the base screen is shown exactly while it has a parent.
-bool onScreen(const QWidget *placeholder)
-{
-    return placeholder && placeholder->parentWidget();
-}
 } // namespace
 
 UserInfoViewController::UserInfoViewController(QObject *parent) : BaseViewController(parent)
@@ -77,7 +71,7 @@ UserInfoViewController::UserInfoViewController(QObject *parent) : BaseViewContro
     // Every load ends here, the one the network check stopped included; a refusal leaves the rows
     // shown and editable, and 保存 with them.
     m_load.setFinished([this] {
-        m_save.setShown(!onScreen(requestFailView()) && !onScreen(noNetworkView()));
+        m_save.setShown(!placeholderShown());
     });
 }
 
