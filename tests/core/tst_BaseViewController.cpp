@@ -277,10 +277,13 @@ private slots:
 
     void eachToastRunsOutOnItsOwnTime()
     {
+        // The test main holds timed hides; this one watches them run.
+        ProgressHUD::setTimedHidesHeld(false);
+        const auto holdAgain = qScopeGuard([] { ProgressHUD::setTimedHidesHeld(true); });
         auto screen = shownScreen();
         screen->showTool("网络不可用");                  // 5 characters: 1 s
         QPointer<ProgressHUD> first = screen->tool();
-        screen->showTool("当前网络不可用，请检测网络设置"); // 15 characters: 1.5 s
+        screen->showTool(QString(240, QChar(u'字')));   // 240 characters: 24 s
         QPointer<ProgressHUD> second = screen->tool();
         QVERIFY(first != second);
         QVERIFY(first->isShowing());
@@ -288,7 +291,7 @@ private slots:
         QCOMPARE(screen->view()->findChildren<ProgressHUD *>().size(), 2);
 
         // The first goes by itself, taken out of the view; the second stays its own time.
-        QTRY_VERIFY_WITH_TIMEOUT(first.isNull() || !first->parentWidget(), 1400);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull() || !first->parentWidget(), TestSupport::waitMs);
         QVERIFY(second->isShowing());
         QCOMPARE(screen->tool(), second.data());
         processDeletes();
