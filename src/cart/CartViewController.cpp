@@ -59,9 +59,9 @@ CartViewController::CartViewController(QObject *parent) : BaseViewController(par
     m_load.setChecksNetwork(true);
     // The cover also waits on count changes, a delete and a settle.
     m_load.setCovers(false);
-    // A refused load leaves a cart the shop would not show: the retry view covers it, with the
-    // shop's text when it sent one.
-    m_load.setRefusalShowsFailureView(true);
+    // A refusal is told in a toast and takes "删除" away; the lines of the last load stay, with
+    // their bottom bar (updateBars).
+    m_load.setRefused([this] { m_loadRefused = true; });
     m_load.setFinished([this] { loadEnded(); });
 }
 
@@ -237,6 +237,7 @@ void CartViewController::getShoppingCatrProducts()
     const bool sent = m_load.send(CartDataController::cartPath, {}, [this](const QJsonValue &msg) {
         if (!m_dataController->takeCart(msg))
             return false;
+        m_loadRefused = false;
         showCart();
         return true;
     });
@@ -275,7 +276,9 @@ void CartViewController::updateBars()
         return;
     }
     m_footView->show();
-    if (!rightBarButtonItem()) {
+    if (m_loadRefused) {
+        setRightBarButtonItem(nullptr);
+    } else if (!rightBarButtonItem()) {
         QPushButton *remove = BarButtonItem::title(QStringLiteral("删除"));
         connect(remove, &QPushButton::clicked, this, &CartViewController::rigthButton);
         remove->setEnabled(m_deleting == Deleting::No);

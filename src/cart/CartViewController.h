@@ -88,7 +88,7 @@ private:
     // Nothing in the bars acts on lines the member cannot see.
     bool cartInSight() const;
     // The bottom bar, "删除", the delete alert and the group chooser are there exactly while the
-    // cart is in sight.
+    // cart is in sight; "删除" also waits, after a refused load, for one that succeeds.
     void updateBars();
     // After every answer to the current load, and after a load the network check stopped.
     void loadEnded();
@@ -118,4 +118,6 @@ private:
     bool m_settling = false;
     // A count change went through that no load asked since has shown.
     bool m_changesUnseen = false;
+    // The last load that came back was refused, and none has succeeded since.
+    bool m_loadRefused = false;
 };

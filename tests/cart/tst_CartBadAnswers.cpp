@@ -133,15 +133,19 @@ private slots:
             TestSupport::addBadShapeRows(
                 screen, wrongKind, [&](QTestData &row, const BadShape &shape) { row << int(action) << told(shape); }, good);
         };
-        // A failed or refused load shows the retry view; a cart without its list ("msg" null or
-        // missing) is the empty cart.
+        // A failed load shows the retry view, a refusal without text a fallback in a toast; a
+        // cart without its list ("msg" null or missing) is the empty cart.
         rows("cart load", CartLoad, json("{'key':'bonded','name':'保税仓','list':[]}"), json(kTwoGroups),
-             [](const BadShape &shape) { return isNullOk(shape) ? kEmptyCart : QString(); });
+             [](const BadShape &shape) {
+                 if (isNullOk(shape))
+                     return kEmptyCart;
+                 return shape.refusal ? QStringLiteral("数据加载失败") : QString();
+             });
         QTest::newRow("cart load: ok without msg") << FakeReply::json(json("{'status':'ok'}")) << int(CartLoad) << kEmptyCart;
         QTest::newRow("cart load: ok, a number") << FakeReply::envelope(QJsonValue(3)) << int(CartLoad) << QString();
-        // A bare number is no reason a member can read: the retry view says the load failed.
+        // A bare number is no reason a member can read: the refusal's fallback is told.
         QTest::newRow("cart load: refused, numeric msg")
-            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(CartLoad) << QString();
+            << FakeReply::envelope(QJsonValue(500), QStringLiteral("error")) << int(CartLoad) << QStringLiteral("数据加载失败");
         // A change answered "ok" is done, whatever its "msg".
         rows("cart delete", DeleteLines, QJsonArray{QStringLiteral("A")}, QStringLiteral("删除成功"), [](const BadShape &shape) {
             if (isMalformedOk(shape))
@@ -209,14 +213,20 @@ private slots:
                 QVERIFY(TestSupport::toastText(cart).isEmpty());
                 QVERIFY(!cart->footView()->isVisible());
             } else {
-                if (told.isEmpty())
+                if (told.isEmpty()) {
                     QTRY_VERIFY(cart->requestFailView() && TestSupport::shown(cart->requestFailView()));
-                else
+                } else {
+                    // A refusal is told in the toast alone: no view covers the screen.
                     QTRY_COMPARE(TestSupport::toastText(cart), told);
+                    QVERIFY(!TestSupport::shown(cart->requestFailView()));
+                }
                 QVERIFY(!cart->tableFootView() || !cart->tableFootView()->isVisible());
             }
             QCOMPARE(cart->tableView()->numberOfSections(), 0);
             QTRY_VERIFY(!cart->HUD()->isShowing());
+            // No lines, no bars.
+            QVERIFY(!cart->footView()->isVisible());
+            QVERIFY(!cart->rightBarButtonItem());
             // It loads again and shows the cart, and no failure view.
             shortTimeout.reset();
             QVERIFY(TestSupport::networkQuiet());
@@ -227,6 +237,7 @@ private slots:
                 cart->pullDown();
             QTRY_COMPARE(cart->tableView()->numberOfSections(), 2);
             QVERIFY(cart->footView()->isVisible());
+            QVERIFY(cart->rightItem() && cart->rightBarButtonItem() == cart->rightItem());
             QVERIFY(!TestSupport::shown(cart->requestFailView()));
             QVERIFY(!cart->tableFootView() || !cart->tableFootView()->isVisible());
             break;

@@ -12,6 +12,7 @@
 #include "core/MainTabs.h"
 #include "support/PendingScreen.h"
 #include "core/PickerSheet.h"
+#include "core/ScreenLoad.h"
 #include "goods/ImageButton.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
@@ -28,6 +29,7 @@
 
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -636,8 +638,11 @@ private slots:
             {"no network", std::nullopt},
         };
         for (const auto &[way, reply] : ways)
-            for (const char *road : {"reappear", "pull", "重新加载"})
-                QTest::addRow("%s, then %s", way, road) << reply.value_or(FakeReply()) << QString::fromUtf8(road);
+            for (const char *road : {"reappear", "pull", "重新加载"}) {
+                // A refusal is told in a toast: there is no view to tap.
+                if (QByteArray(way) != "refused" || QByteArray(road) != "重新加载")
+                    QTest::addRow("%s, then %s", way, road) << reply.value_or(FakeReply()) << QString::fromUtf8(road);
+            }
     }
     void aFailureViewLeavesWhenTheCartComes()
     {
@@ -652,11 +657,18 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *cart = new CartViewController;
         fixture.open(cart);
-        // A refusal tells the shop's text over the retry view.
-        if (refused)
+        QWidget *view = nullptr;
+        if (refused) {
+            // The shop's text, and nothing over the cart, which has no lines and so no bars.
             QTRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("请先登录"));
-        QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
-        QWidget *view = offline ? cart->noNetworkView() : cart->requestFailView();
+            QTRY_VERIFY(!cart->HUD()->isShowing());
+            QVERIFY(!TestSupport::shown(cart->requestFailView()));
+            QVERIFY(!cart->footView()->isVisible());
+            QVERIFY(!cart->rightBarButtonItem());
+        } else {
+            QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
+            view = offline ? cart->noNetworkView() : cart->requestFailView();
+        }
         QVERIFY(TestSupport::networkQuiet());
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
@@ -669,6 +681,7 @@ private slots:
             QVERIFY(TestSupport::clickRetry(view));
         QTRY_COMPARE(cart->tableView()->numberOfSections(), 2);
         QVERIFY(cart->footView()->isVisible());
+        QVERIFY(cart->rightItem() && cart->rightBarButtonItem() == cart->rightItem());
         QVERIFY(!TestSupport::shown(cart->requestFailView()));
         QVERIFY(!TestSupport::shown(cart->noNetworkView()));
         QTRY_VERIFY(!cart->HUD()->isShowing());
@@ -720,7 +733,7 @@ private slots:
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("action");
-        for (const char *road : {"http 500", "refused", "malformed", "offline", "empty cart", "signed out"})
+        for (const char *road : {"http 500", "malformed", "offline", "empty cart", "signed out"})
             for (const char *action : {"删除 → 确定", "结算", "select-all", "group chooser"})
                 QTest::addRow("%s: %s", road, action) << QString::fromUtf8(road) << QString::fromUtf8(action);
     }
@@ -729,17 +742,9 @@ private slots:
         QFETCH(QString, road);
         QFETCH(QString, action);
         TestSupport::ScreenFixture fixture;
-        CartViewController *cart = openFilled(fixture);
-        QVERIFY(cart && cart->dataController()->allSelected());
-        QVERIFY(TestSupport::networkQuiet());
-        // What was opened over the cart before it went out of sight.
-        if (action == QStringLiteral("删除 → 确定")) {
-            cart->rightItem()->click();
-            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
-        } else if (action == QLatin1String("group chooser")) {
-            cart->footView()->settleButton()->click();
-            QVERIFY(cart->cartSettleView() && cart->cartSettleView()->isVisible());
-        }
+        // With what was opened over the cart before it went out of sight.
+        CartViewController *cart = openFilledUnder(fixture, action);
+        QVERIFY(cart);
 
         const int loads = m_server.requestCount("/member/cart/indexnew");
         QWidget *placeholder = nullptr;
@@ -750,8 +755,6 @@ private slots:
         } else {
             if (road == QLatin1String("http 500"))
                 m_server.setReply("/member/cart/indexnew", FakeReply::text("<html>500</html>", "text/html", 500));
-            else if (road == QLatin1String("refused"))
-                m_server.setReply("/member/cart/indexnew", FakeReply::envelope(QStringLiteral("请先登录"), "error"));
             else if (road == QLatin1String("malformed"))
                 m_server.setReply("/member/cart/indexnew", FakeReply::envelope(QStringLiteral("购物车")));
             else if (road == QLatin1String("offline"))
@@ -819,6 +822,78 @@ private slots:
         QVERIFY(!TestSupport::shown(cart->noNetworkView()));
     }
 
+    // A refused load over a loaded cart tells why and takes "删除" away, and nothing else: no view
+    // covers the lines of the last load, their bottom bar stays and acts, and so does a delete
+    // alert or group chooser already open over them. "删除" waits for a load that succeeds.
+    void aRefusedLoadTakesOnlyTheDeleteItemAway_data()
+    {
+        QTest::addColumn<FakeReply>("refusal");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("action");
+        const QList<std::tuple<const char *, FakeReply, QString>> refusals = {
+            {"the shop's text", FakeReply::envelope(QStringLiteral("请先登录"), "error"), QStringLiteral("请先登录")},
+            {"no text", FakeReply::envelope(QJsonValue(), "error"), ScreenLoad::refusalFallbackText()},
+        };
+        for (const auto &[name, reply, told] : refusals)
+            for (const char *action : {"nothing open", "删除 → 确定", "select-all", "group chooser"})
+                QTest::addRow("%s: %s", name, action) << reply << told << QString::fromUtf8(action);
+    }
+    void aRefusedLoadTakesOnlyTheDeleteItemAway()
+    {
+        QFETCH(FakeReply, refusal);
+        QFETCH(QString, told);
+        QFETCH(QString, action);
+        TestSupport::ScreenFixture fixture;
+        CartViewController *cart = openFilledUnder(fixture, action);
+        QVERIFY(cart);
+
+        int loads = m_server.requestCount("/member/cart/indexnew");
+        m_server.setReply("/member/cart/indexnew", refusal);
+        cart->pullDown();
+        QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 1));
+        QTRY_COMPARE(TestSupport::toastText(cart), told);
+        // The load has ended, and "删除" is still gone.
+        QTRY_VERIFY(!cart->HUD()->isShowing());
+        QVERIFY(!cart->rightBarButtonItem());
+        QVERIFY(!TestSupport::shown(cart->requestFailView()));
+        QVERIFY(!TestSupport::shown(cart->noNetworkView()));
+        QCOMPARE(cart->tableView()->numberOfSections(), 2);
+        QVERIFY(cart->footView()->isVisible());
+        QVERIFY(!cart->tableFootView() || !cart->tableFootView()->isVisible());
+
+        // What was open over the lines still acts on them.
+        if (action == QStringLiteral("删除 → 确定")) {
+            QCOMPARE(AlertView::visibleAlerts().size(), 1);
+            m_server.setJson("/member/cart/cartdel", QStringLiteral("删除成功"));
+            AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
+            QVERIFY(m_server.waitForAnswer("/member/cart/cartdel"));
+            // Its reload is refused too: "删除" stays out.
+            QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 2));
+            QTRY_VERIFY(!cart->HUD()->isShowing());
+            QVERIFY(!cart->rightBarButtonItem());
+            ++loads;
+        } else if (action == QLatin1String("select-all")) {
+            cart->footView()->checkallBtn()->click();
+            QVERIFY(!cart->dataController()->hasSelection());
+            QVERIFY(!cart->footView()->checkallBtn()->isChecked());
+        } else if (action == QLatin1String("group chooser")) {
+            QVERIFY(cart->cartSettleView()->isVisible());
+            m_server.setJson("/member/invoice/newconfirm", json("{}"));
+            cart->cartSettleView()->goSettle(CartSettleView::firstRowTag + 1);
+            QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
+            QTRY_VERIFY(!cart->HUD()->isShowing());
+        }
+
+        // The next good load brings "删除" back.
+        m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
+        cart->pullDown();
+        QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 2));
+        QTRY_VERIFY(cart->rightBarButtonItem());
+        QVERIFY(cart->rightItem() && cart->rightBarButtonItem() == cart->rightItem());
+        QVERIFY(cart->rightItem()->isEnabled());
+        QVERIFY(cart->footView()->isVisible());
+    }
+
     // Without network, a cart with groups stays and says so once; an empty one gives its place to
     // the no-network view, which says it alone.
     void offlineTellsOnce_data()
@@ -859,6 +934,26 @@ private:
         fixture.open(cart);
         if (!QTest::qWaitFor([cart] { return cart->footView()->isVisible() && cart->rightItem(); }, TestSupport::waitMs))
             qWarning("the cart was not shown filled");
+        return cart;
+    }
+
+    // The cart opened filled, every line selected and the network quiet, under what `action` acts
+    // through: the delete alert or the group chooser (nothing for the others). Null when any of it
+    // did not come.
+    static CartViewController *openFilledUnder(TestSupport::ScreenFixture &fixture, const QString &action)
+    {
+        CartViewController *cart = openFilled(fixture);
+        if (!cart->rightItem() || !cart->dataController()->allSelected() || !TestSupport::networkQuiet())
+            return nullptr;
+        if (action == QStringLiteral("删除 → 确定")) {
+            cart->rightItem()->click();
+            if (!QTest::qWaitFor([] { return AlertView::visibleAlerts().size() == 1; }, TestSupport::waitMs))
+                return nullptr;
+        } else if (action == QLatin1String("group chooser")) {
+            cart->footView()->settleButton()->click();
+            if (!cart->cartSettleView() || !cart->cartSettleView()->isVisible())
+                return nullptr;
+        }
         return cart;
     }
 
