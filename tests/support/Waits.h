@@ -22,13 +22,15 @@
 //   loading on its thread and its start included, and every script the application runs in a
 //   page until its answer is back (WorkInFlight);
 // - every running animation (Qt's animation driver runs while one does).
-// That is all the work that goes on to change what a screen shows without the test doing more.
-// Every step of it follows the one before through a signal, a posted call or a zero-time timer,
-// which the event loop delivers within a turn, and so within the quiet period: the modules other
-// than the web engine load on the thread that asks for them, and the database queue runs each
-// job while its caller waits. What the record does not see are timers of the application, and the
-// page's own doings after its load (its script's timers, the frames its renderer paints, a
-// page's call of the bridge). A wait on those gives its limit itself with the *_WITH_LIMIT forms
+// Timers and a page's own doings aside (below), that is all the work that goes on to change what a
+// screen shows without the test doing more. Every step of it follows the one before through a
+// signal, a posted call or a zero-time timer, which the event loop delivers within a turn, and so
+// within the quiet period: the modules other than the web engine load on the thread that asks for
+// them, and the database queue runs each job while its caller waits. What the record does not see
+// are the application's timers (one shorter than the quiet period, started by the last work seen,
+// fires within it) and the page's own doings after its load (its script's timers, the frames its
+// renderer paints, its calls of the bridge). A wait on those gives its limit itself with the
+// *_WITH_LIMIT forms
 // (ZOV_TRY_VERIFY_WITH_LIMIT(expr, ms), ZOV_TRY_VERIFY2_WITH_LIMIT(expr, message, ms),
 // ZOV_TRY_COMPARE_WITH_LIMIT(actual, expected, ms)): a few seconds where nothing slow is
 // involved, longer where the engine paints under load. They end on their condition or their limit
