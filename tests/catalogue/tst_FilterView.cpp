@@ -246,8 +246,9 @@ private slots:
             many.append({QString::number(i), QStringLiteral("选项%1").arg(i)});
         auto panel = openPanel({{FilterView::titleBrand(), many}});
         QTRY_VERIFY(panel->collectionView()->areScrollIndicatorsVisible());
-        // Long after an ordinary flash would have faded, it is still there.
-        QTest::qWait(900);
+        // Long after an ordinary flash would have faded (a timer longer than its own has fired),
+        // it is still there.
+        QVERIFY(TestSupport::letTimerTick(900));
         QVERIFY(panel->collectionView()->areScrollIndicatorsVisible());
         auto few = openPanel(threeSections());
         QCoreApplication::processEvents();

@@ -139,11 +139,11 @@ private slots:
         QCOMPARE(seen.query.value("qt"), QString("1"));
         QCOMPARE(seen.query.value("token"), token);
 
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController()), 10000);
+        ZOV_TRY_VERIFY_WITH_LIMIT(qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController()), 10000);
         auto *goods = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
         QCOMPARE(goods->goodsID(), QString("888"));
         QCOMPARE(goods->selectedSkuID(), QString("9"));
-        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QString("活动"), 10000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(web->title(), QString("活动"), 10000);
 
         // Signed out, the engine's cookie store loses the session too.
         AppConfig::logout();
@@ -194,7 +194,7 @@ private slots:
         // Of a type whose close leaves the screen in place, so the page can still be asked.
         ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/keep", 2));
         WebView *view = web->webView();
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, probe), QString("object,T1"), 20000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(evaluate(view, probe), QString("object,T1"), 20000);
         evaluate(view, "window.kept = mobile; 'kept'");
 
         // Each on its own, as a script of the page, so declarations reach its global scope.
@@ -215,7 +215,7 @@ private slots:
         }
 
         web->colseViewController();
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, probe), QString("undefined"), 10000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(evaluate(view, probe), QString("undefined"), 10000);
         QCOMPARE(evaluate(view, "typeof kept.getToken()"), QString("undefined"));
         // Nor can the page put an object of its own in its place.
         QCOMPARE(evaluate(view, "window.mobile = " + forged + "; typeof mobile"), QString("undefined"));
@@ -316,11 +316,11 @@ private slots:
             height = value;
             measured = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(measured, 10000);
+        ZOV_TRY_VERIFY_WITH_LIMIT(measured, 10000);
         QVERIFY2(height.toInt() >= 900, qPrintable(height.toString()));
 
         view->runJavaScript(QStringLiteral("document.getElementById('l').click()"), {});
-        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(link)}, 10000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(opened, QList<QUrl>{QUrl(link)}, 10000);
         QCOMPARE(m_foreign.requestCount("/elsewhere"), 0);
         WebView::setExternalLinkOpener({});
     }

@@ -229,7 +229,8 @@ private slots:
         QVERIFY(cell.isPaused());
         QVERIFY(!cell.timer()->isActive());
         const int paused = cell.count();
-        QTest::qWait(80);
+        // Five turns of the interval, each seen to pass.
+        QVERIFY(TestSupport::letTimerTick(15, 5));
         QCOMPARE(cell.count(), paused);
 
         // Resumed after turning: the next notice at once, then on every tick.

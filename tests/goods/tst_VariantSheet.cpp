@@ -347,7 +347,8 @@ private slots:
         QVERIFY(!page.sheet->areTipsRunning());
         QVERIFY(!tips->timer()->isActive());
         const int hidden = tips->count();
-        QTest::qWait(80);
+        // Five turns of the tips' interval, each seen to pass.
+        QVERIFY(TestSupport::letTimerTick(15, 5));
         QCOMPARE(tips->count(), hidden);
 
         page.sheet->showOver(&page.window);

@@ -116,7 +116,7 @@ private slots:
         WindowFrames<bool> frames(window.get(), [home] { return home->activityView() && home->activityView()->isVisible(); });
         window->makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_VERIFY(home->activityView() && home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(home->activityView() && home->activityView()->isVisible());
 
         // A spot of the page beside the card (left of it, under the shade), and the card's middle.
         QPoint onPage(10, size.height() - 49 - 10);
@@ -130,14 +130,16 @@ private slots:
                            ? cell->webView()
                            : nullptr;
             };
-            QTRY_VERIFY(module());
+            ZOV_TRY_VERIFY(module());
             onPage = module()->mapTo(window.get(), QPoint(10, 10));
         }
         const QPoint onCard(size.width() / 2, size.height() / 2);
         QVERIFY(onPage.x() < home->activityView()->naturalFrame().left());
         QVERIFY(onPage.y() > 64 + 30 && onPage.y() < size.height() - 49);
 
-        // The page paints again and again under the card: ten frames that show it.
+        // The page paints again and again under the card: ten frames that show it. They come from
+        // the page's own timer and the engine's renderer, which no record of the application's
+        // work sees: the wait names its limit, as long as the engine may take under load.
         const int from = int(frames.frames().size());
         const auto pageFrames = [&frames, from, onPage] {
             int shown = 0;
@@ -147,7 +149,11 @@ private slots:
             }
             return shown;
         };
-        QTRY_VERIFY(pageFrames() >= 10);
+        ZOV_TRY_VERIFY2_WITH_LIMIT(pageFrames() >= 10,
+                                   qPrintable(QStringLiteral("%1 of the %2 frames since showed the page")
+                                                  .arg(pageFrames())
+                                                  .arg(frames.frames().size() - from)),
+                                   30000);
         for (int i = 0; i < frames.frames().size(); ++i) {
             const auto &frame = frames.frames().at(i);
             if (!frame.note || (i < from && !activityChannel))

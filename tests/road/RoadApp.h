@@ -114,9 +114,9 @@ public:
     QString topName() const { return screenName(top()); }
     // Waits until the shown tab's top screen is a Screen and has finished its transition.
     template <typename Screen>
-    Screen *waitFor(int timeoutMs = 5000) const
+    Screen *waitFor() const
     {
-        if (!QTest::qWaitFor([this] { return topAs<Screen>() != nullptr; }, timeoutMs))
+        if (!TestSupport::waitFor([this] { return topAs<Screen>() != nullptr; }, Screen::staticMetaObject.className()))
             return nullptr;
         nav(m_main->selectedIndex())->finishTransition();
         return topAs<Screen>();

@@ -159,7 +159,7 @@ bool tapBack(ViewController *screen)
 template <typename Screen>
 Screen *waitForTop(const Road::AppRoot &app)
 {
-    (void)QTest::qWaitFor([&app] { return app.topAs<Screen>() != nullptr; }, 5000);
+    (void)TestSupport::waitFor([&app] { return app.topAs<Screen>() != nullptr; }, Screen::staticMetaObject.className());
     return app.topAs<Screen>();
 }
 

@@ -16,6 +16,7 @@
 #include "catalogue/GoodsListViewController.h"
 #include "core/DAO.h"
 #include "core/MemberSession.h"
+#include "home/HomeIndexActivityViewController.h"
 #include "home/NewHomeViewController.h"
 #include "member/MyCollectViewController.h"
 #include "member/OrderViewController.h"
@@ -201,32 +202,39 @@ private slots:
         // The home shows one channel's list at a time: each is brought into sight in turn.
         auto *home = qobject_cast<NewHomeViewController *>(shown);
         const int pages = home ? home->channels().size() : 1;
-        int withRows = 0;
         for (int page = 0; page < pages; ++page) {
             if (home) {
                 home->lblClick(page);
                 QVERIFY(TestSupport::networkQuiet());
                 TestSupport::settle();
             }
-            // A page loads when it first settles: wait until its list has rows.
-            (void)QTest::qWaitFor([&] {
+            if (home && qobject_cast<HomeIndexActivityViewController *>(home->channels().value(page))) {
+                // The activity channel shows a web page, which has no list to end.
+                QVERIFY2(listsOf(shown).isEmpty(), qPrintable(QStringLiteral("page %1: the activity channel shows a list")
+                                                                  .arg(page)));
+                continue;
+            }
+            // A page loads when it first settles: every list page of the sample shop has rows.
+            const auto hasList = [&] {
                 for (ScrollView *list : listsOf(shown))
                     if (hasRows(list))
                         return true;
                 return false;
-            }, 3000);
+            };
+            ZOV_TRY_VERIFY2(hasList(), qPrintable(QStringLiteral("page %1 of %2 has no list with a row")
+                                                      .arg(page)
+                                                      .arg(pages)));
             for (ScrollView *list : listsOf(shown)) {
                 const TestSupport::ListEnd end = endOf(list);
+                // Only a list with rows has an end to check.
                 if (end.lastRow.isEmpty())
                     continue;
-                ++withRows;
                 QVERIFY2(end.fits(), qPrintable(QStringLiteral("page %1, %2: %3")
                                                     .arg(page)
                                                     .arg(QString::fromLatin1(list->metaObject()->className()),
                                                          end.describe())));
             }
         }
-        QVERIFY2(withRows > 0, "no list of the screen has a row");
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/foundation/NetworkModule.h"
+#include "platform/foundation/WorkInFlight.h"
 #include "platform/ui/WebEngineInterface.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <memory>
 
 namespace {
 
@@ -307,6 +310,7 @@ public:
 
     void load(const QUrl &url) override
     {
+        m_loading.start();
         if (m_page || makePage()) {
             m_page->load(url);
             return;
@@ -319,6 +323,7 @@ public:
     QString title() const override { return m_page ? m_page->title() : QString(); }
     void setHtml(const QString &html, const QUrl &baseUrl) override
     {
+        m_loading.start();
         if (m_page || makePage()) {
             m_page->setHtml(html, baseUrl);
             return;
@@ -336,7 +341,14 @@ public:
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override
     {
         if (m_page) {
-            m_page->runJavaScript(script, std::move(done));
+            // Under way until the page answers, or drops the question with the page.
+            auto running = std::make_shared<WorkInFlight::Piece>(WorkInFlight::Kind::Script);
+            running->start();
+            m_page->runJavaScript(script, [running, done = std::move(done)](const QVariant &result) {
+                running->stop();
+                if (done)
+                    done(result);
+            });
         } else if (done) {
             // No document yet: nothing ran.
             QTimer::singleShot(0, this, [done] { done(QVariant()); });
@@ -382,9 +394,15 @@ private:
         if (!EngineStart::shared().isStarted())
             return false;
         WebEngine::PageEvents events;
-        events.started = [this] { emit loadStarted(); };
+        events.started = [this] {
+            m_loading.start();
+            emit loadStarted();
+        };
         events.progress = [this](int percent) { emit loadProgress(percent); };
-        events.finished = [this](bool ok) { emit loadFinished(ok); };
+        events.finished = [this](bool ok) {
+            m_loading.stop();
+            emit loadFinished(ok);
+        };
         events.titleChanged = [this](const QString &title) { emit titleChanged(title); };
         events.urlChanged = [this](const QUrl &url) { emit urlChanged(url); };
         events.externalLink = [](const QUrl &url) { WebView::openExternally(url); };
@@ -427,6 +445,7 @@ private:
     {
         m_pending = {};
         QTimer::singleShot(0, this, [this] {
+            m_loading.stop();
             emit loadStarted();
             emit loadFinished(false);
         });
@@ -439,6 +458,8 @@ private:
     std::function<bool(const QUrl &)> m_bridgeAllowed;
     std::function<QString(const QUrl &)> m_bridgeBootstrap;
     bool m_asked = false;
+    // From a load until the page has finished it (the engine's start included).
+    WorkInFlight::Piece m_loading{WorkInFlight::Kind::Page};
 };
 
 WebView::Factory &installedFactory()
