@@ -151,7 +151,7 @@ private slots:
         tap(screen->codeButton());
         QVERIFY(screen->HUD() && screen->HUD()->isShowing());
         QVERIFY(server.waitForRequest("/verify"));
-        QTRY_VERIFY(screen->countdown()->isRunning());
+        ZOV_TRY_VERIFY(screen->countdown()->isRunning());
         const RecordedRequest sent = server.lastRequest("/verify");
         QCOMPARE(sent.query.value("tel"), kTel);
         QCOMPARE(sent.query.value("type"), sentType);
@@ -214,7 +214,7 @@ private slots:
         QPushButton *button = path == "/verify" ? screen->codeButton() : screen->saveButton();
         tap(button);
         QVERIFY(server.waitForRequest(path));
-        QTRY_COMPARE(toastText(screen), toast);
+        ZOV_TRY_COMPARE(toastText(screen), toast);
         QVERIFY(!screen->HUD()->isShowing());
         QVERIFY(isOnTop(screen));
         QCOMPARE(screen->phoneField()->text(), kTel);
@@ -238,7 +238,7 @@ private slots:
         tap(screen->saveButton());
         QVERIFY(server.waitForRequest("/user/reset"));
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
-        QTRY_COMPARE(toastText(screen), QString("当前网络不可用，请检测网络设置"));
+        ZOV_TRY_COMPARE(toastText(screen), QString("当前网络不可用，请检测网络设置"));
         QVERIFY(isOnTop(screen));
         QCOMPARE(screen->newPassWordField()->text(), QString("new-pass"));
     }
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(server.waitForRequest(path));
         const RecordedRequest sent = server.lastRequest(path);
         QCOMPARE(sent.query, (QMap<QString, QString>{{"tel", kTel}, {"verify", "123456"}, {"password", "new-pass"}}));
-        QTRY_VERIFY(!isOnTop(screen) || alive.isNull());
+        ZOV_TRY_VERIFY(!isOnTop(screen) || alive.isNull());
         settle();
         QVERIFY(alive.isNull());
         QVERIFY(keychainAnswered());
@@ -354,14 +354,14 @@ private slots:
         if (path == "/verify") {
             tap(screen->codeButton());
             QVERIFY(server.waitForAnswer(path));
-            QTRY_VERIFY(screen->countdown()->isRunning());
+            ZOV_TRY_VERIFY(screen->countdown()->isRunning());
             QCOMPARE(screen->codeButton()->text(), QString("90秒后获取"));
             QCOMPARE(toastText(screen), QString());
             return;
         }
         tap(screen->saveButton());
         QVERIFY(server.waitForAnswer(path));
-        QTRY_VERIFY(alive.isNull() || !isOnTop(screen));
+        ZOV_TRY_VERIFY(alive.isNull() || !isOnTop(screen));
         QVERIFY(keychainAnswered());
         QCOMPARE(stored(MemberSession::mobileAccount), kTel);
         QCOMPARE(stored(MemberSession::passwordAccount), QString("new-pass"));
@@ -438,7 +438,7 @@ private slots:
         FindPassWordViewController *change = open(1);
         change->phoneField()->setText(kTel);
         tap(change->codeButton());
-        QTRY_VERIFY(change->countdown()->isRunning());
+        ZOV_TRY_VERIFY(change->countdown()->isRunning());
 
         tap(change->forgetButton());
         auto *reset = qobject_cast<FindPassWordViewController *>(screens.nav()->topViewController());
@@ -449,7 +449,7 @@ private slots:
         fill(reset, kTel, "123456", "new-pass");
         tap(reset->saveButton());
         QVERIFY(server.waitForRequest("/user/reset"));
-        QTRY_COMPARE(screens.nav()->topViewController(), change);
+        ZOV_TRY_COMPARE(screens.nav()->topViewController(), change);
         QCOMPARE(change->codeButton()->text(), QString("重新获取"));
         QVERIFY(change->codeButton()->isEnabled());
     }

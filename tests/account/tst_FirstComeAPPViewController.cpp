@@ -417,7 +417,7 @@ private slots:
         QTest::mouseClick(guide->mainButton(), Qt::LeftButton);
         answerWeChat("code-1", fakes->weChat().lastAuthRequest().state);
         QVERIFY(server.waitForRequest(path));
-        QTRY_COMPARE(toastText(guide), toast);
+        ZOV_TRY_COMPARE(toastText(guide), toast);
         QVERIFY(guide->HUD() && !guide->HUD()->isShowing());
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/member/user"), profileRequests);

@@ -215,7 +215,7 @@ private slots:
         QVERIFY(login);
         signInOn(login);
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_VERIFY(signIns(Member).isEmpty());
+        ZOV_TRY_VERIFY(signIns(Member).isEmpty());
         QVERIFY(AppConfig::isLogin());
         verifyNoSignInLeft();
         QCOMPARE(tabs->selectedIndex(), int(Member));
@@ -240,9 +240,9 @@ private slots:
         QVERIFY(second && second != first.data());
         profile.release(0);
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_VERIFY(AppConfig::isLogin());
+        ZOV_TRY_VERIFY(AppConfig::isLogin());
         verifyNoSignInLeft();
-        QTRY_COMPARE(toastText(qobject_cast<BaseViewController *>(nav(Home)->rootViewController())),
+        ZOV_TRY_COMPARE(toastText(qobject_cast<BaseViewController *>(nav(Home)->rootViewController())),
                      QStringLiteral("登录成功"));
     }
 

@@ -280,7 +280,7 @@ private slots:
     {
         keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kPhone);
         LoginViewController *login = open(0);
-        QTRY_COMPARE(login->userField()->text(), kPhone);
+        ZOV_TRY_COMPARE(login->userField()->text(), kPhone);
     }
 
     // A slow keychain freezes nothing: the form is there at once, and the kept telephone comes
@@ -361,7 +361,7 @@ private slots:
         QVERIFY(server.waitForAnswer(last));
         auto *root = qobject_cast<BaseViewController *>(tabNav->topViewController());
         QVERIFY(root);
-        QTRY_COMPARE(toastText(root), toast);
+        ZOV_TRY_COMPARE(toastText(root), toast);
         Config &config = Config::currentConfig();
         QCOMPARE(config.token(), token);
         if (mode != LoginViewController::BindTelephone) {
@@ -405,7 +405,7 @@ private slots:
         settle();
         QVERIFY(server.waitForAnswer(refusing));
         auto *root = qobject_cast<BaseViewController *>(tabNav->topViewController());
-        QTRY_COMPARE(toastText(root), toast);
+        ZOV_TRY_COMPARE(toastText(root), toast);
         verifySignedOut();
     }
 
@@ -522,7 +522,7 @@ private slots:
         QTest::mouseClick(login->checkCodeButton(), Qt::LeftButton);
         QTest::mouseClick(login->checkCodeButton(), Qt::LeftButton); // in flight: sends nothing more
         QVERIFY(server.waitForAnswer("/verify"));
-        QTRY_VERIFY(login->countingDown());
+        ZOV_TRY_VERIFY(login->countingDown());
         QCOMPARE(server.requestCount("/verify"), 1);
         const RecordedRequest sent = server.lastRequest("/verify");
         QCOMPARE(sent.query.value("tel"), kPhone);
@@ -534,7 +534,7 @@ private slots:
         LoginViewController *login = open(1);
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
-        QTRY_VERIFY(login->countingDown());
+        ZOV_TRY_VERIFY(login->countingDown());
         QPushButton *button = login->checkCodeButton();
         QCOMPARE(button->text(), QString("90秒后获取"));
         QVERIFY(!button->isEnabled());
@@ -578,7 +578,7 @@ private slots:
         LoginViewController *login = open(1);
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
-        QTRY_VERIFY(login->countingDown());
+        ZOV_TRY_VERIFY(login->countingDown());
         clock->advance(after);
         login->daojishi();
         QCOMPARE(login->checkCodeButton()->text(), title);
@@ -591,7 +591,7 @@ private slots:
         LoginViewController *login = open(1);
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
-        QTRY_VERIFY(login->countingDown());
+        ZOV_TRY_VERIFY(login->countingDown());
         clock->advance(10);
         login->daojishi();
         QCOMPARE(login->checkCodeButton()->text(), QString("80秒后获取"));
@@ -611,7 +611,7 @@ private slots:
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
         QVERIFY(server.waitForAnswer("/verify"));
-        QTRY_COMPARE(toastText(login), QString("该手机号已注册"));
+        ZOV_TRY_COMPARE(toastText(login), QString("该手机号已注册"));
         QCOMPARE(login->checkCodeButton()->text(), QString("获取验证码"));
         QVERIFY(login->checkCodeButton()->isEnabled());
         QVERIFY(!login->countingDown());
@@ -622,7 +622,7 @@ private slots:
         LoginViewController *login = open(1);
         login->phoneField()->setText(kPhone);
         login->checkCodeButtonAction();
-        QTRY_VERIFY(login->countingDown());
+        ZOV_TRY_VERIFY(login->countingDown());
         // The password screen goes over it and comes back.
         tabNav->pushViewController(new BaseViewController, false);
         tabNav->finishTransition();
@@ -655,7 +655,7 @@ private slots:
         QTest::mouseClick(login->loginButton(), Qt::LeftButton); // in flight: nothing more
 
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_VERIFY(alive.isNull() || closed(login));
+        ZOV_TRY_VERIFY(alive.isNull() || closed(login));
         QCOMPARE(server.requestCount("/user/login"), 1);
         const RecordedRequest signIn = server.lastRequest("/user/login");
         QCOMPARE(signIn.query.value("username"), kPhone);
@@ -706,7 +706,7 @@ private slots:
         login->passwordField()->setText(kPassword);
         login->login();
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_COMPARE(tabNav->viewControllers().size(), 1);
+        ZOV_TRY_COMPARE(tabNav->viewControllers().size(), 1);
         QCOMPARE(tabNav->topViewController(), centre);
     }
 
@@ -732,7 +732,7 @@ private slots:
         QVERIFY(server.waitForRequest("/member/user"));
         verifySignedOut(); // not before the profile has arrived
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_COMPARE(toastText(login), toast);
+        ZOV_TRY_COMPARE(toastText(login), toast);
         verifySignedOut();
         QCOMPARE(stored(MemberSession::mobileAccount), QString());
         QVERIFY(!closed(login));
@@ -774,7 +774,7 @@ private slots:
         QVERIFY(server.waitForRequest("/user/login"));
         if (networkGoes)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
-        QTRY_COMPARE(toastText(login), toast);
+        ZOV_TRY_COMPARE(toastText(login), toast);
         QCOMPARE(server.lastRequest("/user/login").query.value("username"), account);
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/member/user"), 0);
@@ -864,7 +864,7 @@ private slots:
         };
         act();
         QVERIFY(server.waitForRequest(path));
-        QTRY_COMPARE(toastText(login), toast);
+        ZOV_TRY_COMPARE(toastText(login), toast);
         QVERIFY(!login->isBusy());
         QVERIFY(!closed(login));
         if (mode == LoginViewController::SignIn) {
@@ -895,7 +895,7 @@ private slots:
         QVERIFY(button->isEnabled());
         act();
         QVERIFY(server.waitForRequest(first, TestSupport::waitMs, sent + 1));
-        QTRY_VERIFY(!login->isBusy()); // the second try has ended, within this test
+        ZOV_TRY_VERIFY(!login->isBusy()); // the second try has ended, within this test
     }
 
     // ------------------------------------------------------------ registration and binding
@@ -911,7 +911,7 @@ private slots:
         // Not kept before the server has taken the password and the session stands.
         QCOMPARE(stored(MemberSession::passwordAccount), QString());
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_VERIFY(alive.isNull() || closed(login));
+        ZOV_TRY_VERIFY(alive.isNull() || closed(login));
 
         QCOMPARE(server.requestCount("/user/reg"), 1);
         const RecordedRequest reg = server.lastRequest("/user/reg");
@@ -944,7 +944,7 @@ private slots:
         fillRegister(login, kPhone, "123456", kPassword);
         login->registerUser();
         QVERIFY(server.waitForAnswer(failing));
-        QTRY_COMPARE(toastText(login), QString("注册成功，请登录"));
+        ZOV_TRY_COMPARE(toastText(login), QString("注册成功，请登录"));
         QVERIFY(!closed(login));
         // The sign-in form is ready with the new account's telephone.
         QCOMPARE(login->LoginType(), 0);
@@ -961,7 +961,7 @@ private slots:
         fillRegister(login, kPhone, "000000", kPassword);
         login->registerUser();
         QVERIFY(server.waitForAnswer("/user/reg"));
-        QTRY_COMPARE(toastText(login), QString("验证码错误"));
+        ZOV_TRY_COMPARE(toastText(login), QString("验证码错误"));
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/user/login"), 0);
         QCOMPARE(stored(MemberSession::passwordAccount), QString());
@@ -976,7 +976,7 @@ private slots:
         fillRegister(login, kPhone, "123456", kPassword);
         login->registerUser();
         QVERIFY(server.waitForAnswer("/member/bind/tel"));
-        QTRY_VERIFY(alive.isNull() || closed(login));
+        ZOV_TRY_VERIFY(alive.isNull() || closed(login));
         const RecordedRequest bind = server.lastRequest("/member/bind/tel");
         QCOMPARE(bind.query.value("tel"), kPhone);
         QCOMPARE(bind.query.value("verify"), QString("123456"));
@@ -1024,7 +1024,7 @@ private slots:
         if (path == "/verify") {
             QTest::mouseClick(login->checkCodeButton(), Qt::LeftButton);
             QVERIFY(server.waitForAnswer(path));
-            QTRY_VERIFY(login->countingDown());
+            ZOV_TRY_VERIFY(login->countingDown());
             QCOMPARE(login->checkCodeButton()->text(), QString("90秒后获取"));
             QVERIFY(!login->isBusy());
             QCOMPARE(toastText(login), QString());
@@ -1034,11 +1034,11 @@ private slots:
         QVERIFY(server.waitForAnswer(path));
         if (mode == LoginViewController::Register) {
             QVERIFY(server.waitForAnswer("/member/user"));
-            QTRY_VERIFY(alive.isNull() || closed(login));
+            ZOV_TRY_VERIFY(alive.isNull() || closed(login));
             QCOMPARE(server.lastRequest("/user/login").query.value("username"), kPhone);
             QCOMPARE(Config::currentConfig().token(), QString("tok-1"));
         } else {
-            QTRY_VERIFY(alive.isNull() || closed(login));
+            ZOV_TRY_VERIFY(alive.isNull() || closed(login));
             QCOMPARE(Config::currentConfig().token(), QString("wx-session"));
         }
         QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
@@ -1052,7 +1052,7 @@ private slots:
         fillRegister(login, kPhone, "123456", kPassword);
         login->registerUser();
         QVERIFY(server.waitForAnswer("/member/bind/tel"));
-        QTRY_COMPARE(toastText(login), QString("该手机号已绑定"));
+        ZOV_TRY_COMPARE(toastText(login), QString("该手机号已绑定"));
         QVERIFY(!closed(login));
         QCOMPARE(stored(MemberSession::passwordAccount), QString());
     }
@@ -1125,7 +1125,7 @@ private slots:
         QVERIFY(delegate.judgeOpenURL(url, HandBackSource::weChat));
         QVERIFY(delegate.judgeOpenURL(url, HandBackSource::weChat)); // the same code again is not spent twice
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_VERIFY(alive.isNull() || closed(login));
+        ZOV_TRY_VERIFY(alive.isNull() || closed(login));
         QCOMPARE(server.requestCount("/third/weixin/callback"), 1);
         const RecordedRequest callback = server.lastRequest("/third/weixin/callback");
         QCOMPARE(callback.query.value("code"), QString("auth-code"));
@@ -1163,7 +1163,7 @@ private slots:
         answer.userID = "5551";
         QVERIFY(delegate.judgeOpenURL(DesktopWeiboClient::responseURL(kWeiboAppKey, answer), HandBackSource::weibo));
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_VERIFY(alive.isNull() || closed(login));
+        ZOV_TRY_VERIFY(alive.isNull() || closed(login));
         const RecordedRequest callback = server.lastRequest("/third/weibo/callback");
         QCOMPARE(callback.query.value("code"), QString("wb-access"));
         QCOMPARE(callback.query.value("uid"), QString("5551"));
@@ -1199,7 +1199,7 @@ private slots:
             fakes->qq().failNoNetwork();
         if (callbacks) {
             QVERIFY(server.waitForAnswer("/member/user"));
-            QTRY_VERIFY(alive.isNull() || closed(login));
+            ZOV_TRY_VERIFY(alive.isNull() || closed(login));
             QCOMPARE(server.lastRequest("/third/qq/callback").query.value("code"), QString("qq-access"));
             QCOMPARE(Config::currentConfig().loginType(), int(MemberSession::QQSession));
             return;
@@ -1237,7 +1237,7 @@ private slots:
         login->thirdLogin(LoginViewController::QQTag);
         fakes->qq().completeLogin("qq-access");
         QVERIFY(server.waitForAnswer("/third/qq/callback"));
-        QTRY_COMPARE(toastText(login), QString("授权已过期"));
+        ZOV_TRY_COMPARE(toastText(login), QString("授权已过期"));
         verifySignedOut();
     }
 };

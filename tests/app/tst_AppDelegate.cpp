@@ -421,7 +421,7 @@ private slots:
             QVERIFY(AlertView::visibleAlerts().isEmpty());
             return;
         }
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView *alert = AlertView::visibleAlerts().first();
         QCOMPARE(alert->title(), QString("版本更新"));
         QCOMPARE(alert->tag(), tag);
@@ -494,7 +494,7 @@ private slots:
         qputenv("ZOV_WEB_SITE_URL", "http://127.0.0.1:9/site/");
         m_server.setJson("/version/check", versionReply(QJsonObject{{"version", "9.0.0"}, {"info", "x"}}, forced));
         launch();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView *alert = AlertView::visibleAlerts().first();
         QPushButton *pressed = nullptr;
         for (int i = 0; i < alert->numberOfButtons(); ++i)
@@ -511,7 +511,7 @@ private slots:
     {
         setNetwork(Reachability::NotReachable);
         launch();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1); // the network alert
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1); // the network alert
         QCOMPARE(AlertView::visibleAlerts().first()->title(), QString("您的网络没有连接，请检查网络连接"));
         QCOMPARE(AlertView::visibleAlerts().first()->buttonTitleAtIndex(0), QString("确定"));
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -587,12 +587,12 @@ private slots:
                     return true;
             return false;
         };
-        QTRY_VERIFY(carriesSession());
+        ZOV_TRY_VERIFY(carriesSession());
 
         Application::shared().setState(Application::State::Active);
         QVERIFY(m_server.waitForRequest("/user/login"));
         QCOMPARE(m_server.lastRequest("/user/login").query.value("username"), QString("13800138000"));
-        QTRY_COMPARE(config.token(), QString("renewed"));
+        ZOV_TRY_COMPARE(config.token(), QString("renewed"));
 
         CookieStore::shared().deleteAllCookies();
         Keychain::setShared(nullptr);
@@ -680,7 +680,7 @@ private slots:
         QVERIFY(m_server.waitForRequest("/user/login"));
         QVERIFY(m_server.waitForRequest("/version/check"));
         QCOMPARE(m_server.lastRequest("/user/login").query.value("username"), QString("13800138000"));
-        QTRY_COMPARE(Config::currentConfig().token(), QString("renewed"));
+        ZOV_TRY_COMPARE(Config::currentConfig().token(), QString("renewed"));
 
         setNetwork(Reachability::ReachableViaWiFi); // a second answer sends nothing again
         QCoreApplication::processEvents();

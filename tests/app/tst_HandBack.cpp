@@ -383,7 +383,7 @@ private slots:
         Received received;
         SingleInstance second(QStringLiteral("handback-test"));
         QVERIFY(second.handOff({"zovmarket://safepay/?resultStatus=9000"}));
-        QTRY_COMPARE(received.names(), QStringList{NotificationName::PayResult});
+        ZOV_TRY_COMPARE(received.names(), QStringList{NotificationName::PayResult});
     }
 
     // A push handed over by a later start (`zovmarket --push '<json>'`) is received as the phone
@@ -407,7 +407,7 @@ private slots:
         const QString json = R"({"type":"goods","params_value":"42","aps":{"alert":"新品到货"}})";
         QVERIFY(SingleInstance(QStringLiteral("push-test")).handOff({}, {json}));
         FakePushService &push = m_fakes->push();
-        QTRY_COMPARE(push.callsNamed("handleRemoteNotification").size(), 1);
+        ZOV_TRY_COMPARE(push.callsNamed("handleRemoteNotification").size(), 1);
         const QVariantMap payload = push.lastArguments("handleRemoteNotification").value(0).toMap();
         QCOMPARE(payload.value("params_value").toString(), QString("42"));
         QCOMPARE(push.lastArguments("setAutoAlert"), QVariantList{false});
@@ -449,7 +449,7 @@ private slots:
         const QString good = R"({"type":"cate","params_value":"9"})";
         QVERIFY(SingleInstance(QStringLiteral("push-test")).handOff({}, {json, good}));
         FakePushService &push = m_fakes->push();
-        QTRY_COMPARE(push.callsNamed("handleRemoteNotification").size(), 1);
+        ZOV_TRY_COMPARE(push.callsNamed("handleRemoteNotification").size(), 1);
         QCOMPARE(push.lastArguments("handleRemoteNotification").value(0).toMap().value("type").toString(),
                  QString("cate"));
         QCOMPARE(homeNav()->viewControllers().size(), 2);

@@ -259,7 +259,7 @@ private slots:
         auto *cart = new CartViewController;
         fixture.open(cart);
         QVERIFY(m_server.waitForAnswer("/activity/cartmsg"));
-        QTRY_VERIFY(cart->tableHeadView() && cart->tableHeadView()->isVisible());
+        ZOV_TRY_VERIFY(cart->tableHeadView() && cart->tableHeadView()->isVisible());
         QTest::mouseClick(cart->tableHeadView(), Qt::LeftButton);
         fixture.nav()->finishTransition();
         auto *page = qobject_cast<ZOVWebViewController *>(fixture.nav()->topViewController());
@@ -281,9 +281,9 @@ private slots:
         cashier->setOrderPrice(*Money::fromString(QStringLiteral("12.5")), 125, QStringLiteral("20170001"));
         fixture.push(cashier);
         cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, CashierViewController::AlipayRow});
-        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
         QVERIFY(services.alipay().finishPayment("9000"));
-        QTRY_VERIFY(qobject_cast<ZOVWebViewController *>(fixture.nav()->topViewController()));
+        ZOV_TRY_VERIFY(qobject_cast<ZOVWebViewController *>(fixture.nav()->topViewController()));
         fixture.nav()->finishTransition();
         auto *page = qobject_cast<ZOVWebViewController *>(fixture.nav()->topViewController());
         QCOMPARE(page->requestUrl(), QStringLiteral("/draw/7"));

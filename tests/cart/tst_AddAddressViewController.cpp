@@ -91,7 +91,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         fixture.open();
         auto *form = fixture.push(new AddAddressViewController);
-        QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
+        ZOV_TRY_VERIFY(form->field(AddAddressViewController::NameRow));
         typeText(form->field(AddAddressViewController::NameRow), fields.at(0));
         typeText(form->field(AddAddressViewController::IdcardRow), fields.at(1));
         typeText(form->field(AddAddressViewController::TelRow), fields.at(2));
@@ -106,7 +106,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         fixture.open();
         auto *form = fixture.push(new AddAddressViewController);
-        QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
+        ZOV_TRY_VERIFY(form->field(AddAddressViewController::NameRow));
         typeText(form->field(AddAddressViewController::NameRow), "张三");
         typeText(form->field(AddAddressViewController::NameRow), "");
         QVERIFY(form->parameters().contains("name"));
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(form->areaStr(), QStringLiteral("北京北京市西城区"));
         QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("110102"));
         QCOMPARE(form->lowAreaID(), 110102);
-        QTRY_COMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市西城区"));
+        ZOV_TRY_COMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市西城区"));
 
         // The street sheet asks for that district's streets; a street chosen becomes the area.
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
@@ -150,19 +150,19 @@ private slots:
         // Back to the first district, then its street.
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
         QVERIFY(m_server.waitForAnswer("/area/childs", 7));
-        QTRY_COMPARE(form->areaSheet()->items(2).size(), 2);
+        ZOV_TRY_COMPARE(form->areaSheet()->items(2).size(), 2);
         QCOMPARE(form->areaSheet()->selectedRow(2), 0);
         form->ensureSelect();
         QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("110101"));
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
         QVERIFY(m_server.waitForAnswer("/area/childs", 8));
-        QTRY_COMPARE(form->streetSheet()->items(0).size(), 2);
+        ZOV_TRY_COMPARE(form->streetSheet()->items(0).size(), 2);
         form->streetSheet()->picker(0)->setCurrentRow(1);
         form->streetSheet()->ensureButton()->click();
         QCOMPARE(form->streetStr(), QStringLiteral("景山街道"));
         QCOMPARE(form->areaStr(), QStringLiteral("北京北京市东城区"));
         QCOMPARE(form->parameters().value("areaid").toString(), QStringLiteral("11010102"));
-        QTRY_COMPARE(form->pickerRowText(AddAddressViewController::StreetRow), QStringLiteral("景山街道"));
+        ZOV_TRY_COMPARE(form->pickerRowText(AddAddressViewController::StreetRow), QStringLiteral("景山街道"));
 
         // A tap on the dimmed area closes the sheet and changes nothing.
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
@@ -211,11 +211,11 @@ private slots:
 
         // A province without cities ends the chain with empty columns: refused as well.
         QVERIFY(m_server.waitForAnswer("/area/childs", 5)); // Shanghai's cities, then its city's districts
-        QTRY_COMPARE(form->areaSheet()->items(1), QStringList{"上海市"});
+        ZOV_TRY_COMPARE(form->areaSheet()->items(1), QStringList{"上海市"});
         form->areaSheet()->picker(0)->setCurrentRow(2);
         QVERIFY(m_server.waitForAnswer("/area/childs", 6));
         // The columns below empty at once; the chain ends when the cover goes.
-        QTRY_VERIFY(form->HUD() && form->HUD()->isHidden());
+        ZOV_TRY_VERIFY(form->HUD() && form->HUD()->isHidden());
         QVERIFY(form->areaSheet()->items(1).isEmpty());
         form->ensureSelect();
         QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
@@ -228,7 +228,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         fixture.open();
         auto *form = fixture.push(new AddAddressViewController);
-        QTRY_VERIFY(form->tableView()->numberOfSections() == 1);
+        ZOV_TRY_VERIFY(form->tableView()->numberOfSections() == 1);
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
         QCOMPARE(TestSupport::toastText(form), QStringLiteral("请先选择完整地区"));
         // Told, and not left before an empty sheet.
@@ -283,7 +283,7 @@ private slots:
         form->ensureSelect();
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
         QVERIFY(m_server.waitForAnswer("/area/childs", 4));
-        QTRY_COMPARE(form->streetSheet()->items(0).size(), 2);
+        ZOV_TRY_COMPARE(form->streetSheet()->items(0).size(), 2);
         checkSheet(form->streetSheet(), 1);
     }
 
@@ -293,10 +293,10 @@ private slots:
         TestSupport::ScreenFixture fixture;
         fixture.open();
         auto *form = fixture.push(new AddAddressViewController);
-        QTRY_VERIFY(form->tableView()->numberOfSections() == 1);
+        ZOV_TRY_VERIFY(form->tableView()->numberOfSections() == 1);
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
         QVERIFY(m_server.waitForAnswer("/area/childs"));
-        QTRY_COMPARE(TestSupport::toastText(form), QStringLiteral("地区暂不可用"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(form), QStringLiteral("地区暂不可用"));
         QVERIFY(form->HUD()->isHidden());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/area/childs"), 1);
@@ -332,14 +332,14 @@ private slots:
         m_server.enqueueReply("/member/address/add", FakeReply::envelope(QStringLiteral("身份证与姓名不符"), "error"));
         form->saveButton()->click();
         QVERIFY(m_server.waitForAnswer("/member/address/add"));
-        QTRY_COMPARE(TestSupport::toastText(form), QStringLiteral("身份证与姓名不符"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(form), QStringLiteral("身份证与姓名不符"));
         QCOMPARE(fixture.nav()->topViewController(), form);
 
         m_server.enqueueReply("/member/address/add", FakeReply::envelope(QJsonValue("55")).withDelay(200));
         form->saveButton()->click();
         form->saveAddress();
         QVERIFY(m_server.waitForAnswer("/member/address/add", 2));
-        QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/address/add"), 2);
         const QMap<QString, QString> sent = m_server.lastRequest("/member/address/add").query;
@@ -355,7 +355,7 @@ private slots:
         m_server.setReply("/member/address/add", FakeReply::dropped());
         form->saveAddress();
         QVERIFY(m_server.waitForAnswer("/member/address/add"));
-        QTRY_VERIFY(form->HUD()->isHidden());
+        ZOV_TRY_VERIFY(form->HUD()->isHidden());
         QCOMPARE(TestSupport::toastText(form), QStringLiteral("网络或数据错误！"));
         form->saveAddress();
         QVERIFY(m_server.waitForAnswer("/member/address/add", 2));
@@ -366,7 +366,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         AddAddressViewController *form = editing(fixture);
         QCOMPARE(form->title(), QStringLiteral("编辑地址"));
-        QTRY_VERIFY(form->field(AddAddressViewController::IdcardRow));
+        ZOV_TRY_VERIFY(form->field(AddAddressViewController::IdcardRow));
         QCOMPARE(form->field(AddAddressViewController::NameRow)->text(), QStringLiteral("李四"));
         // The identity number is not shown in full while nobody edits it.
         QCOMPARE(form->field(AddAddressViewController::IdcardRow)->text(), QStringLiteral("110***********002X"));
@@ -387,7 +387,7 @@ private slots:
                                               {"tel", "13900000000"}, {"detail", "二号"}, {"areaid", "11010101"},
                                               {"def", "0"}};
         QCOMPARE(m_server.lastRequest("/member/address/add").query, expected);
-        QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
     }
 
     void threeLevelsShowTheFullName()
@@ -399,7 +399,7 @@ private slots:
         form->setModel(AddressModel::fromJson(json("{'id':'3','fullname':'上海上海市黄浦区','def':1,"
                                                    "'full':[{'id':'12'},{'id':'1201'},{'id':'120101'}]}").toObject()));
         fixture.push(form);
-        QTRY_VERIFY(form->defaultButton());
+        ZOV_TRY_VERIFY(form->defaultButton());
         QCOMPARE(form->areaStr(), QStringLiteral("上海上海市黄浦区"));
         QCOMPARE(form->streetStr(), QString());
         QCOMPARE(form->lowAreaID(), 120101);
@@ -427,22 +427,22 @@ private slots:
 
         // "取消" keeps the address.
         form->deleteButton()->click();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView::visibleAlerts().first()->buttonAtIndex(0)->click();
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/address/del"), 0);
 
         form->deleteButton()->click();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("确定要删除该地址吗？"));
         AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForAnswer("/member/address/del"));
         QCOMPARE(m_server.lastRequest("/member/address/del").query.value("id"), QStringLiteral("8"));
         if (returns) {
-            QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
+            ZOV_TRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
             return;
         }
-        QTRY_VERIFY(form->HUD()->isHidden());
+        ZOV_TRY_VERIFY(form->HUD()->isHidden());
         QCOMPARE(TestSupport::toastText(form), toast);
         QCOMPARE(fixture.nav()->topViewController(), form);
         QCOMPARE(form->parameters().value("name").toString(), QStringLiteral("李四"));
@@ -478,12 +478,12 @@ private slots:
         QCOMPARE(m_server.lastRequest("/member/address/detail").query.value("id"), QStringLiteral("55"));
         if (!handed) {
             // The address is saved but the order does not have it: the form says so and stays.
-            QTRY_COMPARE(TestSupport::toastText(form), toast);
+            ZOV_TRY_COMPARE(TestSupport::toastText(form), toast);
             QCOMPARE(fixture.nav()->topViewController(), form);
             QVERIFY(confirmation->chosen.isEmpty());
             return;
         }
-        QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), confirmation);
         QCOMPARE(confirmation->chosen.size(), 1);
         QCOMPARE(confirmation->chosen.first().name(), QStringLiteral("李四"));
     }
@@ -537,10 +537,10 @@ private slots:
         form->saveButton()->click();
         QVERIFY(m_server.waitForAnswer("/member/address/add"));
         // Back on the list, which lists what the server now holds; nothing was told as a failure.
-        QTRY_VERIFY(form.isNull() || !form->HUD()->isShowing());
+        ZOV_TRY_VERIFY(form.isNull() || !form->HUD()->isShowing());
         QCOMPARE(fixture.nav()->topViewController(), list);
         QVERIFY(m_server.waitForAnswer("/member/address", 2));
-        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        ZOV_TRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 2);
         QVERIFY(TestSupport::toastText(list).isEmpty());
         TestSupport::settle();
         QVERIFY(form.isNull());
@@ -551,7 +551,7 @@ private slots:
             return;
         // The member chooses it for the order.
         list->didSelectRowAtIndexPath(list->tableView(), {0, 1});
-        QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), confirmation);
         QCOMPARE(confirmation->chosen.size(), 1);
         QCOMPARE(confirmation->chosen.first().ID(), QStringLiteral("56"));
     }
@@ -572,15 +572,15 @@ private slots:
         m_server.setReply("/member/address/detail", FakeReply::dropped());
         form->saveButton()->click();
         QVERIFY(m_server.waitForAnswer("/member/address/detail"));
-        QTRY_COMPARE(TestSupport::toastText(form), QStringLiteral("网络或数据错误！"));
-        QTRY_VERIFY(form->HUD()->isHidden());
+        ZOV_TRY_COMPARE(TestSupport::toastText(form), QStringLiteral("网络或数据错误！"));
+        ZOV_TRY_VERIFY(form->HUD()->isHidden());
 
         m_server.setReply("/member/address/add", FakeReply::envelope(QJsonValue()));
         m_server.setJson("/member/address/detail", json(kEdited));
         form->saveButton()->click();
         QVERIFY(m_server.waitForAnswer("/member/address/add", 2));
         QVERIFY(m_server.waitForAnswer("/member/address/detail", 2));
-        QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), confirmation);
         QCOMPARE(m_server.requestCount("/member/address/add"), 2);
         QCOMPARE(m_server.lastRequest("/member/address/add").query.value("id"), QStringLiteral("55"));
         QCOMPARE(m_server.lastRequest("/member/address/detail").query.value("id"), QStringLiteral("55"));
@@ -591,7 +591,7 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         AddAddressViewController *form = editing(fixture);
-        QTRY_VERIFY(form->defaultButton());
+        ZOV_TRY_VERIFY(form->defaultButton());
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::DefaultRow});
         QVERIFY(!form->defaultButton()->isChecked());

@@ -118,8 +118,8 @@ private:
         auto *list = new AddressViewController;
         list->setPushType(AddressViewController::ManageType);
         fixture.push(list);
-        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 2);
-        QTRY_VERIFY(!covered(list));
+        ZOV_TRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        ZOV_TRY_VERIFY(!covered(list));
 
         m_server.setReply("/member/address", reply);
         {
@@ -127,7 +127,7 @@ private:
             list->placeOfReceipt();
         }
         QVERIFY(m_server.waitForRequest("/member/address", TestSupport::waitMs, 2));
-        QTRY_VERIFY(!covered(list));
+        ZOV_TRY_VERIFY(!covered(list));
         QCOMPARE(TestSupport::toastText(list), refusal ? ScreenLoad::refusalFallbackText() : ScreenLoad::failureText());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
         QCOMPARE(list->data().at(1).name(), QStringLiteral("李四"));
@@ -137,7 +137,7 @@ private:
         QVERIFY(TestSupport::networkQuiet());
         m_server.setJson("/member/address", json("[{'id':'9','name':'王五'}]"));
         fixture.coverAndUncover();
-        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 1);
+        ZOV_TRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 1);
         QCOMPARE(list->data().at(0).name(), QStringLiteral("王五"));
         QVERIFY(!TestSupport::shown(list->requestFailView()));
         QVERIFY(!TestSupport::shown(list->noNetworkView()));
@@ -157,7 +157,7 @@ private:
         }
         fixture.push(form);
         form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
-        QTRY_COMPARE(form->areaSheet()->items(2), QStringList{"区1111"});
+        ZOV_TRY_COMPARE(form->areaSheet()->items(2), QStringList{"区1111"});
         form->ensureSelect();
         const QMap<int, QString> typed{{AddAddressViewController::NameRow, "张三"},
                                        {AddAddressViewController::IdcardRow, "110101199003074514"},
@@ -189,7 +189,7 @@ private:
         m_server.setJson("/member/address/add", QJsonValue("55"));
         m_server.setJson("/member/address/detail", json(kEdited));
         form->saveButton()->click();
-        QTRY_COMPARE(fixture.nav()->topViewController(), confirmation);
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), confirmation);
         QCOMPARE(m_server.lastRequest("/member/address/add").query.value("name"), QStringLiteral("张三"));
         if (detail) {
             QCOMPARE(m_server.lastRequest("/member/address/add").query.value("id"), QStringLiteral("55"));
@@ -206,7 +206,7 @@ private:
         form->setPushIndex(AddAddressViewController::EditIndex);
         form->setModel(AddressModel::fromJson(json(kEdited).toObject()));
         fixture.push(form);
-        QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
+        ZOV_TRY_VERIFY(form->field(AddAddressViewController::NameRow));
         typeText(form->field(AddAddressViewController::NameRow), "王五");
 
         const QString path = remove ? "/member/address/del" : "/member/address/add";
@@ -217,7 +217,7 @@ private:
                 return;
             }
             form->deleteButton()->click();
-            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+            ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
             AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         };
         {
@@ -235,7 +235,7 @@ private:
 
         m_server.setJson(path, QJsonValue(remove ? "ok" : "8"));
         act();
-        QTRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), fixture.root());
         QCOMPARE(m_server.requestCount(path), 2);
     }
 
@@ -243,7 +243,7 @@ private:
     void closedOnce(TestSupport::ScreenFixture &fixture, QPointer<AddAddressViewController> form, BaseViewController *back,
                     const QString &path)
     {
-        QTRY_VERIFY(form.isNull() || !covered(form));
+        ZOV_TRY_VERIFY(form.isNull() || !covered(form));
         QCOMPARE(fixture.nav()->topViewController(), back);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(path), 1);
@@ -254,8 +254,8 @@ private:
     // The form says the action failed and stays as the member left it.
     void formKept(TestSupport::ScreenFixture &fixture, AddAddressViewController *form, const QString &name)
     {
-        QTRY_COMPARE(TestSupport::toastText(form), ScreenLoad::failureText());
-        QTRY_VERIFY(!covered(form));
+        ZOV_TRY_COMPARE(TestSupport::toastText(form), ScreenLoad::failureText());
+        ZOV_TRY_VERIFY(!covered(form));
         QCOMPARE(fixture.nav()->topViewController(), form);
         QCOMPARE(form->field(AddAddressViewController::NameRow)->text(), name);
         QCOMPARE(form->parameters().value("name").toString(), name);
@@ -272,7 +272,7 @@ private:
             screen = fixture.push(new RedPacketViewController);
         }
         QVERIFY(m_server.waitForRequest("/member/bonus"));
-        QTRY_VERIFY(TestSupport::shown(screen->requestFailView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(screen->requestFailView()));
         QVERIFY(!covered(screen));
         QVERIFY(screen->whioutBonus()->isHidden());
         const QString toast = TestSupport::toastText(screen);
@@ -280,7 +280,7 @@ private:
 
         m_server.setJson("/member/bonus", json(kLists));
         QVERIFY(TestSupport::clickRetry(screen->requestFailView()));
-        QTRY_COMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
+        ZOV_TRY_COMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
     }
 

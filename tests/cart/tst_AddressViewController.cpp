@@ -77,7 +77,7 @@ private slots:
         m_server.setJson("/member/address", json("[{'id':'8','name':'李四','fullname':'上海','detail':'三号'}]"));
         fixture.pop();
         QVERIFY(m_server.waitForAnswer("/member/address", 2));
-        QTRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_COMPARE(list->data().size(), 1);
         QCOMPARE(row(list, 0)->addressLabel()->text(), QStringLiteral("上海三号"));
     }
 
@@ -151,7 +151,7 @@ private slots:
         list->setPushType(AddressViewController::ChooseType);
         list->setSelectedAddressID(selected);
         QVERIFY(m_server.waitForAnswer("/member/address"));
-        QTRY_COMPARE(list->data().size(), marks.size());
+        ZOV_TRY_COMPARE(list->data().size(), marks.size());
         for (int i = 0; i < marks.size(); ++i) {
             QCOMPARE(list->data().at(i).isSelected().value_or(false), marks.at(i));
             AddressCell *cell = row(list, i);
@@ -172,7 +172,7 @@ private slots:
         list->setSelectedAddressID(QStringLiteral("7"));
         list->setPopViewController(confirmation);
         QVERIFY(m_server.waitForAnswer("/member/address"));
-        QTRY_COMPARE(list->data().size(), 2);
+        ZOV_TRY_COMPARE(list->data().size(), 2);
         list->didSelectRowAtIndexPath(list->tableView(), {0, 1});
         fixture.nav()->finishTransition();
         QCOMPARE(confirmation->chosen.size(), 1);
@@ -196,7 +196,7 @@ private slots:
         list->setPushType(pushType);
         list->setPopViewController(fixture.root()); // not a chooser
         QVERIFY(m_server.waitForAnswer("/member/address"));
-        QTRY_COMPARE(list->data().size(), 2);
+        ZOV_TRY_COMPARE(list->data().size(), 2);
         list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
         fixture.nav()->finishTransition();
         QCOMPARE(fixture.nav()->topViewController(), list);
@@ -253,14 +253,14 @@ private slots:
         fixture.open();
         auto *list = fixture.push(new AddressViewController);
         list->setPushType(AddressViewController::ManageType);
-        QTRY_COMPARE(list->data().size(), 2);
+        ZOV_TRY_COMPARE(list->data().size(), 2);
         m_server.setReply("/member/address", reply);
         list->placeOfReceipt();
         if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(m_server.waitForAnswer("/member/address", 2));
         QVERIFY(TestSupport::roundTrip(m_server));
-        QTRY_VERIFY(!list->HUD() || list->HUD()->isHidden());
+        ZOV_TRY_VERIFY(!list->HUD() || list->HUD()->isHidden());
         QCOMPARE(list->data().size(), rows);
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), rows);
         QCOMPARE(TestSupport::toastText(list), toast);
@@ -287,13 +287,13 @@ private slots:
         auto *list = fixture.push(new AddressViewController);
         list->setPushType(AddressViewController::ManageType);
         QVERIFY(m_server.waitForAnswer("/member/address"));
-        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), int(ids.size()));
+        ZOV_TRY_COMPARE(list->tableView()->numberOfRowsInSection(0), int(ids.size()));
         QStringList shown;
         for (const AddressModel &address : list->data())
             shown << address.ID();
         QCOMPARE(shown, ids);
         QVERIFY(TestSupport::toastText(list).isEmpty());
-        QTRY_VERIFY(!list->HUD() || list->HUD()->isHidden());
+        ZOV_TRY_VERIFY(!list->HUD() || list->HUD()->isHidden());
     }
 
     void offlineSendsNothing()
@@ -330,7 +330,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         fixture.open();
         auto *list = fixture.push(new AddressViewController);
-        QTRY_COMPARE(list->data().size(), 2);
+        ZOV_TRY_COMPARE(list->data().size(), 2);
         QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 0}).height(), 95.0);
         QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 1}).height(), 80.0);
     }

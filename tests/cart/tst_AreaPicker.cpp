@@ -133,7 +133,7 @@ private slots:
         auto *screen = fixture.push(new PickingScreen);
         screen->picker.openAreaSheet();
         QVERIFY(m_server.waitForAnswer("/area/childs", 3));
-        QTRY_COMPARE(screen->picker.areaSheet()->items(2).size(), 2);
+        ZOV_TRY_COMPARE(screen->picker.areaSheet()->items(2).size(), 2);
         screen->picker.areaSheet()->picker(2)->setCurrentRow(1);
         screen->picker.ensureSelect();
         QCOMPARE(screen->regions.size(), 1);
@@ -145,7 +145,7 @@ private slots:
         screen->picker.openStreetSheet();
         QVERIFY(m_server.waitForAnswer("/area/childs", 4));
         QCOMPARE(m_server.lastRequest("/area/childs").query.value("id"), QStringLiteral("110102"));
-        QTRY_COMPARE(screen->picker.streetSheet()->items(0), QStringList{"金融街街道"});
+        ZOV_TRY_COMPARE(screen->picker.streetSheet()->items(0), QStringList{"金融街街道"});
         screen->picker.cancelSelect();
         QVERIFY(screen->streets.isEmpty());
         screen->picker.openStreetSheet();
@@ -165,7 +165,7 @@ private slots:
         screen->picker.setDistrictID(110101);
         screen->picker.openStreetSheet();
         QVERIFY(m_server.waitForAnswer("/area/childs"));
-        QTRY_COMPARE(screen->picker.streetSheet()->items(0).size(), 2);
+        ZOV_TRY_COMPARE(screen->picker.streetSheet()->items(0).size(), 2);
         screen->picker.cancelSelect();
 
         serveAreas(QStringLiteral("120101"));
@@ -178,7 +178,7 @@ private slots:
 
         screen->picker.openStreetSheet();
         QVERIFY(m_server.waitForAnswer("/area/childs", 3));
-        QTRY_COMPARE(screen->picker.streetSheet()->items(0), QStringList{"外滩街道"});
+        ZOV_TRY_COMPARE(screen->picker.streetSheet()->items(0), QStringList{"外滩街道"});
         screen->picker.ensureSelect();
         QCOMPARE(screen->streets, QList<AreaModel>{area("12010101", "外滩街道")});
     }
@@ -224,7 +224,7 @@ private slots:
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         screen->picker.openAreaSheet();
         QVERIFY(m_server.waitForRequest("/area/childs", TestSupport::waitMs, 2));
-        QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+        ZOV_TRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
         QCOMPARE(TestSupport::toastText(screen), toast);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/area/childs"), 2);
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(TestSupport::networkQuiet());
         serveAreas();
         screen->picker.openAreaSheet();
-        QTRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
+        ZOV_TRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         screen->picker.ensureSelect();
         QCOMPARE(screen->regions.size(), 1);
@@ -281,7 +281,7 @@ private slots:
             screen->picker.setDistrictID(110101);
             screen->picker.openStreetSheet();
             QVERIFY(m_server.waitForAnswer("/area/childs"));
-            QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+            ZOV_TRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
             QVERIFY(screen->picker.streetSheet()->isOpen());
             QVERIFY(screen->picker.streetSheet()->items(0).isEmpty());
             QVERIFY(TestSupport::toastText(screen).isEmpty());
@@ -290,20 +290,20 @@ private slots:
             // Answered well, the sheet opened again lists them.
             serveAreas();
             screen->picker.openStreetSheet();
-            QTRY_COMPARE(screen->picker.streetSheet()->items(0), (QStringList{"东华门街道", "景山街道"}));
+            ZOV_TRY_COMPARE(screen->picker.streetSheet()->items(0), (QStringList{"东华门街道", "景山街道"}));
             screen->picker.ensureSelect();
             QCOMPARE(screen->streets, QList<AreaModel>{area("11010101", "东华门街道")});
             return;
         }
         screen->picker.openAreaSheet();
         QVERIFY(m_server.waitForAnswer("/area/childs", 3));
-        QTRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
+        ZOV_TRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
 
         // 上海: its chain ends at the empty level.
         screen->picker.areaSheet()->picker(0)->setCurrentRow(1);
         const int asked = level == 1 ? 4 : 5;
         QVERIFY(m_server.waitForAnswer("/area/childs", asked));
-        QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+        ZOV_TRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
         QVERIFY(TestSupport::toastText(screen).isEmpty());
         // Drawn as the chain ended.
         QCOMPARE(screen->picker.areaSheet()->items(2), QStringList());
@@ -318,9 +318,9 @@ private slots:
         serveAreas();
         QVERIFY(TestSupport::networkQuiet());
         screen->picker.areaSheet()->picker(0)->setCurrentRow(0);
-        QTRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
+        ZOV_TRY_COMPARE(screen->picker.areaSheet()->items(2), (QStringList{"东城区", "西城区"}));
         screen->picker.areaSheet()->picker(0)->setCurrentRow(1);
-        QTRY_COMPARE(screen->picker.areaSheet()->items(2), QStringList{"黄浦区"});
+        ZOV_TRY_COMPARE(screen->picker.areaSheet()->items(2), QStringList{"黄浦区"});
         QCOMPARE(screen->picker.areaSheet()->items(1), QStringList{"上海市"});
         screen->picker.ensureSelect();
         QCOMPARE(screen->regions.size(), 1);
@@ -371,7 +371,7 @@ private slots:
         else
             sheet->picker(0)->setCurrentRow(1);
         QVERIFY(m_server.waitForAnswer("/area/childs", asked + level + (level == 0 ? 1 : 0)));
-        QTRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+        ZOV_TRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
         QCOMPARE(TestSupport::toastText(screen), told);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/area/childs"), asked + level + (level == 0 ? 1 : 0));
@@ -387,13 +387,13 @@ private slots:
         QVERIFY(TestSupport::networkQuiet());
         if (level == 0) {
             screen->picker.openAreaSheet();
-            QTRY_COMPARE(sheet->items(2), (QStringList{"东城区", "西城区"}));
+            ZOV_TRY_COMPARE(sheet->items(2), (QStringList{"东城区", "西城区"}));
         } else {
             sheet->picker(0)->setCurrentRow(0);
-            QTRY_COMPARE(sheet->items(2), (QStringList{"东城区", "西城区"}));
+            ZOV_TRY_COMPARE(sheet->items(2), (QStringList{"东城区", "西城区"}));
         }
         sheet->picker(0)->setCurrentRow(1);
-        QTRY_COMPARE(sheet->items(2), QStringList{"黄浦区"});
+        ZOV_TRY_COMPARE(sheet->items(2), QStringList{"黄浦区"});
         QCOMPARE(sheet->items(1), QStringList{"上海市"});
         screen->picker.ensureSelect();
         QCOMPARE(screen->regions.size(), 1);
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(sheet->isOpen());
         gate->release(100);
         const QStringList districts = reopened ? QStringList{"东城区", "西城区"} : QStringList{"黄浦区"};
-        QTRY_COMPARE(sheet->items(2), districts);
+        ZOV_TRY_COMPARE(sheet->items(2), districts);
         screen->picker.ensureSelect();
         QCOMPARE(screen->regions.size(), 1);
         QCOMPARE(screen->regions.first().last().name(), districts.first());
@@ -519,7 +519,7 @@ private slots:
         screen->picker.openAreaSheet();
         QVERIFY(m_server.waitForAnswer("/area/childs", 3));
         QCOMPARE(m_server.lastRequest("/area/childs").query.value("id"), QStringLiteral("1101"));
-        QTRY_COMPARE(screen->picker.areaSheet()->items(2), QStringList{"东城区"});
+        ZOV_TRY_COMPARE(screen->picker.areaSheet()->items(2), QStringList{"东城区"});
         QCOMPARE(screen->picker.areaSheet()->items(0), QStringList{"北京"});
         QVERIFY(TestSupport::toastText(screen).isEmpty());
         screen->picker.ensureSelect();

@@ -208,22 +208,22 @@ private slots:
             fixture.open(cart);
             QVERIFY(m_server.waitForRequest(path));
             if (told == kEmptyCart) {
-                QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+                ZOV_TRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
                 QVERIFY(!TestSupport::shown(cart->requestFailView()));
                 QVERIFY(TestSupport::toastText(cart).isEmpty());
                 QVERIFY(!cart->footView()->isVisible());
             } else {
                 if (told.isEmpty()) {
-                    QTRY_VERIFY(cart->requestFailView() && TestSupport::shown(cart->requestFailView()));
+                    ZOV_TRY_VERIFY(cart->requestFailView() && TestSupport::shown(cart->requestFailView()));
                 } else {
                     // A refusal is told in the toast alone: no view covers the screen.
-                    QTRY_COMPARE(TestSupport::toastText(cart), told);
+                    ZOV_TRY_COMPARE(TestSupport::toastText(cart), told);
                     QVERIFY(!TestSupport::shown(cart->requestFailView()));
                 }
                 QVERIFY(!cart->tableFootView() || !cart->tableFootView()->isVisible());
             }
             QCOMPARE(cart->tableView()->numberOfSections(), 0);
-            QTRY_VERIFY(!cart->HUD()->isShowing());
+            ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
             // No lines, no bars.
             QVERIFY(!cart->footView()->isVisible());
             QVERIFY(!cart->rightBarButtonItem());
@@ -235,7 +235,7 @@ private slots:
                 QVERIFY(TestSupport::clickRetry(cart->requestFailView()));
             else
                 cart->pullDown();
-            QTRY_COMPARE(cart->tableView()->numberOfSections(), 2);
+            ZOV_TRY_COMPARE(cart->tableView()->numberOfSections(), 2);
             QVERIFY(cart->footView()->isVisible());
             QVERIFY(cart->rightItem() && cart->rightBarButtonItem() == cart->rightItem());
             QVERIFY(!TestSupport::shown(cart->requestFailView()));
@@ -255,18 +255,18 @@ private slots:
             if (told == kDone) {
                 // Done: the cart is loaded again to show what the server now holds; nothing is told.
                 QVERIFY(m_server.waitForAnswer(kCartPath, loads + 1));
-                QTRY_VERIFY(!cart->HUD()->isShowing());
+                ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
                 QVERIFY(TestSupport::toastText(cart).isEmpty());
             } else if (Action(action) == SettleGroup) {
                 // The settle's failures are told in an alert, and no confirmation opens.
-                QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+                ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
                 QCOMPARE(AlertView::visibleAlerts().first()->message(), told);
                 QCOMPARE(fixture.nav()->topViewController(), cart);
                 AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
             } else {
-                QTRY_COMPARE(TestSupport::toastText(cart), told);
+                ZOV_TRY_COMPARE(TestSupport::toastText(cart), told);
             }
-            QTRY_VERIFY(!cart->HUD()->isShowing());
+            ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
             // The cart shows what it showed: both groups, B still three.
             QCOMPARE(cart->tableView()->numberOfSections(), 2);
             auto *row = qobject_cast<CartTableViewCell *>(cart->tableView()->cellForRowAtIndexPath({0, 1}));
@@ -298,7 +298,7 @@ private slots:
             shortTimeout.emplace(reply);
             QTest::mouseClick(screen->payButton(), Qt::LeftButton);
             QVERIFY(m_server.waitForRequest(path));
-            QTRY_VERIFY(!screen->isPlacingOrder());
+            ZOV_TRY_VERIFY(!screen->isPlacingOrder());
             QCOMPARE(fixture.nav()->topViewController(), screen);
             if (told == InvoiceViewController::lostOrderMessage()) {
                 QCOMPARE(AlertView::visibleAlerts().size(), 1);
@@ -322,7 +322,7 @@ private slots:
             shortTimeout.emplace(reply);
             cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, CashierViewController::AlipayRow});
             QVERIFY(m_server.waitForRequest(path));
-            QTRY_COMPARE(TestSupport::toastText(cashier), told);
+            ZOV_TRY_COMPARE(TestSupport::toastText(cashier), told);
             QCOMPARE(cashier->phase(), CashierViewController::Phase::Idle);
             QCOMPARE(services.alipay().callCount("payOrder"), 0);
             QVERIFY(!cashier->HUD()->isShowing());
@@ -331,7 +331,7 @@ private slots:
             QVERIFY(TestSupport::networkQuiet());
             m_server.setJson(path, QStringLiteral("app_id=1&biz_content=x&sign=y"));
             cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, CashierViewController::AlipayRow});
-            QTRY_COMPARE(services.alipay().callCount("payOrder"), 1);
+            ZOV_TRY_COMPARE(services.alipay().callCount("payOrder"), 1);
             break;
         }
         }
@@ -353,7 +353,7 @@ private:
         switch (action) {
         case DeleteLines:
             cart->rightItem()->click();
-            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+            ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
             AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
             break;
         case ChangeCount:

@@ -394,7 +394,7 @@ private slots:
                 const CartListModel line = lineWithId(controller, word.at(1));
                 bool sent = false;
                 controller.updateShoppingCartProductNum(word.at(2), line, [&](const Outcome &o) { sent = o.ok(); });
-                QTRY_VERIFY(sent);
+                ZOV_TRY_VERIFY(sent);
                 editServer([&](QJsonObject &object) {
                     if (object.value("id").toString() == word.at(1))
                         object["num"] = word.at(2);
@@ -404,7 +404,7 @@ private slots:
             } else if (what == QLatin1String("delete")) {
                 bool sent = false;
                 QVERIFY(controller.deleteSelectedProductsCallback([&](const Outcome &o) { sent = o.ok(); }));
-                QTRY_VERIFY(sent);
+                ZOV_TRY_VERIFY(sent);
                 const QStringList gone =
                     m_server.lastRequest("/member/cart/cartdel").query.value("skuidstr").split(QLatin1Char(','));
                 editServer([&](QJsonObject &object) { return !gone.contains(object.value("id").toString()); });
@@ -457,7 +457,7 @@ private slots:
         else
             cart.updateShoppingCartProductNum(QStringLiteral("4"), cart.shoppingCartList().at(0).list().at(1),
                                               [&](const Outcome &o) { outcome = o; });
-        QTRY_VERIFY(outcome.has_value());
+        ZOV_TRY_VERIFY(outcome.has_value());
         QCOMPARE(int(outcome->kind), int(Outcome::Success));
         QVERIFY(outcome->message.isEmpty());
         QVERIFY(!cart.isChangingCounts());
@@ -531,9 +531,9 @@ private slots:
         QVERIFY(cart.isChangingCount("A"));
         QCOMPARE(cart.askedQuantity("A").value_or("none"), QStringLiteral("3"));
         // B's change goes while A's first is held.
-        QTRY_COMPARE(completed, QList<int>{5});
+        ZOV_TRY_COMPARE(completed, QList<int>{5});
         seen->gate.release();
-        QTRY_VERIFY(!cart.isChangingCounts());
+        ZOV_TRY_VERIFY(!cart.isChangingCounts());
         QVERIFY(TestSupport::roundTrip(m_server));
         {
             QMutexLocker locked(&seen->lock);
@@ -568,7 +568,7 @@ private slots:
         bool done = false;
         cart.goSettleAccountsGoods(1, [&](const Outcome &o) { outcome = o; done = true; });
         QCOMPARE(cart.selectedSkuids(), QStringLiteral("A,C"));
-        QTRY_VERIFY(done);
+        ZOV_TRY_VERIFY(done);
         const RecordedRequest sent = m_server.lastRequest("/member/invoice/newconfirm");
         QCOMPARE(sent.query.value("invoicekey"), QStringLiteral("g1"));
         QCOMPARE(sent.query.value("mobilecheck"), QStringLiteral("A,C"));
@@ -581,7 +581,7 @@ private slots:
         bool deleted = false;
         m_server.setJson("/member/cart/cartdel", QJsonValue("ok"));
         cart.deleteSelectedProductsCallback([&](const Outcome &o) { deleted = o.ok(); });
-        QTRY_VERIFY(deleted);
+        ZOV_TRY_VERIFY(deleted);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/invoice/newconfirm"), 1);
         QCOMPARE(m_server.lastRequest("/member/cart/cartdel").query.value("skuidstr"), QStringLiteral("Z,C,A"));
@@ -596,7 +596,7 @@ private slots:
         Outcome outcome;
         bool done = false;
         cart.goSettleAccountsGoods(0, [&](const Outcome &o) { outcome = o; done = true; });
-        QTRY_VERIFY(done);
+        ZOV_TRY_VERIFY(done);
         QCOMPARE(outcome.kind, Outcome::Refused);
         QCOMPARE(outcome.code, 101);
     }
@@ -610,7 +610,7 @@ private slots:
         bool done = false;
         cart.updateShoppingCartProductNum("0", cart.shoppingCartList().at(0).list().at(0),
                                           [&](const Outcome &o) { done = o.ok(); });
-        QTRY_VERIFY(done);
+        ZOV_TRY_VERIFY(done);
         const RecordedRequest sent = m_server.lastRequest("/member/cart/update");
         QCOMPARE(sent.query.value("skuid"), QStringLiteral("A"));
         QCOMPARE(sent.query.value("num"), QStringLiteral("0"));
@@ -623,7 +623,7 @@ private slots:
         int completions = 0;
         m_server.setJson("/activity/cartmsg", json("{'name':'满99包邮','activity_url':'/act/1'}"));
         cart.requestTipsMessageCallback([&](const Outcome &) { ++completions; });
-        QTRY_COMPARE(completions, 1);
+        ZOV_TRY_COMPARE(completions, 1);
         for (const FakeReply &reply : {FakeReply::envelope(QStringLiteral("暂无")), FakeReply::dropped(),
                                        FakeReply::envelope(QJsonObject{}, "error")}) {
             m_server.setReply("/activity/cartmsg", reply);
@@ -688,14 +688,14 @@ private slots:
         InvoiceConfirmation::send(screen, {"k", "1", "1", "2"}, InvoiceConfirmation::TextStyle(style),
                                   [&](const QJsonValue &) { payload = true; });
         QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
-        QTRY_VERIFY(!screen->HUD() || !screen->HUD()->isVisible());
+        ZOV_TRY_VERIFY(!screen->HUD() || !screen->HUD()->isVisible());
         QVERIFY(!payload);
         const RecordedRequest sent = m_server.lastRequest("/member/invoice/newconfirm");
         QCOMPARE(sent.query.value("purchase"), QStringLiteral("1"));
         QCOMPARE(sent.query.value("number"), QStringLiteral("2"));
 
         auto *top = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
-        QTRY_COMPARE(top ? top->screenName() : QString(), pushed);
+        ZOV_TRY_COMPARE(top ? top->screenName() : QString(), pushed);
         if (top)
             QCOMPARE(top->inputs().value("type").toInt(), 2);
         const QList<AlertView *> alerts = AlertView::visibleAlerts();
@@ -705,7 +705,7 @@ private slots:
             // "去填写" opens the address form in add mode.
             alerts.first()->buttonAtIndex(1)->click();
             auto *form = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
-            QTRY_VERIFY(form);
+            ZOV_TRY_VERIFY(form);
             QCOMPARE(form->screenName(), QStringLiteral("AddAddressViewController"));
             QCOMPARE(form->inputs().value("pushIndex").toInt(), 1);
         } else if (!alerts.isEmpty()) {

@@ -105,7 +105,7 @@ private slots:
         auto *cart = new CartViewController;
         fixture.open(cart);
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew"));
-        QTRY_VERIFY(cart->footView()->isVisible());
+        ZOV_TRY_VERIFY(cart->footView()->isVisible());
         QVERIFY(cart->footView()->checkallBtn()->isChecked());
         QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥27.4")));
         QVERIFY(cart->rightItem());
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->moneyLabel()->text(), QStringLiteral("￥10.00"));
         QVERIFY(!row->isDiscountImageView()->isHidden());
-        QTRY_VERIFY(cart->tableHeadView() && cart->tableHeadView()->isVisible());
+        ZOV_TRY_VERIFY(cart->tableHeadView() && cart->tableHeadView()->isVisible());
     }
 
     void emptyAndSignedOutShowTheEmptyCart_data()
@@ -137,7 +137,7 @@ private slots:
         auto *cart = new CartViewController;
         fixture.open(cart);
         QVERIFY(m_server.waitForAnswer("/activity/cartmsg"));
-        QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+        ZOV_TRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
         QVERIFY(!cart->footView()->isVisible());
         QVERIFY(!cart->rightBarButtonItem());
         QCOMPARE(TestSupport::toastText(cart), toast);
@@ -154,7 +154,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *cart = new CartViewController;
         fixture.open(cart);
-        QTRY_VERIFY(TestSupport::shown(cart->noNetworkView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(cart->noNetworkView()));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount() - m_server.requestCount(TestSupport::markerPath), 0);
     }
@@ -176,7 +176,7 @@ private slots:
         auto *cart = new CartViewController;
         fixture.open(cart);
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew"));
-        QTRY_VERIFY(!cart->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
         QVERIFY(!TestSupport::shown(cart->requestFailView()));
         QVERIFY(cart->footView()->isVisible());
         QCOMPARE(cart->tableView()->numberOfSections(), 2);
@@ -189,7 +189,7 @@ private slots:
 
         m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
         cart->pullDown();
-        QTRY_COMPARE(cart->tableView()->numberOfRowsInSection(0), 2);
+        ZOV_TRY_COMPARE(cart->tableView()->numberOfRowsInSection(0), 2);
         QCOMPARE(cart->tableView()->numberOfRowsInSection(1), 1);
         QVERIFY(!TestSupport::shown(cart->requestFailView()));
     }
@@ -233,7 +233,7 @@ private slots:
 
         // Minus at 1 asks first; "确定" asks for 0.
         row->minusButton()->click();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("您确定要放弃购买此商品吗？"));
         AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForAnswer("/member/cart/update"));
@@ -271,7 +271,7 @@ private slots:
         auto *row = qobject_cast<CartTableViewCell *>(cart->tableView()->cellForRowAtIndexPath({0, 1}));
         row->addButton()->click();
         QCOMPARE(row->countLabel()->text(), QStringLiteral("4")); // the count asked for shows at once
-        QTRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("库存不足"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("库存不足"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/cart/indexnew"), 1);
         // Refused, the row shows the cart's count again.
@@ -289,7 +289,7 @@ private slots:
                                                             "'packageList':[[{'skuid':'C','num':'1','price':'9.90','sku':{}}]]}"));
         cart->footView()->settleButton()->click();
         auto *next = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
-        QTRY_VERIFY((next = qobject_cast<PendingScreen *>(fixture.nav()->topViewController())));
+        ZOV_TRY_VERIFY((next = qobject_cast<PendingScreen *>(fixture.nav()->topViewController())));
         QCOMPARE(next->screenName(), QStringLiteral("InvoiceViewController"));
         QCOMPARE(next->inputs().value("invoicekey").toString(), QStringLiteral("paid"));
         QCOMPARE(next->inputs().value("skuids").toString(), QStringLiteral("C"));
@@ -325,14 +325,14 @@ private slots:
         auto *cart = openFilled(fixture);
         m_server.setJson("/member/cart/cartdel", QJsonValue("ok"));
         cart->rightItem()->click();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("您确定要删除选中的商品吗？"));
         m_server.setJson("/member/cart/indexnew", QJsonArray());
         AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForAnswer("/member/cart/cartdel"));
         QCOMPARE(m_server.lastRequest("/member/cart/cartdel").query.value("skuidstr"), QStringLiteral("A,B,C"));
-        QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
-        QTRY_COMPARE(m_recorder.badges.last().toInt(), 0);
+        ZOV_TRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+        ZOV_TRY_COMPARE(m_recorder.badges.last().toInt(), 0);
         QVERIFY(!cart->rightBarButtonItem());
     }
 
@@ -462,7 +462,7 @@ private slots:
         auto *cart = openFilled(fixture);
         HeldReplies held(m_server, "/member/cart/cartdel", {FakeReply::envelope(QStringLiteral("ok"))});
         cart->rightItem()->click();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForRequest("/member/cart/cartdel"));
 
@@ -477,10 +477,10 @@ private slots:
         m_server.setJson("/member/cart/indexnew", json("[{'key':'paid','name':'完税','list':[{'id':'C','price':'9.9','num':'1'}]}]"));
         held.release(0);
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", 2));
-        QTRY_COMPARE(cart->tableView()->numberOfSections(), 1);
+        ZOV_TRY_COMPARE(cart->tableView()->numberOfSections(), 1);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/cart/cartdel"), 1);
-        QTRY_VERIFY(cart->rightItem() && cart->rightItem()->isEnabled());
+        ZOV_TRY_VERIFY(cart->rightItem() && cart->rightItem()->isEnabled());
         QVERIFY(!cart->HUD()->isShowing());
     }
 
@@ -512,7 +512,7 @@ private slots:
             asked << request.query.value("skuid") + "=" + request.query.value("num");
         QCOMPARE(asked, (QStringList{"B=4", "B=5"}));
         QCOMPARE(m_server.requestCount("/member/cart/indexnew"), 2); // one reload, after both
-        QTRY_COMPARE(rowAt(cart, {0, 1})->countLabel()->text(), QStringLiteral("5"));
+        ZOV_TRY_COMPARE(rowAt(cart, {0, 1})->countLabel()->text(), QStringLiteral("5"));
         QCOMPARE(m_recorder.badges.last().toInt(), 7);
         QVERIFY(!cart->HUD()->isShowing());
     }
@@ -533,8 +533,8 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/member/cart/update", 1));
         held.release(1);
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", 2));
-        QTRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("库存不足"));
-        QTRY_COMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("4"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("库存不足"));
+        ZOV_TRY_COMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("4"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/cart/update"), 2);
         QVERIFY(!cart->HUD()->isShowing());
@@ -562,7 +562,7 @@ private slots:
         m_server.setJson("/member/cart/indexnew", json("[{'key':'paid','name':'完税','list':[{'id':'C','price':'9.9','num':'1'}]}]"));
         cart->pullDown();
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", 2));
-        QTRY_COMPARE(cart->tableView()->numberOfSections(), 1);
+        ZOV_TRY_COMPARE(cart->tableView()->numberOfSections(), 1);
         m_server.setJson("/member/invoice/newconfirm", json("{}"));
         chooser->goSettle(CartSettleView::firstRowTag + row);
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -619,10 +619,10 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *cart = new CartViewController;
         fixture.open(cart);
-        QTRY_VERIFY(TestSupport::shown(cart->requestFailView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(cart->requestFailView()));
         m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
         QVERIFY(TestSupport::clickRetry(cart->requestFailView()));
-        QTRY_VERIFY(cart->footView()->isVisible());
+        ZOV_TRY_VERIFY(cart->footView()->isVisible());
     }
 
     // After a load that failed, in whatever way, the cart that a later load brings shows, by
@@ -660,13 +660,13 @@ private slots:
         QWidget *view = nullptr;
         if (refused) {
             // The shop's text, and nothing over the cart, which has no lines and so no bars.
-            QTRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("请先登录"));
-            QTRY_VERIFY(!cart->HUD()->isShowing());
+            ZOV_TRY_COMPARE(TestSupport::toastText(cart), QStringLiteral("请先登录"));
+            ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
             QVERIFY(!TestSupport::shown(cart->requestFailView()));
             QVERIFY(!cart->footView()->isVisible());
             QVERIFY(!cart->rightBarButtonItem());
         } else {
-            QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
+            ZOV_TRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
             view = offline ? cart->noNetworkView() : cart->requestFailView();
         }
         QVERIFY(TestSupport::networkQuiet());
@@ -679,12 +679,12 @@ private slots:
             cart->pullDown();
         else
             QVERIFY(TestSupport::clickRetry(view));
-        QTRY_COMPARE(cart->tableView()->numberOfSections(), 2);
+        ZOV_TRY_COMPARE(cart->tableView()->numberOfSections(), 2);
         QVERIFY(cart->footView()->isVisible());
         QVERIFY(cart->rightItem() && cart->rightBarButtonItem() == cart->rightItem());
         QVERIFY(!TestSupport::shown(cart->requestFailView()));
         QVERIFY(!TestSupport::shown(cart->noNetworkView()));
-        QTRY_VERIFY(!cart->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
         QCOMPARE(m_recorder.badges.size(), 1);
         QCOMPARE(m_recorder.badges.last().toInt(), 5);
     }
@@ -713,13 +713,13 @@ private slots:
         if (offline) {
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
             cart->failRequestAgain();
-            QTRY_VERIFY(TestSupport::shown(cart->noNetworkView()));
+            ZOV_TRY_VERIFY(TestSupport::shown(cart->noNetworkView()));
         } else {
             m_server.setReply("/member/cart/indexnew", failure);
             cart->pullDown();
             QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 1));
         }
-        QTRY_VERIFY(!cart->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
         QCOMPARE(m_recorder.badges, QList<QVariant>{5});
         QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 5);
         QCOMPARE(cart->tableView()->numberOfSections(), 2);
@@ -751,7 +751,7 @@ private slots:
         if (road == QLatin1String("signed out")) {
             Config::currentConfig().setToken(QString());
             fixture.coverAndUncover();
-            QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+            ZOV_TRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
         } else {
             if (road == QLatin1String("http 500"))
                 m_server.setReply("/member/cart/indexnew", FakeReply::text("<html>500</html>", "text/html", 500));
@@ -767,14 +767,14 @@ private slots:
                 Reachability::shared().setStatusForTesting(Reachability::NotReachable);
             QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 1));
             if (road == QLatin1String("empty cart")) {
-                QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+                ZOV_TRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
             } else {
                 const bool offline = road == QLatin1String("offline");
-                QTRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
+                ZOV_TRY_VERIFY(TestSupport::shown(offline ? cart->noNetworkView() : cart->requestFailView()));
                 placeholder = offline ? cart->noNetworkView() : cart->requestFailView();
             }
         }
-        QTRY_VERIFY(!cart->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
         QVERIFY(!cart->rightBarButtonItem());
         QVERIFY(!cart->footView()->isVisible());
         QVERIFY(!cart->cartSettleView() || !cart->cartSettleView()->isVisible());
@@ -816,7 +816,7 @@ private slots:
             QVERIFY(TestSupport::clickRetry(placeholder));
         else
             fixture.coverAndUncover();
-        QTRY_VERIFY(cart->footView()->isVisible());
+        ZOV_TRY_VERIFY(cart->footView()->isVisible());
         QVERIFY(cart->rightItem() && cart->rightItem()->isEnabled());
         QVERIFY(!TestSupport::shown(cart->requestFailView()));
         QVERIFY(!TestSupport::shown(cart->noNetworkView()));
@@ -851,9 +851,9 @@ private slots:
         m_server.setReply("/member/cart/indexnew", refusal);
         cart->pullDown();
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 1));
-        QTRY_COMPARE(TestSupport::toastText(cart), told);
+        ZOV_TRY_COMPARE(TestSupport::toastText(cart), told);
         // The load has ended, and "删除" is still gone.
-        QTRY_VERIFY(!cart->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
         QVERIFY(!cart->rightBarButtonItem());
         QVERIFY(!TestSupport::shown(cart->requestFailView()));
         QVERIFY(!TestSupport::shown(cart->noNetworkView()));
@@ -869,7 +869,7 @@ private slots:
             QVERIFY(m_server.waitForAnswer("/member/cart/cartdel"));
             // Its reload is refused too: "删除" stays out.
             QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 2));
-            QTRY_VERIFY(!cart->HUD()->isShowing());
+            ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
             QVERIFY(!cart->rightBarButtonItem());
             ++loads;
         } else if (action == QLatin1String("select-all")) {
@@ -881,14 +881,14 @@ private slots:
             m_server.setJson("/member/invoice/newconfirm", json("{}"));
             cart->cartSettleView()->goSettle(CartSettleView::firstRowTag + 1);
             QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
-            QTRY_VERIFY(!cart->HUD()->isShowing());
+            ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
         }
 
         // The next good load brings "删除" back.
         m_server.setJson("/member/cart/indexnew", json(kTwoGroups));
         cart->pullDown();
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", loads + 2));
-        QTRY_VERIFY(cart->rightBarButtonItem());
+        ZOV_TRY_VERIFY(cart->rightBarButtonItem());
         QVERIFY(cart->rightItem() && cart->rightBarButtonItem() == cart->rightItem());
         QVERIFY(cart->rightItem()->isEnabled());
         QVERIFY(cart->footView()->isVisible());
@@ -910,15 +910,15 @@ private slots:
         if (filled) {
             cart = openFilled(fixture);
             QVERIFY(cart);
-            QTRY_VERIFY(!cart->HUD()->isShowing());
+            ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
         } else {
             m_server.setJson("/member/cart/indexnew", QJsonArray());
             cart = new CartViewController;
             fixture.open(cart);
-            QTRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
+            ZOV_TRY_VERIFY(cart->tableFootView() && cart->tableFootView()->isVisible());
         }
         QVERIFY(TestSupport::networkQuiet());
-        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::toastText(cart).isEmpty(), TestSupport::waitMs);
+        ZOV_TRY_VERIFY_WITH_LIMIT(TestSupport::toastText(cart).isEmpty(), TestSupport::waitMs);
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         fixture.coverAndUncover();
         QCOMPARE(TestSupport::shown(cart->noNetworkView()), !filled);

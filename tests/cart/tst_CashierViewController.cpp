@@ -227,7 +227,7 @@ private slots:
         tap(cashier, CashierViewController::AlipayRow);
         if (payable) {
             QVERIFY(m_server.waitForAnswer("/pay"));
-            QTRY_VERIFY(services.alipay().hasPendingPayment());
+            ZOV_TRY_VERIFY(services.alipay().hasPendingPayment());
         } else {
             QCOMPARE(TestSupport::toastText(cashier), kExpired);
             QVERIFY(TestSupport::roundTrip(m_server));
@@ -267,12 +267,12 @@ private slots:
             m_server.setReply("/member/invoice/detail",
                               FakeReply::envelope(json("{'id':'20170001','status':'paid'}")).withDelay(state == "confirming" ? 300 : 0));
             tap(cashier, CashierViewController::AlipayRow);
-            QTRY_VERIFY(services.alipay().hasPendingPayment());
+            ZOV_TRY_VERIFY(services.alipay().hasPendingPayment());
             if (state != "paying")
                 QVERIFY(services.alipay().finishPayment("9000"));
             if (state == "paid") {
                 QVERIFY(m_server.waitForAnswer("/activity/draw"));
-                QTRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
+                ZOV_TRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
                 fixture.nav()->finishTransition();
                 // The member comes back to the cashier from the order list.
                 fixture.nav()->popToViewController(cashier, false);
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(request.query.value("invoiceid"), kOrder);
         QCOMPARE(request.query.value("type"), type);
         QCOMPARE(request.query.value("platform"), QStringLiteral("app"));
-        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
         if (type == "weixinapp") {
             const WeChatPayRequest pay = services.weChat().lastPayRequest();
             QCOMPARE(pay.appId, QStringLiteral("wx1"));
@@ -477,7 +477,7 @@ private slots:
         auto *cashier = fixture.push(newCashier());
         tap(cashier, row);
         QVERIFY(m_server.waitForAnswer("/pay"));
-        QTRY_COMPARE(TestSupport::toastText(cashier), toast);
+        ZOV_TRY_COMPARE(TestSupport::toastText(cashier), toast);
         QCOMPARE(cashier->phase(), CashierViewController::Phase::Idle);
         QCOMPARE(services.weChat().callCount("sendPayRequest"), 0);
         QCOMPARE(services.alipay().callCount("payOrder"), 0);
@@ -495,7 +495,7 @@ private slots:
         tap(cashier, CashierViewController::AlipayRow);
         tap(cashier, CashierViewController::UnionPayRow);
         QVERIFY(m_server.waitForAnswer("/pay"));
-        QTRY_COMPARE(services.alipay().callCount("payOrder"), 1);
+        ZOV_TRY_COMPARE(services.alipay().callCount("payOrder"), 1);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/pay"), 1);
         QCOMPARE(services.unionPay().callCount("startPay"), 0);
@@ -556,7 +556,7 @@ private slots:
         postPayResult(CashierViewController::weChatType);
         auto *payer = fixture.push(newCashier());
         tap(payer, CashierViewController::WeChatRow);
-        QTRY_COMPARE(payer->phase(), CashierViewController::Phase::Paying);
+        ZOV_TRY_COMPARE(payer->phase(), CashierViewController::Phase::Paying);
         // One that names no service is nobody's.
         NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::PayResult));
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -606,7 +606,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *cashier = fixture.push(newCashier());
         tap(cashier, row);
-        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
         QVERIFY(TestSupport::freshRecord(m_server));
 
         WeChatResponse paid;
@@ -678,14 +678,14 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *cashier = fixture.push(newCashier());
         // A fresh cashier takes the tap; on a loaded machine "/pay" may take longer than QTRY's 5 s.
-        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Idle);
+        ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Idle);
         tap(cashier, CashierViewController::AlipayRow);
-        QTRY_VERIFY_WITH_TIMEOUT(services.alipay().hasPendingPayment(), 20000);
+        ZOV_TRY_VERIFY_WITH_LIMIT(services.alipay().hasPendingPayment(), 20000);
         tap(cashier, CashierViewController::UnionPayRow);
         if (whileRequesting)
             QVERIFY(m_server.waitForRequest("/pay", TestSupport::waitMs, 2));
         else
-            QTRY_VERIFY(services.unionPay().hasPendingPayment());
+            ZOV_TRY_VERIFY(services.unionPay().hasPendingPayment());
 
         if (answer == "hand-back")
             QVERIFY(delegate.openURLFromOutside(QUrl("zovmarket://safepay/?resultStatus=9000")));
@@ -694,9 +694,9 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/member/invoice/detail"));
 
         if (paid) {
-            QTRY_COMPARE(TestSupport::toastText(cashier), QStringLiteral("支付成功"));
+            ZOV_TRY_COMPARE(TestSupport::toastText(cashier), QStringLiteral("支付成功"));
             QVERIFY(m_server.waitForAnswer("/activity/draw"));
-            QTRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
+            ZOV_TRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
             if (whileRequesting)
                 QVERIFY(m_server.waitForAnswer("/pay", 2));
             QVERIFY(TestSupport::roundTrip(m_server));
@@ -711,8 +711,8 @@ private slots:
         // Not found paid: UnionPay goes on, and its success is the member's payment.
         if (whileRequesting)
             QVERIFY(m_server.waitForAnswer("/pay", 2));
-        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
-        QTRY_VERIFY(services.unionPay().hasPendingPayment());
+        ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        ZOV_TRY_VERIFY(services.unionPay().hasPendingPayment());
         QCOMPARE(services.unionPay().callCount("endPayment"), 0);
         QCOMPARE(fixture.nav()->topViewController(), cashier);
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -783,14 +783,14 @@ private slots:
         }
         QPointer<CashierViewController> cashier = fixture.push(newCashier());
         tap(cashier, CashierViewController::AlipayRow);
-        QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
         QVERIFY(services.alipay().finishPayment("9000"));
         if (told != kUnconfirmed)
             QVERIFY(m_server.waitForAnswer("/activity/draw"));
-        QTRY_VERIFY(!cashier || (cashier->phase() == CashierViewController::Phase::Paid && !cashier->HUD()->isShowing()));
+        ZOV_TRY_VERIFY(!cashier || (cashier->phase() == CashierViewController::Phase::Paid && !cashier->HUD()->isShowing()));
         if (expectedTop == QLatin1String("CashierViewController"))
             QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("订单已支付"));
-        QTRY_COMPARE(topName(fixture), expectedTop);
+        ZOV_TRY_COMPARE(topName(fixture), expectedTop);
         fixture.nav()->finishTransition();
         QCOMPARE(topInputs(fixture), expectedInputs);
         QCOMPARE(fixture.nav()->viewControllers().size(), expectedDepth);
@@ -823,7 +823,7 @@ private slots:
         else
             postPayResult(CashierViewController::unionPayType);
         QVERIFY(m_server.waitForAnswer("/activity/draw"));
-        QTRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
+        ZOV_TRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
         QVERIFY(!services.alipay().hasPendingPayment());
         QVERIFY(!services.unionPay().hasPendingPayment());
         QCOMPARE((row == CashierViewController::AlipayRow ? services.alipay().callCount("endPayment")
@@ -858,7 +858,7 @@ private slots:
 
         // Back asks first; "取消" keeps the cashier and its countdown.
         cashier->backClick();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView *alert = AlertView::visibleAlerts().first();
         QCOMPARE(alert->title(), QString());
         QCOMPARE(alert->message(), QStringLiteral("确定要放弃付款？"));
@@ -868,7 +868,7 @@ private slots:
         QVERIFY(cashier->isCountingDown());
 
         cashier->backClick();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         fixture.nav()->finishTransition();
         QCOMPARE(topName(fixture), belowAfterBack);

@@ -209,7 +209,7 @@ private slots:
             };
             confirm();
             QVERIFY(m_server.waitForAnswer(path));
-            QTRY_VERIFY(!fixture.root()->HUD()->isShowing());
+            ZOV_TRY_VERIFY(!fixture.root()->HUD()->isShowing());
             QVERIFY(TestSupport::networkQuiet());
             QCOMPARE(payloads, 0);
             if (told.isEmpty()) {
@@ -225,7 +225,7 @@ private slots:
             // Settled again, the order shows.
             m_server.setJson(path, goodMsg(act));
             confirm();
-            QTRY_COMPARE(payloads, 1);
+            ZOV_TRY_COMPARE(payloads, 1);
             auto *invoice = qobject_cast<InvoiceViewController *>(fixture.nav()->topViewController());
             QVERIFY(invoice);
             QCOMPARE(invoice->tableView()->numberOfSections(), 3);
@@ -239,7 +239,7 @@ private slots:
             fixture.push(invoice);
             QTest::mouseClick(invoice->payButton(), Qt::LeftButton);
             QVERIFY(m_server.waitForAnswer(path));
-            QTRY_VERIFY(!invoice->isPlacingOrder());
+            ZOV_TRY_VERIFY(!invoice->isPlacingOrder());
             QVERIFY(!invoice->HUD()->isShowing());
             QCOMPARE(fixture.nav()->topViewController(), invoice);
             // What the member chose stays in view.
@@ -266,7 +266,7 @@ private slots:
             m_server.setJson(path, goodMsg(act));
             QTest::mouseClick(invoice->payButton(), Qt::LeftButton);
             QVERIFY(m_server.waitForAnswer(path, 2));
-            QTRY_VERIFY(qobject_cast<PendingScreen *>(fixture.nav()->topViewController()));
+            ZOV_TRY_VERIFY(qobject_cast<PendingScreen *>(fixture.nav()->topViewController()));
             QCOMPARE(qobject_cast<PendingScreen *>(fixture.nav()->topViewController())->screenName(), ScreenRoutes::Cashier);
             break;
         }
@@ -279,7 +279,7 @@ private slots:
             const int row = payRow(act);
             cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, row});
             QVERIFY(m_server.waitForAnswer(path));
-            QTRY_COMPARE(TestSupport::toastText(cashier), told);
+            ZOV_TRY_COMPARE(TestSupport::toastText(cashier), told);
             QCOMPARE(cashier->phase(), CashierViewController::Phase::Idle);
             QVERIFY(!cashier->HUD()->isShowing());
             QCOMPARE(services.weChat().callCount("sendPayRequest") + services.alipay().callCount("payOrder")
@@ -294,7 +294,7 @@ private slots:
             QVERIFY(TestSupport::networkQuiet());
             m_server.setJson(path, goodMsg(act));
             cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, row});
-            QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+            ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
             QCOMPARE(services.weChat().callCount("sendPayRequest") + services.alipay().callCount("payOrder")
                          + services.unionPay().callCount("startPay"),
                      1);
@@ -308,10 +308,10 @@ private slots:
             cashier->setOrderPrice(*Money::fromString(QStringLiteral("10.00")), 1800, kOrder);
             fixture.push(cashier);
             cashier->didSelectRowAtIndexPath(cashier->tableView(), {0, CashierViewController::AlipayRow});
-            QTRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+            ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
             QVERIFY(services.alipay().finishPayment("9000"));
             QVERIFY(m_server.waitForAnswer(path));
-            QTRY_VERIFY(qobject_cast<PendingScreen *>(fixture.nav()->topViewController()));
+            ZOV_TRY_VERIFY(qobject_cast<PendingScreen *>(fixture.nav()->topViewController()));
             fixture.nav()->finishTransition();
             auto *orders = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
             QCOMPARE(orders->screenName(), ScreenRoutes::Order);
@@ -368,7 +368,7 @@ private slots:
         case CartSettle: {
             auto *cart = fixture.push(new CartViewController);
             QVERIFY(m_server.waitForAnswer("/member/cart/indexnew"));
-            QTRY_VERIFY(cart->footView()->isVisible());
+            ZOV_TRY_VERIFY(cart->footView()->isVisible());
             buy = [cart] { cart->footView()->settleButton()->click(); };
             screen = cart;
             break;
@@ -396,15 +396,15 @@ private slots:
         m_server.setJson(confirm, msg);
         buy();
         QVERIFY(m_server.waitForAnswer(confirm));
-        QTRY_VERIFY(!screen->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!screen->HUD()->isShowing());
         QCOMPARE(fixture.nav()->topViewController(), screen);
         // Told as a failure: the cart in its alert, the others in a toast.
         if (Road(road) == CartSettle) {
-            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+            ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
             QCOMPARE(AlertView::visibleAlerts().first()->message(), kFailure);
             AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
         } else {
-            QTRY_COMPARE(TestSupport::toastText(screen), kFailure);
+            ZOV_TRY_COMPARE(TestSupport::toastText(screen), kFailure);
         }
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(pathOf(PlaceOrder)), 0);
@@ -413,14 +413,14 @@ private slots:
         m_server.setJson(confirm, order());
         m_server.setJson(pathOf(PlaceOrder), goodMsg(PlaceOrder));
         buy();
-        QTRY_VERIFY(qobject_cast<InvoiceViewController *>(fixture.nav()->topViewController()));
+        ZOV_TRY_VERIFY(qobject_cast<InvoiceViewController *>(fixture.nav()->topViewController()));
         auto *invoice = qobject_cast<InvoiceViewController *>(fixture.nav()->topViewController());
         fixture.nav()->finishTransition();
         QCOMPARE(invoice->tableView()->numberOfSections(), 3);
         QCOMPARE(invoice->tableView()->numberOfRowsInSection(1), 2);
         QTest::mouseClick(invoice->payButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForAnswer(pathOf(PlaceOrder)));
-        QTRY_VERIFY(qobject_cast<PendingScreen *>(fixture.nav()->topViewController()));
+        ZOV_TRY_VERIFY(qobject_cast<PendingScreen *>(fixture.nav()->topViewController()));
         QCOMPARE(qobject_cast<PendingScreen *>(fixture.nav()->topViewController())->screenName(), ScreenRoutes::Cashier);
         QCOMPARE(m_server.requestCount(pathOf(PlaceOrder)), 1);
     }

@@ -196,12 +196,12 @@ private slots:
         view->showRedPacketView(m_covered.get());
         QVERIFY(view->isVisible());
         QCOMPARE(view->progress(), 0.0);
-        QTRY_COMPARE(view->progress(), InvoiceRedPacketView::rise);
+        ZOV_TRY_COMPARE(view->progress(), InvoiceRedPacketView::rise);
         QCOMPARE(view->bgView()->y(), rest - int(InvoiceRedPacketView::rise));
         QCOMPARE(view->backgroundView()->alpha(), 0.6);
         view->hideRedPacketView();
         QVERIFY(view->isVisible());
-        QTRY_VERIFY(!view->isVisible());
+        ZOV_TRY_VERIFY(!view->isVisible());
         QCOMPARE(view->bgView()->y(), rest);
         QCOMPARE(view->backgroundView()->alpha(), 0.0);
     }

@@ -529,7 +529,7 @@ private slots:
         QPointer<InvoiceViewController> screen = open(payload());
         m_server.setReply(kNewAdd, reply);
         QTest::mouseClick(screen->payButton(), Qt::LeftButton);
-        QTRY_VERIFY(screen->isOrderLost());
+        ZOV_TRY_VERIFY(screen->isOrderLost());
         QCOMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView *alert = AlertView::visibleAlerts().first();
         QCOMPARE(alert->message(), QStringLiteral("网络异常，订单可能已提交，请到待付款订单中查看"));
@@ -765,7 +765,7 @@ private slots:
             m_screens.root(), {"key1", "s1", "1", "1"}, InvoiceConfirmation::TextStyle::Toast,
             [&payloads](const QJsonValue &) { ++payloads; }, [&failures] { ++failures; });
         QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
-        QTRY_COMPARE(payloads + failures, 1);
+        ZOV_TRY_COMPARE(payloads + failures, 1);
         QCOMPARE(payloads, payload ? 1 : 0);
         QVERIFY(!m_screens.root()->HUD()->isShowing());
     }
@@ -934,7 +934,7 @@ private slots:
         InvoiceViewController *screen = open(payload());
         m_server.setReply(kNewAdd, reply);
         QVERIFY(pay(screen));
-        QTRY_COMPARE(TestSupport::toastText(screen), toast);
+        ZOV_TRY_COMPARE(TestSupport::toastText(screen), toast);
         QCOMPARE(m_screens.nav()->topViewController(), screen);
         QVERIFY(!screen->HUD()->isShowing());
         QVERIFY(screen->payButton()->isEnabled());
@@ -983,7 +983,7 @@ private slots:
         screen->goPay();
         QTest::mouseClick(screen->payButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForAnswer(kNewAdd));
-        QTRY_VERIFY(!screen->isPlacingOrder());
+        ZOV_TRY_VERIFY(!screen->isPlacingOrder());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kNewAdd), 1);
         m_screens.nav()->finishTransition();

@@ -56,7 +56,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *screen = fixture.push(new RedPacketViewController);
         QVERIFY(m_server.waitForAnswer("/member/bonus"));
-        QTRY_COMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
+        ZOV_TRY_COMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
         QCOMPARE(screen->title(), QStringLiteral("红包"));
         QVERIFY(screen->whioutBonus()->isHidden());
         QVERIFY(screen->tabButton(0)->isChecked());
@@ -155,7 +155,7 @@ private slots:
         if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(m_server.waitForAnswer("/member/bonus"));
-        QTRY_VERIFY(!screen->HUD() || !screen->HUD()->isVisible());
+        ZOV_TRY_VERIFY(!screen->HUD() || !screen->HUD()->isVisible());
         QCOMPARE(TestSupport::toastText(screen), toast);
         QCOMPARE(TestSupport::shown(screen->requestFailView()), retryView);
         QCOMPARE(TestSupport::shown(screen->noNetworkView()), !online);
@@ -173,8 +173,8 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setJson("/member/bonus", json(kLists));
         QVERIFY(TestSupport::clickRetry(online ? screen->requestFailView() : screen->noNetworkView()));
-        QTRY_COMPARE(screen->tableView()->numberOfRowsInSection(0), 0); // the expired tab is shown
-        QTRY_VERIFY(!screen->whioutBonus()->isHidden());
+        ZOV_TRY_COMPARE(screen->tableView()->numberOfRowsInSection(0), 0); // the expired tab is shown
+        ZOV_TRY_VERIFY(!screen->whioutBonus()->isHidden());
         screen->tabButton(0)->click();
         QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
         QVERIFY(!TestSupport::shown(screen->requestFailView()));

@@ -170,7 +170,7 @@ private slots:
         list->setManyGoodsIds(QStringLiteral("1,2"));
         m_screens.push(list);
         QVERIFY(m_server.waitForRequest(path));
-        QTRY_VERIFY(saysFailure(list));
+        ZOV_TRY_VERIFY(saysFailure(list));
         QCOMPARE(toastText(list), toast);
         QVERIFY(!list->HUD() || !list->HUD()->isShowing());
         QVERIFY(list->goods().isEmpty());
@@ -183,7 +183,7 @@ private slots:
             QVERIFY(clickRetry(list->requestFailView()));
         else
             m_screens.coverAndUncover();
-        QTRY_COMPARE(list->goods().size(), 1);
+        ZOV_TRY_COMPARE(list->goods().size(), 1);
         QVERIFY(!failureShown(list));
         QVERIFY(!shown(list->noDataView()));
     }
@@ -230,20 +230,20 @@ private slots:
             m_screens.open(tab);
             QVERIFY(m_server.waitForRequest(path));
             if (emptySection) {
-                QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+                ZOV_TRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
                 QCOMPARE(tab->bigTableView()->numberOfItemsInSection(section), 0);
                 QVERIFY(!saysFailure(tab));
                 QVERIFY(!shown(tab->noDataView()));
                 return;
             }
-            QTRY_VERIFY(saysFailure(tab));
+            ZOV_TRY_VERIFY(saysFailure(tab));
             QCOMPARE(toastText(tab), toast);
         }
         QVERIFY(!tab->HUD() || !tab->HUD()->isShowing());
         // Its retry loads the tab, and no failure stays over it.
         m_server.setJson(path, path == QStringLiteral("/attr/category") ? levelOne() : QJsonValue(QJsonArray()));
         QVERIFY(clickRetry(tab->requestFailView()));
-        QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+        ZOV_TRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
         QVERIFY(!failureShown(tab));
         QVERIFY(!shown(tab->noDataView()));
     }
@@ -279,8 +279,8 @@ private slots:
             m_server.enqueueReply(failing, reply);
         Tabs window;
         ClassViewController *tab = window.open();
-        QTRY_VERIFY(failureShown(tab));
-        QTRY_VERIFY(!hudShowing(tab));
+        ZOV_TRY_VERIFY(failureShown(tab));
+        ZOV_TRY_VERIFY(!hudShowing(tab));
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         if (road == "reappear") {
@@ -294,7 +294,7 @@ private slots:
         } else {
             QVERIFY(clickRetry(shown(tab->requestFailView()) ? tab->requestFailView() : tab->noNetworkView()));
         }
-        QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+        ZOV_TRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
         QCOMPARE(tab->smallTableView()->numberOfRowsInSection(0), 1);
         QVERIFY(!failureShown(tab));
         QVERIFY(!shown(tab->noDataView()));
@@ -341,8 +341,8 @@ private slots:
         list->setSourceType(GoodsListQuery::SourceType::Category);
         list->setCategoryID(QStringLiteral("12"));
         m_screens.push(list);
-        QTRY_VERIFY(failureShown(list));
-        QTRY_VERIFY(!hudShowing(list));
+        ZOV_TRY_VERIFY(failureShown(list));
+        ZOV_TRY_VERIFY(!hudShowing(list));
         QVERIFY(list->goods().isEmpty());
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
@@ -359,7 +359,7 @@ private slots:
         } else if (road == "search") {
             list->starSearchKeyword(QStringLiteral("茶"));
         }
-        QTRY_COMPARE(list->goods().size(), 1);
+        ZOV_TRY_COMPARE(list->goods().size(), 1);
         QVERIFY(!failureShown(list));
         QVERIFY(!shown(list->noDataView()));
         QVERIFY(!hudShowing(list));
@@ -375,14 +375,14 @@ private slots:
         list->setSourceType(GoodsListQuery::SourceType::Category);
         list->setCategoryID(QStringLiteral("12"));
         m_screens.push(list);
-        QTRY_COMPARE(list->goods().size(), 1);
+        ZOV_TRY_COMPARE(list->goods().size(), 1);
         m_server.enqueueReply("/goods/category", FakeReply::dropped());
         list->refreshFooter()->beginRefreshing();
-        QTRY_VERIFY(shown(list->requestFailView()));
+        ZOV_TRY_VERIFY(shown(list->requestFailView()));
         QCOMPARE(list->goods().size(), 1);
         list->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer("/goods/category"));
-        QTRY_VERIFY(!shown(list->requestFailView()));
+        ZOV_TRY_VERIFY(!shown(list->requestFailView()));
         QCOMPARE(list->goods().size(), 1);
     }
 };

@@ -319,7 +319,7 @@ private slots:
         Answers answers;
         QVERIFY(fullLoad(data, answers));
         data.clickLevelOneClassRequestBrandAndPlaceData("20", answers.callback());
-        QTRY_COMPARE(answers.got.size(), 2);
+        ZOV_TRY_COMPARE(answers.got.size(), 2);
         QCOMPARE(data.selectedClassID(), QString("20"));
         QCOMPARE(m_server.lastRequest("/category/brand").query.value("cid"), QString("20"));
         QVERIFY(freshRecord(m_server));
@@ -367,7 +367,7 @@ private slots:
         data.clickLevelOneClassRequestBrandAndPlaceData("20", answers.callback());
         data.clickLevelOneClassRequestBrandAndPlaceData("10", answers.callback());
         data.clickLevelOneClassRequestBrandAndPlaceData("20", answers.callback());
-        QTRY_COMPARE(answers.got.size(), 3);
+        ZOV_TRY_COMPARE(answers.got.size(), 3);
         QCOMPARE(answers.texts().last(), QString());
         QCOMPARE(data.selectedClassID(), QString("20"));
         QVERIFY(roundTrip(m_server));
@@ -384,14 +384,14 @@ private slots:
         QVERIFY(fullLoad(data, answers));
         m_server.enqueueReply("/category/place", FakeReply::envelope("稍后再试", "fail"));
         data.clickLevelOneClassRequestBrandAndPlaceData("20", answers.callback());
-        QTRY_COMPARE(answers.got.size(), 2);
+        ZOV_TRY_COMPARE(answers.got.size(), 2);
         QCOMPARE(answers.texts().last(), QString("稍后再试"));
         QCOMPARE(data.selectedClassID(), QString("10")); // the grid keeps what it showed
         QCOMPARE(data.entry("20")->sectionCount(), 2);
 
         QVERIFY(freshRecord(m_server));
         data.clickLevelOneClassRequestBrandAndPlaceData("20", answers.callback());
-        QTRY_COMPARE(answers.got.size(), 3);
+        ZOV_TRY_COMPARE(answers.got.size(), 3);
         QCOMPARE(answers.texts().last(), QString());
         QCOMPARE(m_server.requestCount("/category/brand"), 0); // the brands were kept
         QCOMPARE(m_server.requestCount("/category/place"), 1);
@@ -440,7 +440,7 @@ private slots:
         Answers answers;
         QVERIFY(fullLoad(data, answers));
         data.clickLevelOneClassRequestBrandAndPlaceData(shownCategory, answers.callback());
-        QTRY_COMPARE(data.selectedClassID(), shownCategory);
+        ZOV_TRY_COMPARE(data.selectedClassID(), shownCategory);
 
         data.goToGoodsListViewController(screens.root(), IndexPath(section, item));
         screens.nav()->finishTransition();

@@ -368,14 +368,14 @@ private slots:
         m_server.setJson("/attr/category", json("[]"));
         ClassViewController *tab = openTab();
         QVERIFY(m_server.waitForAnswer("/attr/category"));
-        QTRY_VERIFY(shown(tab->noDataView()));
+        ZOV_TRY_VERIFY(shown(tab->noDataView()));
         QVERIFY(!shown(tab->requestFailView()));
         QVERIFY(!hudShowing(tab));
         QCOMPARE(m_server.requestCount("/category/brand"), 0);
 
         m_server.setJson("/attr/category", levelOne());
         m_screens.coverAndUncover();
-        QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+        ZOV_TRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
         QVERIFY(!shown(tab->noDataView()));
         QCOMPARE(m_server.requestCount("/attr/category"), 2);
     }
@@ -397,14 +397,14 @@ private slots:
         QFETCH(QString, toast);
         m_server.enqueueReply(path, reply);
         ClassViewController *tab = openTab();
-        QTRY_VERIFY(shown(tab->requestFailView()));
+        ZOV_TRY_VERIFY(shown(tab->requestFailView()));
         QCOMPARE(toastText(tab), toast);
         QVERIFY(!hudShowing(tab));
         QVERIFY(!tab->classIndexPath().isValid());
 
         QVERIFY(clickRetry(tab->requestFailView()));
         QVERIFY(!shown(tab->requestFailView()));
-        QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+        ZOV_TRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
         QCOMPARE(chosenRows(tab), QStringList{"美妆"});
     }
 
@@ -425,14 +425,14 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         QVERIFY(clickRetry(tab->noNetworkView()));
         QVERIFY(!shown(tab->noNetworkView()));
-        QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+        ZOV_TRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
     }
 
     void failedRetryWhileOfflineShowsTheNetworkPlaceholder()
     {
         m_server.enqueueReply("/attr/category", FakeReply::dropped());
         ClassViewController *tab = openTab();
-        QTRY_VERIFY(shown(tab->requestFailView()));
+        ZOV_TRY_VERIFY(shown(tab->requestFailView()));
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(clickRetry(tab->requestFailView()));
         QVERIFY(!shown(tab->requestFailView()));
@@ -462,7 +462,7 @@ private slots:
         QCOMPARE(tab->classIndexPath(), IndexPath(0, 1));
         QVERIFY(hudShowing(tab));
         QCOMPARE(tileNames(tab, 0).size(), 4); // still the first category
-        QTRY_COMPARE(tileNames(tab, 0), QStringList{"奶粉"});
+        ZOV_TRY_COMPARE(tileNames(tab, 0), QStringList{"奶粉"});
         QVERIFY(!hudShowing(tab));
         QCOMPARE(tab->bigTableView()->contentOffset(), QPointF(0, 0));
         QCOMPARE(m_server.lastRequest("/category/place").query.value("cid"), QString("20"));
@@ -503,7 +503,7 @@ private slots:
         m_screens.pop();
 
         tapRow(tab, 1);
-        QTRY_COMPARE(tileNames(tab, 0), QStringList{"奶粉"});
+        ZOV_TRY_COMPARE(tileNames(tab, 0), QStringList{"奶粉"});
         tapTile(tab, 2, 1);
         list = topList();
         QVERIFY(list);
@@ -516,16 +516,16 @@ private slots:
         m_server.setJson("/attr/category", json("[{'id':'10','name':'美妆'},{'id':'20','name':'母婴'},"
                                                 "{'id':'30','name':'保健'}]"));
         tab->requestAllData();
-        QTRY_COMPARE(tab->smallTableView()->numberOfRowsInSection(0), 3);
+        ZOV_TRY_COMPARE(tab->smallTableView()->numberOfRowsInSection(0), 3);
         m_server.enqueueReply("/category/brand", FakeReply::envelope("暂无品牌", "fail"));
         tapRow(tab, 2);
-        QTRY_VERIFY(shown(tab->requestFailView()));
+        ZOV_TRY_VERIFY(shown(tab->requestFailView()));
         QCOMPARE(toastText(tab), QString("暂无品牌"));
         QCOMPARE(chosenRows(tab), QStringList{"保健"});
         QCOMPARE(tab->dataController()->selectedClassID(), QString("10"));
 
         QVERIFY(clickRetry(tab->requestFailView()));
-        QTRY_VERIFY(!hudShowing(tab));
+        ZOV_TRY_VERIFY(!hudShowing(tab));
         QVERIFY(!shown(tab->requestFailView()));
         QCOMPARE(chosenRows(tab), QStringList{"美妆"});
         QCOMPARE(tab->classIndexPath(), IndexPath(0, 0));
@@ -559,7 +559,7 @@ private slots:
         } else {
             m_server.enqueueReply("/category/brand", reply);
             tapRow(tab, 1);
-            QTRY_VERIFY(shown(tab->requestFailView()));
+            ZOV_TRY_VERIFY(shown(tab->requestFailView()));
         }
         QVERIFY(freshRecord(m_server));
         CollectionView *grid = tab->bigTableView();
@@ -573,7 +573,7 @@ private slots:
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         QVERIFY(clickRetry(offline ? tab->noNetworkView() : tab->requestFailView()));
-        QTRY_VERIFY(!hudShowing(tab));
+        ZOV_TRY_VERIFY(!hudShowing(tab));
         QVERIFY(!tab->placeholderShown());
         tab->didSelectItemAtIndexPath(grid, IndexPath(0, 0));
         QVERIFY(topList());
@@ -605,7 +605,7 @@ private slots:
         TabWindow tabs;
         ClassViewController *tab = tabs.open();
         QVERIFY(tab);
-        QTRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
+        ZOV_TRY_COMPARE(tab->bigTableView()->numberOfSections(), 3);
 
         QLineEdit *bar = tab->searchBar();
         QWidget *overlay = tab->searchViewController()->view();
@@ -626,13 +626,13 @@ private slots:
         QCOMPARE(barItems(tab), QString("cancel"));
         QCOMPARE(tab->cancelButton()->text(), QString(" 取消 "));
         SearchCollectionView *grid = tab->searchViewController()->searchCollentionView();
-        QTRY_COMPARE(sectionWords(grid, 0), (QStringList{"奶粉", "面膜"}));
+        ZOV_TRY_COMPARE(sectionWords(grid, 0), (QStringList{"奶粉", "面膜"}));
         QCOMPARE(grid->numberOfSections(grid), 1); // no history yet
 
         // Typing asks for suggestions; the search key opens the keyword's goods list.
         QTest::keyClicks(bar, "milk");
         QVERIFY(m_server.waitForAnswer("/goods/search/fuzzy", 4));
-        QTRY_COMPARE(sectionWords(grid, 0), QStringList{"milk 1段"});
+        ZOV_TRY_COMPARE(sectionWords(grid, 0), QStringList{"milk 1段"});
         QTest::keyClick(bar, Qt::Key_Return);
         GoodsListViewController *list = tabs.topList();
         QVERIFY(list);
@@ -746,7 +746,7 @@ private slots:
         QVERIFY(tab);
         QTest::mouseClick(tab->searchBar(), Qt::LeftButton);
         SearchCollectionView *grid = tab->searchViewController()->searchCollentionView();
-        QTRY_COMPARE(sectionWords(grid, 0).size(), 40);
+        ZOV_TRY_COMPARE(sectionWords(grid, 0).size(), 40);
         grid->scrollToItemAtIndexPath(IndexPath::forItem(10, 1), CollectionView::ScrollPosition::Bottom, false);
         QWidget *clearItem = grid->CollectionView::cellForItemAtIndexPath(IndexPath::forItem(10, 1));
         QVERIFY(clearItem);

@@ -245,7 +245,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             many.append({QString::number(i), QStringLiteral("选项%1").arg(i)});
         auto panel = openPanel({{FilterView::titleBrand(), many}});
-        QTRY_VERIFY(panel->collectionView()->areScrollIndicatorsVisible());
+        ZOV_TRY_VERIFY(panel->collectionView()->areScrollIndicatorsVisible());
         // Long after an ordinary flash would have faded (a timer longer than its own has fired),
         // it is still there.
         QVERIFY(TestSupport::letTimerTick(900));

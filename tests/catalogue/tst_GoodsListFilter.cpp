@@ -100,7 +100,7 @@ class TestGoodsListFilter : public QObject
     {
         GoodsListViewController *list = open(type, inputs);
         [&] {
-            QTRY_VERIFY(list->query().isLoaded());
+            ZOV_TRY_VERIFY(list->query().isLoaded());
             QVERIFY(m_server.waitForAnswer("/attr/repertory"));
             QVERIFY(m_server.waitForAnswer("/category/brand"));
             QVERIFY(roundTrip(m_server));
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(queryOf(m_server.lastRequest("/category/place")), placeQuery);
         QCOMPARE(queryOf(m_server.lastRequest("/category/brand")), (QVariantMap{{"cid", "7"}}));
         QVERIFY(m_server.lastRequest("/attr/repertory").query.isEmpty());
-        QTRY_VERIFY(list->filterOptions(FilterOptions::Kind::Place).has_value());
+        ZOV_TRY_VERIFY(list->filterOptions(FilterOptions::Kind::Place).has_value());
         QVERIFY(list->filterItem());
         QCOMPARE(list->filterItem()->text(), QString("筛选"));
     }
@@ -351,7 +351,7 @@ private slots:
         QVERIFY(!list->isFilterOpen());
         QVERIFY(m_server.waitForRequest("/goods/category"));
         QCOMPARE(queryOf(m_server.lastRequest("/goods/category")), sent);
-        QTRY_VERIFY(list->query().isLoaded());
+        ZOV_TRY_VERIFY(list->query().isLoaded());
         // Shown again, a filtered list keeps what it shows.
         m_screens.coverAndUncover();
         QVERIFY(roundTrip(m_server));
@@ -368,7 +368,7 @@ private slots:
         list->filterView()->tapOption(IndexPath(0, 1)); // 13 in place of 12
         confirm(list, {});
         QVERIFY(m_server.waitForAnswer("/goods/category", 3));
-        QTRY_COMPARE(list->goods().size(), 2);
+        ZOV_TRY_COMPARE(list->goods().size(), 2);
         QCOMPARE(list->goods().value(0)->ID(), QString("13-0"));
         QCOMPARE(list->query().parameters().value("cid").toString(), QString("13"));
     }
@@ -397,7 +397,7 @@ private slots:
 
         // Editing the bar opens the search screen over the list, with its way back.
         list->searchBar()->setFocus();
-        QTRY_VERIFY(list->searchViewController()->view()->isVisible());
+        ZOV_TRY_VERIFY(list->searchViewController()->view()->isVisible());
         auto *search = qobject_cast<PendingScreen *>(list->searchViewController());
         QVERIFY(search);
         QCOMPARE(search->screenName(), ScreenRoutes::Search);
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(list->rightBarButtonItem(), list->filterItem());
 
         list->searchBar()->setFocus();
-        QTRY_VERIFY(list->searchViewController()->view()->isVisible());
+        ZOV_TRY_VERIFY(list->searchViewController()->view()->isVisible());
         list->searchBar()->setText(" 奶粉 ");
         QTest::keyClick(list->searchBar(), Qt::Key_Return);
         QVERIFY(m_server.waitForRequest("/goods/search"));
@@ -422,11 +422,11 @@ private slots:
         QVERIFY(!list->searchViewController()->view()->isVisible());
         QCOMPARE(list->searchBar()->text(), QString("奶粉"));
         QVERIFY2(!list->rightBarButtonItem(), "a keyword result has no filter");
-        QTRY_VERIFY(!list->goods().isEmpty() && list->goods().value(0)->ID() == QString("奶粉-0"));
+        ZOV_TRY_VERIFY(!list->goods().isEmpty() && list->goods().value(0)->ID() == QString("奶粉-0"));
 
         // "取消" on a later search leaves no right item and the bar with the keyword.
         list->searchBar()->setFocus();
-        QTRY_VERIFY(list->searchCancelItem());
+        ZOV_TRY_VERIFY(list->searchCancelItem());
         list->searchBar()->setText("别的");
         QTest::mouseClick(list->searchCancelItem(), Qt::LeftButton);
         QCOMPARE(list->searchBar()->text(), QString("奶粉"));
@@ -439,7 +439,7 @@ private slots:
     void searchingInAKeywordListKeepsTheSort()
     {
         GoodsListViewController *list = open(0, {{"keyword", "茶"}});
-        QTRY_VERIFY(list->query().isLoaded());
+        ZOV_TRY_VERIFY(list->query().isLoaded());
         QCOMPARE(list->searchBar()->text(), QString("茶"));
         list->firstTab(qobject_cast<QPushButton *>(list->viewWithTag(103)));
         QVERIFY(roundTrip(m_server));
@@ -456,7 +456,7 @@ private slots:
         GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
         m_server.setJson("/goods/search", QString("稍后再试"), "error");
         list->starSearchKeyword("奶粉");
-        QTRY_COMPARE(toastText(list), QString("稍后再试"));
+        ZOV_TRY_COMPARE(toastText(list), QString("稍后再试"));
         QVERIFY(!list->query().isLoaded());
         m_server.setHandler("/goods/search", [](const RecordedRequest &r) { return pageFor(r); });
         m_server.clearRequests();
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(m_server.lastRequest("/goods/search").query.value("keyword"), QString("奶粉"));
         QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/goods/category"), 0);
-        QTRY_VERIFY(list->query().isLoaded());
+        ZOV_TRY_VERIFY(list->query().isLoaded());
     }
 
     // ---- A home channel tells the home screen the panel's state, never a flip

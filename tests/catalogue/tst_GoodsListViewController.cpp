@@ -205,7 +205,7 @@ private slots:
         QVERIFY(list->refreshFooter() && list->refreshFooter()->scrollView() == grid);
 
         // Two tiles to a row.
-        QTRY_COMPARE(list->goods().size(), 4);
+        ZOV_TRY_COMPARE(list->goods().size(), 4);
         QCOMPARE(grid->visibleCells().size(), 4);
         const QRect first = grid->cellForItemAtIndexPath(IndexPath(0, 0))->geometry();
         const QRect second = grid->cellForItemAtIndexPath(IndexPath(0, 1))->geometry();
@@ -253,7 +253,7 @@ private slots:
         m_server.setHandler(path, pagedHandler(1, 4, [](const RecordedRequest &) { return 100; }));
         GoodsListViewController *list = open(type, inputs);
         QVERIFY2(hudShowing(list), "the HUD shows while the request runs");
-        QTRY_COMPARE(list->goods().size(), 4);
+        ZOV_TRY_COMPARE(list->goods().size(), 4);
         QVERIFY(!hudShowing(list));
         QCOMPARE(listRequests(), 1);
         QVariantMap sent;
@@ -329,7 +329,7 @@ private slots:
         m_server.setReply("/goods/category", FakeReply::envelope(page));
         GoodsListViewController *list = openCategory();
         // The goods come all at once, or the load fails: either ends the wait.
-        QTRY_VERIFY(!list->goods().isEmpty() || shown(list->requestFailView()));
+        ZOV_TRY_VERIFY(!list->goods().isEmpty() || shown(list->requestFailView()));
         QVERIFY2(!shown(list->requestFailView()), "the load failed");
         QCOMPARE(list->goods().size(), 9999);
         CollectionView *grid = list->collectionView();
@@ -350,7 +350,7 @@ private slots:
     {
         m_server.setHandler("/goods/category", pagedHandler(5, 10));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         QVERIFY(!list->refreshFooter()->isHidden());
 
         QStringList expected = pageIds("default", 1, 10);
@@ -360,7 +360,7 @@ private slots:
             QCOMPARE(m_server.lastRequest("/goods/category").query,
                      (QMap<QString, QString>{{"cid", "12"}, {"page", QString::number(page)}}));
             expected << pageIds("default", page, 10);
-            QTRY_COMPARE(idsOf(list), expected);
+            ZOV_TRY_COMPARE(idsOf(list), expected);
             QVERIFY(!list->refreshFooter()->isRefreshing());
             QCOMPARE(list->refreshFooter()->isHidden(), page == 5);
         }
@@ -397,14 +397,14 @@ private slots:
             msg.insert("pages", pages);
         m_server.setJson("/goods/category", msg);
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 4);
+        ZOV_TRY_COMPARE(list->goods().size(), 4);
         QCOMPARE(list->refreshFooter()->isHidden(), hidden);
     }
 
     void sortTapsSendTheirQueries()
     {
         GoodsListViewController *list = openCategory();
-        QTRY_VERIFY(list->newGoodsModel().has_value());
+        ZOV_TRY_VERIFY(list->newGoodsModel().has_value());
         struct Step
         {
             int tag;
@@ -427,7 +427,7 @@ private slots:
             QCOMPARE(list->selectedTab(), list->viewWithTag(step.tag));
             for (int tag = 101; tag <= 104; ++tag)
                 QCOMPARE(qobject_cast<QPushButton *>(list->viewWithTag(tag))->isChecked(), tag == step.tag);
-            QTRY_COMPARE(idsOf(list).value(0), pageIds(step.sort.isEmpty() ? "default" : step.sort, 1, 1).value(0));
+            ZOV_TRY_COMPARE(idsOf(list).value(0), pageIds(step.sort.isEmpty() ? "default" : step.sort, 1, 1).value(0));
         }
         // The selected tab again: nothing is sent and it stays selected.
         QVERIFY(tapTab(list, 104));
@@ -439,7 +439,7 @@ private slots:
     void defaultWhileSelectedSendsNothing()
     {
         GoodsListViewController *list = openCategory();
-        QTRY_VERIFY(list->newGoodsModel().has_value());
+        ZOV_TRY_VERIFY(list->newGoodsModel().has_value());
         QVERIFY(tapTab(list, 101));
         QVERIFY(roundTrip(m_server));
         QCOMPARE(listRequests(), 1);
@@ -449,16 +449,16 @@ private slots:
     void aPullDownKeepsTheSort()
     {
         GoodsListViewController *list = openCategory();
-        QTRY_VERIFY(list->newGoodsModel().has_value());
+        ZOV_TRY_VERIFY(list->newGoodsModel().has_value());
         QVERIFY(tapTab(list, 103));
         QVERIFY(tapTab(list, 103));
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 3));
-        QTRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
+        ZOV_TRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
         list->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 4));
         QCOMPARE(m_server.lastRequest("/goods/category").query,
                  (QMap<QString, QString>{{"cid", "12"}, {"sort", "price"}, {"sortby", "desc"}, {"page", "1"}}));
-        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->refreshHeader()->isRefreshing());
         QCOMPARE(list->priceArrow()->image(), arrowPicture(2));
     }
 
@@ -466,10 +466,10 @@ private slots:
     {
         m_server.setHandler("/goods/category", pagedHandler(5, 10));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         m_server.setReply("/goods/category", FakeReply::envelope("服务器正忙", "error"));
         QVERIFY(tapTab(list, 103));
-        QTRY_COMPARE(toastText(list), QString("服务器正忙"));
+        ZOV_TRY_COMPARE(toastText(list), QString("服务器正忙"));
         QVERIFY(list->goods().isEmpty());
         QVERIFY(!list->newGoodsModel());
         QCOMPARE(list->collectionView()->visibleCells().size(), 0);
@@ -481,7 +481,7 @@ private slots:
         m_screens.coverAndUncover();
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 3));
         QCOMPARE(m_server.lastRequest("/goods/category").query, (QMap<QString, QString>{{"cid", "12"}, {"page", "1"}}));
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         QVERIFY(qobject_cast<QPushButton *>(list->viewWithTag(101))->isChecked());
         QVERIFY(!qobject_cast<QPushButton *>(list->viewWithTag(103))->isChecked());
         QCOMPARE(list->priceArrow()->image(), arrowPicture(0));
@@ -492,10 +492,10 @@ private slots:
     {
         m_server.setHandler("/goods/category", pagedHandler(5, 10));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         m_server.setReply("/goods/category", FakeReply::envelope(QJsonValue(7), "error"));
         scrollToEnd(list);
-        QTRY_COMPARE(toastText(list), QString("数据加载失败")); // a number is no text for the member
+        ZOV_TRY_COMPARE(toastText(list), QString("数据加载失败")); // a number is no text for the member
         QCOMPARE(list->goods().size(), 10);
         QVERIFY(!list->refreshFooter()->isHidden());
         QVERIFY(!list->refreshFooter()->isRefreshing());
@@ -504,7 +504,7 @@ private slots:
         list->refreshFooter()->beginRefreshing();
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 3));
         QCOMPARE(m_server.lastRequest("/goods/category").query.value("page"), QString("2"));
-        QTRY_COMPARE(list->goods().size(), 20);
+        ZOV_TRY_COMPARE(list->goods().size(), 20);
     }
 
     void malformedRepliesFail_data()
@@ -519,8 +519,8 @@ private slots:
         QFETCH(FakeReply, reply);
         m_server.setReply("/goods/category", reply);
         GoodsListViewController *list = openCategory();
-        QTRY_VERIFY(!hudShowing(list) && listRequests() == 1);
-        QTRY_VERIFY(shown(list->requestFailView()));
+        ZOV_TRY_VERIFY(!hudShowing(list) && listRequests() == 1);
+        ZOV_TRY_VERIFY(shown(list->requestFailView()));
         QVERIFY(!shown(list->noDataView()));
         QVERIFY(list->goods().isEmpty());
         QVERIFY(list->refreshFooter()->isHidden());
@@ -531,15 +531,15 @@ private slots:
         // Items that are not objects are left out of a page that is one.
         m_server.setJson("/goods/category", QJsonObject{{"page", 1}, {"pages", 3}, {"list", QJsonArray{1, "a", QJsonValue::Null}}});
         GoodsListViewController *list = openCategory();
-        QTRY_VERIFY(list->newGoodsModel().has_value());
+        ZOV_TRY_VERIFY(list->newGoodsModel().has_value());
         QVERIFY(list->goods().isEmpty());
         m_server.setHandler("/goods/category", pagedHandler(1, 4));
         list->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(list->goods().size(), 4);
+        ZOV_TRY_COMPARE(list->goods().size(), 4);
         // A page that is not one fails: the goods shown stay.
         m_server.setJson("/goods/category", "not a page");
         list->refreshHeader()->beginRefreshing();
-        QTRY_VERIFY(shown(list->requestFailView()));
+        ZOV_TRY_VERIFY(shown(list->requestFailView()));
         QVERIFY(!list->refreshHeader()->isRefreshing());
         QCOMPARE(list->goods().size(), 4);
     }
@@ -553,13 +553,13 @@ private slots:
         const bool placeholder = failPlaceholder;
         m_server.setHandler(path, pagedHandler(3, 10));
         GoodsListViewController *list = open(type, kAllInputs);
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
 
         // A failed further page keeps the goods and stops the footer.
         m_server.setReply(path, FakeReply::text("oops", "text/plain", 500));
         scrollToEnd(list);
         QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 2));
-        QTRY_VERIFY(!list->refreshFooter()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->refreshFooter()->isRefreshing());
         QVERIFY(!hudShowing(list));
         QCOMPARE(list->goods().size(), 10);
         QCOMPARE(shown(list->requestFailView()), placeholder);
@@ -583,11 +583,11 @@ private slots:
         m_server.setJson(path, goodsPage("x", 1, 1, 0));
         GoodsListViewController *list = open(type, kAllInputs);
         QVERIFY(m_server.waitForRequest(path));
-        QTRY_VERIFY(list->newGoodsModel().has_value());
+        ZOV_TRY_VERIFY(list->newGoodsModel().has_value());
         QCOMPARE(shown(list->noDataView()), placeholder);
         m_server.setHandler(path, pagedHandler(1, 3));
         list->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(list->goods().size(), 3);
+        ZOV_TRY_COMPARE(list->goods().size(), 3);
         QVERIFY(!shown(list->noDataView()));
     }
 
@@ -598,10 +598,10 @@ private slots:
             return FakeReply::envelope(goodsPage("x", page, 3, page == 1 ? 10 : 0));
         });
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         scrollToEnd(list);
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2));
-        QTRY_VERIFY(!list->refreshFooter()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->refreshFooter()->isRefreshing());
         QVERIFY(!shown(list->noDataView()));
         QCOMPARE(list->goods().size(), 10);
     }
@@ -625,7 +625,7 @@ private slots:
         m_server.setHandler("/goods/category", pagedHandler(3, 10));
         QVERIFY(clickRetry(list->noNetworkView()));
         QVERIFY(!shown(list->noNetworkView()));
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
 
         // Offline later: nothing is sent, nothing keeps running, the goods stay.
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
@@ -649,12 +649,12 @@ private slots:
             return r.query.value("page") == "2" && !r.query.contains("sort") ? 250 : 0;
         }));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         scrollToEnd(list);
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2));
         QVERIFY(tapTab(list, 102));
         QVERIFY2(!list->refreshFooter()->isRefreshing(), "the load of the old order is given up");
-        QTRY_COMPARE(idsOf(list), pageIds("sale", 1, 10));
+        ZOV_TRY_COMPARE(idsOf(list), pageIds("sale", 1, 10));
         // The slow page has come and gone.
         QVERIFY(m_server.waitForAnswer("/goods/category", 3));
         QVERIFY(roundTrip(m_server));
@@ -666,7 +666,7 @@ private slots:
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 4));
         QCOMPARE(m_server.lastRequest("/goods/category").query.value("page"), QString("2"));
         QCOMPARE(m_server.lastRequest("/goods/category").query.value("sort"), QString("sale"));
-        QTRY_COMPARE(idsOf(list), pageIds("sale", 1, 10) + pageIds("sale", 2, 10));
+        ZOV_TRY_COMPARE(idsOf(list), pageIds("sale", 1, 10) + pageIds("sale", 2, 10));
     }
 
     void aPullDownDuringALoadMoreIsRefused()
@@ -675,13 +675,13 @@ private slots:
             return r.query.value("page") == "2" ? 200 : 0;
         }));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         scrollToEnd(list);
         QVERIFY(list->refreshFooter()->isRefreshing());
         list->refreshHeader()->beginRefreshing();
         QVERIFY(!list->refreshHeader()->isRefreshing());
         // The load-more goes on and its page is appended once, as page 2.
-        QTRY_COMPARE(list->goods().size(), 20);
+        ZOV_TRY_COMPARE(list->goods().size(), 20);
         QCOMPARE(idsOf(list), pageIds("default", 1, 10) + pageIds("default", 2, 10));
         QCOMPARE(listRequests(), 2);
 
@@ -690,7 +690,7 @@ private slots:
         list->refreshHeader()->beginRefreshing();
         list->refreshFooter()->beginRefreshing();
         QVERIFY(!list->refreshFooter()->isRefreshing());
-        QTRY_COMPARE(list->goods().size(), 10);
+        ZOV_TRY_COMPARE(list->goods().size(), 10);
         QCOMPARE(listRequests(), 3);
     }
 
@@ -706,7 +706,7 @@ private slots:
         GoodsListViewController *list = openCategory();
         QVERIFY(m_server.waitForRequest("/goods/category"));
         list->requestData();
-        QTRY_COMPARE(idsOf(list), pageIds("late", 1, 4));
+        ZOV_TRY_COMPARE(idsOf(list), pageIds("late", 1, 4));
         QVERIFY(m_server.waitForAnswer("/goods/category", 2));
         QVERIFY(roundTrip(m_server));
         QCOMPARE(idsOf(list), pageIds("late", 1, 4));
@@ -727,7 +727,7 @@ private slots:
         QFETCH(int, movedY);
         m_server.setHandler("/goods/category", pagedHandler(1, 12));
         GoodsListViewController *list = open(type, {{"categoryID", "12"}});
-        QTRY_COMPARE(list->goods().size(), 12);
+        ZOV_TRY_COMPARE(list->goods().size(), 12);
         CollectionView *grid = list->collectionView();
         const int gridGap = grid->y() - list->sortBar()->y();
         QCOMPARE(list->sortBar()->y(), restingY);
@@ -754,14 +754,14 @@ private slots:
     {
         m_server.setHandler("/goods/category", pagedHandler(1, 12));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 12);
+        ZOV_TRY_COMPARE(list->goods().size(), 12);
         CollectionView *grid = list->collectionView();
         Animations::setEnabled(true);
         QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, 400));
         QTest::mouseMove(grid, QPoint(100, 350));
         QTest::mouseMove(grid, QPoint(100, 300));
         QVERIFY2(list->sortBar()->y() > -44, "the bar is on its way, not there yet");
-        QTRY_COMPARE(list->sortBar()->y(), -44);
+        ZOV_TRY_COMPARE(list->sortBar()->y(), -44);
         QCOMPARE(grid->y(), 0);
         QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 300));
         Animations::setEnabled(false);
@@ -780,7 +780,7 @@ private slots:
         list->setCategoryID("33");
         list->view()->show();
         list->requestData();
-        QTRY_COMPARE(list->goods().size(), 4);
+        ZOV_TRY_COMPARE(list->goods().size(), 4);
         QCOMPARE(m_server.lastRequest("/goods/category").query, (QMap<QString, QString>{{"cid", "33"}, {"page", "1"}}));
         QCOMPARE(list->sortBar()->geometry().bottom(), -1);
         QCOMPARE(list->collectionView()->geometry(), QRect(0, 0, Screen::width(), Screen::height() - 143));
@@ -798,7 +798,7 @@ private slots:
     {
         m_server.setHandler("/goods/category", pagedHandler(1, 6));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 6);
+        ZOV_TRY_COMPARE(list->goods().size(), 6);
         CollectionView *grid = list->collectionView();
         auto *tile = qobject_cast<SearchCell *>(grid->cellForItemAtIndexPath(IndexPath(0, 3)));
         QVERIFY(tile && tile->isVisible());
@@ -836,10 +836,10 @@ private slots:
         if (offline) {
             QVERIFY(shown(list->noNetworkView()));
         } else {
-            QTRY_COMPARE(list->goods().size(), 4);
+            ZOV_TRY_COMPARE(list->goods().size(), 4);
             m_server.setReply("/goods/category", reply);
             list->refreshHeader()->beginRefreshing();
-            QTRY_VERIFY(shown(list->requestFailView()));
+            ZOV_TRY_VERIFY(shown(list->requestFailView()));
             QCOMPARE(list->goods().size(), 4); // kept, under the view
         }
         QVERIFY(TestSupport::freshRecord(m_server));
@@ -853,8 +853,8 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setHandler("/goods/category", pagedHandler(1, 4));
         QVERIFY(clickRetry(offline ? list->noNetworkView() : list->requestFailView()));
-        QTRY_COMPARE(list->goods().size(), 4);
-        QTRY_VERIFY(!list->placeholderShown());
+        ZOV_TRY_COMPARE(list->goods().size(), 4);
+        ZOV_TRY_VERIFY(!list->placeholderShown());
         list->didSelectItemAtIndexPath(grid, IndexPath(0, 1));
         auto *goods = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
         QVERIFY(goods);
@@ -924,11 +924,11 @@ private slots:
         QFETCH(bool, checksNetwork);
         GoodsListViewController *list = open(type, kAllInputs);
         QVERIFY(m_server.waitForRequest(path));
-        QTRY_VERIFY(list->newGoodsModel().has_value());
+        ZOV_TRY_VERIFY(list->newGoodsModel().has_value());
         // Sorted by price, ascending, while online.
         QVERIFY(tapTab(list, 103));
         QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 2));
-        QTRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
+        ZOV_TRY_COMPARE(idsOf(list).value(0), QString("price-1-0"));
         QCOMPARE(sortBarState(list), QString("103/1"));
 
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
@@ -945,7 +945,7 @@ private slots:
         }
         QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount(path), checksNetwork ? 2 : 6);
-        QTRY_COMPARE(idsOf(list).value(0), checksNetwork ? QString("price-1-0") : QString("default-1-0"));
+        ZOV_TRY_COMPARE(idsOf(list).value(0), checksNetwork ? QString("price-1-0") : QString("default-1-0"));
         if (!checksNetwork)
             return;
 
@@ -955,7 +955,7 @@ private slots:
         QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 3));
         QCOMPARE(m_server.lastRequest(path).query.value("sort"), QString("price"));
         QCOMPARE(m_server.lastRequest(path).query.value("sortby"), QString("asc"));
-        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->refreshHeader()->isRefreshing());
         QVERIFY(tapTab(list, 103));
         QVERIFY(m_server.waitForRequest(path, TestSupport::waitMs, 4));
         QCOMPARE(m_server.lastRequest(path).query.value("sortby"), QString("desc"));
@@ -1003,7 +1003,7 @@ private slots:
         // The reply takes a moment, so the header is seen held out while it waits.
         m_server.setHandler("/goods/category", pagedHandler(3, 12, [](const RecordedRequest &) { return 150; }));
         GoodsListViewController *list = openCategory();
-        QTRY_COMPARE(list->goods().size(), 12);
+        ZOV_TRY_COMPARE(list->goods().size(), 12);
         QVERIFY(m_server.waitForAnswer("/goods/category"));
         QVERIFY2(!list->refreshFooter()->isHidden(), "a list of three pages shows its footer");
         CollectionView *grid = list->collectionView();
@@ -1029,18 +1029,18 @@ private slots:
                 // Held out under the header while the reply is on its way.
                 QCOMPARE(grid->contentInset().top, qreal(header->headerHeight()));
                 QVERIFY(m_server.waitForAnswer("/goods/category", 1 + pull));
-                QTRY_VERIFY(!header->isRefreshing());
+                ZOV_TRY_VERIFY(!header->isRefreshing());
             } else {
                 QVERIFY(!header->isRefreshing());
             }
             // Back at rest: the grid at the top of its area, the header out of sight above it.
-            QTRY_COMPARE(grid->contentOffset().y(), 0.0);
-            QTRY_COMPARE(grid->contentInset().top, resting.top);
+            ZOV_TRY_COMPARE(grid->contentOffset().y(), 0.0);
+            ZOV_TRY_COMPARE(grid->contentInset().top, resting.top);
             QCOMPARE(header->state(), RefreshHeader::State::Idle);
             QCOMPARE(header->pullingPercent(), 0.0);
             QVERIFY2(header->geometry().bottom() < 0, "the header is out of sight");
             QCOMPARE(grid->y(), list->sortBar()->geometry().bottom() + 1);
-            QTRY_VERIFY(!list->refreshFooter()->isHidden());
+            ZOV_TRY_VERIFY(!list->refreshFooter()->isHidden());
             QCOMPARE(grid->contentInset().bottom, resting.bottom);
         }
         // A short pull sent nothing; a long one sent one request per pull.

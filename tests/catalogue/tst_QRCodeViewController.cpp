@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(scanner->timer()->interval(), QRCodeViewController::lineCycleMs);
         QVERIFY(!scanner->hasCodeNotHandle());
         // The line travels down the square.
-        QTRY_VERIFY(scanner->QrCodeline()->y() > square.top());
+        ZOV_TRY_VERIFY(scanner->QrCodeline()->y() > square.top());
         QVERIFY(scanner->QrCodeline()->y() <= square.bottom() - 1);
     }
 
@@ -282,7 +282,7 @@ private slots:
         press(openAlert(), 1); // 打开链接
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/second"))});
         QVERIFY(scanner->hasCodeNotHandle());
-        QTRY_VERIFY(!scanner->hasCodeNotHandle());
+        ZOV_TRY_VERIFY(!scanner->hasCodeNotHandle());
 
         // A lookup running: nothing else is read until it has been answered.
         m_server.setReply(QStringLiteral("/goods/barcode"),
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(m_server.waitForRequest(QStringLiteral("/goods/barcode")));
         QVERIFY(show(scanner, CodeKind::QRCode, QStringLiteral("http://example.org/third")));
         QVERIFY(show(scanner, CodeKind::EAN13, QStringLiteral("4006381333931")));
-        QTRY_VERIFY(openAlert());
+        ZOV_TRY_VERIFY(openAlert());
         QCOMPARE(openAlert()->message(), QStringLiteral("没有找到该商品"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(QStringLiteral("/goods/barcode")), 1);
@@ -330,7 +330,7 @@ private slots:
                                                           : Reachability::NotReachable);
         QVERIFY(show(scanner, CodeKind::EAN13, QStringLiteral("6901234567892")));
         QVERIFY(m_server.waitForAnswer(QStringLiteral("/goods/barcode")));
-        QTRY_COMPARE(toastText(scanner), toast);
+        ZOV_TRY_COMPARE(toastText(scanner), toast);
         QVERIFY(!scanner->hasCodeNotHandle());
         QVERIFY(!openAlert());
         QCOMPARE(nav()->topViewController(), scanner);
@@ -357,7 +357,7 @@ private slots:
         m_server.setReply(QStringLiteral("/goods/barcode"), FakeReply::dropped());
         QVERIFY(show(scanner, CodeKind::EAN13, QStringLiteral("6901234567892")));
         QVERIFY(m_server.waitForAnswer(QStringLiteral("/goods/barcode")));
-        QTRY_VERIFY(!scanner->hasCodeNotHandle());
+        ZOV_TRY_VERIFY(!scanner->hasCodeNotHandle());
         m_server.setJson(QStringLiteral("/goods/barcode"), QStringLiteral("3003"));
         QVERIFY(show(scanner, CodeKind::EAN8, QStringLiteral("96385074")));
         QCOMPARE(outcome(scanner).line, QStringLiteral("goods 3003"));

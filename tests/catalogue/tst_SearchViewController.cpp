@@ -92,7 +92,7 @@ private slots:
         SearchViewController *search = open();
         SearchCollectionView *grid = search->searchCollentionView();
         QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index")));
-        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+        ZOV_TRY_COMPARE(sectionWords(grid, 0), kHotWords);
         QCOMPARE(grid->numberOfSections(grid), 2);
         QCOMPARE(sectionWords(grid, 1), QStringList{QStringLiteral("旧词")});
         QVERIFY(grid->clearButton());
@@ -115,7 +115,7 @@ private slots:
 
         // Submitting: stored, and the goods list of the keyword opens.
         QTest::keyClick(bar, Qt::Key_Return);
-        QTRY_VERIFY(topList());
+        ZOV_TRY_VERIFY(topList());
         QCOMPARE(topList()->sourceType(), GoodsListQuery::SourceType::Keyword);
         QCOMPARE(topList()->keyword(), QStringLiteral("slower"));
         QVERIFY(m_server.waitForRequest(QStringLiteral("/goods/search")));
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(history().addKeywordToDB(QStringLiteral("乙")));
         SearchViewController *search = open();
         SearchCollectionView *grid = search->searchCollentionView();
-        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+        ZOV_TRY_COMPARE(sectionWords(grid, 0), kHotWords);
         grid->didSelectItemAtIndexPath(grid, IndexPath::forItem(item, section));
         QVERIFY(topList());
         QCOMPARE(topList()->keyword(), word);
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(grid->CollectionView::numberOfItemsInSection(0), 0);
         m_screens.coverAndUncover();
         QVERIFY(m_server.waitForAnswer(QStringLiteral("/hotwords/index"), 2));
-        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+        ZOV_TRY_COMPARE(sectionWords(grid, 0), kHotWords);
     }
 
     // Suggestions are asked for the keyword a search would take: spaces alone ask nothing and keep
@@ -281,7 +281,7 @@ private slots:
             QVERIFY(!search->searchViewModel()->isAssociationalWord());
             QCOMPARE(sectionWords(grid, 0), kHotWords);
         } else {
-            QTRY_VERIFY(search->searchViewModel()->isAssociationalWord());
+            ZOV_TRY_VERIFY(search->searchViewModel()->isAssociationalWord());
         }
     }
 
@@ -319,10 +319,10 @@ private slots:
         if (suggestion) {
             QTest::keyClicks(search->searchBar(), QStringLiteral("a"));
             QVERIFY(m_server.waitForAnswer(QStringLiteral("/goods/search/fuzzy")));
-            QTRY_VERIFY(search->searchViewModel()->isAssociationalWord());
+            ZOV_TRY_VERIFY(search->searchViewModel()->isAssociationalWord());
         }
         const IndexPath row = IndexPath::forItem(0, suggestion ? 0 : 1);
-        QTRY_COMPARE(grid->wordAt(row), word);
+        ZOV_TRY_COMPARE(grid->wordAt(row), word);
         auto *cell = qobject_cast<HistorySearchCollectionCell *>(grid->CollectionView::cellForItemAtIndexPath(row));
         QVERIFY(cell);
         const QLabel *label = cell->keywordLabel();
@@ -406,7 +406,7 @@ private slots:
         SearchViewController *search = open();
         QTest::keyClicks(search->searchBar(), QStringLiteral("x"));
         QVERIFY(m_server.waitForAnswer(QStringLiteral("/goods/search/fuzzy")));
-        QTRY_VERIFY(search->searchViewModel()->isAssociationalWord());
+        ZOV_TRY_VERIFY(search->searchViewModel()->isAssociationalWord());
         SearchCollectionView *grid = search->searchCollentionView();
         QCOMPARE(grid->numberOfSections(grid), 1);
         QCOMPARE(grid->CollectionView::numberOfItemsInSection(0), 0);
@@ -427,7 +427,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error: ")));
         SearchViewController *search = open();
         SearchCollectionView *grid = search->searchCollentionView();
-        QTRY_COMPARE(sectionWords(grid, 0), kHotWords);
+        ZOV_TRY_COMPARE(sectionWords(grid, 0), kHotWords);
         QCOMPARE(grid->numberOfSections(grid), 1);
         search->searchBar()->setText(QStringLiteral("奶粉"));
         QTest::keyClick(search->searchBar(), Qt::Key_Return);

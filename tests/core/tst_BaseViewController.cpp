@@ -173,8 +173,8 @@ private slots:
         // Starts at the first picture and steps forward one by one, in order.
         QCOMPARE(picture->image(), frames[0]);
         // Waits up to a few turns: on a loaded machine a poll can miss a step, which comes round again.
-        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[1], 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(picture->image(), frames[2], 5000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(picture->image(), frames[1], 5000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(picture->image(), frames[2], 5000);
 
         // Hidden, it stops turning.
         screen->hideHUD();
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(screen->view()->findChildren<ProgressHUD *>().size(), 2);
 
         // The first goes by itself, taken out of the view; the second stays its own time.
-        QTRY_VERIFY_WITH_TIMEOUT(first.isNull() || !first->parentWidget(), TestSupport::waitMs);
+        ZOV_TRY_VERIFY_WITH_LIMIT(first.isNull() || !first->parentWidget(), TestSupport::waitMs);
         QVERIFY(second->isShowing());
         QCOMPARE(screen->tool(), second.data());
         processDeletes();

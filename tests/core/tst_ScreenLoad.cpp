@@ -203,7 +203,7 @@ private slots:
         QVERIFY(screen->load.isLoading());
         QVERIFY(screen->HUD()->isShowing());
         QVERIFY(m_server.waitForAnswer(kPath));
-        QTRY_COMPARE(screen->finished, 1);
+        ZOV_TRY_COMPARE(screen->finished, 1);
         QVERIFY(!screen->load.isLoading());
         QVERIFY(!screen->HUD()->isShowing());
         const Seen now = seen(screen);
@@ -225,7 +225,7 @@ private slots:
                                 : payload == ScreenLoad::Payload::Id ? QJsonValue("1")
                                                                      : json("{'page':1,'pages':1,'list':[]}"));
         QVERIFY(TestSupport::clickRetry(retryView ? screen->requestFailView() : screen->noNetworkView()));
-        QTRY_COMPARE(screen->shown.size(), 1);
+        ZOV_TRY_COMPARE(screen->shown.size(), 1);
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
         QCOMPARE(m_server.requestCount(kPath), 2);
@@ -239,7 +239,7 @@ private slots:
         auto *screen = fixture.push(new LoadingScreen);
         screen->accepts = false;
         screen->start();
-        QTRY_COMPARE(screen->finished, 1);
+        ZOV_TRY_COMPARE(screen->finished, 1);
         QCOMPARE(TestSupport::toastText(screen), kFailure);
         QVERIFY(!screen->load.hasShown());
     }
@@ -272,7 +272,7 @@ private slots:
         else
             screen->load.setEmptyToast(QStringLiteral("暂无数据"));
         screen->start();
-        QTRY_COMPARE(screen->finished, 1);
+        ZOV_TRY_COMPARE(screen->finished, 1);
         QCOMPARE(TestSupport::toastText(screen), toast);
         QCOMPARE(label->isVisible(), useLabel ? labelShown : true);
         if (useLabel)
@@ -348,7 +348,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *screen = fixture.push(new LoadingScreen);
         screen->start();
-        QTRY_COMPARE(screen->finished, 1);
+        ZOV_TRY_COMPARE(screen->finished, 1);
         QCOMPARE(TestSupport::toastText(screen), told);
     }
 
@@ -373,7 +373,7 @@ private slots:
         screen->load.setRefusalShowsFailureView(true);
         screen->load.setRefused([&refusals] { ++refusals; });
         screen->start();
-        QTRY_COMPARE(screen->finished, 1);
+        ZOV_TRY_COMPARE(screen->finished, 1);
         QCOMPARE(TestSupport::toastText(screen), toast);
         QVERIFY(TestSupport::shown(screen->requestFailView()));
         QCOMPARE(refusals, 1);
@@ -392,7 +392,7 @@ private slots:
         screen->start({{"n", "2"}});
         QVERIFY(m_server.waitForAnswer(kPath, 1));
         // The second (failed) answer came first; the first one is still out and must not count.
-        QTRY_COMPARE(screen->finished, 1);
+        ZOV_TRY_COMPARE(screen->finished, 1);
         QCOMPARE(TestSupport::toastText(screen), kFailure);
         QVERIFY(m_server.waitForAnswer(kPath, 2));
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -405,7 +405,7 @@ private slots:
         screen->start({{"n", "3"}});
         QVERIFY(m_server.waitForRequest(kPath, TestSupport::waitMs, 3));
         screen->start({{"n", "4"}});
-        QTRY_COMPARE(screen->shown.size(), 1);
+        ZOV_TRY_COMPARE(screen->shown.size(), 1);
         QVERIFY(!screen->HUD()->isShowing());
         QVERIFY(m_server.waitForAnswer(kPath, 4));
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -489,7 +489,7 @@ private slots:
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWWAN);
         QVERIFY(screen->load.retry());
-        QTRY_COMPARE(screen->shown.size(), 1);
+        ZOV_TRY_COMPARE(screen->shown.size(), 1);
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
         QCOMPARE(m_server.requestCount(kPath), 1);
     }
@@ -501,9 +501,9 @@ private slots:
         auto *screen = fixture.push(new LoadingScreen);
         QVERIFY(!screen->load.retry()); // nothing sent yet: nothing to repeat
         screen->start({{"id", "7"}, {"page", 2}});
-        QTRY_COMPARE(screen->shown.size(), 1);
+        ZOV_TRY_COMPARE(screen->shown.size(), 1);
         screen->load.retry();
-        QTRY_COMPARE(screen->shown.size(), 2);
+        ZOV_TRY_COMPARE(screen->shown.size(), 2);
         for (const RecordedRequest &request : m_server.requests(kPath))
             QCOMPARE(request.query, (QMap<QString, QString>{{"id", "7"}, {"page", "2"}}));
     }

@@ -267,24 +267,24 @@ private slots:
         m_screens.open();
         ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/a", 0));
         WebView *view = web->webView();
-        QTRY_COMPARE_WITH_TIMEOUT(shownPath(view), first, 20000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), first, 20000);
         if (shown != first) {
             QVERIFY2(tapLink(view), "the page's link was not laid out under the tap");
             QVERIFY2(m_shop.waitForRequest(shown, 20000), "the tap did not follow the link");
         }
-        QTRY_COMPARE_WITH_TIMEOUT(shownPath(view), shown, 20000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), shown, 20000);
 
         QPointer<ZOVWebViewController> screen(web);
         for (const QString &where : backs) {
             web->goBack();
             if (where == "closed") {
                 m_screens.nav()->finishTransition();
-                QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 10000);
+                ZOV_TRY_VERIFY_WITH_LIMIT(screen.isNull(), 10000);
                 QCOMPARE(m_screens.nav()->viewControllers().size(), 1);
                 return;
             }
             QCOMPARE(m_screens.nav()->topViewController(), web);
-            QTRY_COMPARE_WITH_TIMEOUT(shownPath(view), where, 20000);
+            ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), where, 20000);
         }
     }
 

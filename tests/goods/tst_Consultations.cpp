@@ -364,7 +364,7 @@ private slots:
     {
         StarConsultViewController *form = openForm();
         QTest::mouseClick(form->textView()->viewport(), Qt::LeftButton);
-        QTRY_VERIFY(form->textView()->hasFocus());
+        ZOV_TRY_VERIFY(form->textView()->hasFocus());
         QVERIFY(!form->tipMsg()->isVisible());
 
         QTest::keyClicks(form->textView(), "ab");
@@ -391,7 +391,7 @@ private slots:
     {
         StarConsultViewController *form = openForm();
         QTest::mouseClick(form->textView()->viewport(), Qt::LeftButton);
-        QTRY_VERIFY(form->textView()->hasFocus());
+        ZOV_TRY_VERIFY(form->textView()->hasFocus());
         QTest::keyClicks(form->textView(), "ok");
         QPointer<QPlainTextEdit> textView = form->textView();
         screens.close();
@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(request.query.value("product_id"), goodsId);
         QCOMPARE(request.query.value("content"), text);
 
-        QTRY_COMPARE(toastText(form), QString("提交成功,请耐心等待回复！"));
+        ZOV_TRY_COMPARE(toastText(form), QString("提交成功,请耐心等待回复！"));
         QVERIFY(!form->submittingHUD()->isShowing());
         // Stays a moment for the message, then goes as the back button would.
         QCOMPARE(screens.nav()->topViewController(), form.data());
@@ -440,7 +440,7 @@ private slots:
         form->submit();
 
         form->closeTimer()->setInterval(0); // restarts it: the rest of the wait is not the test's
-        QTRY_VERIFY(screens.nav()->topViewController() == screens.root());
+        ZOV_TRY_VERIFY(screens.nav()->topViewController() == screens.root());
         screens.nav()->finishTransition();
         settle();
         QVERIFY(form.isNull());
@@ -475,7 +475,7 @@ private slots:
         type(form, text);
         tapSubmit(form);
 
-        QTRY_VERIFY(!form->isSubmitting());
+        ZOV_TRY_VERIFY(!form->isSubmitting());
         QCOMPARE(toastText(form), toast);
         QCOMPARE(form->textView()->toPlainText(), text);
         QCOMPARE(screens.nav()->topViewController(), form);
@@ -487,7 +487,7 @@ private slots:
         const int earlier = server.requestCount("/counse/add");
         server.setJson("/counse/add", "提交成功");
         tapSubmit(form);
-        QTRY_VERIFY(form->closeTimer()->isActive());
+        ZOV_TRY_VERIFY(form->closeTimer()->isActive());
         QCOMPARE(server.requestCount("/counse/add"), earlier + 1);
         QCOMPARE(server.lastRequest("/counse/add").query.value("content"), text);
     }
@@ -539,13 +539,13 @@ private slots:
         tapSubmit(form);
         form->submit(); // the action itself, not only the disabled button
         QVERIFY(server.waitForRequest("/counse/add"));
-        QTRY_VERIFY(!form->isSubmitting());
+        ZOV_TRY_VERIFY(!form->isSubmitting());
         QCOMPARE(server.requestCount("/counse/add"), 1);
 
         // After the reply the button works again: one more tap, one more question.
         tapSubmit(form);
         QVERIFY(server.waitForRequest("/counse/add", TestSupport::waitMs, 2));
-        QTRY_VERIFY(!form->isSubmitting());
+        ZOV_TRY_VERIFY(!form->isSubmitting());
         QCOMPARE(server.requestCount("/counse/add"), 2);
     }
 

@@ -133,7 +133,7 @@ private slots:
         {
             ShortTimeout timeout(reply);
             page = openPage();
-            QTRY_VERIFY(saysFailure(page));
+            ZOV_TRY_VERIFY(saysFailure(page));
         }
         QVERIFY(hudGone(page));
         QVERIFY(!page->goodsModel());
@@ -141,7 +141,7 @@ private slots:
         // Its retry loads the goods, and no failure stays over them.
         m_server.setJson("/goods/detail", goods());
         QVERIFY(clickRetry(page->requestFailView()));
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QVERIFY(!shown(page->requestFailView()));
         QVERIFY(!shown(page->noNetworkView()));
     }
@@ -166,7 +166,7 @@ private slots:
             ShortTimeout timeout(reply);
             page->sectionHeadAction(DetailTabHeader::consultTag);
             QVERIFY(m_server.waitForRequest("/counse/index"));
-            QTRY_VERIFY(page->tableView()->tableFooterView()
+            ZOV_TRY_VERIFY(page->tableView()->tableFooterView()
                         && page->tableView()->tableFooterView()->objectName() == QStringLiteral("consultFailedLabel"));
         }
         QVERIFY(hudGone(page));
@@ -182,7 +182,7 @@ private slots:
         m_server.setJson("/counse/index", consultPage());
         page->sectionHeadAction(DetailTabHeader::detailTag);
         page->sectionHeadAction(DetailTabHeader::consultTag);
-        QTRY_COMPARE(page->consultations().consults().size(), 1);
+        ZOV_TRY_COMPARE(page->consultations().consults().size(), 1);
         QVERIFY(page->tableView()->tableFooterView()->objectName() != QStringLiteral("consultFailedLabel"));
     }
 
@@ -195,13 +195,13 @@ private slots:
         first["pages"] = 5;
         m_server.setJson("/counse/index", first);
         page->sectionHeadAction(DetailTabHeader::consultTag);
-        QTRY_COMPARE(page->consultations().consults().size(), 1);
+        ZOV_TRY_COMPARE(page->consultations().consults().size(), 1);
         QVERIFY(!page->loadMoreFooter()->isHidden());
         // Asked for page 2, the server answers with page 1 again.
         page->loadMoreFooter()->beginRefreshing();
         QVERIFY(m_server.waitForRequest("/counse/index", waitMs, 2));
         QCOMPARE(m_server.lastRequest("/counse/index").query.value("page"), QStringLiteral("2"));
-        QTRY_COMPARE(toastText(page), kFailure);
+        ZOV_TRY_COMPARE(toastText(page), kFailure);
         QVERIFY(!page->loadMoreFooter()->isRefreshing());
         QCOMPARE(page->consultations().consults().size(), 1);
         QCOMPARE(page->dataSourceArray().numberOfRows(1), 2);
@@ -240,10 +240,10 @@ private slots:
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForRequest("/counse/add"));
         if (done) {
-            QTRY_COMPARE(toastText(form), QStringLiteral("提交成功,请耐心等待回复！"));
+            ZOV_TRY_COMPARE(toastText(form), QStringLiteral("提交成功,请耐心等待回复！"));
             return;
         }
-        QTRY_VERIFY(saysFailure(form));
+        ZOV_TRY_VERIFY(saysFailure(form));
         // What the member typed stays, and the form takes another try.
         QCOMPARE(form->textView()->toPlainText(), question);
         QCOMPARE(m_screens.nav()->topViewController(), form);
@@ -270,9 +270,9 @@ private slots:
         QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
         QVERIFY(m_server.waitForRequest("/member/cart/update"));
         if (done) {
-            QTRY_COMPARE(toastText(page), QStringLiteral("加入成功"));
+            ZOV_TRY_COMPARE(toastText(page), QStringLiteral("加入成功"));
         } else {
-            QTRY_VERIFY(saysFailure(page));
+            ZOV_TRY_VERIFY(saysFailure(page));
             QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 7);
         }
         QVERIFY(hudGone(page));
@@ -296,7 +296,7 @@ private slots:
         QTest::mouseClick(page->buyNowBt(), Qt::LeftButton);
         QVERIFY(m_server.waitForRequest("/member/invoice/newconfirm"));
         // A toast or, for a refusal, its alert: with a text that says what happened.
-        QTRY_VERIFY(saysFailure(page) || !AlertView::visibleAlerts().isEmpty());
+        ZOV_TRY_VERIFY(saysFailure(page) || !AlertView::visibleAlerts().isEmpty());
         if (!AlertView::visibleAlerts().isEmpty())
             QCOMPARE(AlertView::visibleAlerts().first()->message(), kFailure);
         QVERIFY(hudGone(page));
@@ -321,12 +321,12 @@ private slots:
         QTest::mouseClick(page->collectButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForRequest("/member/collect/add"));
         if (done) {
-            QTRY_COMPARE(toastText(page), QStringLiteral("收藏成功"));
+            ZOV_TRY_COMPARE(toastText(page), QStringLiteral("收藏成功"));
             QVERIFY(page->collectButton()->isChecked());
             return;
         }
         // A refusal without words has the action's own fallback.
-        QTRY_VERIFY(saysFailure(page) || toastText(page) == QStringLiteral("收藏失败"));
+        ZOV_TRY_VERIFY(saysFailure(page) || toastText(page) == QStringLiteral("收藏失败"));
         QVERIFY(!page->collectButton()->isChecked());
         QVERIFY(hudGone(page));
     }

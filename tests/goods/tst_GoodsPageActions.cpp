@@ -219,7 +219,7 @@ private slots:
             QVERIFY(m_server.waitForAnswer("/member/cart/update"));
             const RecordedRequest sent = m_server.lastRequest("/member/cart/update");
             QCOMPARE(sent.query, (QMap<QString, QString>{{"num", "3"}, {"skuid", "k23"}, {"isdiscount", "1"}}));
-            QTRY_COMPARE(toastText(page), QStringLiteral("加入成功"));
+            ZOV_TRY_COMPARE(toastText(page), QStringLiteral("加入成功"));
             QCOMPARE(m_server.requestCount("/member/invoice/newconfirm"), 0);
         } else {
             QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
@@ -307,7 +307,7 @@ private slots:
             QCOMPARE(toastText(page), kOffline);
             QCOMPARE(nav->topViewController(), page);
         } else {
-            QTRY_COMPARE(nav->viewControllers().size(), 3);
+            ZOV_TRY_COMPARE(nav->viewControllers().size(), 3);
             ViewController *top = nav->topViewController();
             if (shows == "login") {
                 QCOMPARE(screenName(top), QStringLiteral("LoginViewController"));
@@ -399,7 +399,7 @@ private slots:
         tap(page->joinCartBt());
         tap(page->joinCartBt());
         QVERIFY(m_server.waitForAnswer("/member/cart/update"));
-        QTRY_COMPARE(toastText(page), toast);
+        ZOV_TRY_COMPARE(toastText(page), toast);
         QVERIFY(!page->HUD() || !page->HUD()->isShowing());
         const QString fault = TestSupport::countBadgeFault(page->cartGoodsCount(), badge, whole);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -461,7 +461,7 @@ private slots:
                 m_server.setReply("/goods/detail", FakeReply::dropped());
             m_screens.push(page);
             QVERIFY(m_server.waitForAnswer("/goods/detail"));
-            QTRY_VERIFY(page->placeholderShown());
+            ZOV_TRY_VERIFY(page->placeholderShown());
         }
         if (offline) {
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
@@ -471,7 +471,7 @@ private slots:
             page->failRequestAgain();
             QVERIFY(m_server.waitForAnswer("/goods/detail"));
         }
-        QTRY_VERIFY(page->placeholderShown());
+        ZOV_TRY_VERIFY(page->placeholderShown());
         QVERIFY(!page->rightBarButtonItem());
         QVERIFY(!page->bottomView()->isVisible());
         QVERIFY(!sheetShowing(page));
@@ -505,7 +505,7 @@ private slots:
             page->noNetworkRequestAgain();
         else
             QVERIFY(TestSupport::clickRetry(page->requestFailView()));
-        QTRY_VERIFY(page->goodsModel().has_value() && page->rightBarButtonItem());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value() && page->rightBarButtonItem());
         QVERIFY(!page->placeholderShown());
         QVERIFY(page->bottomView()->isVisible());
         QCOMPARE(page->bottomView()->y(), page->bottomViewRestingTop());
@@ -540,7 +540,7 @@ private slots:
         tap(page->buyNowBt());
         QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
         BaseNavController *nav = m_screens.nav();
-        QTRY_COMPARE(nav->viewControllers().size(), 3);
+        ZOV_TRY_COMPARE(nav->viewControllers().size(), 3);
         ViewController *top = nav->topViewController();
         QCOMPARE(screenName(top), QStringLiteral("InvoiceViewController"));
         const QVariantMap in = inputsOf(top);
@@ -583,13 +583,13 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/member/invoice/newconfirm"));
         BaseNavController *nav = m_screens.nav();
         if (shows.startsWith("alert:")) {
-            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+            ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
             QCOMPARE(AlertView::visibleAlerts().first()->message(), shows.mid(6));
         } else if (shows.startsWith("toast:")) {
-            QTRY_COMPARE(toastText(page), shows.mid(6));
+            ZOV_TRY_COMPARE(toastText(page), shows.mid(6));
             QVERIFY(AlertView::visibleAlerts().isEmpty());
         } else {
-            QTRY_COMPARE(nav->viewControllers().size(), 3);
+            ZOV_TRY_COMPARE(nav->viewControllers().size(), 3);
             QCOMPARE(screenName(nav->topViewController()), shows);
             QCOMPARE(inputsOf(nav->topViewController()).value("type").toInt(), loginType);
         }
@@ -613,7 +613,7 @@ private slots:
         NewGoodsDetailViewController *page = openLoaded();
         tap(page->buyNowBt());
         tap(page->buyNowBt());
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView *alert = AlertView::visibleAlerts().first();
         QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("不去了"));
         QCOMPARE(alert->buttonTitleAtIndex(1), QStringLiteral("去填写"));
@@ -623,7 +623,7 @@ private slots:
             QCOMPARE(nav->topViewController(), page);
             return;
         }
-        QTRY_COMPARE(nav->viewControllers().size(), 3);
+        ZOV_TRY_COMPARE(nav->viewControllers().size(), 3);
         QCOMPARE(screenName(nav->topViewController()), QStringLiteral("AddAddressViewController"));
         QCOMPARE(inputsOf(nav->topViewController()).value("pushIndex").toInt(), 1);
     }
@@ -664,13 +664,13 @@ private slots:
         QVERIFY(!star->isChecked());
         tap(star);
         QVERIFY(m_server.waitForAnswer("/member/collect/add"));
-        QTRY_COMPARE(toastText(page), QStringLiteral("收藏成功"));
+        ZOV_TRY_COMPARE(toastText(page), QStringLiteral("收藏成功"));
         QVERIFY(star->isChecked());
         QCOMPARE(m_server.lastRequest("/member/collect/add").query, (QMap<QString, QString>{{"id", "g1"}}));
 
         tap(star);
         QVERIFY(m_server.waitForAnswer("/member/collect/cancel"));
-        QTRY_COMPARE(toastText(page), QStringLiteral("取消收藏"));
+        ZOV_TRY_COMPARE(toastText(page), QStringLiteral("取消收藏"));
         QVERIFY(!star->isChecked());
         QCOMPARE(m_server.lastRequest("/member/collect/cancel").query, (QMap<QString, QString>{{"id", "g1"}}));
         QCOMPARE(m_server.requestCount("/member/collect/add"), 1);
@@ -701,11 +701,11 @@ private slots:
         if (cancel) {
             tap(page->collectButton());
             QVERIFY(m_server.waitForAnswer("/member/collect/add"));
-            QTRY_VERIFY(page->collectButton()->isChecked());
+            ZOV_TRY_VERIFY(page->collectButton()->isChecked());
         }
         tap(page->collectButton());
         QVERIFY(m_server.waitForAnswer(path));
-        QTRY_COMPARE(toastText(page), toast);
+        ZOV_TRY_COMPARE(toastText(page), toast);
         QCOMPARE(page->collectButton()->isChecked(), cancel);
         QVERIFY(!page->HUD() || !page->HUD()->isShowing());
     }

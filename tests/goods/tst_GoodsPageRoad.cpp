@@ -256,7 +256,7 @@ private slots:
         list->setSourceType(GoodsListQuery::SourceType::Category);
         list->setCategoryID("7");
         m_screens.push(list);
-        QTRY_COMPARE(list->goods().size(), 4);
+        ZOV_TRY_COMPARE(list->goods().size(), 4);
 
         // A tap on the third tile opens its goods page.
         CollectionView *grid = list->collectionView();
@@ -273,7 +273,7 @@ private slots:
         auto *page = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
         QVERIFY(page);
         QCOMPARE(page->goodsID(), QString("g2"));
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QCOMPARE(m_server.lastRequest("/goods/detail").query.value("id"), QString("g2"));
         QCOMPARE(page->bottomView()->y(), page->bottomViewRestingTop());
         QVERIFY(page->bottomView()->isVisible());
@@ -366,7 +366,7 @@ private slots:
         page->setGoodsID(goodsID);
         m_screens.push(page);
         QVERIFY(m_server.waitForAnswer("/goods/detail"));
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
 
         auto *chosenRow = pageCell<DetailModelCell>(page, 2);
         QVERIFY(chosenRow);
@@ -414,7 +414,7 @@ private slots:
         QAbstractButton *last = lastButton();
         QVERIFY2(last, "the last value is scrolled into sight");
         QTest::mouseClick(last, Qt::LeftButton);
-        QTRY_VERIFY(lastButton() && lastButton()->isChecked());
+        ZOV_TRY_VERIFY(lastButton() && lastButton()->isChecked());
         QVERIFY(pageCell<DetailModelCell>(page, 2)->attrbuteNumLabel()->text().contains(lastValue));
 
         // The quantity row at the end of the rows and its plus button.
@@ -426,7 +426,7 @@ private slots:
 
         // The close strip closes it.
         QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
-        QTRY_VERIFY(!sheet->isVisible());
+        ZOV_TRY_VERIFY(!sheet->isVisible());
 
         // The bottom bar under the sheet takes its taps: "立即购买" opens the sheet, and a second
         // tap, on the bar beside the open sheet, closes it to act on its choice.

@@ -442,7 +442,7 @@ private slots:
         m_server.setReply("/counse/index", FakeReply::dropped());
         tapTab(page, 1);
         QVERIFY(m_server.waitForAnswer("/counse/index"));
-        QTRY_COMPARE(toastText(page), QStringLiteral("网络或数据错误！"));
+        ZOV_TRY_COMPARE(toastText(page), QStringLiteral("网络或数据错误！"));
         QVERIFY(!page->HUD()->isShowing());
         QVERIFY(page->consultations().consults().isEmpty());
         // The tab the member chose shows, with its failure in place of "暂无数据".
@@ -456,7 +456,7 @@ private slots:
         m_server.setJson("/counse/index", consultPage(1, 1, 1));
         tapTab(page, 0);
         tapTab(page, 1);
-        QTRY_COMPARE(page->consultations().consults().size(), 1);
+        ZOV_TRY_COMPARE(page->consultations().consults().size(), 1);
         QCOMPARE(lastSectionType(page), QStringLiteral("consultations"));
         QCOMPARE(m_server.requestCount("/counse/index"), 2);
     }
@@ -475,7 +475,7 @@ private slots:
         m_server.setJson("/counse/index", consultPage(1, 1, count));
         tapTab(page, 1);
         QVERIFY(m_server.waitForAnswer("/counse/index"));
-        QTRY_COMPARE(lastSectionType(page), QStringLiteral("consultations"));
+        ZOV_TRY_COMPARE(lastSectionType(page), QStringLiteral("consultations"));
         QCOMPARE(page->dataSourceArray().numberOfRows(1), 1 + count);
         auto *none = qobject_cast<QLabel *>(page->tableView()->tableFooterView());
         QCOMPARE(none != nullptr, count == 0);
@@ -547,7 +547,7 @@ private slots:
         QVERIFY(m_server.waitForRequest("/counse/index"));
         page->goodsDetail();
         QVERIFY(m_server.waitForAnswer("/goods/detail", 2));
-        QTRY_COMPARE(page->seletedIndex(), 0);
+        ZOV_TRY_COMPARE(page->seletedIndex(), 0);
         QCOMPARE(lastSectionType(page), QStringLiteral("details"));
 
         tapTab(page, 1);

@@ -203,7 +203,7 @@ private slots:
 
         QVERIFY(m_server.waitForRequest("/goods/detail"));
         QCOMPARE(m_server.lastRequest("/goods/detail").query.value("id"), QString("g1"));
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QVERIFY(!page->HUD()->isShowing());
         QCOMPARE(page->bottomView()->geometry(), QRect(0, H - 113, S, 49));
         QCOMPARE(page->bottomViewRestingTop(), H - 113);
@@ -305,7 +305,7 @@ private slots:
         page->setGoodsID("g1");
         page->setSelectedSkuID(selectedSkuID);
         m_screens.push(page);
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QCOMPARE(page->parameters(), expected);
         QCOMPARE(page->selectedSkuModel()->ID(), expected.value("skuid").toString());
     }
@@ -330,7 +330,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWWAN);
         QVERIFY(clickRetry(page->noNetworkView()));
         QVERIFY(!shown(page->noNetworkView()));
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QCOMPARE(m_server.requestCount("/goods/detail"), 1);
         QCOMPARE(page->bottomView()->y(), page->bottomViewRestingTop());
     }
@@ -340,13 +340,13 @@ private slots:
     {
         m_server.enqueueReply("/goods/detail", FakeReply::envelope("该商品已删除", "fail"));
         NewGoodsDetailViewController *page = open();
-        QTRY_VERIFY(shown(page->requestFailView()));
+        ZOV_TRY_VERIFY(shown(page->requestFailView()));
         QCOMPARE(toastText(page), QString("该商品已删除"));
         QCOMPARE(page->requestFailView()->y(), 0);
         QVERIFY2(whatLoaded(page).isEmpty(), qPrintable(whatLoaded(page)));
 
         QVERIFY(clickRetry(page->requestFailView()));
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QVERIFY(!shown(page->requestFailView()));
         QCOMPARE(m_server.requestCount("/goods/detail"), 2);
     }
@@ -370,7 +370,7 @@ private slots:
         // Set for every try: the network layer may repeat a request whose connection dropped.
         m_server.setReply("/goods/detail", reply);
         NewGoodsDetailViewController *page = open();
-        QTRY_VERIFY(shown(page->requestFailView()));
+        ZOV_TRY_VERIFY(shown(page->requestFailView()));
         QVERIFY2(whatLoaded(page).isEmpty(), qPrintable(whatLoaded(page)));
     }
 
@@ -410,7 +410,7 @@ private slots:
         NewGoodsDetailViewController *page = open();
         QVERIFY(m_server.waitForRequest("/goods/detail"));
         page->goodsDetail();
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QVERIFY(m_server.waitForAnswer("/goods/detail", 2));
         QVERIFY(roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/goods/detail"), 2);
@@ -807,7 +807,7 @@ private slots:
         QVERIFY(!page->goTop()->isVisible());
         table->setContentOffset(QPointF(0, 450));
         QTest::mouseClick(page->goTop(), Qt::LeftButton);
-        QTRY_COMPARE(table->contentOffset().y(), 0.0);
+        ZOV_TRY_COMPARE(table->contentOffset().y(), 0.0);
         QVERIFY(!page->goTop()->isVisible());
     }
 };

@@ -200,12 +200,12 @@ private slots:
         auto *cell = new DetailTipsCell(TableViewCell::Style::Default, DetailTipsCell::identifier(), &window);
         cell->pause();
         cell->swapNotices();
-        QTRY_COMPARE(cell->tips2()->y(), 0);
-        QTRY_COMPARE(cell->tips1()->y(), 30);
+        ZOV_TRY_COMPARE(cell->tips2()->y(), 0);
+        ZOV_TRY_COMPARE(cell->tips1()->y(), 30);
         cell->swapNotices();
         cell->swapNotices(); // before the last swap ended
-        QTRY_COMPARE(cell->tips2()->y(), 0);
-        QTRY_COMPARE(cell->tips1()->y(), 30);
+        ZOV_TRY_COMPARE(cell->tips2()->y(), 0);
+        ZOV_TRY_COMPARE(cell->tips1()->y(), 30);
         QCOMPARE(cell->visibleNotice(), DetailTipsCell::secondNotice());
     }
 
@@ -223,7 +223,7 @@ private slots:
     {
         DetailTipsCell cell;
         cell.setInterval(15);
-        QTRY_VERIFY(cell.count() >= 2);
+        ZOV_TRY_VERIFY(cell.count() >= 2);
 
         cell.pause();
         QVERIFY(cell.isPaused());
@@ -237,7 +237,7 @@ private slots:
         cell.resume();
         QCOMPARE(cell.count(), paused + 1);
         QVERIFY(cell.timer()->isActive());
-        QTRY_VERIFY(cell.count() >= paused + 3);
+        ZOV_TRY_VERIFY(cell.count() >= paused + 3);
 
         // Resuming a running row changes nothing.
         cell.pause();

@@ -341,7 +341,7 @@ private slots:
         DetailTipsCell *tips = page.sheet->tipsCell();
         QVERIFY(tips);
         QCOMPARE(page.sheet->timer(), tips->timer());
-        QTRY_VERIFY(tips->count() >= 2);
+        ZOV_TRY_VERIFY(tips->count() >= 2);
 
         page.sheet->hideDetailModelView();
         QVERIFY(!page.sheet->areTipsRunning());
@@ -359,7 +359,7 @@ private slots:
         // A refill keeps the same row and its timer.
         page.press("+");
         QCOMPARE(page.sheet->tipsCell(), tips);
-        QTRY_VERIFY(tips->count() >= hidden + 3);
+        ZOV_TRY_VERIFY(tips->count() >= hidden + 3);
     }
 
     // Made and filled while hidden (before the first showing), the notices wait for the sheet.
@@ -391,23 +391,23 @@ private slots:
         const int down = Screen::height() - 49;
         QVERIFY(page.sheet->isShowing());
         QVERIFY(page.sheet->y() > up);
-        QTRY_COMPARE(page.sheet->y(), up);
-        QTRY_COMPARE(page.sheet->maskView()->alpha(), 0.7);
+        ZOV_TRY_COMPARE(page.sheet->y(), up);
+        ZOV_TRY_COMPARE(page.sheet->maskView()->alpha(), 0.7);
 
         page.sheet->showOver(&page.window); // already up: stays
-        QTRY_COMPARE(page.sheet->y(), up);
+        ZOV_TRY_COMPARE(page.sheet->y(), up);
         page.sheet->hideDetailModelView();
         QVERIFY(!page.sheet->isShowing());
         QVERIFY(page.sheet->isVisible()); // still on its way down
         QVERIFY(page.sheet->timer()->isActive());
-        QTRY_VERIFY(page.sheet->isHidden());
+        ZOV_TRY_VERIFY(page.sheet->isHidden());
         QCOMPARE(page.sheet->y(), down);
         QVERIFY(!page.sheet->timer()->isActive());
 
         page.sheet->showOver(&page.window);
         QTest::qWait(100);
         page.sheet->hideDetailModelView();
-        QTRY_VERIFY(page.sheet->isHidden());
+        ZOV_TRY_VERIFY(page.sheet->isHidden());
         QCOMPARE(page.sheet->y(), down);
         QCOMPARE(page.sheet->maskView()->alpha(), 0.0);
     }

@@ -205,7 +205,7 @@ private slots:
 
         QTest::mouseClick(axis->buttonArray().at(0), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(screen->currentIndex(), 0);
-        QTRY_COMPARE(screen->scrollView()->contentOffset().x(), 0.0);
+        ZOV_TRY_COMPARE(screen->scrollView()->contentOffset().x(), 0.0);
         QCOMPARE(axis->selectedButton(), axis->buttonArray().at(0));
         QCOMPARE(axis->buttonArray().at(0)->backgroundColor(), TimerShaftButton::selectedColor);
         QCOMPARE(axis->buttonArray().at(2)->backgroundColor(), TimerShaftButton::idleColor);
@@ -247,7 +247,7 @@ private slots:
         m_server.setJson(kList, lists(2, 1, 1));
         page->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer(kList, 2));
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QCOMPARE(screen->currentIndex(), 4);
         QVERIFY(before);
         QVERIFY(!page->model());
@@ -258,7 +258,7 @@ private slots:
         m_server.setJson(kList, lists(2, 1, 2));
         page->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer(kList, 3));
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QVERIFY(page->model());
         QCOMPARE(page->model()->actname(), QStringLiteral("w1"));
         QVERIFY(page->tableView()->isVisibleTo(page->view()));
@@ -276,7 +276,7 @@ private slots:
         const CarzyRushModelPtr shown = page->model();
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         page->refreshHeader()->beginRefreshing();
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QCOMPARE(TestSupport::toastText(screen), QStringLiteral("当前网络不可用，请检测网络设置"));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
         QCOMPARE(page->model(), shown);
@@ -314,7 +314,7 @@ private slots:
         if (offline)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         page->refreshHeader()->beginRefreshing();
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QCOMPARE(TestSupport::toastText(screen), toast);
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
@@ -325,7 +325,7 @@ private slots:
         const int answered = m_server.answerCount(kList);
         page->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer(kList, answered + 1));
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QVERIFY(page->model() != shown);
         QCOMPARE(screen->currentIndex(), 2);
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
@@ -347,7 +347,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         QVERIFY(TestSupport::clickRetry(screen->noNetworkView()));
         QVERIFY(m_server.waitForAnswer(kList, 1));
-        QTRY_VERIFY(screen->timerShaftView());
+        ZOV_TRY_VERIFY(screen->timerShaftView());
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
 
@@ -369,7 +369,7 @@ private slots:
         m_server.setReply(kList, reply);
         TestSupport::ScreenFixture fixture;
         auto *screen = fixture.push(new CarzyRushViewController);
-        QTRY_VERIFY(TestSupport::shown(screen->requestFailView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(screen->requestFailView()));
         QVERIFY(!screen->HUD()->isVisible());
         QCOMPARE(TestSupport::toastText(screen), toast);
         QVERIFY(!screen->timerShaftView());
@@ -377,8 +377,8 @@ private slots:
         m_server.setJson(kList, lists(2, 1, 2));
         QVERIFY(TestSupport::clickRetry(screen->requestFailView()));
         QVERIFY(m_server.waitForAnswer(kList, 2));
-        QTRY_VERIFY(screen->timerShaftView());
-        QTRY_COMPARE(screen->page(2)->model()->actname(), QStringLiteral("n0"));
+        ZOV_TRY_VERIFY(screen->timerShaftView());
+        ZOV_TRY_COMPARE(screen->page(2)->model()->actname(), QStringLiteral("n0"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
     }
 
@@ -409,7 +409,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *screen = fixture.push(new CarzyRushViewController);
         const auto cover = [screen, offline] { return offline ? screen->noNetworkView() : screen->requestFailView(); };
-        QTRY_VERIFY(TestSupport::shown(cover()));
+        ZOV_TRY_VERIFY(TestSupport::shown(cover()));
         QVERIFY(!screen->timerShaftView());
 
         const CarzyRushDetailModel item = CarzyRushDetailModel::fromJson(
@@ -426,7 +426,7 @@ private slots:
         const int asked = m_server.requestCount(kList);
         QVERIFY(TestSupport::clickRetry(cover()));
         QVERIFY(m_server.waitForRequest(kList, TestSupport::waitMs, asked + 1));
-        QTRY_VERIFY(screen->timerShaftView());
+        ZOV_TRY_VERIFY(screen->timerShaftView());
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
         CarzyRushCell *buyable = row(screen->page(screen->currentIndex()), 0);
@@ -463,7 +463,7 @@ private slots:
             const auto failure = [screen, &before] {
                 return before == QLatin1String("failed") ? screen->requestFailView() : screen->noNetworkView();
             };
-            QTRY_VERIFY(TestSupport::shown(failure()));
+            ZOV_TRY_VERIFY(TestSupport::shown(failure()));
             Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
             m_server.setReply(kList, none);
             const int answered = m_server.answerCount(kList);
@@ -471,7 +471,7 @@ private slots:
             QVERIFY(m_server.waitForAnswer(kList, answered + 1));
         } else if (before == QLatin1String("sessions")) {
             QVERIFY(m_server.waitForAnswer(kList));
-            QTRY_VERIFY(screen->page(2)->model());
+            ZOV_TRY_VERIFY(screen->page(2)->model());
             m_server.setReply(kList, none);
             pullDown(screen->page(2));
             QVERIFY(m_server.waitForAnswer(kList, 2));
@@ -479,8 +479,8 @@ private slots:
             QVERIFY(m_server.waitForAnswer(kList));
         }
         CarzyRushActivityViewController *page = screen->page(2);
-        QTRY_VERIFY(screen->timerShaftView() && showsNoSession(page));
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(screen->timerShaftView() && showsNoSession(page));
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QCOMPARE(screen->currentIndex(), 2);
         QVERIFY(screen->sourceData().isEmpty());
         QCOMPARE(slotTitles(screen), QStringList(5, QStringLiteral("暂无活动")));
@@ -495,11 +495,11 @@ private slots:
         const int answered = m_server.answerCount(kList);
         pullDown(page);
         QVERIFY(m_server.waitForAnswer(kList, answered + 1));
-        QTRY_VERIFY(page->model());
+        ZOV_TRY_VERIFY(page->model());
         QCOMPARE(page->model()->actname(), QStringLiteral("n0"));
         QVERIFY(!page->noActivityImgView()->isVisibleTo(page->view()));
         QCOMPARE(page->tableView()->numberOfRowsInSection(0), 2);
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
     }
@@ -554,7 +554,7 @@ private slots:
         first->button()->click();
         QVERIFY(screen->isBuying());
         first->button()->click(); // a second tap while the first is on its way
-        QTRY_VERIFY(pendingTop(fixture));
+        ZOV_TRY_VERIFY(pendingTop(fixture));
         QCOMPARE(m_server.requestCount(kConfirm), 1);
         const RecordedRequest sent = m_server.lastRequest(kConfirm);
         QCOMPARE(sent.query.value("invoicekey"), QStringLiteral("key-n0"));
@@ -617,7 +617,7 @@ private slots:
         OPEN_SCREEN(screen, fixture);
         row(screen->page(2), 0)->button()->click();
         QVERIFY(m_server.waitForAnswer(kConfirm));
-        QTRY_VERIFY(!screen->isBuying());
+        ZOV_TRY_VERIFY(!screen->isBuying());
         QVERIFY(!screen->HUD()->isVisible());
         QCOMPARE(TestSupport::toastText(screen), toast);
         if (opens.isEmpty()) {
@@ -641,7 +641,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         OPEN_SCREEN(screen, fixture);
         row(screen->page(2), 0)->button()->click();
-        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         AlertView *alert = AlertView::visibleAlerts().first();
         QCOMPARE(alert->message(), QStringLiteral("您还没有填写收货地址！"));
         alert->buttonAtIndex(1)->click();
@@ -681,7 +681,7 @@ private slots:
         QPointer<CarzyRushViewController> guard(screen);
         screen->backClick();
         TestSupport::settle();
-        QTRY_VERIFY(!guard);
+        ZOV_TRY_VERIFY(!guard);
         for (const auto &page : pages)
             QVERIFY(!page);
         QVERIFY(TestSupport::roundTrip(m_server));

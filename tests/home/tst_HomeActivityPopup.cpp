@@ -156,7 +156,7 @@ private slots:
         Tabs app;
         app.tabs->setSelectedIndex(tab);
         QVERIFY(m_server.waitForAnswer("/activity"));
-        QTRY_VERIFY(app.home->activityDic().has_value());
+        ZOV_TRY_VERIFY(app.home->activityDic().has_value());
         if (app.home->activityView()) {
             // The card waits for its picture, hidden.
             QVERIFY(TestSupport::waitForImage(pictureAddress()));
@@ -168,12 +168,12 @@ private slots:
         QCOMPARE(app.tabs->selectedIndex(), tab);
         QCOMPARE(m_server.requestCount("/activity"), 1);
         if (!shown) {
-            QTRY_VERIFY(app.cards().isEmpty());
+            ZOV_TRY_VERIFY(app.cards().isEmpty());
             QVERIFY(!app.home->blackBgView());
             QVERIFY(!app.tabBarCovered());
             return;
         }
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         HomeActivityCardView *card = app.home->activityView();
         QCOMPARE(app.cards().size(), 1);
         QVERIFY(app.home->blackBgView()->isVisible());
@@ -224,10 +224,10 @@ private slots:
         m_server.setReply("/activity", FakeReply::envelope(QJsonArray{json(entry.toUtf8())}));
         Tabs app;
         app.tabs->setSelectedIndex(tab);
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         QTest::mouseClick(app.home->activityView()->imageView(), Qt::LeftButton);
         app.homeNav->finishTransition();
-        QTRY_VERIFY(app.cards().isEmpty());
+        ZOV_TRY_VERIFY(app.cards().isEmpty());
         QVERIFY(!app.home->blackBgView());
         if (page.isEmpty()) {
             QVERIFY(!app.tabBarCovered());
@@ -259,7 +259,7 @@ private slots:
     {
         m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','forceopen':1,'activity_url':'/act/9'}]")));
         Tabs app;
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         QTest::mouseClick(app.home->blackBgView(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(app.home->blackBgView(), Qt::LeftButton, {}, app.tabs->tabBar()->geometry().center());
         QVERIFY(app.home->activityView() && app.home->activityView()->isVisible());
@@ -277,12 +277,12 @@ private slots:
     {
         m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','forceopen':1,'activity_url':'/act/9'}]")));
         Tabs app;
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         const QPointer<QWidget> card = app.home->activityView();
         const QPointer<QWidget> dimming = app.home->blackBgView();
         QVERIFY(app.tabBarCovered());
         app.tabs->setViewControllers({app.otherNav});
-        QTRY_VERIFY(!app.home);
+        ZOV_TRY_VERIFY(!app.home);
         QVERIFY(!card);
         QVERIFY(!dimming);
         QVERIFY(!app.tabBarCovered());
@@ -306,7 +306,7 @@ private slots:
                          {FakeReply::envelope(json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]"))});
         Tabs app;
         QVERIFY(m_server.waitForRequest("/activity"));
-        QTRY_COMPARE(app.home->titleViews().size(), 2);
+        ZOV_TRY_COMPARE(app.home->titleViews().size(), 2);
         TestSupport::HandMouse hand;
         QWidget *window = app.window.get();
         const QRect cardFrame((Screen::width() - 250) / 2, (Screen::height() - 300) / 2, 250, 300);
@@ -314,7 +314,7 @@ private slots:
         hand.click(window, onCard, 0); // on the page, where the card is about to come
         Animations::setEnabled(animated);
         held.release(0);
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         HomeActivityCardView *card = app.home->activityView();
         QCOMPARE(window->childAt(onCard), card->imageView());
 
@@ -343,7 +343,7 @@ private slots:
                     return a->state() == QAbstractAnimation::Running;
                 });
             };
-            QTRY_VERIFY(!growing());
+            ZOV_TRY_VERIFY(!growing());
             QCOMPARE(card->scale(), 1.0);
             Animations::setEnabled(false);
         }
@@ -352,16 +352,16 @@ private slots:
         auto *web = qobject_cast<ZOVWebViewController *>(app.homeNav->topViewController());
         QVERIFY(web);
         QCOMPARE(web->requestUrl(), QStringLiteral("/act/9"));
-        QTRY_VERIFY(app.cards().isEmpty());
+        ZOV_TRY_VERIFY(app.cards().isEmpty());
     }
 
     void closeButtonClosesForGood()
     {
         m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]")));
         Tabs app;
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         app.home->activityView()->closeButton()->click();
-        QTRY_VERIFY(app.cards().isEmpty());
+        ZOV_TRY_VERIFY(app.cards().isEmpty());
         QCOMPARE(app.homeNav->viewControllers().size(), 1);
         // Closing again, or a second build, changes nothing.
         app.home->delAcitivityWindow();
@@ -397,19 +397,19 @@ private slots:
             app.tabs->setSelectedIndex(1);
         QVERIFY(m_server.waitForAnswer("/activity"));
         if (app.home->activityView() || QByteArray(QTest::currentDataTag()) == "entry, card closed") {
-            QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+            ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
             app.home->activityView()->closeButton()->click();
         }
         QVERIFY(TestSupport::roundTrip(m_server));
         app.tabs->setSelectedIndex(0);
-        QTRY_VERIFY(app.recommend());
+        ZOV_TRY_VERIFY(app.recommend());
         app.recommend()->requestHomeRecommendData();
         QVERIFY(m_server.waitForAnswer("/mobile/index", 2));
         QVERIFY(TestSupport::roundTrip(m_server));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/activity"), asks);
         if (asks == 2) // the entry that came at last shows
-            QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+            ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         else
             QVERIFY(!app.home->activityView());
     }
@@ -427,13 +427,13 @@ private slots:
         app.home->isActivity();
         app.home->isActivity();
         QVERIFY(m_server.waitForAnswer("/activity", 3));
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         QVERIFY(TestSupport::roundTrip(m_server));
         QVERIFY(TestSupport::waitForImage(pictureAddress()));
         QCOMPARE(app.cards().size(), 1);
         QCOMPARE(app.home->blackBgView()->parentWidget()->findChildren<QWidget *>(QStringLiteral("activityDimming")).size(), 1);
         app.home->activityView()->closeButton()->click();
-        QTRY_VERIFY(app.cards().isEmpty());
+        ZOV_TRY_VERIFY(app.cards().isEmpty());
     }
 
     // With the activity page as the first channel the recommendation is not loaded at first: the
@@ -444,7 +444,7 @@ private slots:
         m_server.setReply("/activity", FakeReply::envelope(json("[{'pic_url':'pop/card.png'}]")));
         Tabs app;
         QVERIFY(m_server.waitForAnswer("/activity"));
-        QTRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
         QCOMPARE(m_server.requestCount("/mobile/index"), 0);
     }
 
@@ -482,10 +482,10 @@ private slots:
                        {QStringLiteral("去更新")}))
             ->show();
         QVERIFY(m_server.waitForAnswer("/activity"));
-        QTRY_VERIFY(app.home->activityView());
+        ZOV_TRY_VERIFY(app.home->activityView());
         QVERIFY(TestSupport::waitForImage(pictureAddress()));
         // The picture is on the card: the card was asked to show.
-        QTRY_VERIFY(!app.home->activityView()->imageView()->image().isNull());
+        ZOV_TRY_VERIFY(!app.home->activityView()->imageView()->image().isNull());
         const auto hidden = [&app] {
             return !app.home->activityView()->isVisible() && !app.home->blackBgView()->isVisible() && !app.tabBarCovered();
         };
@@ -493,11 +493,11 @@ private slots:
 
         for (int answered = 0; answered < (chained ? 2 : 1); ++answered) {
             QVERIFY(hidden());
-            QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+            ZOV_TRY_COMPARE(AlertView::visibleAlerts().size(), 1);
             AlertView::visibleAlerts().first()->buttonAtIndex(0)->click();
             TestSupport::settle();
         }
-        QTRY_VERIFY(app.home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(app.home->activityView()->isVisible());
         QVERIFY(app.home->blackBgView()->isVisible());
         QVERIFY(AlertView::visibleAlerts().isEmpty());
         QCOMPARE(app.cards().size(), 1);

@@ -48,14 +48,14 @@ class TestHomeBadShapes : public QObject
     // The retry view covers the screen, and a toast, if any, says something other than success.
     static void saysItFailed(BaseViewController *screen)
     {
-        QTRY_VERIFY(TestSupport::shown(screen->requestFailView()) || TestSupport::shown(screen->noNetworkView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(screen->requestFailView()) || TestSupport::shown(screen->noNetworkView()));
         QVERIFY(!screen->HUD() || !screen->HUD()->isVisible());
         QVERIFY(TestSupport::toastText(screen) != kSuccessWords);
     }
     // What was shown stays, with a toast that says the load failed (and not success).
     static void keepsAndSaysItFailed(BaseViewController *screen)
     {
-        QTRY_VERIFY(!TestSupport::toastText(screen).isEmpty());
+        ZOV_TRY_VERIFY(!TestSupport::toastText(screen).isEmpty());
         QVERIFY(TestSupport::toastText(screen) != kSuccessWords);
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
@@ -131,7 +131,7 @@ private slots:
             QVERIFY(TestSupport::clickRetry(TestSupport::shown(home->requestFailView()) ? home->requestFailView()
                                                                                        : home->noNetworkView()));
             QVERIFY(m_server.waitForAnswer(kCategory, asked + 1));
-            QTRY_COMPARE(home->titleViews().size(), 2);
+            ZOV_TRY_COMPARE(home->titleViews().size(), 2);
             return;
         }
 
@@ -140,7 +140,7 @@ private slots:
             auto *screen = screens.push(new CarzyRushViewController);
             QVERIFY(m_server.waitForRequest(kSessions));
             if (noSessions) {
-                QTRY_VERIFY(screen->timerShaftView());
+                ZOV_TRY_VERIFY(screen->timerShaftView());
                 showsNoSessions(screen);
                 return;
             }
@@ -151,14 +151,14 @@ private slots:
 
         QCOMPARE(load, QStringLiteral("flash sales pull"));
         auto *screen = screens.push(new CarzyRushViewController);
-        QTRY_VERIFY(screen->timerShaftView());
+        ZOV_TRY_VERIFY(screen->timerShaftView());
         CarzyRushActivityViewController *page = screen->page(screen->currentIndex());
         QVERIFY(page && page->model());
         const CarzyRushModelPtr shownSession = page->model();
         m_server.setReply(kSessions, reply);
         page->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForRequest(kSessions, TestSupport::waitMs, 2));
-        QTRY_VERIFY(!page->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!page->refreshHeader()->isRefreshing());
         if (noSessions) {
             showsNoSessions(screen);
             return;

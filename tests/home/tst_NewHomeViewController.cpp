@@ -68,7 +68,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_COMPARE(home->titleViews().size(), titles.size());
+        ZOV_TRY_COMPARE(home->titleViews().size(), titles.size());
         QStringList shown;
         for (NavTitleView *title : home->titleViews())
             shown << title->titleLabel()->text();
@@ -105,7 +105,7 @@ private slots:
 
         Reachability::shared().setStatusForTesting(Reachability::Status(answer));
         if (answer != Reachability::NotReachable) {
-            QTRY_COMPARE(home->titleViews().size(), 3);
+            ZOV_TRY_COMPARE(home->titleViews().size(), 3);
             QCOMPARE(m_server.requestCount("/attr/category"), 1);
             return;
         }
@@ -115,7 +115,7 @@ private slots:
         // Nothing was asked while offline: the retry's request is the first.
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         QVERIFY(TestSupport::clickRetry(home->noNetworkView()));
-        QTRY_COMPARE(home->titleViews().size(), 3);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 3);
         QCOMPARE(m_server.requestCount("/attr/category"), 1);
     }
 
@@ -126,11 +126,11 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_VERIFY(TestSupport::shown(home->requestFailView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(home->requestFailView()));
         QCOMPARE(TestSupport::toastText(home), QStringLiteral("维护中"));
         m_server.setJson("/attr/category", json("[{'id':'1','name':'母婴'}]"));
         QVERIFY(TestSupport::clickRetry(home->requestFailView()));
-        QTRY_COMPARE(home->titleViews().size(), 2);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 2);
     }
 
     void scanOpensTheScanner()
@@ -139,7 +139,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_COMPARE(home->titleViews().size(), 3);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 3);
         home->scanButton()->click();
         fixture.nav()->finishTransition();
         QCOMPARE(QString(fixture.nav()->topViewController()->metaObject()->className()),
@@ -154,7 +154,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_COMPARE(home->titleViews().size(), 3);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 3);
         auto *field = home->view()->findChild<QLineEdit *>(QStringLiteral("searchBar"));
         QVERIFY(field);
         QWidget *bar = field->parentWidget();
@@ -191,11 +191,11 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_COMPARE(home->titleViews().size(), 3);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 3);
         home->lblClick(2);
-        QTRY_COMPARE(home->currentIndex(), 2);
+        ZOV_TRY_COMPARE(home->currentIndex(), 2);
         home->seletedFirstTabbar();
-        QTRY_COMPARE(home->currentIndex(), 0);
+        ZOV_TRY_COMPARE(home->currentIndex(), 0);
     }
 
     // A click on a strip title lands on its text, which takes no tap: the title beneath takes it
@@ -206,18 +206,18 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_COMPARE(home->titleViews().size(), 3);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 3);
         QWidget *window = fixture.window();
         NavTitleView *title = home->titleViews().at(2);
         const QPoint onTitle = title->mapTo(window, title->rect().center());
         QCOMPARE(window->childAt(onTitle), title);
         TestSupport::HandMouse hand;
         hand.click(window, onTitle, 0);
-        QTRY_COMPARE(home->currentIndex(), 2);
-        QTRY_VERIFY(home->channels().at(2)->isViewLoaded());
+        ZOV_TRY_COMPARE(home->currentIndex(), 2);
+        ZOV_TRY_VERIFY(home->channels().at(2)->isViewLoaded());
 
         home->seletedFirstTabbar();
-        QTRY_COMPARE(home->currentIndex(), 0);
+        ZOV_TRY_COMPARE(home->currentIndex(), 0);
         QCOMPARE(window->childAt(TestSupport::HandMouse::centreOf(home->scanButton())), home->scanButton());
         hand.click(home->scanButton(), 1000);
         fixture.nav()->finishTransition();
@@ -233,7 +233,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_COMPARE(home->titleViews().size(), 3);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 3);
         fixture.window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fixture.window()));
         QVERIFY(!home->searchBar()->hasFocus());
@@ -295,7 +295,7 @@ private slots:
         auto *home = new NewHomeViewController;
         fixture.open(home);
         const auto failureView = [home, offline] { return offline ? home->noNetworkView() : home->requestFailView(); };
-        QTRY_VERIFY(TestSupport::shown(failureView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(failureView()));
         QCOMPARE(TestSupport::toastText(home), toast);
         QCOMPARE(failureView()->y(), 64);
         QVERIFY(!home->HUD()->isShowing());
@@ -303,10 +303,10 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setJson("/attr/category", json("[{'id':'1','name':'母婴'}]"));
         QVERIFY(TestSupport::clickRetry(failureView()));
-        QTRY_COMPARE(home->titleViews().size(), activity ? 3 : 2);
+        ZOV_TRY_COMPARE(home->titleViews().size(), activity ? 3 : 2);
         QVERIFY(!TestSupport::shown(home->requestFailView()));
         QVERIFY(!TestSupport::shown(home->noNetworkView()));
-        QTRY_VERIFY(!home->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!home->HUD()->isShowing());
         QVERIFY(home->channels().first()->isViewLoaded());
         if (activity)
             QVERIFY(qobject_cast<HomeIndexActivityViewController *>(home->channels().first()));
@@ -334,10 +334,10 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *home = new NewHomeViewController;
         fixture.open(home);
-        QTRY_COMPARE(home->titleViews().size(), 3);
+        ZOV_TRY_COMPARE(home->titleViews().size(), 3);
         auto *recommend = qobject_cast<RecommendViewController *>(home->channels().first());
         QVERIFY(m_server.waitForAnswer("/mobile/index"));
-        QTRY_VERIFY(!recommend->refreshHeader()->isRefreshing() && !recommend->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!recommend->refreshHeader()->isRefreshing() && !recommend->HUD()->isShowing());
         QCOMPARE(TestSupport::shown(recommend->requestFailView()), firstLoadFails);
         m_server.setReply("/mobile/index", reload);
 
@@ -350,7 +350,7 @@ private slots:
                 hand.wheel(window, at, angle, ms += 16);
                 // The shop answers at once: the reload is over before the next notch.
                 if (recommend->refreshHeader()->isRefreshing())
-                    QTRY_VERIFY(!recommend->refreshHeader()->isRefreshing());
+                    ZOV_TRY_VERIFY(!recommend->refreshHeader()->isRefreshing());
                 QCOMPARE(home->currentIndex(), 0);
             }
             ms += 1000; // the wheel rests between two turns
@@ -358,7 +358,7 @@ private slots:
         turn(120);
         if (!firstLoadFails) {
             QVERIFY(m_server.waitForRequest("/mobile/index", TestSupport::waitMs, 2));
-            QTRY_VERIFY(!TestSupport::toastText(recommend).isEmpty());
+            ZOV_TRY_VERIFY(!TestSupport::toastText(recommend).isEmpty());
         }
         turn(-120);
         turn(120);

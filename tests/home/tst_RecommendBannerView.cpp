@@ -116,10 +116,10 @@ private slots:
         RecommendBannerView::setAdvanceInterval(10);
         Carousel c;
         c.view.setBannerArray(banners(2));
-        QTRY_COMPARE_WITH_TIMEOUT(c.page(), 1, 3000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(c.page(), 1, 3000);
         // Page and offset together: at this pace the next turn may already have moved the offset
         // when the dots are read, on a busy machine.
-        QTRY_VERIFY_WITH_TIMEOUT(c.page() == 0 && c.x() == qreal(W), 3000);
+        ZOV_TRY_VERIFY_WITH_LIMIT(c.page() == 0 && c.x() == qreal(W), 3000);
     }
 
     void hiddenCarouselStops()

@@ -346,7 +346,7 @@ private slots:
         cell.show();
         cell.setModel(module(at(100), 9, total));
         CollectionView *strip = cell.collectionView();
-        QTRY_VERIFY(strip->contentSize().width() > strip->width());
+        ZOV_TRY_VERIFY(strip->contentSize().width() > strip->width());
         const qreal end = strip->contentSize().width() - strip->width();
         strip->setContentOffset(QPointF(end, 0));
         const QPoint from(strip->width() / 2, strip->height() / 2);
@@ -374,7 +374,7 @@ private slots:
         channel->view()->setParent(m_screens.root()->view());
         channel->setParent(m_screens.root());
         channel->view()->show();
-        QTRY_VERIFY(finished == 1);
+        ZOV_TRY_VERIFY(finished == 1);
         channel->setDidRequestFinish({});
         const auto sections = [channel] {
             QStringList list;
@@ -395,16 +395,16 @@ private slots:
             return pending ? pending->screenName() + ' ' + pending->inputs().value("goodsID").toString() : QString();
         };
         cell->didSelectItemAtIndexPath(cell->collectionView(), IndexPath::forItem(0, 0));
-        QTRY_COMPARE(opened(), QStringLiteral("NewGoodsDetailViewController 5"));
+        ZOV_TRY_COMPARE(opened(), QStringLiteral("NewGoodsDetailViewController 5"));
         QVERIFY(cell->carzyDelegate());
         cell->carzyDelegate()->clickLookMoreProduct(QStringLiteral("9"));
-        QTRY_COMPARE(opened(), QStringLiteral("CarzyRushViewController "));
+        ZOV_TRY_COMPARE(opened(), QStringLiteral("CarzyRushViewController "));
 
         const int count = int(sections().size());
         clock.advance(31);
         cell->countDown();
         QCOMPARE(cell->countDownLabel()->text(), QStringLiteral("活动已结束"));
-        QTRY_VERIFY(!sections().contains(QStringLiteral("Carzy_Cell")));
+        ZOV_TRY_VERIFY(!sections().contains(QStringLiteral("Carzy_Cell")));
         QCOMPARE(sections().size(), count - 1);
         NotificationCenter::defaultCenter().postNotificationName(NotificationName::RefreshCarzyEndTime);
         QVERIFY(TestSupport::roundTrip(m_server));

@@ -115,7 +115,7 @@ class TestRecommendViewController : public QObject
         channel->view()->setParent(m_screens.root()->view());
         channel->setParent(m_screens.root());
         channel->view()->show();
-        [&] { QTRY_VERIFY(finished == 1); }();
+        [&] { ZOV_TRY_VERIFY(finished == 1); }();
         channel->setDidRequestFinish({});
         return channel;
     }
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(TestSupport::shown(channel->requestFailView()));
         m_server.setJson("/mobile/index", payload(false, false, false));
         QVERIFY(TestSupport::clickRetry(channel->requestFailView()));
-        QTRY_VERIFY(!channel->dataSourceArray().isEmpty());
+        ZOV_TRY_VERIFY(!channel->dataSourceArray().isEmpty());
         QVERIFY(!TestSupport::shown(channel->requestFailView()));
     }
 
@@ -219,7 +219,7 @@ private slots:
             m_server.setReply("/mobile/index", reply);
             timeout.emplace();
             RecommendViewController *channel = open();
-            QTRY_VERIFY(TestSupport::shown(channel->requestFailView()));
+            ZOV_TRY_VERIFY(TestSupport::shown(channel->requestFailView()));
             QVERIFY(TestSupport::toastText(channel) != success);
             QVERIFY(channel->dataSourceArray().isEmpty());
             return;
@@ -237,7 +237,7 @@ private slots:
             channel->requestMoreYouRecommendData();
             QVERIFY(m_server.waitForRequest("/mobile/recommend"));
         }
-        QTRY_VERIFY(!TestSupport::toastText(channel).isEmpty());
+        ZOV_TRY_VERIFY(!TestSupport::toastText(channel).isEmpty());
         QVERIFY(TestSupport::toastText(channel) != success);
         QVERIFY(!TestSupport::shown(channel->requestFailView()));
         QVERIFY(!channel->refreshHeader()->isRefreshing());
@@ -248,7 +248,7 @@ private slots:
             timeout.reset();
             m_server.setJson("/mobile/recommend", QJsonObject{{"page", 2}, {"pages", 3}, {"list", goods(200, 1)}});
             channel->requestMoreYouRecommendData();
-            QTRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 3);
+            ZOV_TRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 3);
             QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), QStringLiteral("2"));
         }
     }
@@ -258,7 +258,7 @@ private slots:
         RecommendViewController *channel = open();
         m_server.setJson("/mobile/recommend", QJsonObject{{"page", 2}, {"pages", 2}, {"list", goods(200, 3)}});
         channel->requestMoreYouRecommendData();
-        QTRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 5);
+        ZOV_TRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 5);
         QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), QString("2"));
         QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 5);
         QVERIFY(channel->refreshFooter()->isHidden());
@@ -320,7 +320,7 @@ private slots:
         else
             NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(NotificationName::BecomeActive));
         QVERIFY(m_server.waitForAnswer("/mobile/index", asked + 1));
-        QTRY_VERIFY(!channel->dataSourceArray().isEmpty());
+        ZOV_TRY_VERIFY(!channel->dataSourceArray().isEmpty());
         QVERIFY(!TestSupport::shown(channel->requestFailView()));
         QVERIFY(!TestSupport::shown(channel->noNetworkView()));
         QVERIFY(!channel->refreshHeader()->isRefreshing());
@@ -473,7 +473,7 @@ private slots:
         QVERIFY(page);
         page->scriptAnswers.insert(QStringLiteral("document.body.scrollHeight"), 2000);
         page->finish(QStringLiteral("module"));
-        QTRY_COMPARE(page->height(), 2000);
+        ZOV_TRY_COMPARE(page->height(), 2000);
         QVERIFY(page->surface());
 
         // The banner: a vertical wheel and a vertical drag move the list, not the pages.
@@ -541,7 +541,7 @@ private slots:
                 wheelAt(table, QPoint(100, 300), angle, time);
                 // The shop answers at once: the refresh is over before the next notch.
                 if (header->isRefreshing())
-                    QTRY_VERIFY(!header->isRefreshing());
+                    ZOV_TRY_VERIFY(!header->isRefreshing());
             }
             time += 1000;
         }

@@ -226,7 +226,7 @@ private slots:
         DetailViewController *detail = fromModel(fixture, object);
         rowAt(detail, {2, 2})->findChild<QAbstractButton *>("logisticsButton")->click();
         LogisticsViewController *logistics = nullptr;
-        QTRY_VERIFY((logistics = qobject_cast<LogisticsViewController *>(fixture.nav()->topViewController())));
+        ZOV_TRY_VERIFY((logistics = qobject_cast<LogisticsViewController *>(fixture.nav()->topViewController())));
         QCOMPARE(logistics->ids(), (QStringList{"p1", "p2"}));
         QCOMPARE(logistics->selectPackage(), 1);
         QVERIFY(m_server.waitForRequest("/member/invoice/express"));
@@ -241,7 +241,7 @@ private slots:
         detail->setOrderId(QStringLiteral("9001"));
         fixture.push(detail);
         QCOMPARE(detail->tableView()->numberOfSections(), 0);
-        QTRY_COMPARE(detail->tableView()->numberOfSections(), 5);
+        ZOV_TRY_COMPARE(detail->tableView()->numberOfSections(), 5);
         QCOMPARE(m_server.lastRequest("/member/invoice/detail").query.value("id"), QStringLiteral("9001"));
         QVERIFY(!detail->HUD() || !detail->HUD()->isShowing());
         QCOMPARE(labelText(rowAt(detail, {1, 0}), "stateLabel"), QStringLiteral("【已发货】"));
@@ -285,13 +285,13 @@ private slots:
         auto *detail = new DetailViewController;
         detail->setOrderId(QStringLiteral("9001"));
         fixture.push(detail);
-        QTRY_VERIFY(TestSupport::shown(detail->requestFailView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(detail->requestFailView()));
         QCOMPARE(TestSupport::toastText(detail), toast);
         QCOMPARE(detail->tableView()->numberOfSections(), 0);
         QVERIFY(!detail->HUD()->isShowing());
 
         QVERIFY(TestSupport::clickRetry(detail->requestFailView()));
-        QTRY_COMPARE(detail->tableView()->numberOfSections(), 5);
+        ZOV_TRY_COMPARE(detail->tableView()->numberOfSections(), 5);
         QVERIFY(!TestSupport::shown(detail->requestFailView()));
         QCOMPARE(m_server.requestCount("/member/invoice/detail"), 2);
     }
@@ -306,13 +306,13 @@ private slots:
         detail->setOrderId(QStringLiteral("9001"));
         fixture.push(detail);
         Reachability::shared().setStatusForTesting(Reachability::NotReachable);
-        QTRY_VERIFY(TestSupport::shown(detail->noNetworkView()));
+        ZOV_TRY_VERIFY(TestSupport::shown(detail->noNetworkView()));
         QCOMPARE(TestSupport::toastText(detail), QStringLiteral("当前网络不可用，请检测网络设置"));
         QVERIFY(!TestSupport::shown(detail->requestFailView()));
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         QVERIFY(TestSupport::clickRetry(detail->noNetworkView()));
-        QTRY_COMPARE(detail->tableView()->numberOfSections(), 5);
+        ZOV_TRY_COMPARE(detail->tableView()->numberOfSections(), 5);
         QVERIFY(!TestSupport::shown(detail->noNetworkView()));
     }
 

@@ -263,7 +263,7 @@ private slots:
         QVERIFY(m_server.waitForAnswer(kUpload, 2));
         QVERIFY(pick(screen->cell(2), 1, picture(Qt::blue)));
         QVERIFY(m_server.waitForAnswer(kUpload, 3));
-        QTRY_COMPARE(screen->evaluateData().at(2)[QStringLiteral("pics")].toArray(), QJsonArray{"upload/b3.jpg"});
+        ZOV_TRY_COMPARE(screen->evaluateData().at(2)[QStringLiteral("pics")].toArray(), QJsonArray{"upload/b3.jpg"});
 
         const QList<RecordedRequest> uploads = m_server.requests(kUpload);
         QCOMPARE(uploads.size(), 3);
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(deleteFirstPhoto(screen, 0));
         QCOMPARE(screen->photos(0).size(), 1);
         QVERIFY(m_server.waitForAnswer(kUpload, 2));
-        QTRY_COMPARE(screen->evaluateData().at(0)[QStringLiteral("pics")].toArray(), QJsonArray{"upload/green.jpg"});
+        ZOV_TRY_COMPARE(screen->evaluateData().at(0)[QStringLiteral("pics")].toArray(), QJsonArray{"upload/green.jpg"});
         QCOMPARE(screen->images(0).at(0).image.pixelColor(0, 0), QColor(Qt::green));
     }
 
@@ -383,7 +383,7 @@ private slots:
         QPlainTextEdit *text = cell->textView();
         screen->view()->window()->activateWindow();
         text->setFocus();
-        QTRY_VERIFY(text->hasFocus());
+        ZOV_TRY_VERIFY(text->hasFocus());
         QCOMPARE(screen->editCell(), cell);
 
         // The star row's empty right part of the first row: no button, no text area.

@@ -68,7 +68,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         FacadeOrderViewController *screen = open(fixture);
         QCOMPARE(screen->title(), QStringLiteral("门店订单"));
-        QTRY_COMPARE(screen->tableView()->numberOfSections(), 2);
+        ZOV_TRY_COMPARE(screen->tableView()->numberOfSections(), 2);
         QVERIFY(!screen->HUD()->isShowing());
         QVERIFY(screen->isHaveOrder()->isHidden());
         TableView *table = screen->tableView();
@@ -103,7 +103,7 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         FacadeOrderViewController *screen = open(fixture);
-        QTRY_COMPARE(screen->tableView()->numberOfSections(), 2);
+        ZOV_TRY_COMPARE(screen->tableView()->numberOfSections(), 2);
         const RecordedRequest request = m_server.lastRequest("/member/dutiableinvoice");
         QVERIFY(request.query.isEmpty());
         // Scrolled to the end, and back again: the reply's "total" asks for no more.
@@ -128,7 +128,7 @@ private slots:
         m_server.setJson("/member/dutiableinvoice", msg);
         TestSupport::ScreenFixture fixture;
         FacadeOrderViewController *screen = open(fixture);
-        QTRY_VERIFY(!screen->isHaveOrder()->isHidden());
+        ZOV_TRY_VERIFY(!screen->isHaveOrder()->isHidden());
         QCOMPARE(screen->isHaveOrder()->text(), QStringLiteral("您没有门店订单！"));
         QCOMPARE(screen->tableView()->numberOfSections(), 0);
         QVERIFY(screen->data() && screen->data()->isEmpty());
@@ -163,7 +163,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         FacadeOrderViewController *screen = open(fixture);
         QVERIFY(m_server.waitForAnswer("/member/dutiableinvoice"));
-        QTRY_VERIFY(!screen->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!screen->HUD()->isShowing());
         QCOMPARE(TestSupport::toastText(screen), toast);
         QCOMPARE(TestSupport::shown(screen->requestFailView()), retry);
         QVERIFY(screen->isHaveOrder()->isHidden());
@@ -171,7 +171,7 @@ private slots:
         if (!retry)
             return;
         QVERIFY(TestSupport::clickRetry(screen->requestFailView()));
-        QTRY_COMPARE(screen->tableView()->numberOfSections(), 2);
+        ZOV_TRY_COMPARE(screen->tableView()->numberOfSections(), 2);
     }
 
     void timesFollowTheDevicesZone_data() { DeviceZone::addRows("1970-01-01 00:00", "1970-01-01 08:00"); }
@@ -183,7 +183,7 @@ private slots:
         m_server.setJson("/member/dutiableinvoice", json("{'list':[{'orderid':'S9','created':0}]}"));
         TestSupport::ScreenFixture fixture;
         FacadeOrderViewController *screen = open(fixture);
-        QTRY_COMPARE(screen->tableView()->numberOfSections(), 1);
+        ZOV_TRY_COMPARE(screen->tableView()->numberOfSections(), 1);
         QCOMPARE(labelText(rowAt(screen, {0, 0}), "timeLabel"), shown);
     }
 

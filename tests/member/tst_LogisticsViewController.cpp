@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(screen->buttons().at(2)->text(), QStringLiteral("包裹3"));
         QCOMPARE(screen->buttons().at(2)->property("tag").toInt(), 12);
         QCOMPARE(checkedTabs(screen), QStringList{"包裹1"});
-        QTRY_VERIFY(screen->expressModel());
+        ZOV_TRY_VERIFY(screen->expressModel());
         QCOMPARE(m_server.requestCount("/member/invoice/express"), 1);
         QCOMPARE(m_server.lastRequest("/member/invoice/express").query.value("id"), QStringLiteral("p1"));
         QVERIFY(!screen->HUD()->isShowing());
@@ -162,7 +162,7 @@ private slots:
                             [](const RecordedRequest &) { return FakeReply::envelope(tracking("p1", 1)); });
         TestSupport::ScreenFixture fixture;
         LogisticsViewController *screen = open(fixture, {"p1"});
-        QTRY_COMPARE(trackedRows(screen), 2);
+        ZOV_TRY_COMPARE(trackedRows(screen), 2);
         auto *event = rowAt<LogisticsCell>(screen, {1, 1});
         QCOMPARE(event->index(), int(LogisticsCell::First));
         QVERIFY(!event->downLine()->isHidden());
@@ -182,7 +182,7 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         LogisticsViewController *screen = open(fixture, {"p1", "p2", "p3"});
-        QTRY_VERIFY(screen->expressModel());
+        ZOV_TRY_VERIFY(screen->expressModel());
 
         // The marked tab sends nothing and stays marked.
         QTest::mouseClick(screen->buttons().at(0), Qt::LeftButton);
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(checkedTabs(screen), QStringList{"包裹2"});
         QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 0);
         QCOMPARE(trackedRows(screen), 0);
-        QTRY_COMPARE(screen->expressModel() ? screen->expressModel()->ID() : QString(), QStringLiteral("p2"));
+        ZOV_TRY_COMPARE(screen->expressModel() ? screen->expressModel()->ID() : QString(), QStringLiteral("p2"));
         QCOMPARE(m_server.lastRequest("/member/invoice/express").query.value("id"), QStringLiteral("p2"));
         QCOMPARE(rowAt<LogisticsCell>(screen, {1, 1})->textLabel()->text(), QStringLiteral("p2 e2"));
     }
@@ -210,11 +210,11 @@ private slots:
         });
         TestSupport::ScreenFixture fixture;
         LogisticsViewController *screen = open(fixture, {"p1", "p2", "p3"});
-        QTRY_VERIFY(screen->expressModel());
+        ZOV_TRY_VERIFY(screen->expressModel());
         screen->buttons().at(1)->click();
         QVERIFY(m_server.waitForRequest("/member/invoice/express", TestSupport::waitMs, 2));
         screen->buttons().at(2)->click();
-        QTRY_COMPARE(screen->expressModel() ? screen->expressModel()->ID() : QString(), QStringLiteral("p3"));
+        ZOV_TRY_COMPARE(screen->expressModel() ? screen->expressModel()->ID() : QString(), QStringLiteral("p3"));
         QVERIFY(m_server.waitForAnswer("/member/invoice/express", 3));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(screen->expressModel()->ID(), QStringLiteral("p3"));
@@ -231,7 +231,7 @@ private slots:
         });
         TestSupport::ScreenFixture fixture;
         LogisticsViewController *screen = open(fixture, {"p1"});
-        QTRY_VERIFY(screen->expressModel());
+        ZOV_TRY_VERIFY(screen->expressModel());
         QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
         QCOMPARE(trackedRows(screen), 0);
     }
@@ -270,7 +270,7 @@ private slots:
         else
             screen->setIds({"p1"});
         fixture.push(screen);
-        QTRY_VERIFY(screen->expressModel());
+        ZOV_TRY_VERIFY(screen->expressModel());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(trackedRows(screen), 1);
         QCOMPARE(rowAt(screen, {1, 0})->findChild<QLabel *>("companyLabel")->text(),
@@ -332,13 +332,13 @@ private slots:
             screen->setIds({"p1", "p2"});
         }
         fixture.push(screen);
-        QTRY_VERIFY(screen->expressModel());
+        ZOV_TRY_VERIFY(screen->expressModel());
 
         // The second parcel fails: its tab is marked and the first parcel's tracking is gone.
         m_server.enqueueReply("/member/invoice/express", reply);
         screen->buttons().at(1)->click();
         QVERIFY(m_server.waitForAnswer("/member/invoice/express", 2));
-        QTRY_VERIFY(!screen->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!screen->HUD()->isShowing());
         QCOMPARE(TestSupport::toastText(screen), toast);
         QCOMPARE(TestSupport::shown(screen->requestFailView()), retry);
         QCOMPARE(checkedTabs(screen), QStringList{"包裹2"});
@@ -356,7 +356,7 @@ private slots:
         // The placeholder leaves the tabs free, and its retry loads the chosen parcel again.
         QVERIFY(screen->requestFailView()->geometry().top() >= LogisticsViewController::switcherHeight);
         QVERIFY(TestSupport::clickRetry(screen->requestFailView()));
-        QTRY_COMPARE(screen->expressModel() ? screen->expressModel()->ID() : QString(), QStringLiteral("p2"));
+        ZOV_TRY_COMPARE(screen->expressModel() ? screen->expressModel()->ID() : QString(), QStringLiteral("p2"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
     }
 

@@ -273,7 +273,7 @@ private:
             auto *my = fixture.push(new MyViewController);
             screen = my;
             QVERIFY(m_server.waitForRequest(pathOf(what)));
-            QTRY_VERIFY2(saidFailure(my, refusal), qPrintable(TestSupport::toastText(my)));
+            ZOV_TRY_VERIFY2(saidFailure(my, refusal), qPrintable(TestSupport::toastText(my)));
             break;
         }
         case MemberCounts: {
@@ -283,7 +283,7 @@ private:
             screen = my;
             QVERIFY(m_server.waitForAnswer(pathOf(what)));
             QVERIFY(m_server.waitForAnswer("/member/user"));
-            QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
+            ZOV_TRY_VERIFY(!my->refreshHeader()->isRefreshing());
             QVERIFY(TestSupport::roundTrip(m_server));
             QVERIFY(my->orderNumDic().isEmpty());
             QCOMPARE(TestSupport::toastText(my), QString());
@@ -293,7 +293,7 @@ private:
         case Orders: {
             auto *list = fixture.push(new OrderViewController);
             screen = list;
-            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            ZOV_TRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
             // A failed list is not an empty one.
             QVERIFY(list->isHaveOrder()->isHidden());
             QVERIFY(list->data().isEmpty());
@@ -303,14 +303,14 @@ private:
             auto *detail = new DetailViewController;
             detail->setOrderId("D");
             screen = fixture.push(detail);
-            QTRY_VERIFY2(saidFailure(detail, refusal), qPrintable(TestSupport::toastText(detail)));
+            ZOV_TRY_VERIFY2(saidFailure(detail, refusal), qPrintable(TestSupport::toastText(detail)));
             break;
         }
         case Logistics: {
             auto *logistics = new LogisticsViewController;
             logistics->setPackages(OrderModel::fromJson(order("A", "send")).packageList().value());
             screen = fixture.push(logistics);
-            QTRY_VERIFY2(saidFailure(logistics, refusal), qPrintable(TestSupport::toastText(logistics)));
+            ZOV_TRY_VERIFY2(saidFailure(logistics, refusal), qPrintable(TestSupport::toastText(logistics)));
             // The parcel's goods stay in view; no retry view covers them.
             QCOMPARE(logistics->tableView()->numberOfRowsInSection(0), 2);
             QVERIFY(!TestSupport::shown(logistics->requestFailView()));
@@ -319,7 +319,7 @@ private:
         case StoreOrders: {
             auto *stores = fixture.push(new FacadeOrderViewController);
             screen = stores;
-            QTRY_VERIFY2(saidFailure(stores, refusal), qPrintable(TestSupport::toastText(stores)));
+            ZOV_TRY_VERIFY2(saidFailure(stores, refusal), qPrintable(TestSupport::toastText(stores)));
             QVERIFY(stores->isHaveOrder()->isHidden());
             break;
         }
@@ -328,7 +328,7 @@ private:
             auto *list = new MyCollectViewController;
             list->setType(what == History ? MyCollectViewController::History : MyCollectViewController::Favourites);
             screen = fixture.push(list);
-            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            ZOV_TRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
             break;
         }
         case Profile: {
@@ -339,23 +339,23 @@ private:
                 // Nothing failed: the rows stay empty, open to be filled in.
                 QVERIFY(m_server.waitForAnswer(pathOf(what)));
                 QVERIFY(TestSupport::roundTrip(m_server));
-                QTRY_VERIFY(!editor->HUD() || !editor->HUD()->isShowing());
+                ZOV_TRY_VERIFY(!editor->HUD() || !editor->HUD()->isShowing());
                 QVERIFY2(!saidFailure(editor, true), qPrintable(TestSupport::toastText(editor)));
                 QVERIFY(editor->data().isEmpty());
                 break;
             }
-            QTRY_VERIFY2(saidFailure(editor, refusal), qPrintable(TestSupport::toastText(editor)));
+            ZOV_TRY_VERIFY2(saidFailure(editor, refusal), qPrintable(TestSupport::toastText(editor)));
             break;
         }
         case ProfileSave: {
             auto *editor = fixture.push(new UserInfoViewController);
             screen = editor;
-            QTRY_VERIFY(!editor->data().isEmpty());
+            ZOV_TRY_VERIFY(!editor->data().isEmpty());
             editor->changeValue("nickname", "新名字");
             editor->changeValue("babysex", "female");
             m_server.setReply(pathOf(what), reply);
             editor->saveProfile();
-            QTRY_VERIFY2(saidFailure(editor, refusal), qPrintable(TestSupport::toastText(editor)));
+            ZOV_TRY_VERIFY2(saidFailure(editor, refusal), qPrintable(TestSupport::toastText(editor)));
             // What the member changed stays, to be saved again, and the editor stays open.
             QCOMPARE(fixture.nav()->topViewController(), editor);
             QCOMPARE(editor->parameter().value("nickname").toString(), QStringLiteral("新名字"));
@@ -368,7 +368,7 @@ private:
         case OrderDelete: {
             auto *list = fixture.push(new OrderViewController);
             screen = list;
-            QTRY_COMPARE(list->data().size(), 3);
+            ZOV_TRY_COMPARE(list->data().size(), 3);
             m_server.setReply(pathOf(what), reply);
             const OrderModel &acted = list->data().at(what == OrderCancel ? 0 : what == OrderReceive ? 1 : 2).model;
             if (what == OrderCancel)
@@ -377,7 +377,7 @@ private:
                 list->receiveInvoice(acted);
             else
                 list->delInvoice(acted);
-            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            ZOV_TRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
             QCOMPARE(list->data().size(), 3);
             break;
         }
@@ -390,7 +390,7 @@ private:
             list->setType(history ? MyCollectViewController::History : MyCollectViewController::Favourites);
             fixture.push(list);
             screen = list;
-            QTRY_COMPARE(list->data().size(), 2);
+            ZOV_TRY_COMPARE(list->data().size(), 2);
             m_server.setReply(pathOf(what), reply);
             if (what == FavouritesClear || what == HistoryClear) {
                 list->clearButton()->click();
@@ -401,7 +401,7 @@ private:
                 QVERIFY(cell);
                 list->myCollectCell(cell, list->pushType(), 0);
             }
-            QTRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
+            ZOV_TRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
             QCOMPARE(list->data().size(), 2);
             QVERIFY(!list->isChanging());
             break;

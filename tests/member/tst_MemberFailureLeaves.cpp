@@ -164,8 +164,8 @@ private slots:
         auto *list = new OrderViewController;
         list->setSelectIndex(1);
         fixture.push(list);
-        QTRY_VERIFY(!TestSupport::toastText(list).isEmpty());
-        QTRY_VERIFY(atRest(list->header()));
+        ZOV_TRY_VERIFY(!TestSupport::toastText(list).isEmpty());
+        ZOV_TRY_VERIFY(atRest(list->header()));
         QVERIFY(list->data().isEmpty());
         QVERIFY(list->isHaveOrder()->isHidden()); // a failed list is no empty one
 
@@ -176,8 +176,8 @@ private slots:
         case Tab: list->segmentedControl()->button(2)->click(); break;
         case Retry: break;
         }
-        QTRY_COMPARE(list->data().size(), 2);
-        QTRY_VERIFY(atRest(list->header()));
+        ZOV_TRY_COMPARE(list->data().size(), 2);
+        ZOV_TRY_VERIFY(atRest(list->header()));
         QVERIFY(noFailureShows(list));
         QVERIFY(list->isHaveOrder()->isHidden());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
@@ -195,9 +195,9 @@ private slots:
         detail->setOrderId(QStringLiteral("D"));
         fixture.push(detail);
         QVERIFY(retryFrom(detail, Failure(failure)));
-        QTRY_VERIFY(detail->model());
+        ZOV_TRY_VERIFY(detail->model());
         QCOMPARE(detail->model()->ID(), QStringLiteral("D"));
-        QTRY_VERIFY(noFailureShows(detail));
+        ZOV_TRY_VERIFY(noFailureShows(detail));
         QVERIFY(detail->tableView()->numberOfSections() > 0);
     }
 
@@ -214,7 +214,7 @@ private slots:
         logistics->setIds({"P1", "P2"});
         fixture.push(logistics);
         // Opened by parcel ids alone, a failed parcel has only the retry view to show.
-        QTRY_VERIFY(TestSupport::shown(failureView(logistics, Failure(failure))));
+        ZOV_TRY_VERIFY(TestSupport::shown(failureView(logistics, Failure(failure))));
         const QString expected = road == Tab ? QStringLiteral("P2") : QStringLiteral("P1");
         if (road == Tab) {
             Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
@@ -222,8 +222,8 @@ private slots:
         } else {
             QVERIFY(retryFrom(logistics, Failure(failure)));
         }
-        QTRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), expected);
-        QTRY_VERIFY(noFailureShows(logistics));
+        ZOV_TRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), expected);
+        ZOV_TRY_VERIFY(noFailureShows(logistics));
         QCOMPARE(logistics->tableView()->numberOfRowsInSection(1), 2);
     }
 
@@ -238,8 +238,8 @@ private slots:
         auto *stores = fixture.push(new FacadeOrderViewController);
         // The list is all the screen has: whatever failed, the retry view is the way to ask again.
         QVERIFY(retryFrom(stores, Failure(failure)));
-        QTRY_VERIFY(stores->data().has_value());
-        QTRY_VERIFY(noFailureShows(stores));
+        ZOV_TRY_VERIFY(stores->data().has_value());
+        ZOV_TRY_VERIFY(noFailureShows(stores));
         QVERIFY(stores->isHaveOrder()->isHidden());
         QCOMPARE(stores->tableView()->numberOfSections(), 1);
     }
@@ -268,14 +268,14 @@ private slots:
         auto *list = new MyCollectViewController;
         list->setType(type);
         fixture.push(list);
-        QTRY_VERIFY(!TestSupport::toastText(list).isEmpty());
-        QTRY_VERIFY(atRest(list->refreshHeader()));
+        ZOV_TRY_VERIFY(!TestSupport::toastText(list).isEmpty());
+        ZOV_TRY_VERIFY(atRest(list->refreshHeader()));
         QVERIFY(list->data().isEmpty());
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         list->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(list->data().size(), 1);
-        QTRY_VERIFY(atRest(list->refreshHeader()));
+        ZOV_TRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_VERIFY(atRest(list->refreshHeader()));
         QVERIFY(noFailureShows(list));
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 1);
     }

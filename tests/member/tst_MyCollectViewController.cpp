@@ -70,7 +70,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, type);
         QCOMPARE(list->title(), title);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         QCOMPARE(m_server.requestCount(path), 1);
         QVERIFY(m_server.lastRequest(path).query.isEmpty());
         QCOMPARE(list->clearButton()->text(), QStringLiteral("清空"));
@@ -99,7 +99,7 @@ private slots:
         m_server.setJson(MyCollectViewController::getPath(type), QJsonArray());
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, type);
-        QTRY_COMPARE(TestSupport::toastText(list), toast);
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), toast);
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
     }
 
@@ -127,13 +127,13 @@ private slots:
         QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, 0);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         m_server.setReply("/member/collect/get", reply);
         list->refreshHeader()->beginRefreshing();
         if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(m_server.waitForAnswer("/member/collect/get", 2));
-        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->refreshHeader()->isRefreshing());
         QVERIFY(!list->HUD()->isVisible());
         QCOMPARE(TestSupport::toastText(list), toast);
         QCOMPARE(list->data().size(), 3);
@@ -163,7 +163,7 @@ private slots:
         QFETCH(int, type);
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, type);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         list->didSelectRowAtIndexPath(list->tableView(), {0, 1});
         QCOMPARE(TestSupport::toastText(list), QStringLiteral("此商品已下架"));
         QCOMPARE(fixture.nav()->topViewController(), list);
@@ -181,7 +181,7 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, 0);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         m_server.setReply("/member/collect/cancel", FakeReply::envelope(QStringLiteral("ok")).withDelay(300));
         cell(list, 0)->deleteButton()->click();
         QVERIFY(list->isChanging());
@@ -191,10 +191,10 @@ private slots:
         m_server.setJson("/member/collect/get", json("[{'id':'33'},{'id':'22'},{'id':'11','isonsale':'1'}]"));
         list->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer("/member/collect/get", 2));
-        QTRY_COMPARE(list->data().last().ID(), QStringLiteral("11"));
+        ZOV_TRY_COMPARE(list->data().last().ID(), QStringLiteral("11"));
 
         QVERIFY(m_server.waitForAnswer("/member/collect/cancel"));
-        QTRY_VERIFY(!list->isChanging());
+        ZOV_TRY_VERIFY(!list->isChanging());
         QCOMPARE(m_server.requestCount("/member/collect/cancel"), 1);
         QCOMPARE(m_server.lastRequest("/member/collect/cancel").query.value("id"), QStringLiteral("11"));
         QCOMPARE(list->data().size(), 2);
@@ -208,10 +208,10 @@ private slots:
         m_server.setJson("/member/browse/cancel", QJsonValue("ok"));
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, 1);
-        QTRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_COMPARE(list->data().size(), 1);
         cell(list, 0)->deleteButton()->click();
         QVERIFY(m_server.waitForAnswer("/member/browse/cancel"));
-        QTRY_VERIFY(list->data().isEmpty());
+        ZOV_TRY_VERIFY(list->data().isEmpty());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
         QCOMPARE(TestSupport::toastText(list), QString());
     }
@@ -248,7 +248,7 @@ private slots:
         m_server.setReply(path, reply);
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, type);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         if (clear) {
             list->clearButton()->click();
             AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
@@ -256,7 +256,7 @@ private slots:
             cell(list, 2)->deleteButton()->click();
         }
         QVERIFY(m_server.waitForAnswer(path));
-        QTRY_VERIFY(!list->isChanging());
+        ZOV_TRY_VERIFY(!list->isChanging());
         QCOMPARE(TestSupport::toastText(list), toast);
         QCOMPARE(list->data().size(), 3);
         QVERIFY(!list->HUD()->isVisible());
@@ -277,7 +277,7 @@ private slots:
         m_server.setJson(path, QJsonValue("ok"));
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, type);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
 
         // "取消" keeps everything.
         list->clearButton()->click();
@@ -291,12 +291,12 @@ private slots:
         list->clearButton()->click();
         AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForAnswer(path));
-        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("已清空"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), QStringLiteral("已清空"));
         QVERIFY(list->data().isEmpty());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
         m_server.setJson(MyCollectViewController::getPath(type), QJsonArray());
         list->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(TestSupport::toastText(list),
+        ZOV_TRY_COMPARE(TestSupport::toastText(list),
                      type == 0 ? QStringLiteral("您还没收藏商品") : QStringLiteral("您还没有浏览记录"));
     }
 
@@ -336,15 +336,15 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, type);
         if (loadedFirst) {
-            QTRY_COMPARE(list->data().size(), 3);
+            ZOV_TRY_COMPARE(list->data().size(), 3);
             list->clearButton()->click();
             QCOMPARE(AlertView::visibleAlerts().size(), 1);
             m_server.setJson(get, QJsonArray());
             list->refreshHeader()->beginRefreshing();
             QVERIFY(m_server.waitForAnswer(get, 2));
         }
-        QTRY_VERIFY(!TestSupport::toastText(list).isEmpty());
-        QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!TestSupport::toastText(list).isEmpty());
+        ZOV_TRY_VERIFY(!list->refreshHeader()->isRefreshing());
         QVERIFY(list->data().isEmpty());
         QVERIFY(!list->clearButton());
         QVERIFY(!list->rightBarButtonItem());
@@ -359,10 +359,10 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setJson(get, json(kThree));
         list->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         QVERIFY(list->clearButton());
         QCOMPARE(list->rightBarButtonItem(), list->clearButton());
-        QTRY_VERIFY(list->clearButton()->isVisible());
+        ZOV_TRY_VERIFY(list->clearButton()->isVisible());
         list->clearButton()->click();
         QCOMPARE(AlertView::visibleAlerts().size(), 1);
     }
@@ -372,14 +372,14 @@ private slots:
         m_server.setReply("/member/collect/clean", FakeReply::envelope(QStringLiteral("ok")).withDelay(300));
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, 0);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         list->clearButton()->click();
         AlertView::visibleAlerts().first()->buttonAtIndex(1)->click();
         list->clearButton()->click(); // no second question while the first clear runs
         QVERIFY(AlertView::visibleAlerts().isEmpty());
         cell(list, 0)->deleteButton()->click();
         QVERIFY(m_server.waitForAnswer("/member/collect/clean"));
-        QTRY_VERIFY(!list->isChanging());
+        ZOV_TRY_VERIFY(!list->isChanging());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/collect/clean"), 1);
         QCOMPARE(m_server.requestCount("/member/collect/cancel"), 0);
@@ -430,7 +430,7 @@ private slots:
         m_server.setJson(path, QJsonArray{QJsonObject{{"id", "1"}, {"name", name}, {"price", "12345.67"}, {"isonsale", "0"}}});
         TestSupport::ScreenFixture fixture;
         auto *list = open(fixture, type);
-        QTRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_COMPARE(list->data().size(), 1);
         MyCollectCell *row = cell(list, 0);
         QCOMPARE(row->width(), screen.width());
         QLabel *nameLabel = row->msgLabel();

@@ -67,13 +67,13 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/member/user"));
         QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
         UserInfoView *head = my->headView();
-        QTRY_COMPARE(head->userLabel()->text(), QStringLiteral("小明"));
+        ZOV_TRY_COMPARE(head->userLabel()->text(), QStringLiteral("小明"));
         QVERIFY(head->userLabel()->isVisible());
         QCOMPARE(head->gradeLabel()->text(), QStringLiteral("金卡会员"));
         QCOMPARE(head->ageLabel()->text(), QStringLiteral("未设置"));
         QVERIFY(head->loginButton()->isHidden());
         QCOMPARE(head->headPortrait()->imageURL(), m_server.url("/upload/2015/a.jpg"));
-        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        ZOV_TRY_COMPARE(badges(my), (QStringList{"5", "120"}));
         QCOMPARE(my->title(), QStringLiteral("我的悦选坊"));
     }
 
@@ -104,13 +104,13 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
+        ZOV_TRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
         QVERIFY(my->headView()->headPortrait()->isUserInteractionEnabled());
         emit my->headView()->headPortrait()->clicked();
-        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        ZOV_TRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
         QCOMPARE(ActionSheet::visibleSheets().first()->buttonAtIndex(0)->text(), QStringLiteral("拍照"));
         ActionSheet::visibleSheets().first()->cancelButton()->click();
-        QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+        ZOV_TRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
     }
 
     // A badge shows the count's own text, however large, its font shrunk until it fits the circle;
@@ -153,7 +153,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
-        QTRY_COMPARE(my->orderNumDic(), json(counts).toObject());
+        ZOV_TRY_COMPARE(my->orderNumDic(), json(counts).toObject());
         const QString shown = badges(my).first();
         QCOMPARE(badges(my).last(), QString());
         if (whole) {
@@ -192,12 +192,12 @@ private slots:
         QFETCH(FakeReply, reply);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        ZOV_TRY_COMPARE(badges(my), (QStringList{"5", "120"}));
         m_server.setReply("/member/invoice/status", reply);
         my->refreshHeader()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer("/member/invoice/status", 2));
         QVERIFY(m_server.waitForAnswer("/member/user", 2));
-        QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(badges(my), (QStringList{"5", "120"}));
         // A count the member did not ask for fails untold.
@@ -219,9 +219,9 @@ private slots:
         m_server.setReply("/member/user", FakeReply::envelope(msg, "error"));
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(TestSupport::toastText(my), toast);
+        ZOV_TRY_COMPARE(TestSupport::toastText(my), toast);
         QVERIFY(!AppConfig::isLogin());
-        QTRY_VERIFY(my->headView()->loginButton()->isVisible());
+        ZOV_TRY_VERIFY(my->headView()->loginButton()->isVisible());
         QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(badges(my), (QStringList{"", ""}));
@@ -253,14 +253,14 @@ private slots:
         QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
+        ZOV_TRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
         QVERIFY(m_server.waitForAnswer("/member/invoice/status"));
         m_server.setReply("/member/user", reply);
         my->refreshHeader()->beginRefreshing();
         if (!online)
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         QVERIFY(m_server.waitForAnswer("/member/user", 2));
-        QTRY_VERIFY(!my->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!my->refreshHeader()->isRefreshing());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(TestSupport::toastText(my), toast);
         QVERIFY(AppConfig::isLogin());
@@ -292,7 +292,7 @@ private slots:
     {
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(badges(my), (QStringList{"5", "120"}));
+        ZOV_TRY_COMPARE(badges(my), (QStringList{"5", "120"}));
         fixture.push(new BaseViewController);
         AppConfig::logout();
         fixture.pop();
@@ -460,7 +460,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         UserInfoView *head = my->headView();
-        QTRY_COMPARE(head->userLabel()->text(), QStringLiteral("小明"));
+        ZOV_TRY_COMPARE(head->userLabel()->text(), QStringLiteral("小明"));
         QCOMPARE(head->width(), screen.width());
         const auto leftOf = [](const QLabel *label) { return label->geometry().topLeft() + QPoint(6, label->height() / 2); };
         const QMap<QString, QPoint> spots{
@@ -479,10 +479,10 @@ private slots:
         TestSupport::HandMouse().click(head, at, 0);
         QCoreApplication::processEvents();
         if (spot == "portrait") {
-            QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+            ZOV_TRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
             QCOMPARE(fixture.nav()->topViewController(), my);
             ActionSheet::visibleSheets().first()->cancelButton()->click();
-            QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+            ZOV_TRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
             return;
         }
         QVERIFY(ActionSheet::visibleSheets().isEmpty());
@@ -517,7 +517,7 @@ private slots:
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         UserInfoView *head = my->headView();
-        QTRY_VERIFY(!head->gradeLabel()->text().isEmpty());
+        ZOV_TRY_VERIFY(!head->gradeLabel()->text().isEmpty());
         const int arrowLeft = head->arrows()->geometry().left();
         QVERIFY(head->arrows()->isVisible());
         const QList<QPair<QLabel *, QString>> values{
@@ -540,7 +540,7 @@ private slots:
         m_server.setJson("/member/user", json("{'userprofile':{'nickname':'','head':'','babybirthday':'2015-06-01'}}"));
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
-        QTRY_COMPARE(my->headView()->ageLabel()->text(), QStringLiteral("2015-06-01"));
+        ZOV_TRY_COMPARE(my->headView()->ageLabel()->text(), QStringLiteral("2015-06-01"));
         QCOMPARE(my->headView()->userLabel()->text(), QStringLiteral("138****0000"));
         QVERIFY(!my->headView()->headPortrait()->imageURL().isValid());
         QCOMPARE(UserInfoView::birthdayText(QString()), QStringLiteral("未设置"));

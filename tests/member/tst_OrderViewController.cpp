@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(sent.query.value("page"), QStringLiteral("1"));
         QCOMPARE(list->segmentedControl()->selectedIndex(), marked);
         QVERIFY(list->segmentedControl()->button(marked - 1)->isChecked());
-        QTRY_VERIFY(list->isHaveOrder()->isVisible());
+        ZOV_TRY_VERIFY(list->isHaveOrder()->isVisible());
         QCOMPARE(list->isHaveOrder()->text(), empty);
         QVERIFY(list->footer()->isHidden());
     }
@@ -187,7 +187,7 @@ private slots:
         list->segmentedControl()->button(3)->click();
         QCOMPARE(list->segmentedControl()->selectedIndex(), 4);
         QVERIFY(m_server.waitForAnswer(kList, 2));
-        QTRY_COMPARE(ids(list), QStringList{"NEW"});
+        ZOV_TRY_COMPARE(ids(list), QStringList{"NEW"});
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(ids(list), QStringList{"NEW"});
         QCOMPARE(m_server.lastRequest(kList).query.value("status"), QStringLiteral("complete,receive"));
@@ -249,9 +249,9 @@ private slots:
         list->setSelectIndex(1);
         fixture.push(list);
         if (emptyBefore)
-            QTRY_VERIFY(list->isHaveOrder()->isVisible());
+            ZOV_TRY_VERIFY(list->isHaveOrder()->isVisible());
         else
-            QTRY_COMPARE(ids(list), (QStringList{"A", "B", "C"}));
+            ZOV_TRY_COMPARE(ids(list), (QStringList{"A", "B", "C"}));
 
         *failing = true;
         if (failure == "offline")
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(ids(list).isEmpty());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
         QVERIFY(list->isHaveOrder()->isHidden());
-        QTRY_COMPARE(TestSupport::toastText(list), told);
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), told);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kList), failure == "offline" ? 1 : 2);
         QVERIFY(ids(list).isEmpty());
@@ -278,17 +278,17 @@ private slots:
             list->header()->beginRefreshing();
         } else if (way == "tab change") {
             list->segmentedControl()->button(2)->click();
-            QTRY_COMPARE(ids(list), QStringList{"E"});
+            ZOV_TRY_COMPARE(ids(list), QStringList{"E"});
             list->segmentedControl()->button(3)->click();
         } else {
             fixture.coverAndUncover();
         }
-        QTRY_COMPARE(ids(list), QStringList{"D"});
+        ZOV_TRY_COMPARE(ids(list), QStringList{"D"});
         QCOMPARE(m_server.lastRequest(kList).query.value("status"), QStringLiteral("complete,receive"));
         QVERIFY(!list->isHaveOrder()->isVisible());
         QVERIFY(!TestSupport::shown(list->requestFailView()));
         QVERIFY(!TestSupport::shown(list->noNetworkView()));
-        QTRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
         QCOMPARE(list->tableView()->visibleCells().size(), 1);
     }
 
@@ -300,10 +300,10 @@ private slots:
         });
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         QVERIFY(!list->footer()->isHidden());
         list->footer()->beginRefreshing();
-        QTRY_COMPARE(list->data().size(), 6);
+        ZOV_TRY_COMPARE(list->data().size(), 6);
         QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
         QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3", "O4", "O5", "O6"}));
         QVERIFY(list->footer()->isHidden());
@@ -319,7 +319,7 @@ private slots:
         });
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         list->footer()->beginRefreshing(); // page 2, late
         QVERIFY(m_server.waitForRequest(kList, TestSupport::waitMs, 2));
         list->header()->beginRefreshing(); // page 1 again
@@ -338,17 +338,17 @@ private slots:
         TestSupport::ScreenFixture fixture;
         m_server.setJson(kList, page(ordersOfPage(1), 1, 2));
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         m_server.setReply(kList, FakeReply::dropped());
         list->footer()->beginRefreshing();
-        QTRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
         QVERIFY(!list->footer()->isRefreshing());
         QVERIFY(!list->footer()->isHidden());
         QCOMPARE(list->data().size(), 3);
 
         m_server.setJson(kList, page(ordersOfPage(2), 2, 2));
         list->footer()->beginRefreshing();
-        QTRY_COMPARE(list->data().size(), 6);
+        ZOV_TRY_COMPARE(list->data().size(), 6);
         QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
         QCOMPARE(m_server.requestCount(kList), 3);
     }
@@ -372,7 +372,7 @@ private slots:
         m_server.setJson(kList, page(ordersOfPage(1), 1, 2));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         TableView *table = list->tableView();
         QVERIFY(!list->footer()->isHidden());
         const auto scrollToEnd = [table] {
@@ -391,7 +391,7 @@ private slots:
         else
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         scrollToEnd();
-        QTRY_COMPARE(TestSupport::toastText(list), toast);
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), toast);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kList), kind == "offline" ? 1 : 2);
         QVERIFY(!list->footer()->isRefreshing());
@@ -401,7 +401,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setJson(kList, page(ordersOfPage(2), 2, 2));
         scrollToEnd();
-        QTRY_COMPARE(list->data().size(), 6);
+        ZOV_TRY_COMPARE(list->data().size(), 6);
         QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
         QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3", "O4", "O5", "O6"}));
         QVERIFY(list->footer()->isHidden());
@@ -425,7 +425,7 @@ private slots:
         QFETCH(QString, toast);
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         if (kind == "offline")
             Reachability::shared().setStatusForTesting(Reachability::NotReachable);
         else if (kind == "refused")
@@ -441,8 +441,8 @@ private slots:
         else
             m_server.setJson(kList, QJsonArray{1, 2});
         list->header()->beginRefreshing();
-        QTRY_COMPARE(TestSupport::toastText(list), toast);
-        QTRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), toast);
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
         QVERIFY(!list->HUD() || !list->HUD()->isVisible());
         QCOMPARE(ids(list), (QStringList{"A", "B", "C"}));
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -475,22 +475,22 @@ private slots:
         fixture.push(list);
         QVERIFY(m_server.waitForAnswer(kList));
         if (empty) {
-            QTRY_VERIFY(list->isHaveOrder()->isVisible());
+            ZOV_TRY_VERIFY(list->isHaveOrder()->isVisible());
             QCOMPARE(list->isHaveOrder()->text(), QStringLiteral("您还没有已完成订单"));
             QCOMPARE(TestSupport::toastText(list), QString());
         } else {
-            QTRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
+            ZOV_TRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
             QVERIFY(list->isHaveOrder()->isHidden());
         }
-        QTRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
         QVERIFY(list->data().isEmpty());
         QVERIFY(list->footer()->isHidden());
 
         m_server.setJson(kList, page({order("D", "complete")}));
         list->header()->beginRefreshing();
-        QTRY_COMPARE(ids(list), QStringList{"D"});
+        ZOV_TRY_COMPARE(ids(list), QStringList{"D"});
         QVERIFY(list->isHaveOrder()->isHidden());
-        QTRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
         QCOMPARE(list->tableView()->visibleCells().size(), 1);
     }
 
@@ -508,7 +508,7 @@ private slots:
         m_server.setJson(kList, QJsonObject{{"list", orders}, {"page", "x"}, {"pages", QJsonValue()}});
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         QVERIFY(list->footer()->isHidden());
         auto *first = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
         QVERIFY(first);
@@ -718,13 +718,13 @@ private slots:
         m_server.setJson(kList, page({order("A", "unpaid", 2), order("B", "unpaid", 2)}));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 2);
+        ZOV_TRY_COMPARE(list->data().size(), 2);
         QVERIFY(m_server.waitForAnswer(kList));
         clock.advance(1);
         for (int row = 0; row < 2; ++row)
             qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, row}))->countDown();
         QVERIFY(m_server.waitForAnswer(kList, 2));
-        QTRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
         // The server lists them again with time left: they have reloaded the list once already.
         clock.advance(1);
         for (int row = 0; row < 2; ++row)
@@ -753,7 +753,7 @@ private slots:
         auto *list = new OrderViewController;
         list->setSelectIndex(2);
         fixture.push(list);
-        QTRY_COMPARE(list->data().size(), count);
+        ZOV_TRY_COMPARE(list->data().size(), count);
         TableView *table = list->tableView();
         // Every row widget the list ever made, to see what becomes of its countdown.
         QList<QPointer<OrderCell>> made;
@@ -857,7 +857,7 @@ private slots:
         m_server.setJson(path, QStringLiteral("成功"));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_COMPARE(list->data().size(), 1);
         auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
         ImageButton *button = buttonTag == OrderCell::rightButtonTag ? cell->muneBtn1() : cell->muneBtn2();
 
@@ -874,7 +874,7 @@ private slots:
         openAlert()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForAnswer(path));
         QCOMPARE(m_server.lastRequest(path).query.value("id"), QStringLiteral("X9"));
-        QTRY_COMPARE(TestSupport::toastText(list), done);
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), done);
         // The list is loaded again from its first page.
         QVERIFY(m_server.waitForAnswer(kList, 2));
         QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("1"));
@@ -908,8 +908,8 @@ private slots:
         m_server.setJson("/member/invoice/cancel", QStringLiteral("成功"));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 6);
-        QTRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_COMPARE(list->data().size(), 6);
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
         m_server.setReply(kList, FakeReply::envelope(page(after)).withDelay(reloadDelayMs));
         list->tableView()->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Top, false);
         QCoreApplication::processEvents();
@@ -919,14 +919,14 @@ private slots:
         QVERIFY(openAlert());
         openAlert()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForAnswer(kList, 2));
-        QTRY_COMPARE(list->data().at(row).model.status(), QStringLiteral("cancel"));
+        ZOV_TRY_COMPARE(list->data().at(row).model.status(), QStringLiteral("cancel"));
         // The header has gone back above the rows and spins no more.
-        QTRY_VERIFY(!list->header()->isRefreshing());
-        QTRY_COMPARE(list->header()->state(), RefreshHeader::State::Idle);
-        QTRY_VERIFY(!list->header()->isStar());
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_COMPARE(list->header()->state(), RefreshHeader::State::Idle);
+        ZOV_TRY_VERIFY(!list->header()->isStar());
         QCOMPARE(list->header()->imageRotation(), 0.0);
-        QTRY_COMPARE(list->tableView()->contentInset().top, 0.0);
-        QTRY_VERIFY(list->tableView()->contentOffset().y() >= 0);
+        ZOV_TRY_COMPARE(list->tableView()->contentInset().top, 0.0);
+        ZOV_TRY_VERIFY(list->tableView()->contentOffset().y() >= 0);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kList), 2);
     }
@@ -958,7 +958,7 @@ private slots:
         m_server.setJson(path, QStringLiteral("成功"));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(ids(list), (QStringList{"T1", "T2"}));
+        ZOV_TRY_COMPARE(ids(list), (QStringList{"T1", "T2"}));
         QPointer<OrderCell> cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
         QVERIFY(cell);
         (buttonTag == OrderCell::rightButtonTag ? cell->muneBtn1() : cell->muneBtn2())->click();
@@ -970,7 +970,7 @@ private slots:
         m_server.setJson(kList, page(orders));
         list->header()->beginRefreshing();
         QVERIFY(m_server.waitForAnswer(kList, 2));
-        QTRY_COMPARE(ids(list), reloaded);
+        ZOV_TRY_COMPARE(ids(list), reloaded);
         // The row that asked was reused for another order.
         QVERIFY(cell);
         QVERIFY(list->tableView()->visibleCells().contains(cell.data()));
@@ -1004,7 +1004,7 @@ private slots:
         auto *list = new OrderViewController;
         list->setSelectIndex(1);
         fixture.push(list);
-        QTRY_COMPARE(ids(list), QStringList{"T1"});
+        ZOV_TRY_COMPARE(ids(list), QStringList{"T1"});
         const OrderModel tapped = list->data().first().model;
         firstRow(list)->muneBtn2()->click();
         QVERIFY(openAlert());
@@ -1025,8 +1025,8 @@ private slots:
             list->segmentedControl()->button(3)->click();
         else
             list->header()->beginRefreshing();
-        QTRY_VERIFY(!TestSupport::toastText(list).isEmpty() || list->isHaveOrder()->isVisible());
-        QTRY_VERIFY(!list->header()->isRefreshing());
+        ZOV_TRY_VERIFY(!TestSupport::toastText(list).isEmpty() || list->isHaveOrder()->isVisible());
+        ZOV_TRY_VERIFY(!list->header()->isRefreshing());
         QVERIFY(list->data().isEmpty());
         QVERIFY(list->tableView()->visibleCells().isEmpty());
 
@@ -1038,7 +1038,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         m_server.setJson(kList, page({order("T1", "unpaid", 600)}));
         list->header()->beginRefreshing();
-        QTRY_COMPARE(ids(list), QStringList{"T1"});
+        ZOV_TRY_COMPARE(ids(list), QStringList{"T1"});
         QVERIFY(list->isHaveOrder()->isHidden());
         firstRow(list)->muneBtn2()->click();
         QVERIFY(openAlert());
@@ -1078,7 +1078,7 @@ private slots:
         m_server.setJson(kList, page({object}));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_COMPARE(list->data().size(), 1);
         auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
         QVERIFY(cell);
         QCOMPARE(!cell->muneBtn1()->isHidden(), buttons);
@@ -1112,7 +1112,7 @@ private slots:
             m_server.setReply(path, FakeReply::envelope(toast, "error").withDelay(200));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
         for (int tap = 0; tap < 2; ++tap) {
             // Tapped twice while the request is on its way: it goes once.
@@ -1121,7 +1121,7 @@ private slots:
             openAlert()->buttonAtIndex(1)->click();
         }
         QVERIFY(m_server.waitForAnswer(path));
-        QTRY_COMPARE(TestSupport::toastText(list), toast);
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), toast);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(path), 1);
         QCOMPARE(m_server.requestCount(kList), 1);
@@ -1133,7 +1133,7 @@ private slots:
         FakeClock clock;
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
         clock.advance(1);
         cell->countDown();
@@ -1255,13 +1255,13 @@ private slots:
         m_server.setJson(kList, page({unpaid}));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_COMPARE(list->data().size(), 1);
         auto *cell = qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
         cell->muneBtn1()->click();
         fixture.nav()->finishTransition();
         if (price.isEmpty()) {
             QCOMPARE(fixture.nav()->topViewController(), static_cast<ViewController *>(list));
-            QTRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
+            ZOV_TRY_COMPARE(TestSupport::toastText(list), kTransportFailure);
             return;
         }
         auto *cashier = qobject_cast<PendingScreen *>(fixture.nav()->topViewController());
@@ -1283,7 +1283,7 @@ private slots:
         m_server.setJson(kList, page({order("S", "send", 0, 2, 1)}));
         TestSupport::ScreenFixture fixture;
         auto *list = fixture.push(new OrderViewController);
-        QTRY_COMPARE(list->data().size(), 1);
+        ZOV_TRY_COMPARE(list->data().size(), 1);
         if (opened == ScreenRoutes::OrderDetail)
             list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
         else if (opened == ScreenRoutes::Logistics)
@@ -1333,7 +1333,7 @@ private slots:
         auto *list = new OrderViewController;
         list->setBackMark(backMark);
         fixture.push(list);
-        QTRY_COMPARE(list->data().size(), 3);
+        ZOV_TRY_COMPARE(list->data().size(), 3);
         list->backClick();
         fixture.nav()->finishTransition();
         QCOMPARE(fixture.nav()->viewControllers().size(), left);

@@ -181,7 +181,7 @@ private slots:
             QVERIFY(m_server.waitForAnswer("/user/logout"));
             QCOMPARE(m_server.lastRequest("/user/logout").cookies.value("token"), QStringLiteral("T"));
         }
-        QTRY_COMPARE(fixture.nav()->topViewController(), root);
+        ZOV_TRY_COMPARE(fixture.nav()->topViewController(), root);
         QVERIFY(!AppConfig::isLogin());
         QVERIFY(CookieStore::shared().cookies().isEmpty());
         QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 0);

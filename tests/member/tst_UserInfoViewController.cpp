@@ -226,7 +226,7 @@ private slots:
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
         server.setJson("/member/user/profile", sampleProfile());
         QVERIFY(clickRetry(online ? screen->requestFailView() : screen->noNetworkView()));
-        QTRY_VERIFY(!screen->data().isEmpty());
+        ZOV_TRY_VERIFY(!screen->data().isEmpty());
         QCOMPARE(shown(screen, 0, 1), QString("小米"));
         QVERIFY(!TestSupport::shown(screen->requestFailView()));
         QVERIFY(!TestSupport::shown(screen->noNetworkView()));
@@ -256,7 +256,7 @@ private slots:
         UserInfoViewController *screen = openAnswered(reply, online);
         QVERIFY(screen);
         QWidget *view = online ? screen->requestFailView() : screen->noNetworkView();
-        QTRY_COMPARE(TestSupport::shown(view), covered);
+        ZOV_TRY_COMPARE(TestSupport::shown(view), covered);
         QCOMPARE(!screen->saveButton(), covered);
         QCOMPARE(screen->rightBarButtonItem(), screen->saveButton());
         // The network is back, so only the view stands in the save's way.
@@ -273,7 +273,7 @@ private slots:
             QVERIFY(!screen->saveButton());
             screen->saveProfile();
             QVERIFY(server.waitForAnswer("/member/user/profile"));
-            QTRY_VERIFY(!screen->data().isEmpty());
+            ZOV_TRY_VERIFY(!screen->data().isEmpty());
             QVERIFY(!TestSupport::shown(view));
             QCOMPARE(server.requestCount("/member/profile"), 0);
         }
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(screen->saveButton());
         QCOMPARE(screen->rightBarButtonItem(), screen->saveButton());
         QCOMPARE(screen->saveButton()->text(), QString("保存"));
-        QTRY_VERIFY(screen->saveButton()->isVisible());
+        ZOV_TRY_VERIFY(screen->saveButton()->isVisible());
         QPointer<UserInfoViewController> alive = screen;
         tap(screen->saveButton());
         QVERIFY(server.waitForAnswer("/member/profile"));
@@ -305,7 +305,7 @@ private slots:
         UserInfoViewController *screen = open(false);
         QVERIFY(server.waitForAnswer("/member/user/profile"));
         QVERIFY(roundTrip(server));
-        QTRY_VERIFY(!screen->HUD() || !screen->HUD()->isShowing());
+        ZOV_TRY_VERIFY(!screen->HUD() || !screen->HUD()->isShowing());
         QVERIFY(screen->data().isEmpty());
         for (const auto &[section, row] : QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}})
             QCOMPARE(shown(screen, section, row), QString(""));
@@ -391,7 +391,7 @@ private slots:
             QVERIFY(server.waitForAnswer("/member/profile"));
         QVERIFY(roundTrip(server));
         QCOMPARE(server.requestCount("/member/profile"), online ? 1 : 0);
-        QTRY_COMPARE(toastText(screen), toast);
+        ZOV_TRY_COMPARE(toastText(screen), toast);
         QCOMPARE(screens.nav()->topViewController(), screen);
         QCOMPARE(screen->parameter().value("nickname").toString(), QString("新名字"));
         QCOMPARE(Config::currentConfig().userName(), QString("13800138000"));

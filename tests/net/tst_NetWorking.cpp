@@ -405,7 +405,7 @@ private slots:
         int told = 0;
         const NetWorking::SuccessBlock ignored = [](const QJsonValue &) {};
         net->requestAddress(NetWorking::apiAddress(checkPath), {}, &screen, ignored, [&told] { ++told; });
-        QTRY_COMPARE(told, 1);
+        ZOV_TRY_COMPARE(told, 1);
 
         const std::function<void()> nothing;
         QVERIFY(!NetWorking::FailureBlock(nothing));

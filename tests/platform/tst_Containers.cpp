@@ -110,7 +110,7 @@ private slots:
         journal().clear();
         auto *b = new RecordingScreen("b");
         nav->pushViewController(b, true);
-        QTRY_VERIFY(!nav->isInTransition());
+        ZOV_TRY_VERIFY(!nav->isInTransition());
         QCOMPARE(journal(), QStringList({"b.didLoad", "a.willDisappear", "b.willAppear", "a.didDisappear",
                                          "b.didAppear"}));
         QCOMPARE(nav->topViewController(), b);
@@ -119,7 +119,7 @@ private slots:
         journal().clear();
         QPointer<ViewController> popped = nav->popViewControllerAnimated(true);
         QCOMPARE(popped.data(), b);
-        QTRY_VERIFY(!nav->isInTransition());
+        ZOV_TRY_VERIFY(!nav->isInTransition());
         QCOMPARE(journal(), QStringList({"b.willDisappear", "a.willAppear", "b.didDisappear", "a.didAppear"}));
         processDeletes();
         QVERIFY2(popped.isNull(), "a popped screen is destroyed");

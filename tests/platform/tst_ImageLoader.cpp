@@ -198,10 +198,10 @@ private slots:
         const QUrl url = m_server.url("/shared.png");
         const auto first = start(*m_loader, url);
         const auto second = start(*m_loader, url);
-        QTRY_COMPARE(m_server.hits("/shared.png"), 1);
+        ZOV_TRY_COMPARE(m_server.hits("/shared.png"), 1);
         const auto third = start(*m_loader, url);
         m_server.release("/shared.png");
-        QTRY_COMPARE(third->calls, 1);
+        ZOV_TRY_COMPARE(third->calls, 1);
         for (const auto &outcome : {first, second, third}) {
             QCOMPARE(outcome->calls, 1);
             QCOMPARE(outcome->image.size(), QSize(8, 8));
@@ -219,10 +219,10 @@ private slots:
         QObject stays;
         const auto gone = start(*m_loader, url, screen.get());
         const auto kept = start(*m_loader, url, &stays);
-        QTRY_COMPARE(m_server.hits("/context.png"), 1);
+        ZOV_TRY_COMPARE(m_server.hits("/context.png"), 1);
         screen.reset();
         m_server.release("/context.png");
-        QTRY_COMPARE(kept->calls, 1);
+        ZOV_TRY_COMPARE(kept->calls, 1);
         QCOMPARE(gone->calls, 0);
     }
 
@@ -232,11 +232,11 @@ private slots:
         reply.held = true;
         m_server.setReply("/teardown.png", reply);
         const auto outcome = start(*m_loader, m_server.url("/teardown.png"));
-        QTRY_COMPARE(m_server.hits("/teardown.png"), 1);
+        ZOV_TRY_COMPARE(m_server.hits("/teardown.png"), 1);
         m_loader.reset();
         // The download stops with the loader: its connection closes before any answer, so
         // nothing of it is left running on to the application's exit.
-        QTRY_COMPARE(m_server.abandoned("/teardown.png"), 1);
+        ZOV_TRY_COMPARE(m_server.abandoned("/teardown.png"), 1);
         m_server.release("/teardown.png");
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

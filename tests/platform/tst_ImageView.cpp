@@ -217,9 +217,9 @@ private slots:
         ImageView view;
         view.setImageWithURL(m_server.url("/goods.png"), "test-back");
         QCOMPARE(view.image().size(), QSize(24, 12));
-        QTRY_COMPARE(m_server.hits("/goods.png"), 1);
+        ZOV_TRY_COMPARE(m_server.hits("/goods.png"), 1);
         m_server.release("/goods.png");
-        QTRY_COMPARE(view.image().size(), QSize(30, 20));
+        ZOV_TRY_COMPARE(view.image().size(), QSize(30, 20));
         QCOMPARE(view.imageURL(), m_server.url("/goods.png"));
     }
 
@@ -230,9 +230,9 @@ private slots:
         ImageView view;
         view.setImageWithURL(m_server.url("/first.png"), "test-back");
         view.setImageWithURL(m_server.url("/second.png"), "test-back");
-        QTRY_COMPARE(m_server.hits("/second.png"), 1);
+        ZOV_TRY_COMPARE(m_server.hits("/second.png"), 1);
         m_server.release("/second.png");
-        QTRY_COMPARE(view.image().size(), QSize(22, 22));
+        ZOV_TRY_COMPARE(view.image().size(), QSize(22, 22));
         m_server.release("/first.png");
         QVERIFY(TestSupport::waitForImage(m_server.url("/first.png")));
         QCOMPARE(view.image().size(), QSize(22, 22));
@@ -241,7 +241,7 @@ private slots:
         m_server.setReply("/third.png", heldPng(33, 33));
         view.setImageWithURL(m_server.url("/third.png"));
         view.setImageNamed("png_only");
-        QTRY_COMPARE(m_server.hits("/third.png"), 1);
+        ZOV_TRY_COMPARE(m_server.hits("/third.png"), 1);
         m_server.release("/third.png");
         QVERIFY(TestSupport::waitForImage(m_server.url("/third.png")));
         QCOMPARE(view.image().size(), QSize(6, 4));

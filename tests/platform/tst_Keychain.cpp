@@ -133,7 +133,7 @@ private slots:
         keychain.password("s", "a", nullptr, [&answers](const Keychain::PasswordResult &) { answers << "read"; });
         keychain.deletePassword("s", "a", nullptr, [&answers](const Keychain::Result &) { answers << "delete"; });
         QVERIFY(answers.isEmpty());
-        QTRY_COMPARE(answers, QStringList({"set", "read", "delete"}));
+        ZOV_TRY_COMPARE(answers, QStringList({"set", "read", "delete"}));
     }
 
     // A slow keychain: nothing is applied or answered while it is held; released, the operations
@@ -161,7 +161,7 @@ private slots:
 
         screen.reset(); // the screen that asked closes before the keychain answers
         keychain.setHeld(false);
-        QTRY_COMPARE(answers, QStringList({"new", "b: not found"}));
+        ZOV_TRY_COMPARE(answers, QStringList({"new", "b: not found"}));
         QCOMPARE(keychain.item("s", "a"), std::optional<QString>("new")); // the write is not lost
         QCOMPARE(keychain.pendingCount(), 0);
     }

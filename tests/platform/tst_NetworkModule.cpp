@@ -89,7 +89,7 @@ private slots:
             m_server.url("/version/check").toString(), {}, nullptr, [&answered](const QJsonValue &) { answered = true; },
             [&answered] { answered = true; });
         QCOMPARE(done, (QStringList{"first", "cookie"}));
-        QTRY_VERIFY(answered);
+        ZOV_TRY_VERIFY(answered);
         QCOMPARE(m_server.lastRequest("/version/check").cookies.value("token"), QStringLiteral("waiting-token"));
 
         // Once the stack is there, work runs at once.
@@ -134,11 +134,11 @@ private slots:
         int failures = 0;
         NetWorking::defaultNetWorking().requestAddress(m_server.url("/version/check").toString(), {}, nullptr,
                                                        [](const QJsonValue &) {}, [&failures] { ++failures; });
-        QTRY_COMPARE(failures, 1);
+        ZOV_TRY_COMPARE(failures, 1);
         std::optional<QImage> picture;
         ImageLoader::shared().load(m_server.url("/p.png"), nullptr,
                                    [&picture](const QImage &image, bool) { picture = image; });
-        QTRY_VERIFY(picture.has_value());
+        ZOV_TRY_VERIFY(picture.has_value());
         QVERIFY(picture->isNull());
         Reachability reachability;
         QCOMPARE(reachability.status(), Reachability::Unknown);

@@ -30,7 +30,7 @@ void waitForALaterHide()
     bool hidden = false;
     QObject::connect(later, &ProgressHUD::wasHidden, [&hidden] { hidden = true; });
     later->hide(false, 100);
-    QTRY_VERIFY2_WITH_TIMEOUT(hidden, "the later hide never came", TestSupport::waitMs);
+    ZOV_TRY_VERIFY2_WITH_LIMIT(hidden, "the later hide never came", TestSupport::waitMs);
 }
 
 // A square coloured widget, the kind of picture a loading HUD shows.
@@ -194,7 +194,7 @@ private slots:
         hud->hide(true, 60);
         QCOMPARE(hud->pendingHideDelay(), 60);
         QVERIFY(hud->isShowing());
-        QTRY_COMPARE_WITH_TIMEOUT(hiddenSignals, 1, TestSupport::waitMs);
+        ZOV_TRY_COMPARE_WITH_LIMIT(hiddenSignals, 1, TestSupport::waitMs);
         if (removeOnHide) {
             QVERIFY(hud.isNull() || !hud->parentWidget()); // out of the view at once
             processDeletes();
@@ -241,7 +241,7 @@ private slots:
         AnimationsOn on;
         hud->show(true);
         QVERIFY(hud->graphicsEffect());
-        QTRY_VERIFY_WITH_TIMEOUT(!hud->graphicsEffect(), TestSupport::waitMs); // faded in, drawn directly again
+        ZOV_TRY_VERIFY_WITH_LIMIT(!hud->graphicsEffect(), TestSupport::waitMs); // faded in, drawn directly again
         hud->hide(true);
         QVERIFY(!hud->isShowing());
         QVERIFY(!hud->isHidden()); // still fading out
@@ -249,10 +249,10 @@ private slots:
         hud->show(true);
         QVERIFY(hud->isShowing());
         // Faded in again, past the end the fade-out would have had.
-        QTRY_VERIFY_WITH_TIMEOUT(!hud->graphicsEffect(), TestSupport::waitMs);
+        ZOV_TRY_VERIFY_WITH_LIMIT(!hud->graphicsEffect(), TestSupport::waitMs);
         QVERIFY(!hud->isHidden());
         hud->hide(true);
-        QTRY_VERIFY_WITH_TIMEOUT(hud->isHidden(), TestSupport::waitMs);
+        ZOV_TRY_VERIFY_WITH_LIMIT(hud->isHidden(), TestSupport::waitMs);
     }
 
     void staysAboveLaterChildrenOnlyWhileShown()

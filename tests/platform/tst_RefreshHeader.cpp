@@ -367,7 +367,7 @@ private slots:
         QVERIFY(list.offsetY() < 0);
         QVERIFY(list.offsetY() > -h);
         QCOMPARE(list.insetTop(), -list.offsetY());
-        QTRY_COMPARE(list.offsetY(), 0.0);
+        ZOV_TRY_COMPARE(list.offsetY(), 0.0);
         QCOMPARE(list.insetTop(), 0.0);
         QCOMPARE(list.refreshes, 0);
 
@@ -430,21 +430,21 @@ private slots:
         List list;
         list.header->beginRefreshing();
         QCOMPARE(list.refreshes, 1);
-        QTRY_COMPARE(list.offsetY(), -54.0);
+        ZOV_TRY_COMPARE(list.offsetY(), -54.0);
         list.header->endRefreshing();
         QCOMPARE(list.header->state(), State::Idle);
         QVERIFY(list.insetTop() > 0); // still going back
-        QTRY_COMPARE(list.insetTop(), 0.0);
+        ZOV_TRY_COMPARE(list.insetTop(), 0.0);
         QCOMPARE(list.offsetY(), 0.0);
         QCOMPARE(list.header->pullingPercent(), 0.0);
         // The screen's own inset set while it eased back is the one kept.
         list.header->beginRefreshing();
-        QTRY_COMPARE(list.offsetY(), -54.0);
+        ZOV_TRY_COMPARE(list.offsetY(), -54.0);
         list.header->endRefreshing();
         list.view.setContentInset({20, 0, 0, 0});
         auto *easing = list.header->findChild<QVariantAnimation *>("insetEasing");
         QVERIFY(easing);
-        QTRY_COMPARE_WITH_TIMEOUT(easing->state(), QAbstractAnimation::Stopped, TestSupport::waitMs);
+        ZOV_TRY_COMPARE_WITH_LIMIT(easing->state(), QAbstractAnimation::Stopped, TestSupport::waitMs);
         QCOMPARE(list.insetTop(), 20.0);
     }
 
@@ -532,8 +532,8 @@ private slots:
                 footer->show();
                 list.header->endRefreshing();
             }
-            QTRY_COMPARE(list.insetTop(), resting.top);
-            QTRY_COMPARE(list.offsetY(), -resting.top);
+            ZOV_TRY_COMPARE(list.insetTop(), resting.top);
+            ZOV_TRY_COMPARE(list.offsetY(), -resting.top);
             QCOMPARE(list.view.contentInset().bottom, resting.bottom);
             QCOMPARE(list.header->state(), State::Idle);
             QCOMPARE(list.header->pullingPercent(), 0.0);
@@ -548,14 +548,14 @@ private slots:
         const AnimationsOn on;
         List list;
         list.header->beginRefreshing();
-        QTRY_COMPARE(list.offsetY(), -54.0);
+        ZOV_TRY_COMPARE(list.offsetY(), -54.0);
         list.dragDown(300); // pulled further while refreshing: springs back to the header
         QCOMPARE(list.refreshes, 1);
         QVERIFY2(list.view.isDecelerating(), "still springing back");
         list.header->endRefreshing();
-        QTRY_COMPARE(list.insetTop(), 0.0);
-        QTRY_COMPARE(list.offsetY(), 0.0);
-        QTRY_VERIFY(!list.view.isDecelerating());
+        ZOV_TRY_COMPARE(list.insetTop(), 0.0);
+        ZOV_TRY_COMPARE(list.offsetY(), 0.0);
+        ZOV_TRY_VERIFY(!list.view.isDecelerating());
         QCOMPARE(list.offsetY(), 0.0);
     }
 
@@ -577,10 +577,10 @@ private slots:
         list.header->beginRefreshing();
         QVERIFY(list.offsetY() > -54.0); // still on its way
         list.header->endRefreshing();
-        QTRY_COMPARE(list.insetTop(), 0.0);
-        QTRY_VERIFY(!list.view.isDecelerating());
-        QTRY_VERIFY(list.offsetY() >= 0.0);
-        QTRY_VERIFY(!list.view.isMoving()); // no move is left to take it past the rest
+        ZOV_TRY_COMPARE(list.insetTop(), 0.0);
+        ZOV_TRY_VERIFY(!list.view.isDecelerating());
+        ZOV_TRY_VERIFY(list.offsetY() >= 0.0);
+        ZOV_TRY_VERIFY(!list.view.isMoving()); // no move is left to take it past the rest
         QVERIFY(list.offsetY() >= 0.0);
         QCOMPARE(list.header->pullingPercent(), 0.0);
         QCOMPARE(list.header->state(), State::Idle);
@@ -595,7 +595,7 @@ private slots:
         QVERIFY(list.offsetY() < 0);
         QTest::mouseClick(&list.view, Qt::LeftButton, {}, QPoint(160, 200));
         QVERIFY(list.offsetY() < 0);
-        QTRY_COMPARE(list.offsetY(), 0.0);
+        ZOV_TRY_COMPARE(list.offsetY(), 0.0);
         QCOMPARE(list.refreshes, 0);
     }
 };

@@ -305,7 +305,7 @@ private slots:
         sv.setContentSize({320, 3000});
         sv.setContentOffset({0, 500}, true);
         QVERIFY(d.calls.isEmpty());
-        QTRY_COMPARE(d.calls, QStringList({"didEndScrollingAnimation"}));
+        ZOV_TRY_COMPARE(d.calls, QStringList({"didEndScrollingAnimation"}));
         QCOMPARE(sv.contentOffset(), QPointF(0, 500));
         // Nothing to animate: nothing to report.
         sv.setContentOffset({0, 500}, true);

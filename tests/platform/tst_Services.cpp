@@ -281,7 +281,7 @@ private slots:
         share.share(SharePlatform::WeChatSession, {}, [&](ShareState s) { recorder.seen << QString("share %1").arg(int(s)); },
                     &recorder);
         QCOMPARE(recorder.seen, QStringList{});
-        QTRY_COMPARE(recorder.seen.size(), 3);
+        ZOV_TRY_COMPARE(recorder.seen.size(), 3);
         QCOMPARE(recorder.seen, (QStringList{"alipay 4000 memo=Alipay is not available on this computer",
                                              "unionpay fail", QString("share %1").arg(int(ShareState::Fail))}));
     }
@@ -304,7 +304,7 @@ private slots:
         // Answered after the others: once it has come, theirs have had their turn.
         bool markerAnswered = false;
         share.share(SharePlatform::QZone, {}, [&](ShareState) { markerAnswered = true; }, this);
-        QTRY_VERIFY_WITH_TIMEOUT(markerAnswered, TestSupport::waitMs);
+        ZOV_TRY_VERIFY_WITH_LIMIT(markerAnswered, TestSupport::waitMs);
         qq.completeLogin("T");
         QVERIFY(!fakeUnionPay.finishPayment("success"));
         QCOMPARE(seen, QStringList{});
@@ -555,7 +555,7 @@ private slots:
         push.startWithAppkey({}, {});
         push.registerForRemoteNotificationTypes(PushService::allTypes);
         QCOMPARE(failed.count(), 0);
-        QTRY_COMPARE(failed.count(), 1);
+        ZOV_TRY_COMPARE(failed.count(), 1);
         push.registerDeviceToken(QByteArray::fromHex("0011"));
         push.handleRemoteNotification({{"aps", 5}, {"type", QVariantList{}}});
         push.presentLocalNotification(QString(10000, 'x'), {{"type", "goods"}});

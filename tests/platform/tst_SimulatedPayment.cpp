@@ -49,10 +49,10 @@ private slots:
         QVERIFY(!unionPay.isAvailable());
         QVariantMap result;
         alipay.payOrder("order", "zovmarket", [&](const QVariantMap &r) { result = r; });
-        QTRY_COMPARE(result.value("resultStatus").toString(), QStringLiteral("4000"));
+        ZOV_TRY_COMPARE(result.value("resultStatus").toString(), QStringLiteral("4000"));
         UnionPayRecorder recorder;
         QVERIFY(!unionPay.startPay("tn", "00", nullptr, &recorder));
-        QTRY_COMPARE(recorder.results, QStringList{"fail"});
+        ZOV_TRY_COMPARE(recorder.results, QStringList{"fail"});
         QVERIFY(SimulatedPayment::openSheets().isEmpty());
     }
 

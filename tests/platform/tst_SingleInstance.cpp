@@ -246,7 +246,7 @@ private slots:
         raw.write(bytes);
         raw.flush();
         if (closesConnection)
-            QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, 2000);
+            ZOV_TRY_COMPARE_WITH_LIMIT(raw.state(), QLocalSocket::UnconnectedState, 2000);
         QCOMPARE(received.count(), 0);
 
         // The instance goes on serving later starts. It takes connections in the order they came
@@ -357,8 +357,8 @@ private slots:
             raw.flush();
             QCoreApplication::processEvents();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(raw.bytesAvailable() > 0 || raw.waitForReadyRead(10), 2000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(received.count(), 2, 2000);
+        ZOV_TRY_VERIFY_WITH_LIMIT(raw.bytesAvailable() > 0 || raw.waitForReadyRead(10), 2000);
         QCOMPARE(raw.readAll(), QByteArray(1, '\x06'));
     }
 };

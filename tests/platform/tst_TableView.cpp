@@ -402,7 +402,7 @@ private slots:
         tv.setTableHeaderView(nullptr);
         tv.setTableFooterView(nullptr);
         QCOMPARE(header->parentWidget(), &owner); // lent, so given back
-        QTRY_VERIFY(ownedFooter.isNull());        // the table's own, so deleted
+        ZOV_TRY_VERIFY(ownedFooter.isNull());        // the table's own, so deleted
         QCOMPARE(tv.rectForRowAtIndexPath(IndexPath(0, 0)).top(), 0.0);
     }
 

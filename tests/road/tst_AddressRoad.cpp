@@ -114,12 +114,12 @@ private slots:
         app.tapTab(Road::CartTab);
         auto *cart = app.waitFor<CartViewController>();
         QVERIFY(cart);
-        QTRY_VERIFY(cart->footView()->isVisible());
+        ZOV_TRY_VERIFY(cart->footView()->isVisible());
 
         // The member has no address yet: the settle is refused with 102, "去填写" opens the form.
         m_server.enqueueReply(Road::confirmPath, FakeReply::envelope(QStringLiteral("102"), "error"));
         QTest::mouseClick(cart->footView()->settleButton(), Qt::LeftButton);
-        QTRY_VERIFY(Road::lastAlert());
+        ZOV_TRY_VERIFY(Road::lastAlert());
         QCOMPARE(Road::lastAlert()->message(), QStringLiteral("您还没有填写收货地址！"));
         QCOMPARE(Road::lastAlert()->buttonTitleAtIndex(1), QStringLiteral("去填写"));
         QCOMPARE(app.topAs<CartViewController>(), cart);
@@ -129,14 +129,14 @@ private slots:
         QCOMPARE(form->pushIndex(), int(AddAddressViewController::AddIndex));
 
         // The form, filled in its order; the area sheet asks the chain down to the districts.
-        QTRY_VERIFY(form->field(AddAddressViewController::NameRow));
+        ZOV_TRY_VERIFY(form->field(AddAddressViewController::NameRow));
         typeText(form->field(AddAddressViewController::NameRow), QStringLiteral("张三"));
         typeText(form->field(AddAddressViewController::IdcardRow), QStringLiteral("110101199003074514"));
         typeText(form->field(AddAddressViewController::TelRow), QStringLiteral("13800000000"));
         QVERIFY(TestSupport::freshRecord(m_server));
         QVERIFY(Road::tapRow(form->tableView(), {0, AddAddressViewController::AreaRow}));
         QVERIFY(m_server.waitForAnswer(kAreas, 3));
-        QTRY_COMPARE(form->areaSheet()->items(2).size(), 2);
+        ZOV_TRY_COMPARE(form->areaSheet()->items(2).size(), 2);
         QStringList asked;
         for (const RecordedRequest &request : m_server.requests(kAreas))
             asked << request.query.value("id");
@@ -144,15 +144,15 @@ private slots:
         QCOMPARE(form->areaSheet()->items(0), (QStringList{"北京", "上海"}));
         form->areaSheet()->picker(2)->setCurrentRow(1);
         form->areaSheet()->ensureButton()->click();
-        QTRY_COMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市西城区"));
+        ZOV_TRY_COMPARE(form->pickerRowText(AddAddressViewController::AreaRow), QStringLiteral("北京北京市西城区"));
         Road::rowCell(form->tableView(), {0, AddAddressViewController::DetailRow});
-        QTRY_VERIFY(form->field(AddAddressViewController::DetailRow));
+        ZOV_TRY_VERIFY(form->field(AddAddressViewController::DetailRow));
         typeText(form->field(AddAddressViewController::DetailRow), QStringLiteral("金融街1号"));
 
         // Saved once for a double tap; the form goes back to the cart.
         m_server.setReply(kAddAddress, FakeReply::envelope(QJsonValue("55")).withDelay(150));
         Road::doubleTap(form->saveButton());
-        QTRY_COMPARE(app.topAs<CartViewController>(), cart);
+        ZOV_TRY_COMPARE(app.topAs<CartViewController>(), cart);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kAddAddress), 1);
         const QMap<QString, QString> saved = m_server.lastRequest(kAddAddress).query;
@@ -183,14 +183,14 @@ private slots:
         // the server, then the draw.
         QVERIFY(TestSupport::freshRecord(m_server));
         QVERIFY(Road::tapRow(cashier->tableView(), {0, CashierViewController::AlipayRow}));
-        QTRY_VERIFY(services.alipay().hasPendingPayment());
+        ZOV_TRY_VERIFY(services.alipay().hasPendingPayment());
         const RecordedRequest pay = m_server.lastRequest("/pay");
         QCOMPARE(pay.query.value("type"), QStringLiteral("alipay"));
         QCOMPARE(pay.query.value("invoiceid"), QStringLiteral("INV-3"));
         QCOMPARE(services.alipay().lastArguments("payOrder"),
                  (QVariantList{QStringLiteral("app_id=1&biz_content=x&sign=y"), QStringLiteral("zovmarket")}));
         QVERIFY(services.alipay().finishPayment("9000"));
-        QTRY_COMPARE(app.topName(), end);
+        ZOV_TRY_COMPARE(app.topName(), end);
         QCOMPARE(m_server.lastRequest("/member/invoice/detail").query.value("id"), QStringLiteral("INV-3"));
         QCOMPARE(m_server.requestCount("/activity/draw"), 1);
         QVERIFY(m_server.requestCount("/member/invoice/detail") >= 1);
@@ -204,15 +204,15 @@ private slots:
         Road::App app;
         app.tapTab(Road::CartTab);
         QVERIFY(app.waitFor<CartViewController>());
-        QTRY_VERIFY(app.topAs<CartViewController>()->footView()->isVisible());
+        ZOV_TRY_VERIFY(app.topAs<CartViewController>()->footView()->isVisible());
         CashierViewController *cashier = toTheCashier(app);
         QVERIFY(cashier);
         QCOMPARE(cashier->countDownLabel()->text(), QStringLiteral("请15:00内付款，超时未付款订单将被取消"));
 
         QVERIFY(Road::tapRow(cashier->tableView(), {0, CashierViewController::AlipayRow}));
-        QTRY_VERIFY(services.alipay().hasPendingPayment());
+        ZOV_TRY_VERIFY(services.alipay().hasPendingPayment());
         QVERIFY(services.alipay().finishPayment("6001"));
-        QTRY_COMPARE(TestSupport::toastText(cashier), QStringLiteral("支付已取消"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(cashier), QStringLiteral("支付已取消"));
         QCOMPARE(app.top(), cashier);
         QCOMPARE(cashier->phase(), CashierViewController::Phase::Idle);
         QVERIFY(TestSupport::roundTrip(m_server));

@@ -193,7 +193,7 @@ private slots:
 
         tapRow(tab, 1);
         QCOMPARE(chosenRows(tab), QStringList{"母婴"});
-        QTRY_COMPARE(tab->bigTableView()->numberOfItemsInSection(0), 1);
+        ZOV_TRY_COMPARE(tab->bigTableView()->numberOfItemsInSection(0), 1);
         QCOMPARE(server.lastRequest("/category/brand").query.value("cid"), QString("20"));
         QVERIFY(freshRecord(server));
 
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(queryOf(server.lastRequest("/category/place")), (QVariantMap{{"cid", "201"}}));
         QCOMPARE(queryOf(server.lastRequest("/category/brand")), (QVariantMap{{"cid", "201"}}));
         QVERIFY(server.lastRequest("/attr/repertory").query.isEmpty());
-        QTRY_COMPARE(list->goods().size(), 2);
+        ZOV_TRY_COMPARE(list->goods().size(), 2);
         QVERIFY(roundTrip(server));
 
         // The filter: "筛选" opens the panel with the four sections.
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(server.waitForAnswer("/goods/category"));
         QCOMPARE(queryOf(server.lastRequest("/goods/category")),
                  (QVariantMap{{"cid", "201"}, {"brandid", "201-b2"}, {"repertoryid", "r1"}, {"page", "1"}}));
-        QTRY_VERIFY(list->query().isLoaded());
+        ZOV_TRY_VERIFY(list->query().isLoaded());
         QCOMPARE(list->filterItem()->text(), QString("筛选"));
 
         // Sorted by sales, the filtered list keeps its filter.
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(queryOf(server.lastRequest("/goods/category")),
                  (QVariantMap{{"cid", "201"}, {"brandid", "201-b2"}, {"repertoryid", "r1"}, {"sort", "sale"},
                               {"sortby", "desc"}, {"page", "1"}}));
-        QTRY_VERIFY(list->query().isLoaded());
+        ZOV_TRY_VERIFY(list->query().isLoaded());
 
         // The search inside the list: the bar opens the search screen over the list, with the
         // shop's hot words; a keyword turns the list into a search that keeps the sort.
@@ -251,12 +251,12 @@ private slots:
         QVERIFY(search);
         QVERIFY(search->view()->isVisible());
         QVERIFY(server.waitForAnswer("/hotwords/index"));
-        QTRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), kHotWords);
+        ZOV_TRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), kHotWords);
 
         // Typing in the list's bar asks for suggestions, shown on the search screen.
         server.clearRequests();
         Road::typeText(list->searchBar(), QStringLiteral("奶粉"));
-        QTRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), QStringList{"奶粉 1段"});
+        ZOV_TRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), QStringList{"奶粉 1段"});
         QVERIFY(roundTrip(server));
         QStringList asked;
         for (const RecordedRequest &r : server.requests("/goods/search/fuzzy"))
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(!search->view()->isVisible());
         QCOMPARE(SearchHistoryDAO().getLastestTwentyKeywords(), std::optional<QStringList>(QStringList{"奶粉"}));
         QVERIFY2(!list->filterItem() && !list->rightBarButtonItem(), "a keyword result has no filter");
-        QTRY_COMPARE(list->goods().value(0) ? list->goods().value(0)->ID() : QString(), QString("奶粉-0"));
+        ZOV_TRY_COMPARE(list->goods().value(0) ? list->goods().value(0)->ID() : QString(), QString("奶粉-0"));
 
         // "取消" on a new edit: the search screen goes, the list and its keyword stay, nothing is sent.
         QTest::mouseClick(list->searchBar(), Qt::LeftButton);
@@ -289,10 +289,10 @@ private slots:
 
         // A hot word tapped on the search screen is searched in the list too, and kept first in the history.
         QTest::mouseClick(list->searchBar(), Qt::LeftButton);
-        QTRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), QStringList{"奶粉 1段"});
+        ZOV_TRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), QStringList{"奶粉 1段"});
         list->searchBar()->selectAll();
         QTest::keyClick(list->searchBar(), Qt::Key_Backspace); // the bar emptied: hot words and history again
-        QTRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), kHotWords);
+        ZOV_TRY_COMPARE(Road::searchWords(search->searchCollentionView(), 0), kHotWords);
         QCOMPARE(Road::searchWords(search->searchCollentionView(), 1), QStringList{"奶粉"});
         QVERIFY(Road::tapSearchWord(search->searchCollentionView(), 0, QStringLiteral("面膜")));
         QVERIFY(server.waitForAnswer("/goods/search", sent + 1));
@@ -341,14 +341,14 @@ private slots:
         // A category whose brands the server refuses: the row stays chosen over the placeholder.
         server.enqueueReply("/category/brand", FakeReply::envelope("暂无品牌", "fail"));
         tapRow(tab, 1);
-        QTRY_VERIFY(shown(tab->requestFailView()));
+        ZOV_TRY_VERIFY(shown(tab->requestFailView()));
         QCOMPARE(toastText(tab), QString("暂无品牌"));
         QCOMPARE(chosenRows(tab), QStringList{"母婴"});
 
         QVERIFY(freshRecord(server));
         QVERIFY(clickRetry(tab->requestFailView()));
         QVERIFY(server.waitForAnswer("/category/place"));
-        QTRY_COMPARE(chosenRows(tab), QStringList{"美妆"});
+        ZOV_TRY_COMPARE(chosenRows(tab), QStringList{"美妆"});
         QVERIFY(!shown(tab->requestFailView()));
         QVERIFY(!tab->HUD() || !tab->HUD()->isShowing());
         QCOMPARE(server.requestCount("/attr/category"), 1);

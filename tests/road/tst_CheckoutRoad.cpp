@@ -268,7 +268,7 @@ private slots:
         QVERIFY(Road::tapRow(cashier->tableView(), {0, CashierViewController::AlipayRow}));
         QVERIFY(m_server.waitForAnswer("/pay"));
         QCOMPARE(m_server.lastRequest("/pay").query.value("invoiceid"), QStringLiteral("INV-7"));
-        QTRY_COMPARE(services.alipay().callCount("payOrder"), 1);
+        ZOV_TRY_COMPARE(services.alipay().callCount("payOrder"), 1);
     }
 
     // A double click on a payment row: its first click opens the payment service's sheet, and
@@ -311,7 +311,7 @@ private slots:
         TestSupport::HandMouse hand;
         hand.click(window, at, 0);
         QVERIFY(m_server.waitForAnswer("/pay"));
-        QTRY_COMPARE(SimulatedPayment::openSheets().size(), 1);
+        ZOV_TRY_COMPARE(SimulatedPayment::openSheets().size(), 1);
         QCOMPARE(window->childAt(at)->objectName(), QStringLiteral("simulatedPaySuccess"));
         hand.click(window, at, 150);
         QVERIFY(TestSupport::roundTrip(m_server));
@@ -349,13 +349,13 @@ private slots:
         QVERIFY(Road::tapRow(invoice->tableView(), {invoice->priceSection(), InvoiceViewController::RedPacketRow}));
         InvoiceRedPacketView *chooser = invoice->invoiceRedPacketView();
         QVERIFY(chooser && chooser->isShowing());
-        QTRY_COMPARE(chooser->progress(), InvoiceRedPacketView::rise);
+        ZOV_TRY_COMPARE(chooser->progress(), InvoiceRedPacketView::rise);
         QVERIFY(TestSupport::freshRecord(m_server));
 
         TestSupport::HandMouse hand;
         hand.click(window, at, 0);
         QVERIFY(!chooser->isShowing());
-        QTRY_VERIFY(!chooser->isVisible());
+        ZOV_TRY_VERIFY(!chooser->isVisible());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(Road::placeOrderPath), 0);
         QVERIFY(!invoice->isPlacingOrder());
@@ -377,15 +377,15 @@ private slots:
         auto *guide = app.topAs<FirstComeAPPViewController>();
         QVERIFY(guide);
         QTest::mouseClick(guide->strollButton(), Qt::LeftButton);
-        QTRY_VERIFY(app.main()->buttonWithTag(Road::CartTab));
+        ZOV_TRY_VERIFY(app.main()->buttonWithTag(Road::CartTab));
         QCOMPARE(app.main()->selectedIndex(), 0);
 
         // A tapped notification about the flask opens its page on the home tab.
         app.main()->APNSpushToViewControllerType(QStringLiteral("goods"), QStringLiteral("g9"));
         QPointer<NewGoodsDetailViewController> page = app.waitFor<NewGoodsDetailViewController>();
         QVERIFY(page);
-        QTRY_VERIFY(page->goodsModel().has_value());
-        QTRY_VERIFY(page->joinCartBt()->isVisible());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->joinCartBt()->isVisible());
         QVERIFY(!page->cartGoodsCount()->isVisible());
 
         // The first tap opens the sheet; blue and one more piece are chosen in it.
@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(added.query.value("skuid"), QStringLiteral("D"));
         QCOMPARE(added.query.value("num"), QStringLiteral("2"));
         QCOMPARE(added.cookies.value("token"), QStringLiteral("tok-1"));
-        QTRY_COMPARE(TestSupport::toastText(page), QStringLiteral("加入成功"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(page), QStringLiteral("加入成功"));
 
         // The page's badge and the tab's count every piece in the cart: 5 before, 2 added.
         QCOMPARE(page->cartGoodsCount()->text(), QStringLiteral("7"));
@@ -447,11 +447,11 @@ private slots:
         auto *cart = app.waitFor<CartViewController>();
         QVERIFY(cart);
         QCOMPARE(app.main()->selectedIndex(), 2);
-        QTRY_VERIFY(!page);
+        ZOV_TRY_VERIFY(!page);
         QCOMPARE(app.nav(0)->viewControllers().size(), 1);
         QVERIFY(app.main()->badgeValue()->isVisible());
-        QTRY_VERIFY(cart->footView()->isVisible());
-        QTRY_COMPARE(cart->tableView()->numberOfRowsInSection(1), 2);
+        ZOV_TRY_VERIFY(cart->footView()->isVisible());
+        ZOV_TRY_COMPARE(cart->tableView()->numberOfRowsInSection(1), 2);
         QCOMPARE(app.main()->badgeValue()->text(), QStringLiteral("7"));
         QCOMPARE(Config::currentConfig().cartGoodsCount().toInt(), 7);
         QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥51.4")));
@@ -469,9 +469,9 @@ private slots:
         for (const RecordedRequest &request : m_server.requests(kUpdate))
             asked << request.query.value("skuid") + "=" + request.query.value("num");
         QCOMPARE(asked, (QStringList{"B=4", "B=5"}));
-        QTRY_COMPARE(Road::rowCellAs<CartTableViewCell>(cart->tableView(), {0, 1})->countLabel()->text(),
+        ZOV_TRY_COMPARE(Road::rowCellAs<CartTableViewCell>(cart->tableView(), {0, 1})->countLabel()->text(),
                      QStringLiteral("5"));
-        QTRY_COMPARE(app.main()->badgeValue()->text(), QStringLiteral("9"));
+        ZOV_TRY_COMPARE(app.main()->badgeValue()->text(), QStringLiteral("9"));
         QVERIFY(cart->footView()->priceLabel()->text().contains(QStringLiteral("￥56.4")));
 
         // Select-all off, then the bonded group's box: only that group is settled.
@@ -528,7 +528,7 @@ private slots:
         // the confirmation of an order that exists already.
         QCOMPARE(cashier->orderId(), QStringLiteral("INV-7"));
         QCOMPARE(cashier->orderPrice().format(2), QStringLiteral("22.50"));
-        QTRY_VERIFY(!invoice);
+        ZOV_TRY_VERIFY(!invoice);
         const QList<ViewController *> stack = app.nav(2)->viewControllers();
         QCOMPARE(stack.first(), cart);
         QCOMPARE(QString::fromLatin1(stack.at(stack.size() - 2)->metaObject()->className()),

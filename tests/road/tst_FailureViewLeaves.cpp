@@ -367,9 +367,9 @@ private slots:
         ViewController *shown = openFailed(screen);
         QVERIFY(shown);
         if (told == Told::FailureView) {
-            QTRY_VERIFY2(failureView(shown), "the failed load shows no failure view");
+            ZOV_TRY_VERIFY2(failureView(shown), "the failed load shows no failure view");
         } else {
-            QTRY_VERIFY2(toastShown(shown), "the failed load was not told by a toast");
+            ZOV_TRY_VERIFY2(toastShown(shown), "the failed load was not told by a toast");
             QVERIFY2(!failureView(shown), "a failure view shows where a toast alone tells the failure");
         }
 
@@ -398,20 +398,20 @@ private slots:
             auto *list = qobject_cast<GoodsListViewController *>(shown);
             QVERIFY(list);
             QTest::mouseClick(list->filterItem(), Qt::LeftButton);
-            QTRY_VERIFY(list->filterView() && list->isFilterOpen());
+            ZOV_TRY_VERIFY(list->filterView() && list->isFilterOpen());
             QTest::mouseClick(list->filterView()->ensureButton(), Qt::LeftButton);
             break;
         }
         }
 
-        QTRY_VERIFY2(showsContent(shown), "the content did not come");
+        ZOV_TRY_VERIFY2(showsContent(shown), "the content did not come");
         QVERIFY(TestSupport::networkQuiet());
         QCoreApplication::processEvents();
         QVERIFY2(!failureView(shown), "a failure view lies over the content");
         if (way == Way::Reopen)
             QVERIFY2(!toastShown(shown), "the screen opened again told a failure");
         if (RefreshHeader *header = pullHeader(shown))
-            QTRY_VERIFY(!header->isRefreshing());
+            ZOV_TRY_VERIFY(!header->isRefreshing());
     }
 };
 

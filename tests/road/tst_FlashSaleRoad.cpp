@@ -209,10 +209,10 @@ private slots:
         auto *home = waitForTop<NewHomeViewController>(app);
         QVERIFY(home);
         QVERIFY(m_server.waitForAnswer(kIndex));
-        QTRY_VERIFY(!home->channels().isEmpty());
+        ZOV_TRY_VERIFY(!home->channels().isEmpty());
         auto *channel = qobject_cast<RecommendViewController *>(home->channels().first());
         QVERIFY(channel);
-        QTRY_VERIFY(sectionTypes(channel).contains(QStringLiteral("Carzy_Cell")));
+        ZOV_TRY_VERIFY(sectionTypes(channel).contains(QStringLiteral("Carzy_Cell")));
         const QStringList sectionsBefore = sectionTypes(channel);
         const int moduleSection = int(sectionsBefore.indexOf(QStringLiteral("Carzy_Cell")));
         QPointer<RecommendCarzyCell> module =
@@ -227,9 +227,9 @@ private slots:
 
         // The strip: nine of the sale's goods, four dots; the dot follows the strip.
         CollectionView *strip = module->collectionView();
-        QTRY_COMPARE(strip->CollectionView::numberOfItemsInSection(0), 9);
+        ZOV_TRY_COMPARE(strip->CollectionView::numberOfItemsInSection(0), 9);
         QCOMPARE(module->pageControl()->numberOfPages(), 4);
-        QTRY_VERIFY(strip->contentSize().width() > 2 * strip->width());
+        ZOV_TRY_VERIFY(strip->contentSize().width() > 2 * strip->width());
         const qreal end = strip->contentSize().width() - strip->width();
         stroke(strip, 300);
         QCOMPARE(module->pageControl()->currentPage(), 1);
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(flash);
         QCOMPARE(flash->title(), QStringLiteral("疯狂抢购"));
         QVERIFY(m_server.waitForAnswer(kList));
-        QTRY_COMPARE(flash->sourceData().size(), 5);
+        ZOV_TRY_COMPARE(flash->sourceData().size(), 5);
 
         // It opens on the running session's slot.
         TimerShaftView *axis = flash->timerShaftView();
@@ -309,11 +309,11 @@ private slots:
         // Back to the flash sale, then home: the screen and its pages go with it.
         QVERIFY(tapBack(invoice));
         QCOMPARE(waitForTop<CarzyRushViewController>(app), flash.data());
-        QTRY_VERIFY(!invoice);
+        ZOV_TRY_VERIFY(!invoice);
         QVERIFY(tapBack(flash));
         QCOMPARE(waitForTop<NewHomeViewController>(app), home);
-        QTRY_VERIFY(!flash);
-        QTRY_VERIFY(!running);
+        ZOV_TRY_VERIFY(!flash);
+        ZOV_TRY_VERIFY(!running);
         QVERIFY(module && module->isCountingDown());
 
         // Put away for two minutes: no count meanwhile; taken up again, the time is the clock's.
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(!module->isCountingDown());
         QStringList sectionsAfter = sectionsBefore;
         sectionsAfter.removeAt(moduleSection);
-        QTRY_COMPARE(sectionTypes(channel), sectionsAfter);
+        ZOV_TRY_COMPARE(sectionTypes(channel), sectionsAfter);
         QCOMPARE(channel->tableView()->numberOfSections(), int(sectionsAfter.size()));
 
         // Later returns and ticks remove nothing more, and the home was not loaded again.

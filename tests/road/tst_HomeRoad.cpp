@@ -244,7 +244,7 @@ private slots:
         QVERIFY(app.hasTabs());
         auto *home = app.topAs<NewHomeViewController>();
         QVERIFY(home);
-        QTRY_COMPARE(titles(home), (QStringList{"推荐", "美妆", "母婴"}));
+        ZOV_TRY_COMPARE(titles(home), (QStringList{"推荐", "美妆", "母婴"}));
         auto *channel = qobject_cast<RecommendViewController *>(home->channels().value(0));
         QVERIFY(channel);
         QCOMPARE(lit(home), QStringList{"推荐"});
@@ -300,14 +300,14 @@ private slots:
         QVERIFY(freshRecord(server));
         tapStrip(home, 1);
         QCOMPARE(home->currentIndex(), 1);
-        QTRY_VERIFY(home->filterButton()->isVisible()); // once the page has come to rest
+        ZOV_TRY_VERIFY(home->filterButton()->isVisible()); // once the page has come to rest
         QVERIFY(!home->scanButton()->isVisible());
         QCOMPARE(lit(home), QStringList{"美妆"});
         auto *list = qobject_cast<GoodsListViewController *>(home->channels().value(1));
         QVERIFY(list);
         QVERIFY(server.waitForAnswer("/goods/category"));
         QCOMPARE(server.lastRequest("/goods/category").query.value("cid"), QString("10"));
-        QTRY_COMPARE(list->goods().size(), 2);
+        ZOV_TRY_COMPARE(list->goods().size(), 2);
         CollectionView *grid = list->collectionView();
         QWidget *tile = grid->cellForItemAtIndexPath(IndexPath(0, 1));
         QVERIFY(tile && tile->isVisible());
@@ -325,7 +325,7 @@ private slots:
         const int indexLoads = server.requestCount("/mobile/index");
         tapStrip(home, 0);
         QCOMPARE(home->currentIndex(), 0);
-        QTRY_VERIFY(home->scanButton()->isVisible()); // once the page has come to rest
+        ZOV_TRY_VERIFY(home->scanButton()->isVisible()); // once the page has come to rest
         QVERIFY(!home->filterButton()->isVisible());
         QCOMPARE(lit(home), QStringList{"推荐"});
         QVERIFY(roundTrip(server));
@@ -355,10 +355,10 @@ private slots:
         const RecordedRequest more = server.lastRequest("/mobile/recommend");
         QCOMPARE(more.query, (QMap<QString, QString>{{"page", "2"}}));
         QCOMPARE(more.cookies.value("token"), QString("tok-7"));
-        QTRY_COMPARE(goodsIds(channel).size(), 7);
+        ZOV_TRY_COMPARE(goodsIds(channel).size(), 7);
         QCOMPARE(goodsIds(channel).mid(4), (QStringList{"page2-0", "page2-1", "page2-2"}));
         QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 7);
-        QTRY_VERIFY(!footer->isRefreshing());
+        ZOV_TRY_VERIFY(!footer->isRefreshing());
         QCOMPARE(Road::rowCellAs<RecommendYouCell>(table, IndexPath(you, 6))->nameLabel()->text(), QString("page2-2"));
 
         // The end once more: page 3 is asked for and the server holds its answer back.
@@ -377,9 +377,9 @@ private slots:
 
         // Far down, the back-to-top button shows; it takes the list to its top.
         QPushButton *goTop = channel->goTopButton();
-        QTRY_VERIFY(goTop->isVisible());
+        ZOV_TRY_VERIFY(goTop->isVisible());
         QTest::mouseClick(goTop, Qt::LeftButton);
-        QTRY_COMPARE(table->contentOffset().y(), qreal(0));
+        ZOV_TRY_COMPARE(table->contentOffset().y(), qreal(0));
         QVERIFY(!goTop->isVisible());
 
         // A pull down while page 3 is still coming: the page is loaded afresh.
@@ -388,8 +388,8 @@ private slots:
         drag(table, scrollPoint(table) - QPoint(0, 150), QPoint(0, 200));
         QVERIFY(channel->refreshHeader()->isRefreshing());
         QVERIFY(server.waitForAnswer("/mobile/index", indexAnswers + 1));
-        QTRY_COMPARE(goodsIds(channel).value(0), QString("fresh-0"));
-        QTRY_VERIFY(!channel->refreshHeader()->isRefreshing());
+        ZOV_TRY_COMPARE(goodsIds(channel).value(0), QString("fresh-0"));
+        ZOV_TRY_VERIFY(!channel->refreshHeader()->isRefreshing());
         QVERIFY(!footer->isRefreshing());
 
         // Page 3 arrives late, for the list that was replaced: it is dropped.
@@ -407,18 +407,18 @@ private slots:
         QVERIFY(wheelDownUntil(table, [footer] { return footer->isRefreshing(); }));
         QVERIFY(server.waitForAnswer("/mobile/recommend"));
         QCOMPARE(server.lastRequest("/mobile/recommend").query.value("page"), QString("2"));
-        QTRY_COMPARE(goodsIds(channel).size(), 7);
+        ZOV_TRY_COMPARE(goodsIds(channel).size(), 7);
         QCOMPARE(goodsIds(channel).mid(3, 2), (QStringList{"fresh-3", "page2-0"}));
 
         // The shop now offers a pop-up. Back at the top, a pull down loads the channel again,
         // which asks for it; its card comes up over the home once its picture has arrived.
         server.setJson("/activity", json("[{'pic_url':'pop/card.png','activity_url':'/act/9'}]"));
-        QTRY_VERIFY(goTop->isVisible());
+        ZOV_TRY_VERIFY(goTop->isVisible());
         QTest::mouseClick(goTop, Qt::LeftButton);
-        QTRY_COMPARE(table->contentOffset().y(), qreal(0));
+        ZOV_TRY_COMPARE(table->contentOffset().y(), qreal(0));
         drag(table, scrollPoint(table) - QPoint(0, 150), QPoint(0, 200));
         QVERIFY(server.waitForAnswer("/activity"));
-        QTRY_VERIFY(home->activityView() && home->activityView()->isVisible());
+        ZOV_TRY_VERIFY(home->activityView() && home->activityView()->isVisible());
         HomeActivityCardView *card = home->activityView();
         QCOMPARE(card->parentWidget(), home->view()); // over the home only: the tab bar stays usable
         QVERIFY(home->blackBgView() && home->blackBgView()->isVisible());
@@ -439,7 +439,7 @@ private slots:
 
         // Once an entry came, the pop-up is not asked for again: another pull down loads the
         // channel alone.
-        QTRY_VERIFY(!channel->refreshHeader()->isRefreshing());
+        ZOV_TRY_VERIFY(!channel->refreshHeader()->isRefreshing());
         const int loads = server.answerCount("/mobile/index");
         drag(table, scrollPoint(table) - QPoint(0, 150), QPoint(0, 200));
         QVERIFY(server.waitForAnswer("/mobile/index", loads + 1));

@@ -154,13 +154,13 @@ private slots:
         QVERIFY(guide);
         QTest::mouseClick(guide->strollButton(), Qt::LeftButton);
         TestSupport::settle();
-        QTRY_VERIFY(app.main()->buttonWithTag(Road::MemberTab));
+        ZOV_TRY_VERIFY(app.main()->buttonWithTag(Road::MemberTab));
         app.tapTab(Road::MemberTab);
         auto *my = app.waitFor<MyViewController>();
         QVERIFY(my);
 
         // Signed out: the header offers sign-in; no badges, nothing of the member asked for.
-        QTRY_VERIFY(my->headView()->loginButton()->isVisible());
+        ZOV_TRY_VERIFY(my->headView()->loginButton()->isVisible());
         QCOMPARE(badgeOf(my, 1), QString());
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/user") + m_server.requestCount("/member/invoice/status"), 0);
@@ -180,9 +180,9 @@ private slots:
         QVERIFY(AppConfig::isLogin());
 
         // The header with the nickname, and the badges of the unpaid and the paid orders.
-        QTRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
+        ZOV_TRY_COMPARE(my->headView()->userLabel()->text(), QStringLiteral("小明"));
         QVERIFY(!my->headView()->loginButton()->isVisible());
-        QTRY_COMPARE(badgeOf(my, 1), QStringLiteral("2"));
+        ZOV_TRY_COMPARE(badgeOf(my, 1), QStringLiteral("2"));
         QCOMPARE(badgeOf(my, 2), QStringLiteral("1"));
         QCOMPARE(my->headView()->ageLabel()->text(), QStringLiteral("未设置"));
         QVERIFY(my->headView()->headPortrait()->imageURL().path().endsWith("/upload/old.jpg"));
@@ -191,14 +191,14 @@ private slots:
         QTest::mouseClick(my->headView()->background(), Qt::LeftButton, {}, QPoint(10, 10));
         auto *profile = app.waitFor<UserInfoViewController>();
         QVERIFY(profile);
-        QTRY_VERIFY(!profile->data().isEmpty());
+        ZOV_TRY_VERIFY(!profile->data().isEmpty());
         QCOMPARE(shown(profile, 0, 2), QStringLiteral("男"));
 
         // Sex "女" from its sheet, and the baby's birthday turned on the wheels to 2015-06-01.
         QVERIFY(Road::tapRow(profile->tableView(), {0, 2}));
         QCOMPARE(ActionSheet::visibleSheets().size(), 1);
         QTest::mouseClick(ActionSheet::visibleSheets().first()->buttonAtIndex(1), Qt::LeftButton);
-        QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+        ZOV_TRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
         QCOMPARE(shown(profile, 0, 2), QStringLiteral("女"));
         QVERIFY(Road::tapRow(profile->tableView(), {1, 1}));
         PickerSheet *wheels = profile->datePicker();
@@ -216,19 +216,19 @@ private slots:
         QCOMPARE(m_server.lastRequest("/member/profile").query,
                  (QMap<QString, QString>{{"sex", "female"}, {"babybirthday", "2015-06-01"}}));
         QCOMPARE(app.waitFor<MyViewController>(), my);
-        QTRY_COMPARE(my->headView()->ageLabel()->text(), QStringLiteral("2015-06-01"));
+        ZOV_TRY_COMPARE(my->headView()->ageLabel()->text(), QStringLiteral("2015-06-01"));
 
         // The head portrait offers a new picture on the spot: cancelled first, then one from a file.
         TestSupport::FakePictures pictures;
         QVERIFY(my->headView()->headPortrait()->isUserInteractionEnabled());
         QTest::mouseClick(my->headView()->headPortrait(), Qt::LeftButton);
-        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        ZOV_TRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
         QTest::mouseClick(ActionSheet::visibleSheets().first()->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+        ZOV_TRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
         QCOMPARE(pictures.made(), 0);
         QVERIFY(TestSupport::freshRecord(m_server));
         QTest::mouseClick(my->headView()->headPortrait(), Qt::LeftButton);
-        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        ZOV_TRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
         QCOMPARE(ActionSheet::visibleSheets().first()->buttonAtIndex(1)->text(), QStringLiteral("从相册中选择"));
         QTest::mouseClick(ActionSheet::visibleSheets().first()->buttonAtIndex(1), Qt::LeftButton);
         QVERIFY(pictures.source());
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(QImage::fromData(file->data, "JPEG").size(), QSize(70, 70));
         QCOMPARE(m_server.lastRequest("/member/profile").query,
                  (QMap<QString, QString>{{"head", "upload/2026/me.jpg"}}));
-        QTRY_COMPARE(TestSupport::toastText(my), QStringLiteral("上传成功"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(my), QStringLiteral("上传成功"));
         QCOMPARE(UserCenter::defaultCenter().userInfoDTO()->head(), QStringLiteral("upload/2026/me.jpg"));
         // The header shows the whole crop just chosen, not the host's 70 x 70 copy.
         QVERIFY(my->headView()->headPortrait()->imageURL().isEmpty());
@@ -288,7 +288,7 @@ private slots:
         Road::lastAlert()->buttonAtIndex(1)->click();
         QCOMPARE(app.waitFor<MyViewController>(), my);
         QVERIFY(!AppConfig::isLogin());
-        QTRY_VERIFY(my->headView()->loginButton()->isVisible());
+        ZOV_TRY_VERIFY(my->headView()->loginButton()->isVisible());
         QCOMPARE(badgeOf(my, 1), QString());
         QVERIFY(!app.main()->badgeValue()->isVisible());
         // Nothing of the member stays in the header: not the name, not the picture.

@@ -336,7 +336,7 @@ private slots:
         QVERIFY(drag());
         QVERIFY(TestSupport::networkQuiet());
         QCOMPARE(askedForMore(path), 4);
-        QTRY_VERIFY2(rowCount(list) > rows, "the next page did not come");
+        ZOV_TRY_VERIFY2(rowCount(list) > rows, "the next page did not come");
     }
 
     // A first page shorter than the list has no end to scroll to: the wheel turned on towards
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(TestSupport::networkQuiet());
         QCOMPARE(askedForMore(path), 3);
         QCOMPARE(m_server.lastRequest(path).query.value(QStringLiteral("page")), QStringLiteral("3"));
-        QTRY_COMPARE(rowCount(list), 3);
+        ZOV_TRY_COMPARE(rowCount(list), 3);
         QVERIFY(footer->isHidden());
     }
 };

@@ -140,11 +140,11 @@ private slots:
         // "待付款": the unpaid order, counting down from its 15 minutes.
         auto *unpaidShortcut = my->tableView()->findChild<QAbstractButton *>("orderShortcut1");
         QVERIFY(unpaidShortcut);
-        QTRY_COMPARE(unpaidShortcut->findChild<QLabel *>("badge")->text(), QStringLiteral("1"));
+        ZOV_TRY_COMPARE(unpaidShortcut->findChild<QLabel *>("badge")->text(), QStringLiteral("1"));
         QTest::mouseClick(unpaidShortcut, Qt::LeftButton);
         auto *list = app.waitFor<OrderViewController>();
         QVERIFY(list);
-        QTRY_COMPARE(shownIds(list), QStringList{"U1"});
+        ZOV_TRY_COMPARE(shownIds(list), QStringList{"U1"});
         QCOMPARE(m_server.lastRequest(kList).query.value("status"), QStringLiteral("unpaid"));
         auto *row = Road::rowCellAs<OrderCell>(list->tableView(), {0, 0});
         QVERIFY(row && row->isCountingDown());
@@ -171,7 +171,7 @@ private slots:
 
         // Cancel: the question, one request, and the list loaded again without the order.
         row = Road::rowCellAs<OrderCell>(list->tableView(), {0, 0});
-        QTRY_VERIFY((row = Road::rowCellAs<OrderCell>(list->tableView(), {0, 0})) && !row->muneBtn2()->isHidden());
+        ZOV_TRY_VERIFY((row = Road::rowCellAs<OrderCell>(list->tableView(), {0, 0})) && !row->muneBtn2()->isHidden());
         QVERIFY(TestSupport::freshRecord(m_server));
         QTest::mouseClick(row->muneBtn2(), Qt::LeftButton);
         QVERIFY(Road::lastAlert());
@@ -179,14 +179,14 @@ private slots:
         Road::lastAlert()->buttonAtIndex(1)->click();
         QVERIFY(m_server.waitForAnswer("/member/invoice/cancel"));
         QCOMPARE(m_server.lastRequest("/member/invoice/cancel").query.value("id"), QStringLiteral("U1"));
-        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("取消成功"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), QStringLiteral("取消成功"));
         QVERIFY(m_server.waitForAnswer(kList));
-        QTRY_VERIFY(shownIds(list).isEmpty());
+        ZOV_TRY_VERIFY(shownIds(list).isEmpty());
         QCOMPARE(m_server.requestCount("/member/invoice/cancel"), 1);
 
         // "全部订单": the shipped order and the cancelled one.
         QTest::mouseClick(list->segmentedControl()->button(0), Qt::LeftButton);
-        QTRY_COMPARE(shownIds(list), (QStringList{"S1", "U1"}));
+        ZOV_TRY_COMPARE(shownIds(list), (QStringList{"S1", "U1"}));
         QCOMPARE(m_server.lastRequest(kList).query.value("status"), QStringLiteral("unpaid,paid,send,complete,receive,cancel"));
 
         // Logistics of the shipped order: parcel 1 first, then 2, then 1 again.
@@ -198,11 +198,11 @@ private slots:
         auto *logistics = app.waitFor<LogisticsViewController>();
         QVERIFY(logistics);
         QCOMPARE(logistics->buttons().size(), 2);
-        QTRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), QStringLiteral("S1-P1"));
+        ZOV_TRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), QStringLiteral("S1-P1"));
         QTest::mouseClick(logistics->buttons().at(1), Qt::LeftButton);
-        QTRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), QStringLiteral("S1-P2"));
+        ZOV_TRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), QStringLiteral("S1-P2"));
         QTest::mouseClick(logistics->buttons().at(0), Qt::LeftButton);
-        QTRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), QStringLiteral("S1-P1"));
+        ZOV_TRY_COMPARE(logistics->expressModel() ? logistics->expressModel()->ID() : QString(), QStringLiteral("S1-P1"));
         QVERIFY(TestSupport::roundTrip(m_server));
         QStringList asked;
         for (const RecordedRequest &request : m_server.requests(kExpress))
@@ -222,12 +222,12 @@ private slots:
             Road::lastAlert()->buttonAtIndex(1)->click();
         }
         QVERIFY(m_server.waitForAnswer("/member/invoice/receive"));
-        QTRY_COMPARE(TestSupport::toastText(list), QStringLiteral("确认收货成功"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(list), QStringLiteral("确认收货成功"));
         QVERIFY(m_server.waitForAnswer(kList));
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/member/invoice/receive"), 1);
         QCOMPARE(m_server.lastRequest("/member/invoice/receive").query.value("id"), QStringLiteral("S1"));
-        QTRY_COMPARE(list->data().value(0).model.status(), QStringLiteral("receive"));
+        ZOV_TRY_COMPARE(list->data().value(0).model.status(), QStringLiteral("receive"));
 
         // The order's detail from its row.
         QVERIFY(Road::tapRow(list->tableView(), {0, 0}));

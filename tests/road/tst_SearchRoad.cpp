@@ -136,7 +136,7 @@ private slots:
         QVERIFY(tab->cancelButton() && tab->cancelButton()->isVisible());
         SearchCollectionView *grid = search->searchCollentionView();
         QVERIFY(server.waitForAnswer("/hotwords/index"));
-        QTRY_COMPARE(Road::searchWords(grid, 0), kHotWords);
+        ZOV_TRY_COMPARE(Road::searchWords(grid, 0), kHotWords);
         QCOMPARE(Road::searchWords(grid, 1), QStringList{"旧词"});
         QVERIFY(grid->clearButton() && grid->clearButton()->isVisible());
 
@@ -248,7 +248,7 @@ private slots:
             } else {
                 QCOMPARE(opened, QList<QUrl>{QUrl(opens.mid(4))});
                 QCOMPARE(app.top(), static_cast<ViewController *>(scanner));
-                QTRY_VERIFY(!scanner->hasCodeNotHandle());
+                ZOV_TRY_VERIFY(!scanner->hasCodeNotHandle());
             }
         }
         QCOMPARE(server.lastRequest("/goods/barcode").query.value("number"), QString("4006381333931"));

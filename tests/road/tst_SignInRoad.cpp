@@ -310,11 +310,11 @@ private slots:
         type(login->passwordField(), kPassword);
         tap(login->loginButton());
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_COMPARE(app.topAs<MyViewController>(), my);
+        ZOV_TRY_COMPARE(app.topAs<MyViewController>(), my);
         QVERIFY(AppConfig::isLogin());
         QCOMPARE(signInScreens(), 0);
         for (FakeWebView *page : pages)
-            QTRY_COMPARE(tokenOf(page->loads.last()), QStringLiteral("tok-1"));
+            ZOV_TRY_COMPARE(tokenOf(page->loads.last()), QStringLiteral("tok-1"));
         QVERIFY(app.tapTab(1));
         QVERIFY(app.topAs<NewHomeViewController>());
     }
@@ -332,7 +332,7 @@ private slots:
         type(login->phoneField(), kPhone);
         tap(login->checkCodeButton());
         QVERIFY(server.waitForAnswer("/verify"));
-        QTRY_COMPARE(login->checkCodeButton()->text(), QString("90秒后获取"));
+        ZOV_TRY_COMPARE(login->checkCodeButton()->text(), QString("90秒后获取"));
         QCOMPARE(server.lastRequest("/verify").query.value("tel"), kPhone);
         QCOMPARE(server.lastRequest("/verify").query.value("type"), QString("reg"));
         QVERIFY(!login->checkCodeButton()->isEnabled());
@@ -372,7 +372,7 @@ private slots:
         keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
         LoginViewController *login = openSignIn();
         QVERIFY(login);
-        QTRY_COMPARE(login->userField()->text(), kPhone); // the kept telephone, when the keychain answers
+        ZOV_TRY_COMPARE(login->userField()->text(), kPhone); // the kept telephone, when the keychain answers
 
         tap(login->forgetButton());
         auto *reset = app.topAs<FindPassWordViewController>();
@@ -382,16 +382,16 @@ private slots:
         type(reset->phoneField(), kPhone);
         tap(reset->codeButton());
         QVERIFY(server.waitForAnswer("/verify"));
-        QTRY_COMPARE(reset->codeButton()->text(), QString("90秒后获取"));
+        ZOV_TRY_COMPARE(reset->codeButton()->text(), QString("90秒后获取"));
         QCOMPARE(server.lastRequest("/verify").query.value("type"), QString("reset"));
         type(reset->checkCodeField(), "123456");
         type(reset->newPassWordField(), "new-pass9");
         tap(reset->saveButton());
         QVERIFY(server.waitForAnswer("/user/reset"));
-        QTRY_COMPARE(app.top(), static_cast<ViewController *>(login));
+        ZOV_TRY_COMPARE(app.top(), static_cast<ViewController *>(login));
         QCOMPARE(server.lastRequest("/user/reset").query,
                  (QMap<QString, QString>{{"tel", kPhone}, {"verify", "123456"}, {"password", "new-pass9"}}));
-        QTRY_COMPARE(stored(MemberSession::passwordAccount), QString("new-pass9")); // when the keychain answers
+        ZOV_TRY_COMPARE(stored(MemberSession::passwordAccount), QString("new-pass9")); // when the keychain answers
         QVERIFY(!AppConfig::isLogin()); // a reset signs no one in
 
         type(login->passwordField(), "new-pass9");
@@ -448,9 +448,9 @@ private slots:
         type(change->newPassWordField(), "new-pass9");
         tap(change->saveButton());
         QVERIFY(server.waitForAnswer("/member/password"));
-        QTRY_COMPARE(app.top(), static_cast<ViewController *>(settings));
+        ZOV_TRY_COMPARE(app.top(), static_cast<ViewController *>(settings));
         QCOMPARE(TestSupport::toastText(settings), QString());
-        QTRY_COMPARE(stored(MemberSession::passwordAccount), QString("new-pass9")); // when the keychain answers
+        ZOV_TRY_COMPARE(stored(MemberSession::passwordAccount), QString("new-pass9")); // when the keychain answers
         QCOMPARE(stored(MemberSession::mobileAccount), kPhone);
 
         // The session's validity runs low: the silent sign-in asks with the stored pair.
@@ -461,7 +461,7 @@ private slots:
             sent = wasSent;
             over = true;
         });
-        QTRY_VERIFY(over);
+        ZOV_TRY_VERIFY(over);
         QVERIFY(sent);
         QCOMPARE(server.lastRequest("/user/login").query.value("password"), QString("new-pass9"));
         QVERIFY(AppConfig::isLogin());
@@ -484,12 +484,12 @@ private slots:
         auto *cart = app.topAs<CartViewController>();
         QVERIFY(cart);
         QVERIFY(server.waitForAnswer("/member/cart/indexnew"));
-        QTRY_VERIFY(cart->footView()->isVisible());
+        ZOV_TRY_VERIFY(cart->footView()->isVisible());
         QCOMPARE(sessionCookie(server.lastRequest("/member/cart/indexnew")), QString("wx-session"));
 
         tap(cart->footView()->settleButton());
         QVERIFY(server.waitForAnswer("/member/invoice/newconfirm"));
-        QTRY_VERIFY(app.topAs<LoginViewController>());
+        ZOV_TRY_VERIFY(app.topAs<LoginViewController>());
         auto *bind = app.topAs<LoginViewController>();
         QCOMPARE(bind->LoginType(), int(LoginViewController::BindTelephone));
         QCOMPARE(bind->title(), QString("绑定手机号"));
@@ -499,13 +499,13 @@ private slots:
         type(bind->phoneField(), kPhone);
         tap(bind->checkCodeButton());
         QVERIFY(server.waitForAnswer("/verify"));
-        QTRY_COMPARE(bind->checkCodeButton()->text(), QString("90秒后获取"));
+        ZOV_TRY_COMPARE(bind->checkCodeButton()->text(), QString("90秒后获取"));
         QCOMPARE(server.lastRequest("/verify").query.value("type"), QString("bind"));
         type(bind->checkCodeField(), "123456");
         type(bind->registerPassWordFeild(), kPassword);
         tap(bind->registerButton());
         QVERIFY(server.waitForAnswer("/member/bind/tel"));
-        QTRY_COMPARE(app.top(), static_cast<ViewController *>(cart));
+        ZOV_TRY_COMPARE(app.top(), static_cast<ViewController *>(cart));
         const RecordedRequest bound = server.lastRequest("/member/bind/tel");
         QCOMPARE(bound.query.value("tel"), kPhone);
         QCOMPARE(bound.query.value("verify"), QString("123456"));
@@ -564,7 +564,7 @@ private slots:
         answer.state = state;
         QVERIFY(delegate.openURLFromOutside(DesktopWeChatClient::responseURL(kWeChatAppId, answer)));
         QVERIFY(server.waitForAnswer("/member/user"));
-        QTRY_COMPARE(delegate.tabBarController()->viewControllers().size(), 4);
+        ZOV_TRY_COMPARE(delegate.tabBarController()->viewControllers().size(), 4);
         QCOMPARE(server.lastRequest("/third/weixin/callback").query.value("code"), QString("auth-code"));
         QCOMPARE(Config::currentConfig().token(), QString("wx-tok"));
         QCOMPARE(Config::currentConfig().loginType(), int(MemberSession::WeChatSession));

@@ -159,7 +159,7 @@ private slots:
 
         HandMouse hand;
         hand.click(window, at, 0);
-        QTRY_COMPARE(app.topAs<InvoiceViewController>(), invoice);
+        ZOV_TRY_COMPARE(app.topAs<InvoiceViewController>(), invoice);
         QCOMPARE(invoice->addressModel()->ID(), QStringLiteral("58"));
         app.nav(app.main()->selectedIndex())->finishTransition();
         QCOMPARE(window->childAt(at), invoice->payButton());
@@ -191,12 +191,12 @@ private slots:
             ->pushViewController(ScreenRoutes::make(ScreenRoutes::Address, {{QStringLiteral("pushType"), 1}}), false);
         auto *list = app.waitFor<AddressViewController>();
         QVERIFY(list);
-        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 8);
+        ZOV_TRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 8);
         QVERIFY(Road::tapRow(list->tableView(), {0, 0}));
         auto *form = app.waitFor<AddAddressViewController>();
         QVERIFY(form);
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
-        QTRY_VERIFY(Road::lastAlert());
+        ZOV_TRY_VERIFY(Road::lastAlert());
         QPushButton *confirm = Road::lastAlert()->buttonAtIndex(1);
         QCOMPARE(confirm->text(), QStringLiteral("确定"));
         QWidget *window = form->view()->window();
@@ -206,10 +206,10 @@ private slots:
 
         HandMouse hand;
         hand.click(window, at, 0);
-        QTRY_COMPARE(app.topAs<AddressViewController>(), list);
+        ZOV_TRY_COMPARE(app.topAs<AddressViewController>(), list);
         app.nav(app.main()->selectedIndex())->finishTransition();
         // The list shows what the shop holds again; an address row lies under the point.
-        QTRY_VERIFY(isInRowOf(window->childAt(at), list->tableView()));
+        ZOV_TRY_VERIFY(isInRowOf(window->childAt(at), list->tableView()));
         hand.click(window, at, animated ? 350 : 150);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount(kDeleteAddress), 1);

@@ -169,15 +169,15 @@ private slots:
 
         // Home: the search bar opens the search over the channels; "milk" and Return searches it.
         QTest::mouseClick(home->searchBar(), Qt::LeftButton);
-        QTRY_VERIFY(home->searchBar()->hasFocus());
+        ZOV_TRY_VERIFY(home->searchBar()->hasFocus());
         QVERIFY(m_server.waitForAnswer("/hotwords/index"));
-        QTRY_COMPARE(Road::searchWords(home->searchViewController()->searchCollentionView(), 0).value(0), QStringLiteral("奶粉"));
+        ZOV_TRY_COMPARE(Road::searchWords(home->searchViewController()->searchCollentionView(), 0).value(0), QStringLiteral("奶粉"));
         QTest::keyClicks(home->searchBar(), QStringLiteral("milk"));
         QTest::keyClick(home->searchBar(), Qt::Key_Return);
         auto *list = waitFor<GoodsListViewController>();
         QVERIFY(list);
         QCOMPARE(list->sourceType(), GoodsListQuery::SourceType::Keyword);
-        QTRY_COMPARE(list->goods().size(), 8);
+        ZOV_TRY_COMPARE(list->goods().size(), 8);
         QCOMPARE(m_server.lastRequest("/goods/search").query.value("keyword"), QStringLiteral("milk"));
 
         // The infant formula's tile opens its goods page, on its default 900g.
@@ -187,7 +187,7 @@ private slots:
         auto *page = waitFor<NewGoodsDetailViewController>();
         QVERIFY(page);
         QCOMPARE(page->goodsID(), QStringLiteral("1002"));
-        QTRY_VERIFY(page->goodsModel().has_value());
+        ZOV_TRY_VERIFY(page->goodsModel().has_value());
         QCOMPARE(page->selectedSkuModel() ? page->selectedSkuModel()->ID() : QString(), QStringLiteral("100202"));
 
         // "加入购物车" opens the variant sheet; two tins are chosen, a second tap adds them.
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(TestSupport::freshRecord(m_server));
         QTest::mouseClick(page->joinCartBt(), Qt::LeftButton);
         QVERIFY(m_server.waitForAnswer("/member/cart/update"));
-        QTRY_COMPARE(TestSupport::toastText(page), QStringLiteral("加入成功"));
+        ZOV_TRY_COMPARE(TestSupport::toastText(page), QStringLiteral("加入成功"));
         QCOMPARE(m_server.lastRequest("/member/cart/update").query.value("skuid"), QStringLiteral("100203"));
 
         // The page's cart button leads to the cart tab, which holds the new line in the bonded group.
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(cart);
         QVERIFY(m_server.waitForAnswer("/member/cart/indexnew"));
         QVERIFY(TestSupport::networkQuiet());
-        QTRY_VERIFY(cart->footView()->isVisible());
+        ZOV_TRY_VERIFY(cart->footView()->isVisible());
 
         // Only the bonded group is settled: select-all off, the group's box on.
         cart->footView()->checkallBtn()->click();
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(Road::tapRow(invoice->tableView(), {0, 0}));
         auto *addresses = waitFor<AddressViewController>();
         QVERIFY(addresses);
-        QTRY_COMPARE(addresses->data().size(), 2);
+        ZOV_TRY_COMPARE(addresses->data().size(), 2);
         QCOMPARE(addresses->data().at(1).ID(), QStringLiteral("502"));
         QVERIFY(Road::tapRow(addresses->tableView(), {0, 1}));
         QCOMPARE(waitFor<InvoiceViewController>(), invoice);
@@ -254,14 +254,14 @@ private slots:
 
         // Alipay, answered "9000" as by the member's phone: the sandbox takes the order as paid.
         QVERIFY(Road::tapRow(cashier->tableView(), {0, CashierViewController::AlipayRow}));
-        QTRY_VERIFY(services.alipay().hasPendingPayment());
+        ZOV_TRY_VERIFY(services.alipay().hasPendingPayment());
         QCOMPARE(m_server.lastRequest("/pay").query.value("invoiceid"), orderId);
         QVERIFY(services.alipay().finishPayment("9000"));
         QVERIFY(m_server.waitForAnswer("/member/invoice/detail"));
         QCOMPARE(m_server.lastRequest("/member/invoice/detail").query.value("id"), orderId);
         // The draw's prize page follows the payment.
         QVERIFY(m_server.waitForAnswer("/activity/draw"));
-        QTRY_COMPARE(Road::screenName(m_app.top()), QStringLiteral("ZOVWebViewController"));
+        ZOV_TRY_COMPARE(Road::screenName(m_app.top()), QStringLiteral("ZOVWebViewController"));
 
         // Member centre → "待收货": the new order, paid, among the shipped ones.
         QVERIFY(m_app.tapTab(4));
@@ -271,11 +271,11 @@ private slots:
         QVERIFY(toReceive);
         const qint64 receivable = Json::integer(askSandbox(*m_shop, "/member/invoice/status", {}).toObject(), "paid");
         QVERIFY(receivable >= 2); // the new order and the sample member's shipped one at least
-        QTRY_COMPARE(toReceive->findChild<QLabel *>("badge")->text(), QString::number(receivable));
+        ZOV_TRY_COMPARE(toReceive->findChild<QLabel *>("badge")->text(), QString::number(receivable));
         QTest::mouseClick(toReceive, Qt::LeftButton);
         auto *orders = waitFor<OrderViewController>();
         QVERIFY(orders);
-        QTRY_VERIFY(orderRow(orders, orderId) >= 0);
+        ZOV_TRY_VERIFY(orderRow(orders, orderId) >= 0);
         QCOMPARE(orders->data().at(orderRow(orders, orderId)).model.status(), QStringLiteral("paid"));
 
         // Logistics of the shipped order: its two parcels, the first tracked.
@@ -288,7 +288,7 @@ private slots:
         auto *logistics = waitFor<LogisticsViewController>();
         QVERIFY(logistics);
         QCOMPARE(logistics->buttons().size(), 2);
-        QTRY_VERIFY(logistics->expressModel().has_value());
+        ZOV_TRY_VERIFY(logistics->expressModel().has_value());
         m_app.back();
         QCOMPARE(waitFor<OrderViewController>(), orders);
         m_app.back();
@@ -308,7 +308,7 @@ private slots:
         Road::lastAlert()->buttonAtIndex(1)->click();
         QCOMPARE(waitFor<MyViewController>(), my);
         QVERIFY(!AppConfig::isLogin());
-        QTRY_VERIFY(my->headView()->loginButton()->isVisible());
+        ZOV_TRY_VERIFY(my->headView()->loginButton()->isVisible());
         QVERIFY(m_server.waitForAnswer("/user/logout"));
 
         // The server's side: the paid order holds the chosen variant, which left the cart, and

@@ -163,7 +163,3 @@ private:
 #define ZOV_TRY_VERIFY_WITH_LIMIT(expr, limitMs) ZOV_WAIT_VERIFY_IMPL(expr, nullptr, limitMs, OnItsLimit)
 #define ZOV_TRY_VERIFY2_WITH_LIMIT(expr, message, limitMs) ZOV_WAIT_VERIFY_IMPL(expr, message, limitMs, OnItsLimit)
 #define ZOV_TRY_COMPARE_WITH_LIMIT(expr, expected, limitMs) ZOV_WAIT_COMPARE_IMPL(expr, expected, limitMs, OnItsLimit)
-
-// Until every test uses the names above (tests/support/rename-waits.sh renames them and takes
-// this line and the header away).
-#include "support/OldWaitNames.h"
