@@ -2,6 +2,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 #include "cart/ChooserScreen.h"
 #include "cart/TypedText.h"
 
@@ -250,8 +251,7 @@ private slots:
     void sheetsAreLaidOutTheFirstTime()
     {
         QFETCH(QSize, screen);
-        Screen::setMainSize(screen);
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(screen);
         TestSupport::ScreenFixture fixture;
         AddAddressViewController *form = withAreaSheet(fixture);
         QVERIFY(form);

@@ -86,15 +86,12 @@ private slots:
     // What fits shows whole.
     void longTextsEndInsideTheirFrames_data()
     {
-        QTest::addColumn<QSize>("size");
-        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
-            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+        TestSupport::addPhoneRows("size");
     }
     void longTextsEndInsideTheirFrames()
     {
         QFETCH(QSize, size);
-        Screen::setMainSize(size);
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(size);
         const QString name = QStringLiteral("欧阳娜娜Nana Ouyang-Smith的收货代理人");
         const QString detail = QStringLiteral("建国门外大街甲十二号新华保险大厦南塔楼二十三层二三零五室（工作日九点至十八点收货，"
                                               "周末请放门卫室并电话通知收件人）");

@@ -2,6 +2,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "cart/AreaPicker.h"
 #include "core/BaseNavController.h"
@@ -454,15 +455,12 @@ private slots:
     // and a small phone; a column never scrolls sideways, and a short name shows whole.
     void longNamesEndInsideTheirColumn_data()
     {
-        QTest::addColumn<QSize>("size");
-        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
-            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+        TestSupport::addPhoneRows("size");
     }
     void longNamesEndInsideTheirColumn()
     {
         QFETCH(QSize, size);
-        Screen::setMainSize(size);
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(size);
         const QString longName = QStringLiteral("新疆维吾尔自治区伊犁哈萨克自治州察布查尔锡伯自治县");
         m_server.setHandler("/area/childs", [longName](const RecordedRequest &request) {
             const QString id = request.query.value("id");

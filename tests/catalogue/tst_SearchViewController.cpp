@@ -308,8 +308,7 @@ private slots:
         QFETCH(bool, suggestion);
         QFETCH(QString, word);
         QFETCH(bool, whole);
-        Screen::setMainSize(screen);
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(screen);
         m_server.setJson(QStringLiteral("/goods/search/fuzzy"), QJsonObject{{"list", QJsonArray{word}}});
         if (!suggestion)
             QVERIFY(history().addKeywordToDB(word));

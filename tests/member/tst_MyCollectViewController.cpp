@@ -424,8 +424,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(QString, name);
         QFETCH(int, type);
-        Screen::setMainSize(screen);
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(screen);
         const QString path = type ? "/member/browse/get" : "/member/collect/get";
         m_server.setJson(path, QJsonArray{QJsonObject{{"id", "1"}, {"name", name}, {"price", "12345.67"}, {"isonsale", "0"}}});
         TestSupport::ScreenFixture fixture;

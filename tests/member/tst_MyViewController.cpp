@@ -455,8 +455,7 @@ private slots:
     {
         QFETCH(QSize, screen);
         QFETCH(QString, spot);
-        Screen::setMainSize(screen);
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(screen);
         TestSupport::ScreenFixture fixture;
         auto *my = open(fixture);
         UserInfoView *head = my->headView();
@@ -496,15 +495,12 @@ private slots:
     // small phone; a value that fits shows whole.
     void longHeaderValuesEndBeforeTheArrow_data()
     {
-        QTest::addColumn<QSize>("screen");
-        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
-            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+        TestSupport::addPhoneRows("screen");
     }
     void longHeaderValuesEndBeforeTheArrow()
     {
         QFETCH(QSize, screen);
-        Screen::setMainSize(screen);
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(screen);
         const QString nickname = QStringLiteral("小明Ming的妈妈和爸爸都很喜欢悦选坊的进口奶粉");
         const QString level = QStringLiteral("钻石VIP会员（终身）Diamond Member");
         QJsonObject profile = json(kProfile).toObject();

@@ -584,8 +584,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, name);
-        Screen::setMainSize(QSize(width, height));
-        const auto restore = qScopeGuard([] { Screen::setMainSize(QSize(375, 667)); });
+        const TestSupport::PhoneScreen phone(QSize(width, height));
         OrderModel model = OrderModel::fromJson(order("X", "unpaid", 900));
         model.setStatusname(name);
         OrderCell cell;

@@ -5,16 +5,38 @@
 // itself lies inside every view that holds it up to the window (a child drawn past an ancestor's
 // edge is cut there). A scrolling view's content is not cut by the view: it scrolls into sight.
 
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
 
 namespace TestSupport {
+
+// The large and the small phone every cut text is checked on: rows "375x667" and "320x480" of a
+// QSize column of that name.
+inline void addPhoneRows(const char *column)
+{
+    QTest::addColumn<QSize>(column);
+    for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+        QTest::addRow("%dx%d", size.width(), size.height()) << size;
+}
+
+// The window's size for the life of the object; then the usual phone again.
+class PhoneScreen
+{
+public:
+    explicit PhoneScreen(const QSize &size) { Screen::setMainSize(size); }
+    ~PhoneScreen() { Screen::setMainSize(QSize(375, 667)); }
+    PhoneScreen(const PhoneScreen &) = delete;
+    PhoneScreen &operator=(const PhoneScreen &) = delete;
+};
 
 // Whether `ancestor` shows its child `child` moved by scrolling, not cut at its edges.
 inline bool scrollsIntoSight(const QWidget *ancestor, const QWidget *child)
