@@ -94,7 +94,7 @@ class TestWebEngineBridge : public QObject
     {
         const QPoint middle = view->rect().center();
         const QString at = QStringLiteral("(document.elementFromPoint(%1, %2) || {}).tagName").arg(middle.x()).arg(middle.y());
-        if (!QTest::qWaitFor([&] { return evaluate(view, at) == QLatin1String("A"); }, 20000))
+        if (!QTest::qWaitFor([&] { return evaluate(view, at) == QLatin1String("A"); }, TestSupport::waitMs))
             return false;
         QWidget *input = view->childAt(middle);
         if (!input)
@@ -129,7 +129,7 @@ private slots:
         m_screens.open();
         ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/act", 0));
 
-        QVERIFY(m_shop.waitForRequest("/report", 20000));
+        QVERIFY(m_shop.waitForRequest("/report", TestSupport::waitMs));
         const RecordedRequest pageRequest = m_shop.lastRequest("/act");
         QCOMPARE(pageRequest.query.value("token"), token);
         QCOMPARE(pageRequest.query.value("source"), QString("iosapp"));
@@ -139,18 +139,18 @@ private slots:
         QCOMPARE(seen.query.value("qt"), QString("1"));
         QCOMPARE(seen.query.value("token"), token);
 
-        ZOV_TRY_VERIFY_WITH_LIMIT(qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController()), 10000);
+        ZOV_TRY_VERIFY_WITH_LIMIT(qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController()), TestSupport::waitMs);
         auto *goods = qobject_cast<NewGoodsDetailViewController *>(m_screens.nav()->topViewController());
         QCOMPARE(goods->goodsID(), QString("888"));
         QCOMPARE(goods->selectedSkuID(), QString("9"));
-        ZOV_TRY_COMPARE_WITH_LIMIT(web->title(), QString("活动"), 10000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(web->title(), QString("活动"), TestSupport::waitMs);
 
         // Signed out, the engine's cookie store loses the session too.
         AppConfig::logout();
         Config::currentConfig().setToken(QString());
         m_shop.clearRequests();
         m_screens.push(new ZOVWebViewController("/act", 0));
-        QVERIFY(m_shop.waitForRequest("/report", 20000));
+        QVERIFY(m_shop.waitForRequest("/report", TestSupport::waitMs));
         QVERIFY(!m_shop.lastRequest("/act").cookies.contains("token"));
         QCOMPARE(m_shop.lastRequest("/report").query.value("token"), QString());
     }
@@ -168,7 +168,7 @@ private slots:
         ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/go", 0));
         const int before = m_screens.nav()->viewControllers().size();
 
-        QVERIFY(m_foreign.waitForRequest("/report", 20000, 2));
+        QVERIFY(m_foreign.waitForRequest("/report", TestSupport::waitMs, 2));
         QStringList where;
         for (const RecordedRequest &seen : m_foreign.requests("/report")) {
             where << (seen.query.contains("frame") ? "frame" : "top");
@@ -194,7 +194,7 @@ private slots:
         // Of a type whose close leaves the screen in place, so the page can still be asked.
         ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/keep", 2));
         WebView *view = web->webView();
-        ZOV_TRY_COMPARE_WITH_LIMIT(evaluate(view, probe), QString("object,T1"), 20000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(evaluate(view, probe), QString("object,T1"), TestSupport::waitMs);
         evaluate(view, "window.kept = mobile; 'kept'");
 
         // Each on its own, as a script of the page, so declarations reach its global scope.
@@ -215,7 +215,7 @@ private slots:
         }
 
         web->colseViewController();
-        ZOV_TRY_COMPARE_WITH_LIMIT(evaluate(view, probe), QString("undefined"), 10000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(evaluate(view, probe), QString("undefined"), TestSupport::waitMs);
         QCOMPARE(evaluate(view, "typeof kept.getToken()"), QString("undefined"));
         // Nor can the page put an object of its own in its place.
         QCOMPARE(evaluate(view, "window.mobile = " + forged + "; typeof mobile"), QString("undefined"));
@@ -267,24 +267,24 @@ private slots:
         m_screens.open();
         ZOVWebViewController *web = m_screens.push(new ZOVWebViewController("/a", 0));
         WebView *view = web->webView();
-        ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), first, 20000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), first, TestSupport::waitMs);
         if (shown != first) {
             QVERIFY2(tapLink(view), "the page's link was not laid out under the tap");
-            QVERIFY2(m_shop.waitForRequest(shown, 20000), "the tap did not follow the link");
+            QVERIFY2(m_shop.waitForRequest(shown, TestSupport::waitMs), "the tap did not follow the link");
         }
-        ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), shown, 20000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), shown, TestSupport::waitMs);
 
         QPointer<ZOVWebViewController> screen(web);
         for (const QString &where : backs) {
             web->goBack();
             if (where == "closed") {
                 m_screens.nav()->finishTransition();
-                ZOV_TRY_VERIFY_WITH_LIMIT(screen.isNull(), 10000);
+                ZOV_TRY_VERIFY_WITH_LIMIT(screen.isNull(), TestSupport::waitMs);
                 QCOMPARE(m_screens.nav()->viewControllers().size(), 1);
                 return;
             }
             QCOMPARE(m_screens.nav()->topViewController(), web);
-            ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), where, 20000);
+            ZOV_TRY_COMPARE_WITH_LIMIT(shownPath(view), where, TestSupport::waitMs);
         }
     }
 
@@ -305,7 +305,7 @@ private slots:
         view->setHtml("<p style='height:900px'>描述</p><script>document.title = 'ran'; new Image().src = '"
                           + m_foreign.url("/ran").toString() + "';</script><a id='l' href='" + link + "'>x</a>",
                       QUrl());
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(TestSupport::waitMs));
         // The page's load waits for its pictures: a script that had run would have asked by now.
         QCOMPARE(m_foreign.requestCount("/ran"), 0);
         QVERIFY(view->title() != QLatin1String("ran"));
@@ -316,11 +316,11 @@ private slots:
             height = value;
             measured = true;
         });
-        ZOV_TRY_VERIFY_WITH_LIMIT(measured, 10000);
+        ZOV_TRY_VERIFY_WITH_LIMIT(measured, TestSupport::waitMs);
         QVERIFY2(height.toInt() >= 900, qPrintable(height.toString()));
 
         view->runJavaScript(QStringLiteral("document.getElementById('l').click()"), {});
-        ZOV_TRY_COMPARE_WITH_LIMIT(opened, QList<QUrl>{QUrl(link)}, 10000);
+        ZOV_TRY_COMPARE_WITH_LIMIT(opened, QList<QUrl>{QUrl(link)}, TestSupport::waitMs);
         QCOMPARE(m_foreign.requestCount("/elsewhere"), 0);
         WebView::setExternalLinkOpener({});
     }
