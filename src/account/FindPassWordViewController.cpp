@@ -8,7 +8,6 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/StringExtension.h"
-#include "platform/foundation/Keychain.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -271,7 +270,8 @@ void FindPassWordViewController::saveAction()
                 showNotDone(answer);
                 return;
             }
-            passwordAccepted(telephone, password);
+            // The screen never signs anybody in: the keychain follows only a signed-in member's pair.
+            MemberSession::passwordChanged(telephone, password);
             leftButton();
         },
         [this] {
@@ -279,17 +279,4 @@ void FindPassWordViewController::saveAction()
             hideHUD();
             showNotDone(AccountReply::failed());
         });
-}
-
-void FindPassWordViewController::passwordAccepted(const QString &telephone, const QString &password)
-{
-    // The silent re-login signs in with the stored pair: when it is this telephone's, the old
-    // password would now be refused and end the session, so the new one takes its place. Another
-    // account's pair (or none) is left alone.
-    // The screen closes before the keychain answers: the answer is bound to no screen.
-    Keychain::shared().password(MemberSession::keychainService, MemberSession::mobileAccount, nullptr,
-                                [telephone, password](const Keychain::PasswordResult &stored) {
-                                    if (stored.ok() && stored.password == telephone)
-                                        MemberSession::storePassword(password);
-                                });
 }

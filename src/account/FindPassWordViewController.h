@@ -58,7 +58,6 @@ private:
     // What the member is told of a request that did not go through: a refusal's text or a
     // plain refusal, the failure text for a failed request or a malformed answer.
     void showNotDone(const AccountReply &answer);
-    void passwordAccepted(const QString &telephone, const QString &password);
 
     int m_passWordType = ResetPassword;
     QPointer<QLineEdit> m_phoneField;

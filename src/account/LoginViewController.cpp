@@ -391,6 +391,8 @@ void LoginViewController::sendRegistration(const MemberSession::Credentials &cre
         {QStringLiteral("channel"), channel()},
     };
     const bool binding = m_loginType == BindTelephone;
+    // A binding is for the session it was sent in: its pair is no one's once that session ended.
+    const QString session = Config::currentConfig().token();
     startRequest();
     // Bound to no screen: an account created or bound on the server is followed up, and the member
     // told, also when the screen is gone by the time the answer comes.
@@ -398,7 +400,7 @@ void LoginViewController::sendRegistration(const MemberSession::Credentials &cre
     NetWorking::defaultNetWorking().requestAddress(
         NetWorking::apiAddress(binding ? QStringLiteral("/member/bind/tel") : QStringLiteral("/user/reg")), parameters,
         nullptr,
-        [self, binding, credentials](const QJsonValue &reply) {
+        [self, binding, credentials, session](const QJsonValue &reply) {
             // An "ok" made the account or the binding, whatever it says besides: a new account
             // signs in through "/user/login", whose answer carries the session.
             const AccountReply answer = AccountReply::read(reply, AccountReply::Carries::Nothing);
@@ -411,7 +413,7 @@ void LoginViewController::sendRegistration(const MemberSession::Credentials &cre
                 return;
             }
             // The server took the telephone and password: the silent re-login may use them.
-            MemberSession::storeCredentials(credentials);
+            MemberSession::storeCredentials(credentials, session);
             LoginViewController *screen = present(self);
             if (!screen) {
                 tellMember(QStringLiteral("绑定成功"));

@@ -107,7 +107,7 @@ bool MemberSession::establish(int kind, const QString &token, double expireSecon
     UserCenter::defaultCenter().setUserInfoDTO(std::move(dto));
 
     if (credentials)
-        storeCredentials(*credentials);
+        storeCredentials(*credentials, token);
     return true;
 }
 
@@ -162,13 +162,30 @@ void MemberSession::submitDeviceToken()
 
 void MemberSession::storeCredentials(const Credentials &credentials)
 {
-    Keychain::shared().setPassword(keychainService, mobileAccount, credentials.mobile);
-    storePassword(credentials.password);
+    storeCredentials(credentials, Config::currentConfig().token());
 }
 
-void MemberSession::storePassword(const QString &password)
+void MemberSession::storeCredentials(const Credentials &credentials, const QString &forSession)
 {
-    Keychain::shared().setPassword(keychainService, passwordAccount, password);
+    if (!AppConfig::isLogin() || Config::currentConfig().token() != forSession)
+        return;
+    Keychain::shared().setPassword(keychainService, mobileAccount, credentials.mobile);
+    Keychain::shared().setPassword(keychainService, passwordAccount, credentials.password);
+}
+
+void MemberSession::passwordChanged(const QString &mobile, const QString &password)
+{
+    if (!AppConfig::isLogin())
+        return;
+    // The re-login signs in with the stored pair: when it is this telephone's, the old password
+    // would now be refused and end the session. Another account's pair (or none) is left alone.
+    // Bound to no screen: the screen that asked closes before the keychain answers.
+    const QString session = Config::currentConfig().token();
+    Keychain::shared().password(keychainService, mobileAccount, nullptr,
+                                [session, mobile, password](const Keychain::PasswordResult &stored) {
+                                    if (stored.ok() && stored.password == mobile)
+                                        storeCredentials({mobile, password}, session);
+                                });
 }
 
 void MemberSession::storedCredentials(QObject *context,
@@ -204,6 +221,11 @@ void MemberSession::autoLogin(QObject *context, std::function<void(bool sent)> f
         if (finished)
             finished(sent);
     };
+    // Signed out, a pair the keychain still holds is no session to keep alive.
+    if (!AppConfig::isLogin()) {
+        done(false);
+        return;
+    }
     Config &config = Config::currentConfig();
     const double left = config.tokenValidity() - Clock::now();
     if (left > reuseAbove) {

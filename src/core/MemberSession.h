@@ -100,11 +100,18 @@ public:
     // for the answer.
     static void submitDeviceToken();
 
-    // Keychain pair of the password sign-in. The writes go on whatever happens meanwhile; a
-    // failed write is not an error the member can act on and is ignored (the next silent
-    // re-login simply does not happen).
+    // Keychain pair of the password sign-in, written only while the session forSession (by
+    // default the current one) is signed in: a pair left to a member who signed out would sign
+    // them in again at the next re-login. The writes go on whatever happens meanwhile; a failed
+    // write is not an error the member can act on and is ignored (the next silent re-login simply
+    // does not happen).
     static void storeCredentials(const Credentials &credentials);
-    static void storePassword(const QString &password);
+    static void storeCredentials(const Credentials &credentials, const QString &forSession);
+    // The server took a new password for mobile (a reset or a change): when a member is signed in
+    // and the keychain's telephone is mobile, the stored password becomes the new one, so the
+    // re-login goes on working with it. Signed out, or for another telephone, nothing is written.
+    // The keychain's answer counts only for the session it was asked in.
+    static void passwordChanged(const QString &mobile, const QString &password);
     // Both items, or nothing when either is missing or the keychain does not answer; the answer
     // comes later, and only while context lives.
     static void storedCredentials(QObject *context,
@@ -115,6 +122,7 @@ public:
     static void restoreAtLaunch();
 
     // The silent re-login, on activation and when the network returns:
+    // - signed out: nothing, whatever the keychain holds (nobody is signed in who did not sign in);
     // - more than reuseAbove seconds of validity left: the session cookie is installed again;
     // - otherwise, with the keychain pair: "/user/login" with it. The server's refusal ends the
     //   session; its new token replaces the old one (validity unchanged). A failed request or a

@@ -7,13 +7,17 @@
 
 #include "account/CodeCountdown.h"
 #include "account/FindPassWordViewController.h"
+#include "app/AppDelegate.h"
 #include "app/ScreenTable.h"
+#include "core/AppConfig.h"
+#include "core/Config.h"
 #include "core/MemberSession.h"
 #include "core/ScreenRoutes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/InMemoryKeychain.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 
 #include <QLineEdit>
@@ -72,6 +76,45 @@ class TestFindPassWordViewController : public QObject
 
     bool isOnTop(ViewController *screen) const { return screens.nav()->topViewController() == screen; }
 
+    // A member signed in with the password, the session running out within the re-login window.
+    static void signIn()
+    {
+        Config &config = Config::currentConfig();
+        config.setToken(QStringLiteral("member-token"));
+        config.setLoginType(MemberSession::PasswordSession);
+        config.setTokenValidity(Clock::now() + 100);
+    }
+
+    static void signOut()
+    {
+        Config &config = Config::currentConfig();
+        config.setToken(QString());
+        config.setLoginType(MemberSession::NoSession);
+        config.setTokenValidity(0);
+    }
+
+    // The application's re-logins after the member left the screen: a launch's first answer of
+    // the network, then an activation with the network three hours later, past every window.
+    // False when a re-login did not end in time; each ends after its keychain answer or its reply.
+    [[nodiscard]] bool reLogins(FakeClock &clock)
+    {
+        AppDelegate delegate;
+        int asked = 0;
+        int over = 0;
+        // The delegate's own re-login, told when it is over.
+        delegate.setLoginHandler([&delegate, &asked, &over] {
+            ++asked;
+            MemberSession::autoLogin(&delegate, [&over](bool) { ++over; });
+        });
+        delegate.monitoringNetwork();
+        if (!QTest::qWaitFor([&] { return asked == 1 && over == 1; }, TestSupport::waitMs))
+            return false;
+        Application::shared().setState(Application::State::Background);
+        clock.advance(3 * 3600);
+        Application::shared().setState(Application::State::Active);
+        return QTest::qWaitFor([&] { return over == asked; }, TestSupport::waitMs);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -89,10 +132,13 @@ private slots:
         server.setJson("/verify", "短信已发送");
         server.setJson("/user/reset", "重置成功");
         server.setJson("/member/password", "修改成功");
+        server.setJson("/user/login", QJsonObject{{"token", "renewed"}, {"nickname", "n"}, {"expire", 86400}});
+        signOut();
     }
 
     void cleanup()
     {
+        signOut();
         screens.close();
         Keychain::setShared(nullptr);
         keychain = nullptr;
@@ -282,28 +328,43 @@ private slots:
         QVERIFY(isOnTop(screen));
     }
 
-    // A save the server accepts closes the screen; the stored password follows only when the
-    // keychain's telephone is this one, so the silent re-login goes on working.
+    // A save the server accepts closes the screen. The screen signs nobody in: the stored
+    // password follows only a signed-in member whose keychain telephone is this one, so the
+    // silent re-login goes on working; signed out (the telephone kept for the sign-in form, the
+    // password gone with the sign-out) nothing is written, and no later re-login signs in.
     void saved_data()
     {
         QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("keychainTel");
+        QTest::addColumn<QString>("keychainPassword");
         QTest::addColumn<QString>("expectedPassword");
-        QTest::newRow("reset, same telephone") << 0 << kTel << "new-pass";
-        QTest::newRow("reset, other telephone") << 0 << "13900139000" << "old-pass";
-        QTest::newRow("reset, nothing stored") << 0 << "" << "";
-        QTest::newRow("change, same telephone") << 1 << kTel << "new-pass";
-        QTest::newRow("change, other telephone") << 1 << "13900139000" << "old-pass";
+        const QString other = "13900139000";
+        QTest::newRow("reset, signed in, same telephone") << 0 << true << kTel << "old-pass" << "new-pass";
+        QTest::newRow("reset, signed in, other telephone") << 0 << true << other << "old-pass" << "old-pass";
+        QTest::newRow("reset, signed in, nothing stored") << 0 << true << "" << "" << "";
+        QTest::newRow("reset, signed out, the telephone kept") << 0 << false << kTel << "" << "";
+        QTest::newRow("reset, signed out, another telephone kept") << 0 << false << other << "" << "";
+        QTest::newRow("reset, signed out, nothing stored") << 0 << false << "" << "" << "";
+        QTest::newRow("reset, signed out, a pair left whole") << 0 << false << kTel << "old-pass" << "old-pass";
+        QTest::newRow("change, signed in, same telephone") << 1 << true << kTel << "old-pass" << "new-pass";
+        QTest::newRow("change, signed in, other telephone") << 1 << true << other << "old-pass" << "old-pass";
+        QTest::newRow("change, signed in, the telephone kept alone") << 1 << true << kTel << "" << "new-pass";
     }
     void saved()
     {
         QFETCH(int, type);
+        QFETCH(bool, signedIn);
         QFETCH(QString, keychainTel);
+        QFETCH(QString, keychainPassword);
         QFETCH(QString, expectedPassword);
-        if (!keychainTel.isEmpty()) {
+        FakeClock clock;
+        if (signedIn)
+            signIn();
+        if (!keychainTel.isEmpty())
             keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, keychainTel);
-            keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
-        }
+        if (!keychainPassword.isEmpty())
+            keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, keychainPassword);
         FindPassWordViewController *screen = open(type);
         QPointer<FindPassWordViewController> alive(screen);
         fill(screen, kTel, "123456", "new-pass");
@@ -319,11 +380,26 @@ private slots:
         QCOMPARE(stored(MemberSession::mobileAccount), keychainTel);
         QCOMPARE(stored(MemberSession::passwordAccount), expectedPassword);
         QCOMPARE(server.requestCount(), 1); // nothing follows the save
+        QCOMPARE(AppConfig::isLogin(), signedIn);
+
+        // Only a signed-in member with the whole pair is signed in again, with what is stored.
+        QVERIFY(reLogins(clock));
+        const bool pair = !keychainTel.isEmpty() && !expectedPassword.isEmpty();
+        if (!signedIn || !pair) {
+            QCOMPARE(server.requestCount("/user/login"), 0);
+            QCOMPARE(AppConfig::isLogin(), signedIn);
+            return;
+        }
+        QCOMPARE(server.requestCount("/user/login"), 2);
+        const RecordedRequest reLogin = server.lastRequest("/user/login");
+        QCOMPARE(reLogin.query.value("username"), keychainTel);
+        QCOMPARE(reLogin.query.value("password"), expectedPassword);
+        QCOMPARE(Config::currentConfig().token(), QString("renewed"));
     }
 
     // "/verify", "/user/reset" and "/member/password" bring nothing back: any "ok" is done. A code
-    // starts the countdown; a save closes the screen, and a change gives the keychain the new
-    // password, so the next silent sign-in goes on working.
+    // starts the countdown; a save closes the screen, and gives a signed-in member's keychain the
+    // new password, so the next silent sign-in goes on working.
     void anOkIsDoneWhateverItsMsg_data()
     {
         QTest::addColumn<int>("type");
@@ -348,6 +424,7 @@ private slots:
         keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kTel);
         keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, "old-pass");
         FakeClock clock;
+        signIn();
         FindPassWordViewController *screen = open(type);
         QPointer<FindPassWordViewController> alive(screen);
         fill(screen, kTel, "123456", "new-pass");

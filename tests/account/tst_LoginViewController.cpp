@@ -379,6 +379,33 @@ private slots:
         QCOMPARE(stored(MemberSession::passwordAccount), kPassword);
     }
 
+    // A binding is for the session it was sent in: when its "ok" comes after that session ended
+    // (signed out, or signed in again by another road), the pair is nobody's and is not kept, so
+    // no re-login signs anybody in with it.
+    void aBindingForASessionThatEndedKeepsNoPair_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("signed out") << "";
+        QTest::newRow("signed in again") << "other-session";
+    }
+    void aBindingForASessionThatEndedKeepsNoPair()
+    {
+        QFETCH(QString, meanwhile);
+        Config::currentConfig().setToken("wx-session");
+        Config::currentConfig().setLoginType(MemberSession::WeChatSession);
+        server.setReply("/member/bind/tel", FakeReply::envelope("ok").withDelay(300));
+        LoginViewController *login = open(LoginViewController::BindTelephone);
+        submitForm(login, LoginViewController::BindTelephone);
+        QVERIFY(server.waitForRequest("/member/bind/tel"));
+        AppConfig::logout();
+        if (!meanwhile.isEmpty())
+            Config::currentConfig().setToken(meanwhile);
+        QVERIFY(server.waitForAnswer("/member/bind/tel"));
+        ZOV_TRY_VERIFY(closed(login)); // the binding is done all the same
+        QCOMPARE(stored(MemberSession::mobileAccount), QString());
+        QCOMPARE(stored(MemberSession::passwordAccount), QString());
+    }
+
     // After leaving, a refusal reaches the member as well, and nothing of a session is written.
     void aRefusalAfterLeavingTheScreenIsShown_data()
     {

@@ -120,6 +120,15 @@ struct Snapshot {
     return QTest::qWaitFor([&done] { return done; }, TestSupport::waitMs);
 }
 
+// The keychain answers in order: once a question asked now is answered, so is every one asked
+// before, and what those answers wrote is stored.
+[[nodiscard]] bool keychainAnswered()
+{
+    bool probed = false;
+    Keychain::shared().password("probe", "probe", nullptr, [&probed](const Keychain::PasswordResult &) { probed = true; });
+    return waitFor(probed);
+}
+
 QByteArray settingsFileBytes()
 {
     UserDefaults::standard().synchronize();
@@ -147,7 +156,12 @@ class TestSession : public QObject
         config.setUserName(QStringLiteral("stored-name"));
     }
 
-    void storePair() { MemberSession::storeCredentials({kMobile, kPassword}); }
+    // The keychain pair as a launch finds it, whoever left it there.
+    void storePair()
+    {
+        m_keychain->setPassword(MemberSession::keychainService, MemberSession::mobileAccount, kMobile);
+        m_keychain->setPassword(MemberSession::keychainService, MemberSession::passwordAccount, kPassword);
+    }
 
     enum class ReLogin { NotSent, Answered, Unanswered };
 
@@ -577,8 +591,8 @@ private slots:
         QTest::newRow("WeChat without the pair, 7200 s: cookie") << t << 1 << 7200.0 << false << false << t << t;
         QTest::newRow("password without the pair, 100 s: cookie only") << t << 0 << 100.0 << false << false << t << t;
         QTest::newRow("password without the pair, run out: cookie only") << t << 0 << -60.0 << false << false << t << t;
-        QTest::newRow("signed out with the pair: silent sign-in")
-            << "" << -1 << -kNow << true << true << kFreshToken << kFreshToken;
+        // Nobody is signed in who did not sign in, whatever the keychain holds.
+        QTest::newRow("signed out with the pair: nothing") << "" << -1 << -kNow << true << false << "" << kNoCookie;
         QTest::newRow("signed out without the pair: nothing") << "" << -1 << -kNow << false << false << "" << kNoCookie;
     }
     void validityWindows()
@@ -750,14 +764,101 @@ private slots:
             QCOMPARE(Config::currentConfig().token(), kFreshToken);
             return;
         }
-        // The keychain answers in order: once a later question is answered, the re-login's are.
-        bool probed = false;
-        Keychain::shared().password("probe", "probe", nullptr, [&probed](const Keychain::PasswordResult &) { probed = true; });
-        QVERIFY(waitFor(probed));
+        QVERIFY(keychainAnswered()); // and with them the re-login's questions
         QCOMPARE(NetWorking::defaultNetWorking().startedCount(), started);
         QVERIFY(!sent);
         QCOMPARE(done, meanwhile != "gone");
         QCOMPARE(Config::currentConfig().token(), token);
+    }
+
+    // --- nobody is signed in who did not sign in ------------------------------------------------
+
+    // Signed out with the telephone kept for the sign-in form (and a whole pair too, whatever left
+    // it), no re-login signs in: not at once, not after hours, not at any later activation.
+    void aSignedOutMemberIsNeverReLoggedIn_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::newRow("telephone kept") << false;
+        QTest::newRow("pair left whole") << true;
+    }
+    void aSignedOutMemberIsNeverReLoggedIn()
+    {
+        QFETCH(bool, password);
+        QVERIFY(MemberSession::establish(MemberSession::PasswordSession, kStoredToken, 600, "小蜜", sampleProfile(),
+                                         MemberSession::Credentials{kMobile, kPassword}));
+        QVERIFY(AppConfig::logout());
+        if (password)
+            storePair();
+        const Snapshot after = Snapshot::take();
+        QCOMPARE(after.mobile, kMobile);
+        for (double hours : {0.0, 2.0, 3.0, 48.0}) {
+            m_clock->advance(hours * 3600);
+            QCOMPARE(reLogin(), ReLogin::NotSent);
+        }
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/user/login"), 0);
+        QVERIFY(Snapshot::take() == after);
+        QVERIFY(!AppConfig::isLogin());
+    }
+
+    // The pair is written for a signed-in member only, and for the session it was meant for: a
+    // sign-in, a binding or a new password that answers after a sign-out (or another sign-in)
+    // leaves the keychain as the sign-out left it.
+    void thePairIsWrittenOnlyForASignedInMember_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("password"); // what the keychain holds after
+        QTest::newRow("pair, signed in") << "pair" << "signed in" << "new";
+        QTest::newRow("pair, signed out") << "pair" << "signed out" << "(missing)";
+        QTest::newRow("pair for a session that ended") << "pair for the session before" << "signed in again" << kPassword;
+        QTest::newRow("new password, signed in") << "password" << "signed in" << "new";
+        QTest::newRow("new password, signed out") << "password" << "signed out" << "(missing)";
+        QTest::newRow("new password, another telephone") << "password of another" << "signed in" << kPassword;
+        QTest::newRow("new password, signed out before the keychain answers")
+            << "password" << "signed out meanwhile" << "(missing)";
+        QTest::newRow("new password, signed in again before the keychain answers")
+            << "password" << "signed in again meanwhile" << kPassword;
+    }
+    void thePairIsWrittenOnlyForASignedInMember()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, state);
+        QFETCH(QString, password);
+        const QString fresh = QStringLiteral("new");
+        QVERIFY(MemberSession::establish(MemberSession::PasswordSession, kStoredToken, 600, "小蜜", sampleProfile(),
+                                         MemberSession::Credentials{kMobile, kPassword}));
+        const QString session = Config::currentConfig().token();
+        if (state == "signed out")
+            AppConfig::logout();
+        else if (state == "signed in again")
+            MemberSession::establish(MemberSession::PasswordSession, "by-hand", 600, "小蜜", {});
+        if (state.endsWith("meanwhile"))
+            m_keychain->setHeld(true);
+
+        if (write == "pair")
+            MemberSession::storeCredentials({kMobile, fresh});
+        else if (write == "pair for the session before")
+            MemberSession::storeCredentials({kMobile, fresh}, session);
+        else
+            MemberSession::passwordChanged(write == "password" ? kMobile : QStringLiteral("13900139000"), fresh);
+
+        if (state == "signed out meanwhile")
+            AppConfig::logout();
+        else if (state == "signed in again meanwhile")
+            MemberSession::establish(MemberSession::PasswordSession, "by-hand", 600, "小蜜", {});
+        m_keychain->setHeld(false);
+        QVERIFY(keychainAnswered());
+        QCOMPARE(keychainItem(MemberSession::passwordAccount), password);
+        QCOMPARE(keychainItem(MemberSession::mobileAccount), kMobile);
+
+        // The re-login signs in with what is stored, and only a signed-in member.
+        m_clock->advance(3 * 3600);
+        const bool signedIn = AppConfig::isLogin();
+        QCOMPARE(reLogin(), signedIn ? ReLogin::Answered : ReLogin::NotSent);
+        QCOMPARE(m_server.requestCount("/user/login"), signedIn ? 1 : 0);
+        if (signedIn)
+            QCOMPARE(m_server.lastRequest("/user/login").query.value("password"), password);
     }
 
     // --- the password stays in the keychain ---------------------------------------------------
@@ -776,7 +877,10 @@ private slots:
                                          MemberSession::Credentials{kMobile, kPassword}));
         m_server.setJson("/user/login", QJsonObject{{"status", "fail"}});
         QCOMPARE(reLogin(), keychainAnswers ? ReLogin::Answered : ReLogin::NotSent); // without a keychain there is no pair to send
-        MemberSession::storePassword(kPassword + "2");
+        QVERIFY(MemberSession::establish(MemberSession::PasswordSession, kStoredToken, 600, "小蜜", sampleProfile(),
+                                         MemberSession::Credentials{kMobile, kPassword}));
+        MemberSession::passwordChanged(kMobile, kPassword + "2");
+        QVERIFY(keychainAnswered());
 
         const QByteArray file = settingsFileBytes();
         QVERIFY(!file.isEmpty());

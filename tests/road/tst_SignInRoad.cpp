@@ -364,7 +364,7 @@ private slots:
 
     // A member who signed in on this device before forgot the password: sign-in → "忘记密码" →
     // code → new password → back on the sign-in screen, which signs in with the new one; the
-    // keychain holds the new password from the reset on.
+    // keychain takes the new password with the sign-in, not with the reset.
     void resetThePasswordThenSignIn()
     {
         auto *keychain = static_cast<InMemoryKeychain *>(&Keychain::shared());
@@ -391,7 +391,7 @@ private slots:
         ZOV_TRY_COMPARE(app.top(), static_cast<ViewController *>(login));
         QCOMPARE(server.lastRequest("/user/reset").query,
                  (QMap<QString, QString>{{"tel", kPhone}, {"verify", "123456"}, {"password", "new-pass9"}}));
-        ZOV_TRY_COMPARE(stored(MemberSession::passwordAccount), QString("new-pass9")); // when the keychain answers
+        QCOMPARE(stored(MemberSession::passwordAccount), QString("old-pass")); // signed out: the reset writes nothing
         QVERIFY(!AppConfig::isLogin()); // a reset signs no one in
 
         type(login->passwordField(), "new-pass9");
