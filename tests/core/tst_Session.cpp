@@ -833,8 +833,6 @@ private slots:
             AppConfig::logout();
         else if (state == "signed in again")
             MemberSession::establish(MemberSession::PasswordSession, "by-hand", 600, "小蜜", {});
-        if (state.endsWith("meanwhile"))
-            m_keychain->setHeld(true);
 
         if (write == "pair")
             MemberSession::storeCredentials({kMobile, fresh});
@@ -843,11 +841,11 @@ private slots:
         else
             MemberSession::passwordChanged(write == "password" ? kMobile : QStringLiteral("13900139000"), fresh);
 
+        // The keychain's answer comes later, as a real keychain's does.
         if (state == "signed out meanwhile")
             AppConfig::logout();
         else if (state == "signed in again meanwhile")
             MemberSession::establish(MemberSession::PasswordSession, "by-hand", 600, "小蜜", {});
-        m_keychain->setHeld(false);
         QVERIFY(keychainAnswered());
         QCOMPARE(keychainItem(MemberSession::passwordAccount), password);
         QCOMPARE(keychainItem(MemberSession::mobileAccount), kMobile);
