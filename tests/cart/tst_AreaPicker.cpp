@@ -484,11 +484,12 @@ private slots:
         QVERIFY(TestSupport::networkQuiet());
         const int total = m_server.requestCount("/area/childs");
         chooseAgain();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(asked(), before + 2);
         const QList<QStringList> filled{{"北京", "上海"}, {"上海市"}, {"黄浦区"}, {"东华门街道", "景山街道"}};
         ZOV_TRY_COMPARE(sheet->items(column), filled.at(level));
         ZOV_TRY_VERIFY(screen->HUD()->isHidden());
         QVERIFY(TestSupport::roundTrip(m_server));
-        QCOMPARE(asked(), before + 2);
         QCOMPARE(m_server.requestCount("/area/childs"), total + (level == 0 ? 3 : level == 1 ? 2 : 1));
         if (level == 1 || level == 2) {
             // The row tapped again now that its list is shown asks nothing.

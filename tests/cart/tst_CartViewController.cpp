@@ -446,10 +446,10 @@ private slots:
         QCOMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("50"));
         HeldReplies held(m_server, "/member/cart/update", {FakeReply::envelope(QStringLiteral("ok"))});
         QTest::mouseClick(rowAt(cart, {0, 0})->addButton(), Qt::LeftButton);
+        QCOMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("51"));
         QVERIFY(m_server.waitForRequest("/member/cart/update"));
         QCOMPARE(m_server.lastRequest("/member/cart/update").query.value("skuid"), QStringLiteral("C"));
         QCOMPARE(m_server.lastRequest("/member/cart/update").query.value("num"), QStringLiteral("51"));
-        QCOMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("51"));
 
         m_server.setJson("/member/cart/indexnew",
                          json("[{'key':'paid','name':'完税','list':[{'id':'C','price':'9.9','num':'51'}]}]"));
