@@ -1,6 +1,7 @@
 #include "cart/AddAddressViewController.h"
 
 #include "cart/AddressChooser.h"
+#include "cart/CutLines.h"
 #include "core/AppConfig.h"
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
@@ -30,6 +31,7 @@ constexpr qreal kIdcardRowHeight = 95;
 constexpr qreal kLineTop = 49.5;
 constexpr qreal kNoteHeight = 40;
 constexpr int kBottomBarHeight = 49;
+constexpr int kSmallestValuePixelSize = 11;
 
 // A text field that says when the member starts and ends editing it.
 class FormField : public QLineEdit
@@ -280,8 +282,9 @@ void AddAddressViewController::refreshCell(FormCell *cell, int row)
         if (row == IdcardRow)
             field->setPlaceholderText(kIdcardPlaceholder);
     }
+    // A long region or street shrinks, then ends in "…" on the last line the row holds.
     if (QLabel *value = cell->value())
-        value->setText(row == AreaRow ? m_areaStr : m_streetStr);
+        CutLines::show(value, row == AreaRow ? m_areaStr : m_streetStr, Palette::bodyFontSize, kSmallestValuePixelSize);
     if (QAbstractButton *button = cell->switchButton())
         button->setChecked(m_parameters.value(QStringLiteral("def")).toString().toInt() == 1);
 }
@@ -304,10 +307,16 @@ QLineEdit *AddAddressViewController::field(int row)
     return cell ? cell->field() : nullptr;
 }
 
-QString AddAddressViewController::pickerRowText(int row)
+QLabel *AddAddressViewController::pickerRowLabel(int row)
 {
     FormCell *cell = formCell(row);
-    return cell && cell->value() ? cell->value()->text() : QString();
+    return cell ? cell->value() : nullptr;
+}
+
+QString AddAddressViewController::pickerRowText(int row)
+{
+    QLabel *value = pickerRowLabel(row);
+    return value ? value->text() : QString();
 }
 
 QAbstractButton *AddAddressViewController::defaultButton()

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 
 // The form on which a member adds a delivery address, or edits or deletes one: receiver's name,
@@ -79,7 +80,8 @@ public:
     PickerSheet *streetSheet() const { return m_areaPicker.streetSheet(); }
     // The text field of a row (name, identity card, mobile number, street address).
     QLineEdit *field(int row);
-    // The value label of the region or street row.
+    // The value label of the region or street row, and the text it shows.
+    QLabel *pickerRowLabel(int row);
     QString pickerRowText(int row);
     QAbstractButton *defaultButton();
     QAbstractButton *saveButton() const { return m_saveButton; }

@@ -1,5 +1,6 @@
 #include "cart/AddressCell.h"
 
+#include "cart/CutLines.h"
 #include "core/FittedText.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
@@ -8,10 +9,7 @@
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
-#include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QStringList>
-#include <QTextLayout>
 
 namespace {
 constexpr qreal kLeft = 17.5;
@@ -26,25 +24,6 @@ constexpr int kAddressFontSize = 11;
 constexpr QColor kChosenCard{255, 209, 221};
 
 qreal screenWidth() { return Screen::mainBounds().width(); }
-
-// The text wrapped in `width` over at most `lines` lines, the last cut with "…" when the text goes
-// on past it.
-QString elidedLines(const QString &text, const QFont &font, int width, int lines)
-{
-    QTextLayout layout(text, font);
-    QStringList shown;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid() && shown.size() < lines; line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (shown.size() == lines - 1) {
-            shown << QFontMetrics(font).elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
-            break;
-        }
-        shown << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return shown.join(QLatin1Char('\n'));
-}
 } // namespace
 
 AddressCell::AddressCell(QWidget *parent) : TableViewCell(Style::Default, QString::fromLatin1(reuseIdentifier), parent)
@@ -131,8 +110,8 @@ void AddressCell::layoutSubviews()
     FittedText::elide(m_nameLabel, m_model.name());
     FittedText::elide(m_phoneLabel, m_model.tel());
     FittedText::elide(m_idLabel, QStringLiteral("身份证号：%1").arg(AddressModel::maskIdcard(m_model.idcard())));
-    m_addressLabel->setText(elidedLines(addressText(m_model), m_addressLabel->font(),
-                                        m_addressLabel->contentsRect().width(), twoLines ? 2 : 1));
+    m_addressLabel->setText(CutLines::text(addressText(m_model), m_addressLabel->font(),
+                                           m_addressLabel->contentsRect().width(), twoLines ? 2 : 1));
 
     QColor card = Qt::white;
     QString image;

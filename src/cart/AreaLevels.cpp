@@ -6,8 +6,10 @@ AreaLevels::Ticket AreaLevels::begin(int level, const QString &parentID)
         return {};
     // The lists below a level belong to its entries: asking it again outdates what is still
     // out for them too.
-    for (int l = level; l < levelCount; ++l)
+    for (int l = level; l < levelCount; ++l) {
         ++m_generation[size_t(l)];
+        m_failed[size_t(l)] = false;
+    }
     return {level, m_generation[size_t(level)], parentID};
 }
 
@@ -32,7 +34,13 @@ bool AreaLevels::fail(const Ticket &ticket)
     if (!isCurrent(ticket))
         return false;
     dropFrom(ticket.level);
+    m_failed[size_t(ticket.level)] = true;
     return true;
+}
+
+bool AreaLevels::failed(int level) const
+{
+    return level >= 0 && level < levelCount && m_failed[size_t(level)];
 }
 
 void AreaLevels::dropFrom(int level)

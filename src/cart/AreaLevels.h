@@ -40,6 +40,9 @@ public:
     // A current request failed: its level and the levels below hold nothing, so no list of the
     // place chosen before stays under the new choice; false, changing nothing, for a stale ticket.
     bool fail(const Ticket &ticket);
+    // Whether the last request for `level` failed and none has been sent for it since: the entry
+    // it was asked for, chosen again, asks again.
+    bool failed(int level) const;
 
     bool has(int level) const;
     Column column(int level) const;
@@ -59,4 +62,5 @@ private:
 
     std::array<std::optional<Column>, levelCount> m_levels;
     std::array<quint64, levelCount> m_generation{};
+    std::array<bool, levelCount> m_failed{};
 };

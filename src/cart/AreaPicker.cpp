@@ -77,9 +77,19 @@ void AreaPicker::openAreaSheet()
         m_areaSheet->selectRow(c, 0);
     // The provinces stay the same; the cities and districts below are asked for the first anew.
     clearColumnsFrom(1);
+    showAreaSheet();
+    requestAddress(QStringLiteral("1"), 0);
+}
+
+void AreaPicker::showAreaSheet()
+{
     m_areaSheet->showOn(m_screen->view(), sheetLook());
     fitRows(m_areaSheet);
-    requestAddress(QStringLiteral("1"), 0);
+    // A column's list widget knows a tap on the row it already has as current; the sheet reports
+    // only moves to another row.
+    for (int c = 0; c < m_areaSheet->columnCount(); ++c)
+        if (QListWidget *list = m_areaSheet->picker(c))
+            connect(list, &QAbstractItemView::clicked, this, &AreaPicker::areaRowTapped, Qt::UniqueConnection);
 }
 
 void AreaPicker::openStreetSheet()
@@ -224,6 +234,17 @@ void AreaPicker::areaRowChanged(int column, int row)
     requestAddress(chosen.ID(), column + 1);
 }
 
+void AreaPicker::areaRowTapped(const QModelIndex &index)
+{
+    int column = 0;
+    while (column < m_areaSheet->columnCount()
+           && (!m_areaSheet->picker(column) || m_areaSheet->picker(column)->model() != index.model()))
+        ++column;
+    // A tap on another row has moved the column already, and its list below is on its way.
+    if (m_areaData.failed(column + 1))
+        areaRowChanged(column, index.row());
+}
+
 void AreaPicker::ensureSelect()
 {
     PickerSheet *sheet = m_selectRow == AreaSheet ? m_areaSheet.data() : m_selectRow == StreetSheet ? m_streetSheet.data() : nullptr;
@@ -238,10 +259,8 @@ void AreaPicker::confirmArea(const QList<int> &rows)
         // An empty column, or lists still on their way: the choice would not belong together.
         m_screen->showTool(kIncompleteArea);
         // Open again for another choice, unless there is nothing to choose from.
-        if (!m_areaSheet->items(0).isEmpty()) {
-            m_areaSheet->showOn(m_screen->view(), sheetLook());
-            fitRows(m_areaSheet);
-        }
+        if (!m_areaSheet->items(0).isEmpty())
+            showAreaSheet();
         return;
     }
     const auto &[province, city, district] = *region;

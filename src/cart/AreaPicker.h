@@ -10,6 +10,7 @@
 #include <QString>
 
 class BaseViewController;
+class QModelIndex;
 
 // Where a member picks the area of a delivery address: a three-column sheet for the province, city
 // and district, each column filled from "/area/childs" with the children of the entry chosen in
@@ -60,6 +61,11 @@ signals:
 
 private:
     void areaRowChanged(int column, int row);
+    // A tap on a row, the one already chosen included: a row whose list below failed asks for it
+    // again (choosing again asks again); one whose list is shown keeps it.
+    void areaRowTapped(const QModelIndex &index);
+    // Opens the area sheet over the screen, its rows fitted and their taps heard.
+    void showAreaSheet();
     // Draws the lists of a level's sheet from what is held (levels 0-2 the area sheet, 3 the street's).
     void showColumns(int level);
     // A level's request failed: the member is told, and the columns from that level down empty.

@@ -5,6 +5,7 @@
 #include "core/NetWorking.h"
 #include "core/Palette.h"
 #include "core/PickerSheet.h"
+#include "core/Quantity.h"
 #include "core/ScreenRoutes.h"
 #include "core/ViewExtension.h"
 #include "goods/ImageButton.h"
@@ -161,7 +162,7 @@ void CartTableViewCell::layoutSubviews()
     const std::optional<int> count = m_model.quantity();
     m_countLabel->setText(CartListModel::countText(count));
     m_minusButton->setChecked(!count);
-    m_addButton->setEnabled(count && *count < wheelRows);
+    m_addButton->setEnabled(count && *count < Quantity::maximum);
     // A line that cannot be read cannot be bought: its box stays clear.
     m_selectBoxBtn->setEnabled(m_model.isReadable());
     m_variantLabel->setText(m_model.attributesText());
@@ -201,9 +202,10 @@ void CartTableViewCell::goodsDetail()
 
 void CartTableViewCell::addGoods()
 {
-    // "+" goes as far as the wheel does.
+    // "+" has no bound of its own (the wheel's 50 is only the wheel's): it stops only where the
+    // next count could not be read back from the cart.
     const std::optional<int> count = m_model.quantity();
-    if (count && *count < wheelRows)
+    if (count && *count < Quantity::maximum)
         askFor(QString::number(*count + 1));
 }
 

@@ -25,7 +25,7 @@ public:
 
 // The row of one cart line: selection box, picture (opens the goods page) with the discount band,
 // name, variant, price, and the quantity controls: minus, the count (a wheel of 1 to 50), plus
-// (up to 50), and the delete button. The row shows the count of its model; the screen gives it
+// (one more, past the wheel's 50 too), and the delete button. The row shows the count of its model; the screen gives it
 // the count last asked for while a change is on its way.
 class CartTableViewCell : public TableViewCell, public AlertViewDelegate
 {

@@ -15,6 +15,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -285,6 +288,46 @@ private slots:
         QVERIFY(m_server.waitForAnswer("/area/childs", 4));
         ZOV_TRY_COMPARE(form->streetSheet()->items(0).size(), 2);
         checkSheet(form->streetSheet(), 1);
+    }
+
+    // A region or a street of long names shrinks, then ends in "…" on the last line its row
+    // holds, inside the row, on a large and a small phone.
+    void longAreaNamesEndInsideTheirRow_data() { TestSupport::addPhoneRows("size"); }
+    void longAreaNamesEndInsideTheirRow()
+    {
+        QFETCH(QSize, size);
+        const TestSupport::PhoneScreen phone(size);
+        // Every level has one area, of a name of 100 characters.
+        const QString longName = QStringLiteral("伊犁哈萨克察布查尔锡伯自治县").repeated(8).left(100);
+        m_server.setHandler("/area/childs", [longName](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            return FakeReply::envelope(QJsonArray{QJsonObject{{"id", id + "1"}, {"name", longName}}});
+        });
+        TestSupport::ScreenFixture fixture;
+        fixture.open();
+        auto *form = fixture.push(new AddAddressViewController);
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::AreaRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs", 3));
+        ZOV_TRY_COMPARE(form->areaSheet()->items(2).size(), 1);
+        form->ensureSelect();
+        QCOMPARE(form->areaStr(), longName.repeated(3));
+        form->didSelectRowAtIndexPath(form->tableView(), {0, AddAddressViewController::StreetRow});
+        QVERIFY(m_server.waitForAnswer("/area/childs", 4));
+        ZOV_TRY_COMPARE(form->streetSheet()->items(0).size(), 1);
+        form->ensureSelect();
+        QCOMPARE(form->streetStr(), longName);
+
+        for (const int row : {int(AddAddressViewController::AreaRow), int(AddAddressViewController::StreetRow)}) {
+            QLabel *value = form->pickerRowLabel(row);
+            QVERIFY(value);
+            const QString shown = value->text();
+            QCOMPARE(TestSupport::textCut(value), QString());
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY2(longName.repeated(3).startsWith(shown.chopped(1).remove(QLatin1Char('\n'))), qPrintable(shown));
+            QVERIFY(value->font().pixelSize() >= 11);
+        }
+        if (qEnvironmentVariableIsSet("ZOV_GRAB"))
+            fixture.window()->grab().save(QStringLiteral("/tmp/form-%1.png").arg(size.width()));
     }
 
     void aRefusedAreaReplyStopsTheChain()

@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/HandMouse.h"
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -400,6 +401,109 @@ private slots:
         QCOMPARE(screen->regions.size(), 1);
         QCOMPARE(screen->regions.first(), (QList<AreaModel>{area("12", "上海"), area("1201", "上海市"),
                                                             area("120101", "黄浦区")}));
+    }
+
+    // Choosing again asks again: a level that failed (an HTTP error, a refusal without a text, a
+    // reply that is not a list, a dropped connection) is asked once more when the member chooses
+    // its parent again, the row still chosen included, and its column fills. The cities and the
+    // districts come from a tap on the province or the city; the provinces and the streets from
+    // the form's rows, which open their sheets again. A row whose list is shown asks nothing more.
+    void choosingAgainAsksAgain_data()
+    {
+        QTest::addColumn<int>("level"); // 0 the provinces, 1 the cities of 上海, 2 the districts of 上海市, 3 streets
+        QTest::addColumn<FakeReply>("reply");
+        const char *const names[] = {"provinces", "cities", "districts", "streets"};
+        for (const int level : {0, 1, 2, 3}) {
+            const char *name = names[level];
+            QTest::addRow("%s: http 500", name) << level << FakeReply::text("<html>500</html>", "text/html", 500);
+            QTest::addRow("%s: refused, null msg", name) << level << FakeReply::json(json("{'status':'error','msg':null}"));
+            QTest::addRow("%s: refused, numeric msg", name) << level << FakeReply::json(json("{'status':'error','msg':500}"));
+            QTest::addRow("%s: malformed ok", name) << level << FakeReply::envelope(QStringLiteral("上海市"));
+            QTest::addRow("%s: dropped", name) << level << FakeReply::dropped();
+        }
+    }
+    void choosingAgainAsksAgain()
+    {
+        QFETCH(int, level);
+        QFETCH(FakeReply, reply);
+        TestSupport::ScreenFixture fixture;
+        PickingScreen *screen = openOnBeijing(fixture);
+        QVERIFY(screen);
+        PickerSheet *sheet = level == 3 ? screen->picker.streetSheet() : screen->picker.areaSheet();
+        QVERIFY(TestSupport::networkQuiet());
+        const QString failing = level == 0 ? "1" : level == 1 ? "12" : level == 2 ? "1201" : "110101";
+        m_server.setHandler("/area/childs", [reply, failing](const RecordedRequest &request) {
+            const QString id = request.query.value("id");
+            return id == failing ? reply : FakeReply::envelope(areaChildren(id));
+        });
+        const auto asked = [this, failing] {
+            int count = 0;
+            for (const RecordedRequest &request : m_server.requests("/area/childs"))
+                count += request.query.value("id") == failing ? 1 : 0;
+            return count;
+        };
+        // What the member does to choose: the form's row for the provinces and the streets, a tap
+        // on 上海 for its cities, and on 上海市 for its districts once 上海 is chosen.
+        const auto tapRow = [screen](int column, int row) {
+            QListWidget *list = screen->picker.areaSheet()->picker(column);
+            const QRect rect = list->visualItemRect(list->item(row));
+            TestSupport::HandMouse hand;
+            hand.click(list, list->viewport()->mapTo(list->window(), rect.center()), 0);
+        };
+        const auto choose = [&] {
+            if (level == 0) {
+                screen->picker.openAreaSheet();
+            } else if (level == 3) {
+                screen->picker.cancelSelect();
+                screen->picker.setDistrictID(110101);
+                screen->picker.openStreetSheet();
+            } else {
+                tapRow(0, 1);
+            }
+        };
+        const auto chooseAgain = [&] {
+            if (level == 2)
+                tapRow(1, 0);
+            else
+                choose();
+        };
+
+        const int before = asked(); // what the first opening asked already (the provinces)
+        choose();
+        ZOV_TRY_COMPARE(asked(), before + 1);
+        ZOV_TRY_VERIFY(screen->HUD() && screen->HUD()->isHidden());
+        const QString told = TestSupport::toastText(screen);
+        QVERIFY2(!told.isEmpty() && told != QLatin1String("500"), qPrintable(told));
+        const int column = level == 3 ? 0 : level;
+        QCOMPARE(sheet->items(column), QStringList());
+        if (level == 1 || level == 2)
+            QCOMPARE(sheet->selectedRow(0), 1); // 上海 is still the province chosen
+
+        // The fault is cleared; the same choice asks once more and the column fills.
+        serveAreas();
+        QVERIFY(TestSupport::networkQuiet());
+        const int total = m_server.requestCount("/area/childs");
+        chooseAgain();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(asked(), before + 2);
+        const QList<QStringList> filled{{"北京", "上海"}, {"上海市"}, {"黄浦区"}, {"东华门街道", "景山街道"}};
+        ZOV_TRY_COMPARE(sheet->items(column), filled.at(level));
+        ZOV_TRY_VERIFY(screen->HUD()->isHidden());
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount("/area/childs"), total + (level == 0 ? 3 : level == 1 ? 2 : 1));
+        if (level == 1 || level == 2) {
+            // The row tapped again now that its list is shown asks nothing.
+            chooseAgain();
+            QVERIFY(TestSupport::roundTrip(m_server));
+            QCOMPARE(asked(), before + 2);
+        }
+        screen->picker.ensureSelect();
+        if (level == 3) {
+            QCOMPARE(screen->streets, QList<AreaModel>{area("11010101", "东华门街道")});
+        } else {
+            QCOMPARE(screen->regions.size(), 1);
+            QCOMPARE(screen->regions.first().last().name(), level == 0 ? QStringLiteral("东城区") : QStringLiteral("黄浦区"));
+        }
     }
 
     // While a level is on its way, the columns from it down show nothing of the place chosen

@@ -400,15 +400,18 @@ private slots:
         QCOMPARE(TestSupport::textCut(money), QString());
     }
 
-    // "+" goes as far as the wheel (50); neither button steps a count that cannot be read.
+    // "+" asks for one more, past the wheel's 50 too, up to the largest count the cart reads back;
+    // neither button steps a count that cannot be read.
     void rowSteps_data()
     {
         QTest::addColumn<QString>("num");
         QTest::addColumn<bool>("plus");
         QTest::addColumn<QString>("asked"); // empty: nothing asked
         QTest::newRow("+ below the wheel's end") << "49" << true << "50";
-        QTest::newRow("+ at the wheel's end") << "50" << true << "";
-        QTest::newRow("+ past the wheel's end") << "120" << true << "";
+        QTest::newRow("+ at the wheel's end") << "50" << true << "51";
+        QTest::newRow("+ past the wheel's end") << "120" << true << "121";
+        QTest::newRow("+ below the largest count read") << "9998" << true << "9999";
+        QTest::newRow("+ at the largest count read") << "9999" << true << "";
         QTest::newRow("- past the wheel's end") << "120" << false << "119";
         QTest::newRow("- from 3") << "3" << false << "2";
         QTest::newRow("+ on letters") << "abc" << true << "";
@@ -425,9 +428,37 @@ private slots:
         CartTableViewCell row;
         row.setDelegate(&screen);
         row.setModel(lineOf("'1.00'", "'" + num + "'"));
+        if (plus)
+            QCOMPARE(row.addButton()->isEnabled(), !asked.isEmpty());
         (plus ? row.addButton() : row.minusButton())->click();
         QCOMPARE(screen.asked, asked.isEmpty() ? QStringList() : QStringList{asked});
         QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // "+" on a line of 50 (the wheel's last row) asks the shop for 51, the row shows 51 while
+    // it is on its way, and the cart shows what the shop then holds.
+    void plusGoesPastTheWheel()
+    {
+        m_server.setJson("/member/cart/indexnew",
+                         json("[{'key':'paid','name':'完税','list':[{'id':'C','price':'9.9','num':'50'}]}]"));
+        TestSupport::ScreenFixture fixture;
+        auto *cart = openFilled(fixture);
+        QCOMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("50"));
+        HeldReplies held(m_server, "/member/cart/update", {FakeReply::envelope(QStringLiteral("ok"))});
+        QTest::mouseClick(rowAt(cart, {0, 0})->addButton(), Qt::LeftButton);
+        QCOMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("51"));
+        QVERIFY(m_server.waitForRequest("/member/cart/update"));
+        QCOMPARE(m_server.lastRequest("/member/cart/update").query.value("skuid"), QStringLiteral("C"));
+        QCOMPARE(m_server.lastRequest("/member/cart/update").query.value("num"), QStringLiteral("51"));
+
+        m_server.setJson("/member/cart/indexnew",
+                         json("[{'key':'paid','name':'完税','list':[{'id':'C','price':'9.9','num':'51'}]}]"));
+        held.release(0);
+        QVERIFY(m_server.waitForAnswer("/member/cart/indexnew", 2));
+        ZOV_TRY_VERIFY(!cart->HUD()->isShowing());
+        QCOMPARE(rowAt(cart, {0, 0})->model().num(), QStringLiteral("51"));
+        QCOMPARE(rowAt(cart, {0, 0})->countLabel()->text(), QStringLiteral("51"));
+        QVERIFY(rowAt(cart, {0, 0})->addButton()->isEnabled());
     }
 
     void aLongTotalIsNotCutOff()
