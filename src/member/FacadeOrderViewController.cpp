@@ -3,13 +3,12 @@
 #include "core/BarButtonItem.h"
 #include "core/MyControl.h"
 #include "core/Palette.h"
-#include "platform/foundation/Json.h"
+#include "member/OrderPage.h"
 #include "platform/ui/Background.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SaneGeometry.h"
 #include "platform/ui/Screen.h"
 
-#include <QJsonArray>
 #include <QPushButton>
 
 namespace {
@@ -99,9 +98,9 @@ FacadeOrderViewController::FacadeOrderViewController(QObject *parent) : BaseView
 {
     setTitle(QStringLiteral("门店订单"));
     setHidesBottomBarWhenPushed(true);
-    // A page is an object; its "list" is read by the screen, where none (missing or null) is no
+    // The page is read by the screen (OrderPage): a null one, or one without a "list", has no
     // orders.
-    m_load.setPayload(ScreenLoad::Payload::Object);
+    m_load.setPayload(ScreenLoad::Payload::Any);
     m_load.setFailureView(ScreenLoad::FailureView::RetryView);
     // The list is all the screen shows and it has no pull: a refusal too leaves the retry view,
     // or the member would face an empty screen with no way to ask again.
@@ -146,17 +145,12 @@ void FacadeOrderViewController::backClick()
 void FacadeOrderViewController::requestOrders()
 {
     m_load.send(QStringLiteral("/member/dutiableinvoice"), {}, [this](const QJsonValue &msg) {
-        // A page without a "list" (none, or null) has no orders; a "list" of another kind, or one
-        // whose entries are none of them orders, is no answer, and no empty one either.
-        const QJsonValue list = msg.toObject().value(QStringLiteral("list"));
-        if (!Json::isAbsent(list) && !list.isArray())
+        std::optional<QList<InvoicedutiableModel>> orders = OrderPage::orders<InvoicedutiableModel>(msg);
+        if (!orders)
             return false;
-        const QList<InvoicedutiableModel> orders = Json::models<InvoicedutiableModel>(list);
-        if (orders.isEmpty() && !list.toArray().isEmpty())
-            return false;
-        m_data = orders;
+        m_data = std::move(orders);
         m_tableView->reloadData();
-        m_isHaveOrder->setVisible(orders.isEmpty());
+        m_isHaveOrder->setVisible(m_data->isEmpty());
         return true;
     });
 }

@@ -191,7 +191,8 @@ QString MyViewController::badgeText(const QJsonObject &orderNum, const QString &
     const QJsonValue count = orderNum.value(key);
     if (!count.isDouble() && !count.isString())
         return QString();
-    // Non-numeric text reads as 0, as a count below one does: neither has a badge.
+    // Only a count whose whole part is 0 has no badge (non-numeric text reads as 0); any other,
+    // a negative one too, shows as sent.
     if (std::trunc(Json::number(count)) == 0)
         return QString();
     return count.isString() ? count.toString().trimmed() : Json::string(count);

@@ -8,6 +8,7 @@
 #include "core/ScreenRoutes.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/MemberChange.h"
+#include "member/OrderPage.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Background.h"
@@ -162,15 +163,13 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
         return;
     hideHUD();
     endRefreshing();
-    // A page without a "list" (none, or null) has no orders. A page that is no object, a "list"
-    // of another kind, or one that holds no order at all is no answer: the rows shown stay, and
-    // the empty text is kept for a list that really is empty.
-    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Object);
-    const QJsonObject msg = reading.msg.toObject();
-    const QJsonValue list = msg.value(QStringLiteral("list"));
-    const QList<Row> rows = rowsOf(msg, m_clock.now());
-    const bool readable = Json::isAbsent(list) || (list.isArray() && (!rows.isEmpty() || list.toArray().isEmpty()));
-    if (reading.kind != ScreenLoad::Reading::Accepted || !readable) {
+    // A null page, or one without a "list", has no orders: the tab's empty text, or on a later
+    // page the end of the list. A page of another kind is no answer: the rows shown stay, and the
+    // empty text is kept for a list that really is empty.
+    const ScreenLoad::Reading reading = ScreenLoad::read(reply, ScreenLoad::Payload::Any);
+    const std::optional<QList<Row>> rows =
+        reading.kind == ScreenLoad::Reading::Accepted ? rowsOf(reading.msg, m_clock.now()) : std::nullopt;
+    if (!rows) {
         if (reading.kind == ScreenLoad::Reading::Refused)
             showTool(reading.refusal());
         else
@@ -178,10 +177,11 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
         updateFooter();
         return;
     }
+    const QJsonObject msg = reading.msg.toObject();
     if (ticket.page == 1)
-        m_data = rows;
+        m_data = *rows;
     else
-        m_data.append(rows);
+        m_data.append(*rows);
     m_query.acceptPage(ticket, Json::integer(msg, QStringLiteral("page")), Json::integer(msg, QStringLiteral("pages")));
     m_tableView->reloadData();
     m_isHaveOrder->setText(OrderListQuery::emptyText(m_query.tab()));
@@ -189,9 +189,9 @@ void OrderViewController::replied(const OrderListQuery::Ticket &ticket, const QJ
     updateFooter();
 }
 
-QList<OrderViewController::Row> OrderViewController::rowsOf(const QJsonObject &msg, double now)
+std::optional<QList<OrderViewController::Row>> OrderViewController::rowsOf(const QJsonValue &msg, double now)
 {
-    return Json::models<Row>(msg.value(QStringLiteral("list")), [now](const QJsonObject &object) {
+    return OrderPage::orders<Row>(msg, [now](const QJsonObject &object) {
         OrderModel model = OrderModel::fromJson(object);
         const double deadline = now + qMax(0, model.paytimeleft());
         return Row{std::move(model), object, deadline};

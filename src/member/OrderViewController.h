@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <optional>
+
 class QLabel;
 
 // The member's orders ("我的订单"): four tabs over a paged list of orders, one OrderCell a row. It
@@ -39,9 +41,9 @@ public:
         double payDeadline = 0;
     };
 
-    // The orders of a page's "msg" ("list"; anything there that is not an object is left out),
-    // their payment deadlines counted from now.
-    static QList<Row> rowsOf(const QJsonObject &msg, double now);
+    // The orders of a page's "msg" (OrderPage: anything in its "list" that is not an object is
+    // left out), their payment deadlines counted from now; nothing when "msg" is no page.
+    static std::optional<QList<Row>> rowsOf(const QJsonValue &msg, double now);
 
     explicit OrderViewController(QObject *parent = nullptr);
     ~OrderViewController() override;

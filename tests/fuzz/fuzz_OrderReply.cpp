@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         touch(OrderModel::fromJson(Json::object(msg)));
         // The list's rows, as the order list reads a page, with their payment countdowns.
         const double now = 1700000000.0;
-        for (const OrderViewController::Row &row : OrderViewController::rowsOf(Json::object(msg), now)) {
+        const auto rows = OrderViewController::rowsOf(msg, now);
+        for (const OrderViewController::Row &row : rows.value_or(QList<OrderViewController::Row>())) {
             touch(row.model);
             (void)EndTimeCountdown::secondsLeft(row.payDeadline, now);
             (void)EndTimeCountdown::secondsLeft(row.payDeadline, now - 1e300);

@@ -113,11 +113,12 @@ private slots:
         QCOMPARE(m_server.requestCount("/member/dutiableinvoice"), 1);
     }
 
-    // An empty list, and a page without one (missing or null), are no orders.
+    // An empty list, a page without one (missing or null), and a null page are no orders.
     void noOrders_data()
     {
         QTest::addColumn<QJsonValue>("msg");
         QTest::newRow("list empty") << json("{'list':[]}");
+        QTest::newRow("msg null") << QJsonValue();
         QTest::newRow("list null") << json("{'page':1,'total':0,'list':null}");
         QTest::newRow("list missing") << json("{'page':1,'total':0}");
         QTest::newRow("an empty page") << json("{}");
@@ -146,8 +147,9 @@ private slots:
         QTest::newRow("refused") << FakeReply::envelope(QStringLiteral("请先登录"), "error") << "请先登录" << true;
         QTest::newRow("refused without words") << FakeReply::envelope(QJsonValue(), "error") << "" << true;
         QTest::newRow("refused with a number") << FakeReply::envelope(500, "error") << "" << true;
-        QTest::newRow("ok with a null msg") << FakeReply::envelope(QJsonValue()) << "" << true;
         QTest::newRow("ok with a text") << FakeReply::envelope(QStringLiteral("list")) << "" << true;
+        QTest::newRow("ok with a number") << FakeReply::envelope(0) << "" << true;
+        QTest::newRow("ok with a list of orders") << FakeReply::envelope(json("[{'orderid':'S1'}]")) << "" << true;
         QTest::newRow("ok with a list of the wrong kind") << FakeReply::envelope(json("{'list':'none'}")) << "" << true;
         QTest::newRow("HTML") << FakeReply::text("<html>busy</html>", "text/html") << "" << true;
         QTest::newRow("cut") << FakeReply::text("{\"status\":\"ok\",\"msg\":{\"list\":[", "application/json") << ""

@@ -1,7 +1,8 @@
 // Every load of the member centre's screens and every change a member makes there, met with each
 // bad answer a shop server gives: the screen says that it failed (a failure text, the refusal's
 // own words or a fallback, or the retry view), never shows a blank or an "empty" text, an empty
-// toast or the words of a success, and keeps what the member typed and what it showed.
+// toast or the words of a success, and keeps what the member typed and what it showed. A null
+// "msg" that a screen reads as empty (the profile, a page of orders) is no failure.
 #include "SignedInShop.h"
 #include "support/BadShapes.h"
 #include "support/FakeShopServer.h"
@@ -131,8 +132,10 @@ class TestMemberBadShapes : public QObject
         TestSupport::addBadShapeRows(
             screen, wrongKind,
             [which](QTestData &row, const TestSupport::BadShape &shape) {
-                // The profile editor alone reads a null profile as an empty one.
-                row << int(which) << shape.refusal << (which == Profile && QByteArray(shape.name) == "ok, null msg");
+                // The profile editor reads a null profile as an empty one, the order lists a null
+                // page as one without orders.
+                const bool nullReadsEmpty = which == Profile || which == Orders || which == StoreOrders;
+                row << int(which) << shape.refusal << (nullReadsEmpty && QByteArray(shape.name) == "ok, null msg");
             },
             goodMsg);
         // A second payload of the wrong kind: a list where an object belongs, or text where a list does.
@@ -293,6 +296,14 @@ private:
         case Orders: {
             auto *list = fixture.push(new OrderViewController);
             screen = list;
+            QFETCH(bool, nullIsEmpty);
+            if (nullIsEmpty) {
+                // Nothing failed: the tab has no orders.
+                ZOV_TRY_VERIFY(list->isHaveOrder()->isVisible());
+                QVERIFY2(!saidFailure(list, true), qPrintable(TestSupport::toastText(list)));
+                QVERIFY(list->data().isEmpty());
+                break;
+            }
             ZOV_TRY_VERIFY2(saidFailure(list, refusal), qPrintable(TestSupport::toastText(list)));
             // A failed list is not an empty one.
             QVERIFY(list->isHaveOrder()->isHidden());
@@ -319,6 +330,12 @@ private:
         case StoreOrders: {
             auto *stores = fixture.push(new FacadeOrderViewController);
             screen = stores;
+            QFETCH(bool, nullIsEmpty);
+            if (nullIsEmpty) {
+                ZOV_TRY_VERIFY(stores->isHaveOrder()->isVisible());
+                QVERIFY2(!saidFailure(stores, true), qPrintable(TestSupport::toastText(stores)));
+                break;
+            }
             ZOV_TRY_VERIFY2(saidFailure(stores, refusal), qPrintable(TestSupport::toastText(stores)));
             QVERIFY(stores->isHaveOrder()->isHidden());
             break;

@@ -2,7 +2,8 @@
 // the member's orders, favourites and history fails first (a lost connection, a refusal, a
 // garbled answer, the network down), then loads by each of its roads. What the member sees then
 // is the content alone: no retry or no-network view over it, no empty text, no loading cover,
-// and a pull header at rest. The roads run with animations off and on.
+// and a pull header at rest. The roads run with animations off and on. An "ok" whose page is
+// null is no failure but a list without orders, and its empty text leaves by the same roads.
 #include "SignedInShop.h"
 #include "support/FakeShopServer.h"
 #include "support/JsonFixture.h"
@@ -11,6 +12,7 @@
 
 #include "app/ScreenTable.h"
 #include "core/Config.h"
+#include "core/ScreenLoad.h"
 #include "core/XTRefreshGifHeader.h"
 #include "member/DetailViewController.h"
 #include "member/FacadeOrderViewController.h"
@@ -125,6 +127,22 @@ class TestMemberFailureLeaves : public QObject
         return TestSupport::clickRetry(failureView(screen, failure));
     }
 
+    // The order list's two orders come by road (a tab: the button tapped, from 0), and show alone.
+    static void ordersComeBy(TestSupport::ScreenFixture &fixture, OrderViewController *list, Road road, int button)
+    {
+        switch (road) {
+        case Reappear: fixture.coverAndUncover(); break;
+        case Pull: list->header()->beginRefreshing(); break;
+        case Tab: list->segmentedControl()->button(button)->click(); break;
+        case Retry: break;
+        }
+        ZOV_TRY_COMPARE(list->data().size(), 2);
+        ZOV_TRY_VERIFY(atRest(list->header()));
+        QVERIFY(noFailureShows(list));
+        QVERIFY(list->isHaveOrder()->isHidden());
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(TestSupport::startSignedInShop(m_server)); }
 
@@ -170,17 +188,7 @@ private slots:
         QVERIFY(list->isHaveOrder()->isHidden()); // a failed list is no empty one
 
         Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
-        switch (Road(road)) {
-        case Reappear: fixture.coverAndUncover(); break;
-        case Pull: list->header()->beginRefreshing(); break;
-        case Tab: list->segmentedControl()->button(2)->click(); break;
-        case Retry: break;
-        }
-        ZOV_TRY_COMPARE(list->data().size(), 2);
-        ZOV_TRY_VERIFY(atRest(list->header()));
-        QVERIFY(noFailureShows(list));
-        QVERIFY(list->isHaveOrder()->isHidden());
-        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        ordersComeBy(fixture, list, Road(road), 2);
     }
 
     void orderDetail_data() { addRows({Dropped, Refused, Garbled, Offline}, {Retry}); }
@@ -242,6 +250,89 @@ private slots:
         ZOV_TRY_VERIFY(noFailureShows(stores));
         QVERIFY(stores->isHaveOrder()->isHidden());
         QCOMPARE(stores->tableView()->numberOfSections(), 1);
+    }
+
+    // An "ok" whose page ("msg") is null has no orders: each tab of the order list and the store
+    // orders show their empty text, with no failure said. A page of another kind (text, a
+    // number, a list) still failed. The orders answered afterwards show alone, by each road: the
+    // order list's pull, tab and reappearing; the store orders load once, so there the member
+    // opens them again, or takes the retry view a failure left.
+    void aNullPageHasNoOrders_data()
+    {
+        QTest::addColumn<int>("tab"); // 1 to 4 the order list's, 0 the store orders
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::addColumn<int>("road"); // the store orders: Reappear is opening them again
+        const QList<QPair<const char *, QJsonValue>> msgs{
+            {"null", QJsonValue()},
+            {"text", QJsonValue("成功")},
+            {"a number", QJsonValue(1)},
+            {"a list", QJsonArray{order("X")}},
+        };
+        static const char *const tabNames[] = {"store orders", "全部", "待付款", "待收货", "已完成"};
+        static const char *const roadNames[] = {"reappearing", "a pull", "a tab", "重新加载"};
+        const QList<Road> listRoads{Reappear, Pull, Tab};
+        for (int tab = 1; tab <= 4; ++tab)
+            for (int m = 0; m < msgs.size(); ++m) {
+                // Every tab meets every road, and so does the null page.
+                const Road road = listRoads.at((tab + m) % listRoads.size());
+                QTest::addRow("%s, msg %s, then %s", tabNames[tab], msgs.at(m).first, roadNames[road])
+                    << tab << msgs.at(m).second << int(road);
+            }
+        QTest::addRow("store orders, msg null, then opened again") << 0 << QJsonValue() << int(Reappear);
+        for (int m = 1; m < msgs.size(); ++m)
+            QTest::addRow("store orders, msg %s, then 重新加载", msgs.at(m).first)
+                << 0 << msgs.at(m).second << int(Retry);
+    }
+    void aNullPageHasNoOrders()
+    {
+        QFETCH(int, tab);
+        QFETCH(QJsonValue, msg);
+        QFETCH(int, road);
+        const bool empty = msg.isNull();
+        const QString path = tab ? QStringLiteral("/member/invoice") : QStringLiteral("/member/dutiableinvoice");
+        m_server.enqueueReply(path, FakeReply::envelope(msg));
+        TestSupport::ScreenFixture fixture;
+        if (tab) {
+            auto *list = new OrderViewController;
+            list->setSelectIndex(tab);
+            fixture.push(list);
+            QVERIFY(m_server.waitForAnswer(path));
+            if (empty) {
+                ZOV_TRY_VERIFY(list->isHaveOrder()->isVisible());
+                static const char *const words[] = {"", "待付款", "待收货", "已完成"};
+                QCOMPARE(list->isHaveOrder()->text(), QStringLiteral("您还没有%1订单").arg(words[tab - 1]));
+                QCOMPARE(TestSupport::toastText(list), QString());
+            } else {
+                ZOV_TRY_COMPARE(TestSupport::toastText(list), ScreenLoad::failureText());
+                QVERIFY(list->isHaveOrder()->isHidden());
+            }
+            ZOV_TRY_VERIFY(atRest(list->header()));
+            QVERIFY(noFailureShows(list));
+            QVERIFY(list->data().isEmpty());
+            QVERIFY(list->footer()->isHidden());
+
+            ordersComeBy(fixture, list, Road(road), tab % 4);
+            return;
+        }
+
+        auto *stores = fixture.push(new FacadeOrderViewController);
+        QVERIFY(m_server.waitForAnswer(path));
+        if (empty) {
+            ZOV_TRY_VERIFY(stores->isHaveOrder()->isVisible());
+            QCOMPARE(stores->isHaveOrder()->text(), QStringLiteral("您没有门店订单！"));
+            QCOMPARE(TestSupport::toastText(stores), QString());
+            QVERIFY(noFailureShows(stores));
+            QCOMPARE(stores->tableView()->numberOfSections(), 0);
+            fixture.pop();
+            stores = fixture.push(new FacadeOrderViewController);
+        } else {
+            ZOV_TRY_VERIFY(TestSupport::shown(stores->requestFailView()));
+            QVERIFY(stores->isHaveOrder()->isHidden());
+            QVERIFY(TestSupport::clickRetry(stores->requestFailView()));
+        }
+        ZOV_TRY_COMPARE(stores->tableView()->numberOfSections(), 1);
+        ZOV_TRY_VERIFY(noFailureShows(stores));
+        QVERIFY(stores->isHaveOrder()->isHidden());
     }
 
     void favouritesAndHistory_data()

@@ -98,6 +98,14 @@ OrderViewController *loadedList(TestSupport::ScreenFixture &fixture)
     auto *list = fixture.push(new OrderViewController);
     return QTest::qWaitFor([list] { return list->data().size() == 3; }, TestSupport::waitMs) ? list : nullptr;
 }
+// An order list whose first page of `pages` shows its three orders (null if it never does).
+OrderViewController *pagedList(TestSupport::ScreenFixture &fixture, FakeShopServer &server, int pages)
+{
+    server.setJson(kList, page(ordersOfPage(1), 1, pages));
+    auto *list = fixture.push(new OrderViewController);
+    const bool shown = QTest::qWaitFor([list] { return list->data().size() == 3; }, TestSupport::waitMs);
+    return shown && !list->footer()->isHidden() ? list : nullptr;
+}
 OrderCell *firstRow(OrderViewController *list)
 {
     return list ? qobject_cast<OrderCell *>(list->tableView()->cellForRowAtIndexPath({0, 0})) : nullptr;
@@ -369,12 +377,10 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, toast);
-        m_server.setJson(kList, page(ordersOfPage(1), 1, 2));
         TestSupport::ScreenFixture fixture;
-        auto *list = fixture.push(new OrderViewController);
-        ZOV_TRY_COMPARE(list->data().size(), 3);
+        OrderViewController *list = pagedList(fixture, m_server, 2);
+        QVERIFY(list);
         TableView *table = list->tableView();
-        QVERIFY(!list->footer()->isHidden());
         const auto scrollToEnd = [table] {
             table->setContentOffset(QPointF(0, 0));
             table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
@@ -405,6 +411,45 @@ private slots:
         QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
         QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3", "O4", "O5", "O6"}));
         QVERIFY(list->footer()->isHidden());
+    }
+
+    // A later page that is null is the end of the list: nothing is appended, nothing more is asked
+    // for and nothing failed. A later page of another kind failed: the rows stay, and the next
+    // scroll to the end asks for it again.
+    void aNullLaterPageEndsTheList_data()
+    {
+        QTest::addColumn<QJsonValue>("msg");
+        QTest::addColumn<bool>("end");
+        QTest::newRow("msg null") << QJsonValue() << true;
+        QTest::newRow("msg text") << QJsonValue("成功") << false;
+        QTest::newRow("msg a number") << QJsonValue(2) << false;
+        QTest::newRow("msg a list") << QJsonValue(ordersOfPage(2)) << false;
+    }
+    void aNullLaterPageEndsTheList()
+    {
+        QFETCH(QJsonValue, msg);
+        QFETCH(bool, end);
+        TestSupport::ScreenFixture fixture;
+        OrderViewController *list = pagedList(fixture, m_server, 3);
+        QVERIFY(list);
+
+        m_server.setJson(kList, msg);
+        list->footer()->beginRefreshing();
+        QVERIFY(m_server.waitForAnswer(kList, 2));
+        ZOV_TRY_VERIFY(!list->footer()->isRefreshing());
+        QCOMPARE(list->footer()->isHidden(), end);
+        QCOMPARE(TestSupport::toastText(list), end ? QString() : kTransportFailure);
+        QCOMPARE(ids(list), (QStringList{"O1", "O2", "O3"}));
+        QVERIFY(list->isHaveOrder()->isHidden());
+        QCOMPARE(m_server.lastRequest(kList).query.value("page"), QStringLiteral("2"));
+
+        // At the end, a pull up asks for nothing; after a failure it asks for page 2 again.
+        m_server.setJson(kList, page(ordersOfPage(2), 2, 3));
+        list->loadMore();
+        QVERIFY(TestSupport::roundTrip(m_server));
+        QCOMPARE(m_server.requestCount(kList), end ? 2 : 3);
+        if (!end)
+            ZOV_TRY_COMPARE(list->data().size(), 6);
     }
 
     void failedLoadsKeepTheRows_data()
@@ -449,8 +494,9 @@ private slots:
         QCOMPARE(m_server.requestCount(kList), kind == "offline" ? 1 : 2);
     }
 
-    // A page that has no "list" at all (missing or null) is a tab without orders; a "msg" or a
-    // "list" of another kind is no answer. A good answer afterwards shows the orders alone.
+    // A page that has no "list" at all (missing or null), or no page at all (a null "msg"), is a
+    // tab without orders; a "msg" or a "list" of another kind is no answer. A good answer
+    // afterwards shows the orders alone.
     void aPageWithoutAListHasNoOrders_data()
     {
         QTest::addColumn<QJsonValue>("msg");
@@ -458,9 +504,10 @@ private slots:
         QTest::newRow("list null") << QJsonValue(QJsonObject{{"list", QJsonValue()}, {"page", 1}, {"pages", 1}}) << true;
         QTest::newRow("list missing") << QJsonValue(QJsonObject{{"page", 1}, {"pages", 1}}) << true;
         QTest::newRow("list missing, no page") << QJsonValue(QJsonObject()) << true;
+        QTest::newRow("msg null") << QJsonValue() << true;
         QTest::newRow("msg text") << QJsonValue("成功") << false;
+        QTest::newRow("msg a number") << QJsonValue(0) << false;
         QTest::newRow("msg a list") << QJsonValue(QJsonArray{order("X", "complete")}) << false;
-        QTest::newRow("msg null") << QJsonValue() << false;
         QTest::newRow("list an object") << QJsonValue(QJsonObject{{"list", order("X", "complete")}}) << false;
         QTest::newRow("list text") << QJsonValue(QJsonObject{{"list", "无"}}) << false;
     }
