@@ -130,6 +130,25 @@ class TestGoodsListFilter : public QObject
         QTest::mouseClick(panel->ensureButton(), Qt::LeftButton);
     }
 
+    // Once the list's requests are over, the server has received `count` requests for each
+    // option list of `paths` and one for each other, and the list has read their answers.
+    bool optionRequestsAre(const QStringList &paths, int count)
+    {
+        if (!roundTrip(m_server))
+            return false;
+        for (const QString &path : kOptionPaths) {
+            const int expected = paths.contains(path) ? count : 1;
+            if (m_server.requestCount(path) != expected) {
+                qWarning("%s asked %d times, not %d: %s", qPrintable(path), m_server.requestCount(path), expected,
+                         qPrintable(m_server.describeRequests()));
+                return false;
+            }
+            if (!m_server.waitForAnswer(path, expected))
+                return false;
+        }
+        return roundTrip(m_server);
+    }
+
     // Asks the four option lists for category 7 and waits until they have come back and been read.
     bool loaded(GoodsListFilter &filter)
     {
@@ -339,12 +358,7 @@ private slots:
         }
         ZOV_TRY_VERIFY(list->query().isLoaded());
         QVERIFY(!list->goods().isEmpty());
-        for (const QString &path : kOptionPaths)
-            QVERIFY(m_server.waitForAnswer(path, failing.contains(path) ? 2 : 1));
-        QVERIFY(roundTrip(m_server));
-        for (const QString &path : kOptionPaths)
-            QVERIFY2(m_server.requestCount(path) == (failing.contains(path) ? 2 : 1),
-                     qPrintable(path + ": " + m_server.describeRequests()));
+        QVERIFY(optionRequestsAre(failing, 2));
 
         list->shaixuan();
         QVERIFY(list->isFilterOpen());
@@ -389,12 +403,7 @@ private slots:
         else
             list->refreshHeader()->beginRefreshing();
         ZOV_TRY_VERIFY(list->query().isLoaded());
-        for (const QString &path : failing)
-            QVERIFY(m_server.waitForAnswer(path, 2));
-        QVERIFY(roundTrip(m_server));
-        for (const QString &path : kOptionPaths)
-            QVERIFY2(m_server.requestCount(path) == (failing.contains(path) ? 2 : 1),
-                     qPrintable(path + ": " + m_server.describeRequests()));
+        QVERIFY(optionRequestsAre(failing, 2));
 
         list->shaixuan();
         FilterView *panel = list->filterView();
