@@ -305,9 +305,15 @@ private slots:
             Road road;
         } roads[] = {{"retry", Road::Retry}, {"pull", Road::Pull},     {"filter", Road::Filter},
                      {"sort", Road::Sort},   {"search", Road::Search}, {"reappear", Road::Reappear}};
-        for (const auto &road : roads)
+        for (const auto &road : roads) {
             for (const auto &failure : failures)
                 QTest::addRow("%s / %s", road.name, failure.name) << road.road << failure.failing << failure.failure;
+            // Offline the first load asks for nothing, options included; the sort bar lies under
+            // the no-network view.
+            if (road.road != Road::Sort)
+                QTest::addRow("%s / network down at the first load", road.name)
+                    << road.road << kOptionPaths << FakeReply();
+        }
     }
     // A list whose first load failed, with some or all of its option lists, gets them back with
     // its goods by whichever road the goods come: each missing list is asked once more, those
@@ -319,24 +325,32 @@ private slots:
         QFETCH(Road, road);
         QFETCH(QStringList, failing);
         QFETCH(FakeReply, failure);
-        m_server.enqueueReply("/goods/category", road == Road::Sort ? FakeReply::envelope("稍后再试", "error")
-                                                                     : FakeReply::dropped());
-        for (const QString &path : failing)
-            m_server.enqueueReply(path, failure);
+        const bool offline = QByteArray(QTest::currentDataTag()).endsWith("network down at the first load");
+        if (offline) {
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        } else {
+            m_server.enqueueReply("/goods/category", road == Road::Sort ? FakeReply::envelope("稍后再试", "error")
+                                                                         : FakeReply::dropped());
+            for (const QString &path : failing)
+                m_server.enqueueReply(path, failure);
+        }
         GoodsListViewController *list = open(road == Road::Search ? 1 : 2, {{"categoryID", "7"}});
-        QVERIFY(m_server.waitForAnswer("/goods/category"));
+        QVERIFY(roundTrip(m_server));
         for (const QString &path : kOptionPaths)
-            QVERIFY(m_server.waitForAnswer(path));
+            QVERIFY(m_server.waitForAnswer(path, offline ? 0 : 1));
+        QVERIFY(m_server.waitForAnswer("/goods/category", offline ? 0 : 1));
         QVERIFY(roundTrip(m_server));
         QVERIFY(!list->query().isLoaded());
+        QWidget *failureView = offline ? list->noNetworkView() : list->requestFailView();
         if (road == Road::Sort)
             QCOMPARE(toastText(list), QString("稍后再试"));
         else
-            ZOV_TRY_VERIFY(shown(list->requestFailView()));
+            ZOV_TRY_VERIFY(shown(failureView));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
 
         switch (road) {
         case Road::Retry:
-            QVERIFY(clickRetry(list->requestFailView()));
+            QVERIFY(clickRetry(failureView));
             break;
         case Road::Pull:
             list->refreshHeader()->beginRefreshing();
@@ -358,7 +372,7 @@ private slots:
         }
         ZOV_TRY_VERIFY(list->query().isLoaded());
         QVERIFY(!list->goods().isEmpty());
-        QVERIFY(optionRequestsAre(failing, 2));
+        QVERIFY(optionRequestsAre(failing, offline ? 1 : 2));
 
         list->shaixuan();
         QVERIFY(list->isFilterOpen());
