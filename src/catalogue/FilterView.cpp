@@ -71,7 +71,7 @@ FilterView::FilterView(const QRect &frame, QWidget *parent) : QWidget(parent)
 
     auto *separator = new QWidget(this);
     Background::fill(separator, Palette::separator);
-    separator->setGeometry(0, 310, S, 1);
+    separator->setGeometry(0, kGridHeight, S, 1);
     m_separator = separator;
 
     auto *ensure = new QPushButton(this);
@@ -84,6 +84,15 @@ FilterView::FilterView(const QRect &frame, QWidget *parent) : QWidget(parent)
     ensure->setIconSize(QSize(75, 30));
     connect(ensure, &QPushButton::clicked, this, &FilterView::ensure);
     m_ensureButton = ensure;
+
+    auto *notice = new QLabel(this);
+    notice->setFont(Palette::systemFont(Palette::smallFontSize));
+    notice->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::styleSheetColor(Palette::hintText)));
+    notice->setAlignment(Qt::AlignCenter);
+    // A label takes no tap: the grid or the panel beneath does.
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->hide();
+    m_notice = notice;
 
     Background::fill(this, Qt::white);
     // Children are drawn within the panel, so a panel of height 0 shows nothing.
@@ -124,6 +133,25 @@ void FilterView::setData(const QList<FilterSection> &given)
         it = offered ? std::next(it) : m_choice.erase(it);
     }
     m_collectionView->reloadData();
+    layoutNotice();
+}
+
+void FilterView::setNotice(const QString &notice)
+{
+    m_notice->setText(notice);
+    layoutNotice();
+}
+
+void FilterView::layoutNotice()
+{
+    const int S = Screen::width();
+    if (m_data.isEmpty())
+        m_notice->setGeometry(0, 0, S, kGridHeight);
+    else
+        // Left of the confirm button, within the strip under the grid.
+        m_notice->setGeometry(5, kGridHeight + 5, m_ensureButton->x() - 10, 30);
+    m_notice->setVisible(!m_notice->text().isEmpty());
+    m_notice->raise();
 }
 
 const CategoryModel *FilterView::optionAt(const IndexPath &indexPath) const

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class FilterView;
+class QLabel;
 class QPushButton;
 
 // One section of the panel: its title ("分类", "品牌", "原产国" or "发货仓库") and its options.
@@ -45,6 +46,8 @@ class FilterView : public QWidget, public CollectionViewDataSource, public Colle
 public:
     static constexpr int kGridTag = 888888;
     static constexpr int kButtonArea = 40;
+    // The open panel's grid; the separator and the confirm button lie under it.
+    static constexpr int kGridHeight = 310;
 
     explicit FilterView(const QRect &frame = QRect(), QWidget *parent = nullptr);
     ~FilterView() override;
@@ -55,6 +58,10 @@ public:
     // The same sections again change nothing; others are shown from the top.
     void setData(const QList<FilterSection> &data);
     QList<FilterSection> data() const { return m_data; }
+    // A line saying that some options did not come (empty for none): in the empty grid when no
+    // section shows, else beside the confirm button.
+    void setNotice(const QString &notice);
+    QLabel *noticeLabel() const { return m_notice; }
     CollectionView *collectionView() const { return m_collectionView; }
     QPushButton *ensureButton() const { return m_ensureButton; }
 
@@ -88,6 +95,7 @@ public:
 private:
     const CategoryModel *optionAt(const IndexPath &indexPath) const;
     void restyleVisibleTiles();
+    void layoutNotice();
 
     DelegateRef<FilterViewDelegate> m_delegate;
     QList<FilterSection> m_data;
@@ -95,4 +103,5 @@ private:
     QPointer<CollectionView> m_collectionView;
     QPointer<QWidget> m_separator;
     QPointer<QPushButton> m_ensureButton;
+    QPointer<QLabel> m_notice;
 };

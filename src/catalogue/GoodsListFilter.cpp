@@ -59,12 +59,16 @@ void GoodsListFilter::loadOption(FilterOptions::Kind kind, const QVariantMap &pa
             if (request != m_optionRequests[slot])
                 return;
             m_optionPending[slot] = false;
-            if (std::optional<CategoryList> options = FilterOptions::read(kind, reply))
+            std::optional<CategoryList> options = FilterOptions::read(kind, reply);
+            m_optionFailed[slot] = !options;
+            if (options)
                 m_options[slot] = std::move(options);
         },
         [this, slot, request] {
-            if (request == m_optionRequests[slot])
-                m_optionPending[slot] = false;
+            if (request != m_optionRequests[slot])
+                return;
+            m_optionPending[slot] = false;
+            m_optionFailed[slot] = true;
         });
 }
 
@@ -94,6 +98,12 @@ void GoodsListFilter::open(QWidget *host, int top)
             sections.append({FilterOptions::sectionTitle(kind), *options});
     }
     m_panel->setData(sections);
+    bool someFailed = false;
+    for (FilterOptions::Kind kind : FilterOptions::allKinds)
+        someFailed = someFailed || failed(kind);
+    // An option list that did not come is not an empty one: the panel says so, and the list's
+    // next goods ask for it again.
+    m_panel->setNotice(someFailed ? QStringLiteral("筛选条件加载失败") : QString());
     if (!m_open)
         m_panel->collectionView()->setGeometry(m_panel->rect());
     m_panel->raise();

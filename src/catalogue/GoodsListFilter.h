@@ -29,10 +29,13 @@ public:
     ~GoodsListFilter() override;
 
     // Asks for the four option lists of categoryID, the place list with placeQuery. The options
-    // belong to the list, not to a page: a list once read, or still on its way, is not asked again.
+    // belong to the list, not to a page: a list once read, or still on its way, is not asked
+    // again; one whose request failed is.
     void loadOptions(const QString &categoryID, const QVariantMap &placeQuery);
     // An option list as last received; none before its first accepted reply.
     const std::optional<CategoryList> &options(FilterOptions::Kind kind) const { return m_options[size_t(kind)]; }
+    // Whether the list's last request ended without it (failed, refused or malformed) and none is held.
+    bool failed(FilterOptions::Kind kind) const { return m_optionFailed[size_t(kind)]; }
 
     // The panel and the dimming layer under it: null before the first opening and after discard().
     FilterView *panel() const { return m_panel; }
@@ -40,7 +43,8 @@ public:
     bool isOpen() const { return m_open; }
 
     // Opens the panel with the sections the lists hold now; made on host the first time, top
-    // points from its top. A list still on its way adds its section at a later opening.
+    // points from its top. A list still on its way adds its section at a later opening; one
+    // whose request failed is told in the panel.
     void open(QWidget *host, int top);
     // Closes the panel, applying nothing.
     void close();
@@ -64,6 +68,7 @@ private:
     std::array<std::optional<CategoryList>, 4> m_options;
     std::array<quint64, 4> m_optionRequests{}; // the latest request of each list; older replies go
     std::array<bool, 4> m_optionPending{};     // a request of that list is out: reloads ask no second one
+    std::array<bool, 4> m_optionFailed{};      // its last request brought no list: the panel says so
     QPointer<FilterView> m_panel;
     QPointer<QWidget> m_coatingView;
     bool m_open = false;

@@ -234,9 +234,9 @@ void GoodsListViewController::requestData()
         showNoNetworkView(0);
         return;
     }
-    loadFirstPage();
-    if (const std::optional<QVariantMap> placeQuery = filterPlaceQuery())
-        loadFilterLists(*placeQuery);
+    // The option lists go out beside the first page; its goods do not ask for them again.
+    m_optionsAskedWith = loadFirstPage();
+    askFilterOptions();
 }
 
 bool GoodsListViewController::hasFilter() const
@@ -244,6 +244,22 @@ bool GoodsListViewController::hasFilter() const
     using Type = GoodsListQuery::SourceType;
     return m_sourceType && *m_sourceType != Type::Keyword && *m_sourceType != Type::ChosenGoods
         && *m_sourceType != Type::Country;
+}
+
+bool GoodsListViewController::offersFilter() const
+{
+    // A keyword result of a category-type list has no filter; a home channel keeps its own.
+    const bool keywordResult = m_query.parameters().contains(QStringLiteral("keyword"));
+    return hasFilter() && !(keywordResult && *m_sourceType != GoodsListQuery::SourceType::Channel);
+}
+
+void GoodsListViewController::askFilterOptions()
+{
+    // Lists held or on their way are not asked again (GoodsListFilter).
+    if (!offersFilter())
+        return;
+    if (const std::optional<QVariantMap> placeQuery = filterPlaceQuery())
+        loadFilterLists(*placeQuery);
 }
 
 std::optional<QVariantMap> GoodsListViewController::filterPlaceQuery() const
@@ -327,17 +343,19 @@ void GoodsListViewController::loadMore()
         send(m_query.endpoint(), *next);
 }
 
-void GoodsListViewController::loadFirstPage()
+std::optional<GoodsListQuery::Ticket> GoodsListViewController::loadFirstPage()
 {
     if (!m_query.hasSource()) {
         endRefreshing();
-        return;
+        return std::nullopt;
     }
     if (!mayReachServer(m_query))
-        return;
-    send(m_query.endpoint(), m_query.beginFirstPage());
+        return std::nullopt;
+    const GoodsListQuery::Ticket ticket = m_query.beginFirstPage();
+    send(m_query.endpoint(), ticket);
     // The pages shown belong to the query before: none of them is continued.
     updateFooter();
+    return ticket;
 }
 
 bool GoodsListViewController::mayReachServer(const GoodsListQuery &query)
@@ -391,6 +409,12 @@ void GoodsListViewController::replied(GoodsListQuery::Endpoint endpoint, const G
         }
         m_query.acceptPage(ticket, model.pageNumber(), model.pagesNumber());
         m_newGoodsModel = std::move(model);
+        // The filter comes back with the goods, whatever road brought them: an option list that
+        // failed before is asked for again, unless it went out beside this very page.
+        const bool askedBeside = m_optionsAskedWith && m_optionsAskedWith->generation == ticket.generation
+            && m_optionsAskedWith->page == ticket.page;
+        if (!askedBeside)
+            askFilterOptions();
     } else {
         showTool(reading.refusal());
         m_query.acceptRefusal(ticket);
@@ -631,11 +655,7 @@ void GoodsListViewController::searchBarCancel()
 
 void GoodsListViewController::restoreRightItem()
 {
-    using Type = GoodsListQuery::SourceType;
-    // A keyword result of a category-type list has no filter; a home channel keeps its own.
-    const bool keywordResult = m_query.parameters().contains(QStringLiteral("keyword"));
-    const bool filterable = hasFilter() && !(keywordResult && *m_sourceType != Type::Channel);
-    setRightItem(filterable ? RightItem::Filter : RightItem::None);
+    setRightItem(offersFilter() ? RightItem::Filter : RightItem::None);
 }
 
 void GoodsListViewController::starSearchKeyword(const QString &keyword)

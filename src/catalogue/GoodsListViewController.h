@@ -172,6 +172,11 @@ private:
     bool isChannel() const { return m_sourceType == GoodsListQuery::SourceType::Channel; }
     // Types 0, 4 and 5 have no filter.
     bool hasFilter() const;
+    // Whether the list offers its filter now: a type with filter, but for a category-type list
+    // showing a keyword result.
+    bool offersFilter() const;
+    // Asks for the option lists the list offers and holds not, nor waits for.
+    void askFilterOptions();
     // The place list's query of the list's type; none for a type without filter.
     std::optional<QVariantMap> filterPlaceQuery() const;
     void buildNavigationItems();
@@ -191,7 +196,8 @@ private:
     void syncSortBar();
     void pullDown();
     void loadMore();
-    void loadFirstPage();
+    // The ticket of the first page asked for; none when nothing was sent.
+    std::optional<GoodsListQuery::Ticket> loadFirstPage();
     void send(GoodsListQuery::Endpoint endpoint, const GoodsListQuery::Ticket &ticket);
     // False, with the offline toast and nothing left running, when query's request checks the
     // network and it is down.
@@ -210,6 +216,8 @@ private:
     GoodsListQuery m_query;
     GoodsItems m_data;
     std::optional<NewGoodsModel> m_newGoodsModel;
+    // The page beside which the first load asked for the option lists: its goods ask no second time.
+    std::optional<GoodsListQuery::Ticket> m_optionsAskedWith;
 
     QPointer<QWidget> m_tab1;
     QPointer<QButtonGroup> m_tabs; // the sort tabs, one checked at a time

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include "catalogue/FilterCell.h"
 #include "catalogue/FilterOptions.h"
@@ -237,6 +238,34 @@ private slots:
         QCOMPARE(panel->brandID(), QString("b2999"));
         grid->scrollToItemAtIndexPath(IndexPath(1, 2999), CollectionView::ScrollPosition::Top, false);
         QVERIFY(qobject_cast<FilterCell *>(grid->cellForItemAtIndexPath(IndexPath(1, 2999)))->isChosen());
+    }
+
+    // The line that says options did not come reads whole on both phones, in the empty grid or
+    // beside the confirm button, and covers neither the button nor a tile; no line, no label.
+    void theNoticeReadsWhole_data()
+    {
+        QTest::addColumn<QSize>("phone");
+        QTest::addColumn<bool>("withSections");
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            for (bool withSections : {false, true})
+                QTest::addRow("%dx%d, %s", size.width(), size.height(), withSections ? "sections" : "no section")
+                    << size << withSections;
+    }
+    void theNoticeReadsWhole()
+    {
+        QFETCH(QSize, phone);
+        QFETCH(bool, withSections);
+        TestSupport::PhoneScreen screen(phone);
+        auto panel = openPanel(withSections ? threeSections() : QList<FilterSection>{});
+        QVERIFY(panel->noticeLabel()->isHidden());
+        panel->setNotice(QStringLiteral("筛选条件加载失败"));
+        QVERIFY(panel->noticeLabel()->isVisible());
+        QCOMPARE(TestSupport::textCut(panel->noticeLabel()), QString());
+        const QRect notice = panel->noticeLabel()->geometry();
+        QVERIFY(!notice.intersects(panel->ensureButton()->geometry()));
+        QCOMPARE(notice.intersects(panel->collectionView()->geometry()), !withSections);
+        panel->setNotice(QString());
+        QVERIFY(panel->noticeLabel()->isHidden());
     }
 
     void theScrollBarStaysWhileOptionsDoNotFit()

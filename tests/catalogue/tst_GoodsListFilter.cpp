@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -74,7 +75,14 @@ int indexOf(const FilterView *panel, const QString &title, const QString &id, In
     return 0;
 }
 
+const QStringList kOptionPaths{"/category/type", "/category/place", "/category/brand", "/attr/repertory"};
+
+// The roads by which the goods of a list whose first load failed come back.
+enum class Road { Retry, Pull, Filter, Sort, Search, Reappear };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Road)
 
 class TestGoodsListFilter : public QObject
 {
@@ -120,6 +128,25 @@ class TestGoodsListFilter : public QObject
             panel->tapOption(path);
         }
         QTest::mouseClick(panel->ensureButton(), Qt::LeftButton);
+    }
+
+    // Once the list's requests are over, the server has received `count` requests for each
+    // option list of `paths` and one for each other, and the list has read their answers.
+    bool optionRequestsAre(const QStringList &paths, int count)
+    {
+        if (!roundTrip(m_server))
+            return false;
+        for (const QString &path : kOptionPaths) {
+            const int expected = paths.contains(path) ? count : 1;
+            if (m_server.requestCount(path) != expected) {
+                qWarning("%s asked %d times, not %d: %s", qPrintable(path), m_server.requestCount(path), expected,
+                         qPrintable(m_server.describeRequests()));
+                return false;
+            }
+            if (!m_server.waitForAnswer(path, expected))
+                return false;
+        }
+        return roundTrip(m_server);
     }
 
     // Asks the four option lists for category 7 and waits until they have come back and been read.
@@ -247,6 +274,161 @@ private slots:
         QTest::mouseClick(list->filterView()->ensureButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForRequest("/goods/category", TestSupport::waitMs, 2));
         QCOMPARE(queryOf(m_server.lastRequest("/goods/category")), (QVariantMap{{"cid", "7"}, {"page", "1"}}));
+    }
+
+    // ---- The filter comes back with the goods
+
+    void theOptionsComeBackWithTheGoods_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<FakeReply>("failure");
+        const FakeReply serverError = FakeReply::text("busy", "text/plain", 500);
+        const struct
+        {
+            const char *name;
+            QStringList failing;
+            FakeReply failure;
+        } failures[] = {
+            {"all four, http 500", kOptionPaths, serverError},
+            {"all four, dropped", kOptionPaths, FakeReply::dropped()},
+            {"type, http 500", {"/category/type"}, serverError},
+            {"place, refusal with a null msg", {"/category/place"}, FakeReply::envelope(QJsonValue::Null, "error")},
+            {"brand, refusal with a numeric msg", {"/category/brand"}, FakeReply::envelope(7, "error")},
+            {"type, ok with an object for msg", {"/category/type"}, FakeReply::envelope(QJsonObject{{"id", "12"}})},
+            {"warehouses, ok with text for msg", {"/attr/repertory"}, FakeReply::envelope("保税仓")},
+            {"brand, dropped", {"/category/brand"}, FakeReply::dropped()},
+        };
+        const struct
+        {
+            const char *name;
+            Road road;
+        } roads[] = {{"retry", Road::Retry}, {"pull", Road::Pull},     {"filter", Road::Filter},
+                     {"sort", Road::Sort},   {"search", Road::Search}, {"reappear", Road::Reappear}};
+        for (const auto &road : roads) {
+            for (const auto &failure : failures)
+                QTest::addRow("%s / %s", road.name, failure.name) << road.road << failure.failing << failure.failure;
+            // Offline the first load asks for nothing, options included; the sort bar lies under
+            // the no-network view.
+            if (road.road != Road::Sort)
+                QTest::addRow("%s / network down at the first load", road.name)
+                    << road.road << kOptionPaths << FakeReply();
+        }
+    }
+    // A list whose first load failed, with some or all of its option lists, gets them back with
+    // its goods by whichever road the goods come: each missing list is asked once more, those
+    // held are not, and 筛选 then offers all four. The goods fail by the shop dropping the
+    // connection (the retry view), or for the sort by a refusal, which leaves the sort bar in
+    // sight; the search keeps the filter only in a home channel, so its row is one.
+    void theOptionsComeBackWithTheGoods()
+    {
+        QFETCH(Road, road);
+        QFETCH(QStringList, failing);
+        QFETCH(FakeReply, failure);
+        const bool offline = QByteArray(QTest::currentDataTag()).endsWith("network down at the first load");
+        if (offline) {
+            Reachability::shared().setStatusForTesting(Reachability::NotReachable);
+        } else {
+            m_server.enqueueReply("/goods/category", road == Road::Sort ? FakeReply::envelope("稍后再试", "error")
+                                                                         : FakeReply::dropped());
+            for (const QString &path : failing)
+                m_server.enqueueReply(path, failure);
+        }
+        GoodsListViewController *list = open(road == Road::Search ? 1 : 2, {{"categoryID", "7"}});
+        QVERIFY(roundTrip(m_server));
+        for (const QString &path : kOptionPaths)
+            QVERIFY(m_server.waitForAnswer(path, offline ? 0 : 1));
+        QVERIFY(m_server.waitForAnswer("/goods/category", offline ? 0 : 1));
+        QVERIFY(roundTrip(m_server));
+        QVERIFY(!list->query().isLoaded());
+        QWidget *failureView = offline ? list->noNetworkView() : list->requestFailView();
+        if (road == Road::Sort)
+            QCOMPARE(toastText(list), QString("稍后再试"));
+        else
+            ZOV_TRY_VERIFY(shown(failureView));
+        Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
+
+        switch (road) {
+        case Road::Retry:
+            QVERIFY(clickRetry(failureView));
+            break;
+        case Road::Pull:
+            list->refreshHeader()->beginRefreshing();
+            break;
+        case Road::Filter:
+            QTest::mouseClick(list->filterItem(), Qt::LeftButton);
+            ZOV_TRY_VERIFY(list->isFilterOpen());
+            QTest::mouseClick(list->filterView()->ensureButton(), Qt::LeftButton);
+            break;
+        case Road::Sort:
+            QTest::mouseClick(qobject_cast<QPushButton *>(list->viewWithTag(GoodsListQuery::SaleTab)), Qt::LeftButton);
+            break;
+        case Road::Search:
+            list->starSearchKeyword("奶粉");
+            break;
+        case Road::Reappear:
+            m_screens.coverAndUncover();
+            break;
+        }
+        ZOV_TRY_VERIFY(list->query().isLoaded());
+        QVERIFY(!list->goods().isEmpty());
+        QVERIFY(optionRequestsAre(failing, offline ? 1 : 2));
+
+        list->shaixuan();
+        QVERIFY(list->isFilterOpen());
+        QCOMPARE(titlesOf(list->filterView()), (QStringList{"分类", "品牌", "原产国", "发货仓库"}));
+        QVERIFY(list->filterView()->noticeLabel()->isHidden());
+    }
+
+    void anOptionListThatFailsAgainIsAskedOnceAndTold_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QStringList>("sections");
+        // The retry asks for the option lists beside the page, the pull once the goods have come.
+        for (Road road : {Road::Retry, Road::Pull}) {
+            const char *name = road == Road::Retry ? "retry" : "pull";
+            QTest::addRow("%s / type", name) << road << QStringList{"/category/type"}
+                                             << QStringList{"品牌", "原产国", "发货仓库"};
+            QTest::addRow("%s / all four", name) << road << kOptionPaths << QStringList{};
+        }
+    }
+    // On the road back the shop answers the goods, late, but still fails option lists: each is
+    // asked once for the gesture, and the panel says that options are missing, also when it
+    // has no section to show, rather than standing empty.
+    void anOptionListThatFailsAgainIsAskedOnceAndTold()
+    {
+        QFETCH(Road, road);
+        QFETCH(QStringList, failing);
+        QFETCH(QStringList, sections);
+        m_server.enqueueReply("/goods/category", FakeReply::dropped());
+        for (const QString &path : failing)
+            m_server.setReply(path, FakeReply::text("busy", "text/plain", 500));
+        GoodsListViewController *list = open(2, {{"categoryID", "7"}});
+        ZOV_TRY_VERIFY(shown(list->requestFailView()));
+        for (const QString &path : kOptionPaths)
+            QVERIFY(m_server.waitForAnswer(path));
+        QVERIFY(roundTrip(m_server));
+
+        // The page comes after the option lists have failed.
+        m_server.setHandler("/goods/category", [](const RecordedRequest &r) { return pageFor(r, 300); });
+        if (road == Road::Retry)
+            QVERIFY(clickRetry(list->requestFailView()));
+        else
+            list->refreshHeader()->beginRefreshing();
+        ZOV_TRY_VERIFY(list->query().isLoaded());
+        QVERIFY(optionRequestsAre(failing, 2));
+
+        list->shaixuan();
+        FilterView *panel = list->filterView();
+        QCOMPARE(titlesOf(panel), sections);
+        QVERIFY(!panel->noticeLabel()->isHidden());
+        QCOMPARE(panel->noticeLabel()->text(), QString("筛选条件加载失败"));
+        // Where no section shows it stands in the grid's place; else beside the confirm button.
+        const QRect notice = panel->noticeLabel()->geometry();
+        QVERIFY(!notice.intersects(panel->ensureButton()->geometry()));
+        QCOMPARE(notice.top() < FilterView::kGridHeight, sections.isEmpty());
+        QVERIFY(notice.right() < panel->width());
     }
 
     // ---- The panel
