@@ -1,6 +1,7 @@
 #include "home/RecommendCarzyCell.h"
 
 #include "core/EndTimeCountdown.h"
+#include "core/FittedText.h"
 #include "core/NotificationNames.h"
 #include "core/Palette.h"
 #include "home/CarzyCollectionCell.h"
@@ -17,6 +18,7 @@
 namespace {
 const QString tileIdentifier = QStringLiteral("CarzyCollectionCell");
 constexpr int maxTiles = 9;
+constexpr int countDownPixelSize = 14;
 // Seconds since 1970 beyond which an end time is not a time (and would overflow the count).
 constexpr double maxEndTime = 1e12;
 } // namespace
@@ -27,10 +29,9 @@ RecommendCarzyCell::RecommendCarzyCell(const QString &reuseIdentifier, QWidget *
     setBackgroundColor(Palette::accent);
     setSelectionStyle(SelectionStyle::None);
     initUI();
-    connect(&m_countdown, &EndTimeCountdown::ticked, this,
-            [this](qint64 left) { m_countDown->setText(countDownText(left)); });
+    connect(&m_countdown, &EndTimeCountdown::ticked, this, [this](qint64 left) { showCountDown(countDownText(left)); });
     connect(&m_countdown, &EndTimeCountdown::ended, this, [this] {
-        m_countDown->setText(QStringLiteral("活动已结束"));
+        showCountDown(QStringLiteral("活动已结束"));
         ended();
     });
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -64,7 +65,7 @@ void RecommendCarzyCell::initUI()
     heading->setStyleSheet(QStringLiteral("color:white;"));
     m_countDown = new QLabel(titleView);
     m_countDown->setGeometry(pixelRect(QRectF(121, 0, W - 169, h)));
-    m_countDown->setFont(Palette::boldSystemFont(14));
+    m_countDown->setFont(Palette::boldSystemFont(countDownPixelSize));
     m_countDown->setStyleSheet(QStringLiteral("color:white;"));
 
     CollectionViewFlowLayout layout;
@@ -93,6 +94,14 @@ void RecommendCarzyCell::initUI()
 QString RecommendCarzyCell::countDownText(qint64 s)
 {
     return QStringLiteral("距离本场结束:") + EndTimeCountdown::dayClockText(s);
+}
+
+void RecommendCarzyCell::showCountDown(const QString &text)
+{
+    // Days run to three digits and more: a longer count shrinks to stay whole in its frame.
+    m_countDown->setText(text);
+    FittedText::shrink(m_countDown, countDownPixelSize);
+    FittedText::elide(m_countDown, text);
 }
 
 CrazyDetailRecommendModelPtr RecommendCarzyCell::session() const

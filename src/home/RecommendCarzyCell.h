@@ -75,6 +75,7 @@ public:
 private:
     void initUI();
     void startCountDown();
+    void showCountDown(const QString &text);
     CrazyDetailRecommendModelPtr session() const;
     // The session's end; none when the end time is missing or unreadable.
     std::optional<double> endTime() const;

@@ -149,8 +149,9 @@ void RecommendViewController::setUpLoads()
             m_header->endRefreshing();
         hideHUD();
     });
-    // The "为您推荐" pages: a failed one says so and is asked for again at the next scroll.
-    m_moreLoad.setPayload(ScreenLoad::Payload::ObjectWithList);
+    // The "为您推荐" pages: a failed one says so and is asked for again at the next scroll. A page
+    // whose "list" is null or missing is an empty page, not a failure (appendPage reads it).
+    m_moreLoad.setPayload(ScreenLoad::Payload::Object);
     m_moreLoad.setCovers(false);
     m_moreLoad.setFinished([this] {
         if (m_footer)
@@ -214,7 +215,12 @@ bool RecommendViewController::appendPage(const QJsonValue &msg, const ListPaging
 {
     if (!m_paging.isCurrent(ticket) || !m_recommendModel || !m_recommendModel->recommend())
         return true; // the page it belonged to is gone: nothing to show, nothing failed
-    const auto m = GiveYouRecommendModel::fromJson(msg.toObject());
+    const QJsonObject page = msg.toObject();
+    // No list is an empty page, taken with its page and pages; a list of another kind is no page.
+    const QJsonValue list = page.value(QLatin1String("list"));
+    if (!list.isArray() && !list.isNull() && !list.isUndefined())
+        return false;
+    const auto m = GiveYouRecommendModel::fromJson(page);
     // A page other than the one asked for would repeat or skip goods.
     if (m->page() != ticket.page)
         return false;

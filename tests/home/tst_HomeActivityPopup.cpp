@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/FocusWatch.h"
 #include "support/HandMouse.h"
 #include "support/HeldReplies.h"
 #include "support/JsonFixture.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/Window.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QStyleHints>
 #include <QPushButton>
 
@@ -369,6 +372,52 @@ private slots:
         QVERIFY(TestSupport::roundTrip(m_server));
         QVERIFY(app.cards().isEmpty());
         QVERIFY(!app.home->blackBgView());
+    }
+
+    // Closing the card hands the keyboard back to where it was before the card came: to the field
+    // that had it, its text not selected (the member's next key would replace it), or to nothing
+    // when nothing had it. No widget next in the focus chain takes it, not even for a moment.
+    void closingGivesTheFocusBack_data()
+    {
+        QTest::addColumn<bool>("fieldFocused");
+        QTest::addColumn<bool>("byCloseButton"); // else a tap on the picture of a card without a page
+        for (const bool focused : {true, false})
+            for (const bool closeButton : {true, false})
+                QTest::addRow("%s, %s", focused ? "a field had it" : "nothing had it",
+                              closeButton ? "关闭" : "picture")
+                    << focused << closeButton;
+    }
+    void closingGivesTheFocusBack()
+    {
+        QFETCH(bool, fieldFocused);
+        QFETCH(bool, byCloseButton);
+        HeldReplies held(m_server, "/activity", {FakeReply::envelope(json("[{'pic_url':'pop/card.png'}]"))});
+        Tabs app;
+        app.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.window.get()));
+        const QString typed = QStringLiteral("已输入的文字");
+        auto *field = new QLineEdit(typed, app.home->view());
+        field->setGeometry(10, 100, 200, 30);
+        field->show();
+        TestSupport::focusOn(fieldFocused ? field : nullptr);
+        QWidget *const before = QApplication::focusWidget();
+        QCOMPARE(before, fieldFocused ? field : nullptr);
+
+        QVERIFY(m_server.waitForRequest("/activity"));
+        held.release(0);
+        ZOV_TRY_VERIFY(app.home->activityView() && app.home->activityView()->isVisible());
+        HomeActivityCardView *card = app.home->activityView();
+        QWidget *target = byCloseButton ? static_cast<QWidget *>(card->closeButton()) : card->imageView();
+        const TestSupport::FocusWatch watch;
+        TestSupport::HandMouse hand;
+        hand.click(target, 0);
+        ZOV_TRY_VERIFY(app.cards().isEmpty());
+
+        QCOMPARE(QApplication::focusWidget(), before);
+        QVERIFY(!field->hasSelectedText());
+        QCOMPARE(field->text(), typed);
+        // The close button takes it while pressed; no other widget takes it at any moment.
+        QCOMPARE(watch.stranger([before, target](const QWidget *w) { return w == before || w == target; }), QString());
     }
 
     // The server is asked after every load of the recommendation channel until it offers an entry;

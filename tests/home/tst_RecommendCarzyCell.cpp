@@ -16,6 +16,7 @@
 #include "support/JsonFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -98,6 +99,47 @@ private slots:
         cell.setModel(module(at(double(left))));
         QCOMPARE(cell.countDownLabel()->text(), text);
         QVERIFY(cell.isCountingDown());
+    }
+
+    // The countdown stays whole in its frame on the small and the large phone, however many
+    // digits the days take: never a digit cut off at the label's edge.
+    void theCountDownFitsItsFrame_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<qint64>("left");
+        const struct {
+            const char *name;
+            qint64 left;
+        } lengths[] = {
+            {"0 days", 23 * 3600 + 59 * 60 + 59},
+            {"2 days", 2 * 86400 + 7 * 3600 + 33 * 60},
+            {"99 days", 99 * 86400 + 23 * 3600 + 59 * 60 + 58},
+            {"999 days", 999 * 86400 + 23 * 3600 + 59 * 60 + 58},
+        };
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            for (const auto &length : lengths)
+                QTest::addRow("%dx%d, %s", size.width(), size.height(), length.name) << size << length.left;
+    }
+    void theCountDownFitsItsFrame()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(qint64, left);
+        const TestSupport::PhoneScreen phone(screen);
+        FakeClock clock(kNow);
+        RecommendCarzyCell cell;
+        cell.resize(Screen::width(), int(RecommendCarzyCell::cellHeight()));
+        cell.show();
+        cell.setModel(module(at(double(left))));
+        QLabel *label = cell.countDownLabel();
+        QCOMPARE(label->text(), RecommendCarzyCell::countDownText(left));
+        QCOMPARE(TestSupport::textCut(label), QString());
+        // A second later, with a digit of another width, still whole.
+        clock.advance(1);
+        cell.countDown();
+        QCOMPARE(label->text(), RecommendCarzyCell::countDownText(left - 1));
+        QCOMPARE(TestSupport::textCut(label), QString());
+        // The label keeps its frame: it fits by its font, not by pushing out of the title.
+        QVERIFY(label->geometry().right() < Screen::width() - 45);
     }
 
     // Each tick reads the clock: a tick skipped (the application was busy or away) shows the true

@@ -365,6 +365,66 @@ private slots:
         QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), QString::fromLatin1(appended ? "3" : "2"));
     }
 
+    // An "ok" page whose list is null or missing is an empty page: nothing is appended, its page
+    // and pages are taken (the next scroll asks for the page after it, or for none after the
+    // last), and nothing says it failed. A list of another kind is a failed page, asked again.
+    void aPageWithoutAListIsAnEmptyPage_data()
+    {
+        QTest::addColumn<QJsonValue>("list");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("taken");
+        const struct {
+            const char *name;
+            QJsonValue list;
+            bool taken;
+        } lists[] = {
+            {"list null", QJsonValue(QJsonValue::Null), true},
+            {"list missing", QJsonValue(QJsonValue::Undefined), true},
+            {"list empty", QJsonArray{}, true},
+            {"list text", QJsonValue(QStringLiteral("none")), false},
+            {"list an object", QJsonObject{{"id", "1"}}, false},
+        };
+        for (const auto &l : lists)
+            for (const int pages : {3, 2})
+                QTest::addRow("%s, %s", l.name, pages == 3 ? "more pages" : "the last page") << l.list << pages << l.taken;
+    }
+    void aPageWithoutAListIsAnEmptyPage()
+    {
+        QFETCH(QJsonValue, list);
+        QFETCH(int, pages);
+        QFETCH(bool, taken);
+        RecommendViewController *channel = open();
+        QJsonObject reply{{"page", 2}, {"pages", pages}};
+        if (!list.isUndefined())
+            reply["list"] = list;
+        m_server.setJson("/mobile/recommend", reply);
+        channel->requestMoreYouRecommendData();
+        QVERIFY(m_server.waitForAnswer("/mobile/recommend"));
+        QVERIFY(TestSupport::roundTrip(m_server)); // the page's block has had its turn
+        const GiveYouRecommendModel &recommend = *channel->recommendModel()->recommend();
+        QCOMPARE(recommend.list().size(), 2);
+        QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 2);
+        QCOMPARE(recommend.page(), taken ? 2 : 1);
+        QCOMPARE(TestSupport::toastText(channel).isEmpty(), taken);
+        QVERIFY(!channel->refreshFooter()->isRefreshing());
+        const bool last = taken && pages == 2;
+        QCOMPARE(channel->refreshFooter()->isHidden(), last);
+
+        // The next scroll to the end.
+        const QString next = QString::number(taken ? 3 : 2);
+        m_server.setJson("/mobile/recommend", QJsonObject{{"page", next}, {"pages", 3}, {"list", goods(300, 1)}});
+        channel->requestMoreYouRecommendData();
+        if (last) {
+            QVERIFY(TestSupport::roundTrip(m_server));
+            QCOMPARE(m_server.requestCount("/mobile/recommend"), 1);
+            return;
+        }
+        QVERIFY(m_server.waitForRequest("/mobile/recommend", TestSupport::waitMs, 2));
+        QCOMPARE(m_server.lastRequest("/mobile/recommend").query.value("page"), next);
+        ZOV_TRY_COMPARE(channel->recommendModel()->recommend()->list().size(), 3);
+        QCOMPARE(channel->dataSourceArray().last().rowHeights.size(), 3);
+    }
+
     void aPageForAReplacedModelIsDropped()
     {
         RecommendViewController *channel = open();

@@ -55,6 +55,7 @@ void ActionSheet::showIn(QWidget *host)
     window->installEventFilter(this);
     openSheets().append(this);
     layoutPanel();
+    m_focus.remember();
     QWidget::show();
     raise();
     setFocus();
@@ -134,6 +135,7 @@ void ActionSheet::finish(int index)
     m_closed = true;
     if (m_host)
         m_host->removeEventFilter(this);
+    m_focus.giveBack(this);
     QWidget::hide();
     // The screen under the sheet is revealed: the tail of a double click on an action stays with it.
     if (m_host)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/OverlayFocus.h"
+
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
@@ -52,6 +54,7 @@ private:
     QPushButton *m_cancel;
     QPointer<QWidget> m_host;
     bool m_closed = false;
+    OverlayFocus m_focus;
     bool m_pressedOutside = false;
     int m_tag = 0;
 };

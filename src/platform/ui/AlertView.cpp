@@ -190,7 +190,7 @@ void AlertView::setVisible(bool visible)
 void AlertView::open()
 {
     m_state = State::Open;
-    m_previousFocus = QApplication::focusWidget();
+    m_focus.remember();
     m_host = findHost();
     if (m_host) {
         setParent(m_host);
@@ -223,12 +223,11 @@ void AlertView::finish(int buttonIndex)
     openAlerts().removeAll(this);
     if (m_host)
         m_host->removeEventFilter(this);
+    m_focus.giveBack(this);
     QWidget::setVisible(false);
     // What was under the box is revealed: the tail of a double click on a button stays with it.
     if (m_host)
         TapGuard::screenRevealed(m_host);
-    if (m_previousFocus && m_previousFocus->window() == window() && m_previousFocus->isVisible())
-        m_previousFocus->setFocus(Qt::OtherFocusReason);
     deleteLater();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/DelegateRef.h"
+#include "platform/ui/OverlayFocus.h"
 
 #include <QList>
 #include <QPointer>
@@ -110,7 +111,7 @@ private:
     DelegateRef<AlertViewDelegate> m_delegate;
 
     QPointer<QWidget> m_host;
-    QPointer<QWidget> m_previousFocus;
+    OverlayFocus m_focus;
     Box *m_box = nullptr;
     QScrollArea *m_scroll = nullptr;
     Content *m_content = nullptr;

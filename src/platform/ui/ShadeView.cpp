@@ -51,11 +51,26 @@ void ShadeView::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+void ShadeView::setVisible(bool visible)
+{
+    // Hidden itself, the overlay closes: the focus goes back before anything of it hides. Hidden
+    // while its screen is away, what it noted is no longer where the member is.
+    if (!visible && !isHidden()) {
+        if (isVisible())
+            m_focus.giveBack(this);
+        else
+            m_focus.forget();
+    }
+    QWidget::setVisible(visible);
+}
+
 void ShadeView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_focus.remember();
         TapGuard::screenRevealed(this);
+    }
 }
 
 void ShadeView::hideEvent(QHideEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/OverlayFocus.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -7,7 +9,8 @@
 
 // A flat shade over part of the screen behind a panel (the sheet's mask, the number wheel's
 // dimmed area): one colour at a settable opacity; a tap on it runs its action. Its showing and going
-// reveal a screen (the panel over it, the screen under it) to the tap guard.
+// reveal a screen (the panel over it, the screen under it) to the tap guard. Its going gives the
+// keyboard focus back to where its showing found it: a shade hides before its panel.
 class ShadeView : public QWidget
 {
     Q_OBJECT
@@ -19,6 +22,7 @@ public:
     void setAlpha(qreal alpha);
     QColor colour() const { return m_colour; }
     void setTapAction(std::function<void()> action) { m_tapAction = std::move(action); }
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -32,4 +36,5 @@ private:
     qreal m_alpha;
     bool m_pressed = false;
     std::function<void()> m_tapAction;
+    OverlayFocus m_focus;
 };
