@@ -170,8 +170,10 @@ void TestBenchSupport::orderListLoadsUnpaidOrdersAndCountsDownInView()
     // The scroll figures of the order list stand for rows that count down: every order is unpaid
     // with time to pay, and the list shows the generated page in full.
     const QJsonDocument doc = QJsonDocument::fromJson(bench::ordersReply(50));
-    const QList<OrderViewController::Row> rows =
-        OrderViewController::rowsOf(doc.object().value(QStringLiteral("msg")).toObject(), 0);
+    const std::optional<QList<OrderViewController::Row>> page =
+        OrderViewController::rowsOf(doc.object().value(QStringLiteral("msg")), 0);
+    QVERIFY(page.has_value());
+    const QList<OrderViewController::Row> &rows = *page;
     QCOMPARE(rows.size(), 50);
     int twoParcels = 0;
     for (const OrderViewController::Row &row : rows) {
