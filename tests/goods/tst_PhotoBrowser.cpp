@@ -81,8 +81,9 @@ private:
     int S = 375;
     int H = 667;
 
-    // The single tap waits out the double-click interval.
-    static bool waitForSingleTap() { QTest::qWait(doubleClickMs * 2); return true; }
+    // The single tap waits out the double-click interval: once a timer of that interval started
+    // after the last click has fired, a single tap the photo took has acted, however slow the machine.
+    static bool waitForSingleTap() { return TestSupport::letTimerTick(doubleClickMs); }
 
 private slots:
     void initTestCase()
@@ -307,7 +308,7 @@ private slots:
         QTest::mouseDClick(photo, Qt::LeftButton, {}, QPoint(100, 200));
         QCOMPARE(photo->zoomScale(), 1.0);
         QCOMPARE(photo->imgView()->size(), QSize(S, H));
-        waitForSingleTap();
+        QVERIFY(waitForSingleTap());
         QVERIFY(browser.isVisible()); // a double click is no single tap
 
         // Ctrl and the wheel zoom, never beyond 3x nor below 1x.
@@ -368,13 +369,13 @@ private slots:
         QTest::mouseDClick(photo, Qt::LeftButton, {}, QPoint(100, 100));
         QTest::mouseRelease(photo, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(photo->zoomScale(), 3.0);
-        waitForSingleTap();
+        QVERIFY(waitForSingleTap());
         QCOMPARE(photo->zoomScale(), 3.0);
         QCOMPARE(posted, 0);
         // On a zoomed photo a single tap only returns it to 1x.
         QTest::mouseClick(photo, Qt::LeftButton, {}, QPoint(100, 100));
         QVERIFY(QTest::qWaitFor([&] { return photo->zoomScale() == 1.0; }, TestSupport::waitMs));
-        waitForSingleTap();
+        QVERIFY(waitForSingleTap());
         QVERIFY(alive);
         QCOMPARE(posted, 0);
 
