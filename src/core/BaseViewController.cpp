@@ -147,22 +147,8 @@ bool BaseViewController::saysOffline()
 
 void BaseViewController::showToast(const QString &message, int durationMs)
 {
-    QWidget *v = view();
-    auto *toast = new ProgressHUD(v);
-    toast->setMode(ProgressHUD::Mode::Text);
-    toast->setMargin(10);
-    toast->setYOffset(-50);
-    toast->setDetailsLabelFont(Palette::systemFont(Palette::bodyFontSize));
-    toast->setDetailsLabelText(message);
-    toast->setRemoveFromSuperViewOnHide(true);
-    // A message, not a lock: every tap, on its box too, goes to what lies beneath, however
-    // long the message keeps it up.
-    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    toast->raise();
-    toast->show(true);
-    // An earlier toast keeps its own timer and goes when that runs out.
-    m_tool = toast;
-    toast->hide(true, durationMs);
+    // It takes the place of a toast still up in the window, this screen's or another's.
+    m_tool = ProgressHUD::showToast(view(), message, Palette::systemFont(Palette::bodyFontSize), durationMs);
 }
 
 // ---------------------------------------------------------------- placeholders

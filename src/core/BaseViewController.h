@@ -23,7 +23,8 @@ public:
     void showHUD();
     void hideHUD();
 
-    // A new toast with the message, hidden after toastDuration(message), or after `seconds`.
+    // A new toast with the message, hidden after toastDuration(message), or after `seconds`; it
+    // takes the place of any toast still up in the window.
     void showTool(const QString &message);
     void showTool(const QString &message, int seconds);
     // How long a toast stays, in milliseconds: a tenth of a second per UTF-16 unit, at least one second.

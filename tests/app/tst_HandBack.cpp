@@ -26,6 +26,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <memory>
@@ -321,6 +322,27 @@ private slots:
         auto *home = qobject_cast<BaseViewController *>(homeNav()->topViewController());
         QVERIFY(home);
         QCOMPARE(TestSupport::toastText(home), shown);
+    }
+
+    // Pushes one after another while the member uses the application: the window shows one
+    // toast, the newest push's, in place of the screen's own toast and of the earlier pushes'.
+    void pushesInARowLeaveOneToastInTheWindow()
+    {
+        Application::shared().setState(Application::State::Active);
+        m_fakes->push().setCanShowNotifications(false);
+        auto *home = qobject_cast<BaseViewController *>(homeNav()->topViewController());
+        QVERIFY(home);
+        home->showTool(QStringLiteral("已收藏"));
+        for (const char *alert : {"新品到货", "限时抢购开始", "您的订单已发货"}) {
+            const QVariantMap payload{{"type", "goods"}, {"params_value", "77"}, {"aps", QVariantMap{{"alert", alert}}}};
+            emit m_fakes->push().remoteNotificationReceived(payload);
+        }
+        QStringList up;
+        for (const ProgressHUD *hud : home->view()->window()->findChildren<ProgressHUD *>())
+            if (hud->isToast() && hud->isShowing() && hud->parentWidget())
+                up << hud->detailsLabelText();
+        QCOMPARE(up, QStringList{QStringLiteral("您的订单已发货")});
+        QCOMPARE(TestSupport::toastText(home), QStringLiteral("您的订单已发货"));
     }
 
     void pushWhileInactiveIsRoutedAtOnce()

@@ -21,8 +21,10 @@
 #include "platform/services/FakeWeChatClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -800,6 +802,36 @@ private slots:
         QCOMPARE(TestSupport::toastText(top), told);
         QVERIFY(TestSupport::roundTrip(m_server));
         QCOMPARE(m_server.requestCount("/activity/draw"), told == kUnconfirmed ? 0 : 1);
+    }
+
+    // A payment while the shop does not answer: the cashier says the payment is being confirmed,
+    // then the order list that takes its place cannot load and says so. The member reads one
+    // toast in the window, the order list's, not the two drawn over one another.
+    void afterAPaymentTheOrderListsToastTakesTheCashiersPlace()
+    {
+        ScreenTable::defineAll();
+        const auto standIns = qScopeGuard([this] {
+            PendingScreen::standInForEveryRoute();
+            m_server.setFallback(nullptr);
+        });
+        FakeServices services;
+        TestSupport::ScreenFixture fixture;
+        QPointer<CashierViewController> cashier = fixture.push(newCashier());
+        tap(cashier, CashierViewController::AlipayRow);
+        ZOV_TRY_COMPARE(cashier->phase(), CashierViewController::Phase::Paying);
+        m_server.removeReply("/member/invoice/detail");
+        m_server.setFallback([](const RecordedRequest &) { return FakeReply::dropped(); });
+        QVERIFY(services.alipay().finishPayment("9000"));
+        ZOV_TRY_COMPARE(topName(fixture), QStringLiteral("OrderViewController"));
+        fixture.nav()->finishTransition();
+        auto *orders = qobject_cast<BaseViewController *>(fixture.nav()->topViewController());
+        QVERIFY(orders);
+        ZOV_TRY_COMPARE(TestSupport::toastText(orders), kDataError);
+        QStringList up;
+        for (const ProgressHUD *hud : fixture.nav()->view()->window()->findChildren<ProgressHUD *>())
+            if (hud->isToast() && hud->isShowing() && hud->parentWidget())
+                up << hud->detailsLabelText();
+        QCOMPARE(up, QStringList{kDataError});
     }
 
     // The service's application hands the payment back by URL while its screen is still open

@@ -275,28 +275,29 @@ private slots:
         QCOMPARE(TestSupport::toastText(screen.get()), QStringLiteral("当前网络不可用，请检测网络设置"));
     }
 
+    // A newer toast takes the older's place at once and runs out on its own time, not on what
+    // the older one had left.
     void eachToastRunsOutOnItsOwnTime()
     {
         // The test main holds timed hides; this one watches them run.
         ProgressHUD::setTimedHidesHeld(false);
         const auto holdAgain = qScopeGuard([] { ProgressHUD::setTimedHidesHeld(true); });
         auto screen = shownScreen();
-        screen->showTool("网络不可用");                  // 5 characters: 1 s
-        QPointer<ProgressHUD> first = screen->tool();
         screen->showTool(QString(240, QChar(u'字')));   // 240 characters: 24 s
+        QPointer<ProgressHUD> first = screen->tool();
+        screen->showTool("网络不可用");                  // 5 characters: 1 s
         QPointer<ProgressHUD> second = screen->tool();
         QVERIFY(first != second);
-        QVERIFY(first->isShowing());
+        QVERIFY(first.isNull() || !first->parentWidget());
         QVERIFY(second->isShowing());
-        QCOMPARE(screen->view()->findChildren<ProgressHUD *>().size(), 2);
+        QCOMPARE(second->pendingHideDelay(), 1000);
 
-        // The first goes by itself, taken out of the view; the second stays its own time.
-        ZOV_TRY_VERIFY_WITH_LIMIT(first.isNull() || !first->parentWidget(), TestSupport::waitMs);
-        QVERIFY(second->isShowing());
-        QCOMPARE(screen->tool(), second.data());
+        // The second goes by itself, taken out of the view.
+        ZOV_TRY_VERIFY_WITH_LIMIT(second.isNull() || !second->parentWidget(), TestSupport::waitMs);
         processDeletes();
         QVERIFY(first.isNull());
-        QCOMPARE(screen->view()->findChildren<ProgressHUD *>(), QList<ProgressHUD *>{second.data()});
+        QVERIFY(second.isNull());
+        QVERIFY(screen->view()->findChildren<ProgressHUD *>().isEmpty());
     }
 
     // ------------------------------------------------------------ placeholders

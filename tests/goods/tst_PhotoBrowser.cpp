@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "support/FakeShopServer.h"
+#include "support/HandMouse.h"
 #include "support/ScreenFixture.h"
 
 #include <QLabel>
@@ -81,8 +82,9 @@ private:
     int S = 375;
     int H = 667;
 
-    // The single tap waits out the double-click interval.
-    static bool waitForSingleTap() { QTest::qWait(doubleClickMs * 2); return true; }
+    // The single tap waits out the double-click interval: once a timer of that interval started
+    // after the last click has fired, a single tap the photo took has acted, however slow the machine.
+    static bool waitForSingleTap() { return TestSupport::letTimerTick(doubleClickMs); }
 
 private slots:
     void initTestCase()
@@ -293,10 +295,13 @@ private slots:
 
     void zoomByDoubleClickAndWheel()
     {
-        BrowsePicturesView browser(QRect(0, 0, S, H), QPointF());
-        browser.setImages(photos(3));
-        browser.show();
-        BrowseScrollView *photo = browser.collectionView()->pageAt(0)->scrollView();
+        // Over a view of its own, as the goods page opens it: a tap that closes it deletes it.
+        QWidget navigationView;
+        navigationView.resize(S, H);
+        QPointer<BrowsePicturesView> browser = new BrowsePicturesView(navigationView.rect(), QPointF(), &navigationView);
+        browser->setImages(photos(3));
+        navigationView.show();
+        BrowseScrollView *photo = browser->collectionView()->pageAt(0)->scrollView();
         QCOMPARE(photo->zoomScale(), 1.0);
 
         // Double click at 1x zooms to 3x at the clicked point, and back.
@@ -304,11 +309,16 @@ private slots:
         QCOMPARE(photo->zoomScale(), 3.0);
         QCOMPARE(photo->imgView()->size(), QSize(3 * S, 3 * H));
         QCOMPARE(photo->contentOffset(), QPointF(200, 400)); // the clicked point stays put
-        QTest::mouseDClick(photo, Qt::LeftButton, {}, QPoint(100, 200));
+        // Back, by a double click as the window system delivers it (press, release, press, double
+        // click, release): neither half is a single tap.
+        TestSupport::HandMouse hand;
+        const QPoint at = photo->mapTo(photo->window(), QPoint(100, 200));
+        hand.click(photo, at, 0);
+        hand.click(photo, at, 10);
         QCOMPARE(photo->zoomScale(), 1.0);
         QCOMPARE(photo->imgView()->size(), QSize(S, H));
-        waitForSingleTap();
-        QVERIFY(browser.isVisible()); // a double click is no single tap
+        QVERIFY(waitForSingleTap());
+        QVERIFY(browser && browser->isVisible());
 
         // Ctrl and the wheel zoom, never beyond 3x nor below 1x.
         QVERIFY(wheel(photo, 1, Qt::ControlModifier));
@@ -368,13 +378,13 @@ private slots:
         QTest::mouseDClick(photo, Qt::LeftButton, {}, QPoint(100, 100));
         QTest::mouseRelease(photo, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(photo->zoomScale(), 3.0);
-        waitForSingleTap();
+        QVERIFY(waitForSingleTap());
         QCOMPARE(photo->zoomScale(), 3.0);
         QCOMPARE(posted, 0);
         // On a zoomed photo a single tap only returns it to 1x.
         QTest::mouseClick(photo, Qt::LeftButton, {}, QPoint(100, 100));
         QVERIFY(QTest::qWaitFor([&] { return photo->zoomScale() == 1.0; }, TestSupport::waitMs));
-        waitForSingleTap();
+        QVERIFY(waitForSingleTap());
         QVERIFY(alive);
         QCOMPARE(posted, 0);
 

@@ -1,9 +1,13 @@
 #include "support/TestMain.h"
+#include "support/TextFit.h"
 
+#include "platform/services/PushService.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <memory>
 
@@ -48,6 +52,51 @@ QWidget *square(int side)
 void processDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A toast in the screens' font, up for a second.
+QPointer<ProgressHUD> showToast(QWidget *view, const QString &message)
+{
+    QFont font;
+    font.setPixelSize(14);
+    return ProgressHUD::showToast(view, message, font, 1000);
+}
+
+// The messages of the toasts up in `window`, over whichever of its views.
+QStringList toastsUp(QWidget *window)
+{
+    QStringList up;
+    for (const ProgressHUD *hud : window->findChildren<ProgressHUD *>())
+        if (hud->isToast() && hud->isShowing() && hud->parentWidget())
+            up << hud->detailsLabelText();
+    return up;
+}
+
+// A window of the phone's size with `count` screens' views over one another, all but the last
+// hidden, as a navigation stack keeps them.
+struct StackedScreens {
+    explicit StackedScreens(int count, const QSize &size = QSize(375, 667))
+    {
+        window.resize(size);
+        for (int i = 0; i < count; ++i) {
+            auto *view = new QWidget(&window);
+            view->setGeometry(window.rect());
+            view->setVisible(i == count - 1);
+            views << view;
+        }
+        window.show();
+    }
+    QWidget window;
+    QList<QWidget *> views;
+};
+
+// Where the label draws its lines, in the HUD's coordinates, whatever their wrapping.
+QRectF drawnText(const ProgressHUD *hud)
+{
+    const QLabel *label = hud->detailsLabel();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRectF lines = QFontMetricsF(label->font()).boundingRect(QRectF(label->contentsRect()), flags, label->text());
+    return lines.translated(label->pos());
 }
 
 // Turns the fades on for one test and off again after it.
@@ -135,7 +184,7 @@ private slots:
         const QRect box = hud->boxRect();
         const QRect label = hud->detailsLabel()->geometry();
         QVERIFY(hud->detailsLabel()->isVisibleTo(hud));
-        QCOMPARE(hud->detailsLabel()->text(), message);
+        QCOMPARE(hud->detailsLabelText(), message);
         QCOMPARE(hud->detailsLabel()->font().pixelSize(), 14);
         // The label sits inside the box with the margin on each side.
         QCOMPARE(label.adjusted(-10, -10, 10, 10), box);
@@ -253,6 +302,146 @@ private slots:
         QVERIFY(!hud->isHidden());
         hud->hide(true);
         ZOV_TRY_VERIFY_WITH_LIMIT(hud->isHidden(), TestSupport::waitMs);
+    }
+
+    // ------------------------------------------------------------ one toast at a time
+
+    // Three toasts in a row, over the window's screens as listed (the last shown, the others
+    // below it in the stack): only the newest is up, the others are gone from their views.
+    void aNewerToastTakesTheOldersPlace_data()
+    {
+        QTest::addColumn<QList<int>>("screens");
+        QTest::newRow("same view") << QList<int>{0, 0, 0};
+        QTest::newRow("another screen of the window") << QList<int>{0, 1, 0};
+        QTest::newRow("a screen pushed on top") << QList<int>{0, 0, 1};
+        QTest::newRow("each on its own screen") << QList<int>{2, 1, 0};
+    }
+    void aNewerToastTakesTheOldersPlace()
+    {
+        QFETCH(QList<int>, screens);
+        StackedScreens stack(3);
+        QList<QPointer<ProgressHUD>> toasts;
+        for (int i = 0; i < screens.size(); ++i) {
+            toasts << showToast(stack.views.at(screens.at(i)), QStringLiteral("第%1条").arg(i + 1));
+            QCOMPARE(toastsUp(&stack.window), QStringList{QStringLiteral("第%1条").arg(i + 1)});
+        }
+        processDeletes();
+        QVERIFY(toasts.at(0).isNull());
+        QVERIFY(toasts.at(1).isNull());
+        QVERIFY(toasts.at(2) && toasts.at(2)->isShowing());
+        // The newest keeps its own time.
+        QCOMPARE(toasts.at(2)->pendingHideDelay(), 1000);
+    }
+
+    // A toast fading out when the next comes is gone at once, not drawn under the new one.
+    void aFadingToastGoesAtOnce()
+    {
+        AnimationsOn on;
+        StackedScreens stack(1);
+        QPointer<ProgressHUD> older = showToast(stack.views.first(), QStringLiteral("旧的"));
+        older->hide(true);
+        QVERIFY(older->isVisible()); // still fading out
+        showToast(stack.views.first(), QStringLiteral("新的"));
+        QVERIFY(older.isNull() || older->isHidden());
+        QCOMPARE(toastsUp(&stack.window), QStringList{QStringLiteral("新的")});
+    }
+
+    // What is not a toast of the same window stays: the loading indicator (the screens hide it
+    // themselves when their request ends), a text HUD that is no toast, another window's toast.
+    void aToastLeavesOtherHUDsAlone()
+    {
+        StackedScreens stack(1);
+        QWidget *view = stack.views.first();
+        ProgressHUD *loading = ProgressHUD::showHUDAddedTo(view, false);
+        auto *uploading = new ProgressHUD(view);
+        uploading->setMode(ProgressHUD::Mode::Text);
+        uploading->setDetailsLabelText(QStringLiteral("正在上传..."));
+        uploading->show(false);
+        StackedScreens otherWindow(1);
+        QPointer<ProgressHUD> elsewhere = showToast(otherWindow.views.first(), QStringLiteral("另一个窗口"));
+
+        showToast(view, QStringLiteral("提示"));
+        QVERIFY(loading->isShowing());
+        QVERIFY(uploading->isShowing());
+        QVERIFY(elsewhere && elsewhere->isShowing());
+        // Nor does a loading indicator shown later take a toast away.
+        loading->hide(false);
+        loading->show(false);
+        QCOMPARE(toastsUp(&stack.window), QStringList{QStringLiteral("提示")});
+    }
+
+    // ------------------------------------------------------------ a toast's text
+
+    void aToastsTextStaysInsideIt_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("cut");
+        const QString address = QStringLiteral("新地址：") + QStringLiteral("ShenzhenNanshanKejiyuanNanqu").repeated(40);
+        const struct {
+            const char *name;
+            QString message;
+            bool cut;
+        } rows[] = {
+            {"short", QStringLiteral("已收藏"), false},
+            {"lines of their own", QStringLiteral("第一行\n第二行\r\n\n第四行"), false},
+            {"many blank lines after it", QStringLiteral("提示") + QString(500, QLatin1Char('\n')), false},
+            {"a word wider than the toast", QStringLiteral("订单号 ") + QString(90, QLatin1Char('W')) + QStringLiteral(" 已发货"), false},
+            {"a long address in a push", PushService::shownAlert(address), false},
+            {"chinese, too long for the window", QString(3000, QChar(0x5B57)), true},
+            {"emoji, too long for the window", QStringLiteral("\U0001F600").repeated(2000), true},
+            {"combining marks, too long for the window", QStringLiteral("e\u0301\u0323").repeated(2000), true},
+            {"words, too long for the window", QStringLiteral("deliver ").repeated(500), true},
+        };
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)})
+            for (const auto &row : rows)
+                QTest::addRow("%dx%d: %s", size.width(), size.height(), row.name) << size << row.message << row.cut;
+    }
+    void aToastsTextStaysInsideIt()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, message);
+        QFETCH(bool, cut);
+        StackedScreens stack(1, screen);
+        QPointer<ProgressHUD> toast = showToast(stack.views.first(), message);
+        QVERIFY(toast && toast->isShowing());
+        const QLabel *label = toast->detailsLabel();
+        QCOMPARE(toast->detailsLabelText(), message);
+
+        // The box lies inside the view, the label inside the box, the drawn lines inside the label.
+        QVERIFY2(toast->rect().contains(toast->boxRect()), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+            .arg(toast->boxRect().x()).arg(toast->boxRect().y()).arg(toast->boxRect().width()).arg(toast->boxRect().height())));
+        QVERIFY(toast->boxRect().contains(label->geometry()));
+        const QRectF drawn = drawnText(toast);
+        QVERIFY2(QRectF(label->geometry()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
+                 qPrintable(QStringLiteral("lines drawn %1 wide in a label %2 wide").arg(drawn.width()).arg(label->width())));
+        const QString why = TestSupport::textCut(label);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
+        // Nothing is lost but where the text is cut, and the cut ends in "…" between two
+        // characters as they are read.
+        const auto withoutSpace = [](QString text) {
+            text.remove(QRegularExpression(QStringLiteral("\\s")));
+            return text;
+        };
+        const QString shown = withoutSpace(label->text());
+        const QString whole = withoutSpace(message);
+        // No line ends inside a character: not between a surrogate pair, nor before a mark.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
+        int lineEnd = 0;
+        for (const QString &line : label->text().split(QLatin1Char('\n'))) {
+            lineEnd += int(withoutSpace(line).remove(QChar(0x2026)).size());
+            graphemes.setPosition(std::min(lineEnd, int(whole.size())));
+            QVERIFY2(graphemes.isAtBoundary(), qPrintable(QStringLiteral("a line ends inside a character at %1").arg(lineEnd)));
+        }
+        if (!cut) {
+            QCOMPARE(shown, whole);
+            return;
+        }
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(label->text().right(20)));
+        const QString kept = shown.chopped(1);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(whole.startsWith(kept));
     }
 
     void staysAboveLaterChildrenOnlyWhileShown()

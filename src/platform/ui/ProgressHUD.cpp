@@ -9,17 +9,73 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
-
-namespace {
-bool timedHidesHeld = false;
-}
 #include <cmath>
 
 namespace {
+bool timedHidesHeld = false;
 constexpr int kFadeMs = 250;
 constexpr qreal kCornerRadius = 10;
+const QChar kEllipsis(0x2026);
+
+QString withoutTrailingSpace(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The longest start of `text` that, followed by "…", is no wider than `width`, cut between two
+// characters as the member sees them (never inside a surrogate pair or before a combining mark).
+QString elided(const QString &text, const QFontMetricsF &metrics, qreal width)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QString kept;
+    for (int end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        const QString candidate = withoutTrailingSpace(text.left(end));
+        if (metrics.horizontalAdvance(candidate + kEllipsis) > width)
+            break;
+        kept = candidate;
+    }
+    return kept + kEllipsis;
+}
+
+// The message in lines no wider than `width`: broken between words where it can, inside a word
+// longer than a line (Chinese breaks between any two characters), never inside a character. At
+// most as many lines as fit `height`; the last line shown of a longer text ends in "…".
+QString brokenIntoLines(const QString &message, const QFont &font, qreal width, qreal height)
+{
+    QString text = message;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font);
+    const int maxLines = std::max(1, int((height + metrics.leading()) / metrics.lineSpacing()));
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        const int end = start + line.textLength();
+        if (lines.size() == maxLines - 1 && !withoutTrailingSpace(text.mid(end)).isEmpty()) {
+            lines.append(elided(text.mid(start).replace(QChar::LineSeparator, QLatin1Char(' ')), metrics, width));
+            break;
+        }
+        // The space or line separator a line ends at is not drawn.
+        lines.append(withoutTrailingSpace(text.mid(start, end - start)));
+        if (lines.size() == maxLines)
+            break; // only blank lines follow
+    }
+    layout.endLayout();
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
 } // namespace
 
 ProgressHUD::ProgressHUD(QWidget *view) : QWidget(view), m_detailsLabel(new QLabel(this))
@@ -28,7 +84,6 @@ ProgressHUD::ProgressHUD(QWidget *view) : QWidget(view), m_detailsLabel(new QLab
     QWidget::hide();
     setAttribute(Qt::WA_NoSystemBackground);
     m_detailsLabel->setTextFormat(Qt::PlainText);
-    m_detailsLabel->setWordWrap(true);
     m_detailsLabel->setAlignment(Qt::AlignCenter);
     QPalette pal = m_detailsLabel->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
@@ -58,6 +113,24 @@ ProgressHUD *ProgressHUD::showHUDAddedTo(QWidget *view, bool animated)
     return hud;
 }
 
+ProgressHUD *ProgressHUD::showToast(QWidget *view, const QString &message, const QFont &font, int durationMs)
+{
+    auto *toast = new ProgressHUD(view);
+    toast->m_toast = true;
+    toast->setMode(Mode::Text);
+    toast->setMargin(10);
+    toast->setYOffset(-50);
+    toast->setDetailsLabelFont(font);
+    toast->setDetailsLabelText(message);
+    toast->setRemoveFromSuperViewOnHide(true);
+    // Every tap, on its box too, goes to what lies beneath, however long the message keeps it up.
+    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
+    toast->raise();
+    toast->show(true);
+    toast->hide(true, durationMs);
+    return toast;
+}
+
 void ProgressHUD::setMode(Mode mode)
 {
     m_mode = mode;
@@ -79,7 +152,7 @@ void ProgressHUD::setCustomView(QWidget *view)
 
 void ProgressHUD::setDetailsLabelText(const QString &text)
 {
-    m_detailsLabel->setText(text);
+    m_detailsText = text;
     layoutBox();
 }
 
@@ -122,6 +195,8 @@ void ProgressHUD::show(bool animated)
     stopFade();
     if (m_staysOnTop)
         raise();
+    if (m_toast)
+        takeOtherToastsAway();
     QWidget::show();
     layoutBox();
     if (animated && Animations::enabled())
@@ -211,6 +286,20 @@ void ProgressHUD::finishHiding()
     }
 }
 
+void ProgressHUD::takeOtherToastsAway()
+{
+    // Whatever screen of the window they cover: a lower screen's view stays in the window, hidden,
+    // and shows its toast again when it comes back.
+    QList<QPointer<ProgressHUD>> toasts;
+    for (ProgressHUD *hud : window()->findChildren<ProgressHUD *>())
+        if (hud != this && hud->m_toast)
+            toasts << hud;
+    // Held by guards: whoever hears that one has gone may take another along.
+    for (const QPointer<ProgressHUD> &toast : toasts)
+        if (toast)
+            toast->hide(false);
+}
+
 void ProgressHUD::watchParent(QWidget *parent)
 {
     if (m_watched)
@@ -259,14 +348,17 @@ void ProgressHUD::layoutBox()
     if (m_customView)
         m_customView->setVisible(!text);
     if (text) {
-        // Wide enough for the text, never closer than two margins to the view's edges.
+        // Wide enough for the text, never closer than two margins to the view's edges; as tall as
+        // its lines, which stop before the box would leave the view.
         const int maxWidth = std::max(1, width() - 4 * margin);
-        const QFontMetrics fm(m_detailsLabel->font());
-        const QString message = m_detailsLabel->text();
-        if (!message.isEmpty()) {
-            const QRect r = fm.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::AlignCenter | Qt::TextWordWrap, message);
-            const int w = std::min(maxWidth, r.width() + 1);
-            content = QSize(w, m_detailsLabel->heightForWidth(w));
+        const int maxHeight = std::max(1, height() - 4 * margin - 2 * qRound(std::abs(m_yOffset)));
+        const QFont font = m_detailsLabel->font();
+        // A pixel to spare for the rounding between the layout's widths and the label's.
+        const QString shown = m_detailsText.isEmpty() ? QString() : brokenIntoLines(m_detailsText, font, maxWidth - 1, maxHeight);
+        m_detailsLabel->setText(shown);
+        if (!shown.isEmpty()) {
+            const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::AlignCenter, shown);
+            content = QSize(std::min(maxWidth, r.width() + 1), r.height());
         } else {
             content = QSize(0, 0);
         }

@@ -15,7 +15,7 @@ class QPropertyAnimation;
 // view (an animated picture) or a text message. It follows the parent's size, can hide itself
 // after a delay and can take itself out of the parent and go away once hidden. While shown it
 // takes the taps on the covered area, as a loading indicator should (a toast, made transparent for
-// the mouse, takes none).
+// the mouse, takes none). A window shows one toast at a time: a newer one takes the older's place.
 class ProgressHUD : public QWidget
 {
     Q_OBJECT
@@ -29,6 +29,12 @@ public:
 
     // A new HUD added on top of `view` and shown.
     static ProgressHUD *showHUDAddedTo(QWidget *view, bool animated);
+    // A toast over `view`: the message in `font`, in a box 50 points above the centre, hidden
+    // (fading) after durationMs and then removed. A message, not a lock: it takes no tap. It takes
+    // the place of every other toast of the window, over whichever screen it was, so that two are
+    // never drawn over one another; loading HUDs are no toasts and stay.
+    static ProgressHUD *showToast(QWidget *view, const QString &message, const QFont &font, int durationMs);
+    bool isToast() const { return m_toast; }
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
@@ -37,9 +43,11 @@ public:
     QWidget *customView() const { return m_customView; }
     void setCustomView(QWidget *view);
 
-    // The message of text mode: plain text, wrapped over as many lines as it needs.
+    // The message of text mode: plain text, broken into lines that fit the box, between words where
+    // it can and inside a word too long for a line; a message too long for the view ends in "…"
+    // where it is cut. The label shows the lines; detailsLabelText() is the message as given.
     QLabel *detailsLabel() const { return m_detailsLabel; }
-    QString detailsLabelText() const { return m_detailsLabel->text(); }
+    QString detailsLabelText() const { return m_detailsText; }
     void setDetailsLabelText(const QString &text);
     QFont detailsLabelFont() const { return m_detailsLabel->font(); }
     void setDetailsLabelFont(const QFont &font);
@@ -100,15 +108,18 @@ private:
     void fade(qreal to, bool thenFinishHiding);
     void stopFade();
     void finishHiding();
+    void takeOtherToastsAway();
 
     Mode m_mode = Mode::CustomView;
     QPointer<QWidget> m_customView;
     QLabel *m_detailsLabel;
+    QString m_detailsText;
     qreal m_margin = 20;
     qreal m_yOffset = 0;
     QColor m_color = QColor(0, 0, 0, 204);
     bool m_removeOnHide = false;
     bool m_staysOnTop = false;
+    bool m_toast = false;
     bool m_hiding = false;
     QRect m_box;
     QTimer m_hideTimer;
