@@ -101,20 +101,19 @@ private:
     // The programs run, by what they show; started together, since the hanging ones take their limit.
     std::map<QString, std::unique_ptr<QProcess>> m_children;
 
-    QProcess &start(const QString &name, const QByteArray &mode, int limitS, const QStringList &rows)
+    void start(const QString &name, const QByteArray &mode, int limitS, const QStringList &rows)
     {
         auto &child = m_children[name];
         child = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZOV_LIMITS_CHILD", mode);
         environment.insert("ZOV_TEST_LIMIT_S", QString::number(TestSupport::TestLimit::marginS + limitS));
-        // Below the program's own limit, as QtTest's watchdog was set once.
+        // QtTest's watchdog set well below the program's own limit: the program must put it out of the way.
         environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(childWatchdogMs));
         environment.insert("QTEST_DISABLE_STACK_DUMP", "1");
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::MergedChannels);
         child->start(QCoreApplication::applicationFilePath(), rows);
-        return *child;
     }
 
 private slots:
