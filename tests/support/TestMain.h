@@ -37,34 +37,47 @@ inline QTemporaryDir &prepareEnvironment()
     qputenv("ZOV_COOKIE_DOMAIN", "127.0.0.1");
     return home;
 }
+
+// Runs the test class the way every test program does; mainSource is the file of its main, where
+// QFINDTESTDATA looks from.
+template <typename TestObject>
+int runTests(int argc, char *argv[], const char *mainSource)
+{
+    // Counted from the program's start, as CTest counts its own limit.
+    const TestLimit limit;
+    prepareEnvironment();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("zovmarket-test"));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    // The tests link the network stack: no module is loaded.
+    auto *network = new QtNetworkStack(&app);
+    NetworkModule::useLinked(network);
+    // Pages show in a view without an engine unless a test asks for the real one.
+    FakeWebView::install();
+    // Routes open stand-ins that keep their inputs until a test defines the real screens.
+    PendingScreen::standInForEveryRoute();
+    // A toast stays until replaced or hidden: a check may come late on a busy machine.
+    ProgressHUD::setTimedHidesHeld(true);
+    TestObject tc;
+#ifdef QT_TESTCASE_BUILDDIR
+    QTest::setMainSourcePath(mainSource, QT_TESTCASE_BUILDDIR);
+#else
+    QTest::setMainSourcePath(mainSource);
+#endif
+    const int result = QTest::qExec(&tc, argc, argv);
+    // Picture loads still on their way would be reported as leaks at exit: wait for the loader and
+    // for the replies themselves, which go only when the event loop deletes them.
+    if (!QTest::qWaitFor([network] {
+            return ImageLoader::shared().loadsInFlight() == 0 && network->downloadsInFlight() == 0;
+        }, waitMs))
+        qWarning("exit with %d picture loads and %d downloads still running",
+                 ImageLoader::shared().loadsInFlight(), network->downloadsInFlight());
+    return result;
+}
 } // namespace TestSupport
 
 #define ZOV_TEST_MAIN(TestObject)                                                                  \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        TestSupport::prepareEnvironment();                                                         \
-        QApplication app(argc, argv);                                                              \
-        const TestSupport::TestLimit limit;                                                        \
-        app.setApplicationName(QStringLiteral("zovmarket-test"));                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        /* The tests link the network stack: no module is loaded. */                              \
-        auto *network = new QtNetworkStack(&app);                                                  \
-        NetworkModule::useLinked(network);                                                         \
-        /* Pages show in a view without an engine unless a test asks for the real one. */          \
-        FakeWebView::install();                                                                    \
-        /* Routes open stand-ins that keep their inputs until a test defines the real screens. */  \
-        PendingScreen::standInForEveryRoute();                                                     \
-        /* A toast stays until replaced or hidden: a check may come late on a busy machine. */    \
-        ProgressHUD::setTimedHidesHeld(true);                                                      \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        const int result = QTest::qExec(&tc, argc, argv);                                          \
-        /* Picture loads still on their way would be reported as leaks at exit: wait for the */    \
-        /* loader and for the replies themselves, which go only when the event loop deletes them. */ \
-        if (!QTest::qWaitFor([network] {                                                           \
-                return ImageLoader::shared().loadsInFlight() == 0 && network->downloadsInFlight() == 0; \
-            }, TestSupport::waitMs))                                                                             \
-            qWarning("exit with %d picture loads and %d downloads still running",                 \
-                     ImageLoader::shared().loadsInFlight(), network->downloadsInFlight());         \
-        return result;                                                                             \
+        return TestSupport::runTests<TestObject>(argc, argv, __FILE__);                            \
     }

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <limits>
+
 namespace TestSupport {
 
 namespace {
@@ -119,16 +121,28 @@ bool Wait::end(QByteArray why)
     return false;
 }
 
+void Wait::turn(int ms)
+{
+    if (ms > 0)
+        QTest::qWait(ms);
+    m_seenUntil = m_clock.elapsed();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool Wait::goOn(bool met)
 {
-    const qint64 now = m_clock.elapsed();
+    // The wait is judged at the time up to which the last look has seen what arrived, not at the time
+    // of the look: a thread the machine kept from the processor past the wait's limit (or through the
+    // quiet period) takes a turn for what came meanwhile before the wait may give up.
+    const qint64 now = m_seenUntil;
     if (met)
         return end({});
     if (QTest::runningTest() && QTest::currentTestFailed())
         return end("the test had failed already");
     if (m_first) {
         m_first = false;
-        QTest::qWait(0);
+        turn(0);
         return true;
     }
     if (now >= m_limitMs) {
@@ -153,10 +167,10 @@ bool Wait::goOn(bool met)
                        + QByteArray::number((now - m_quietSince) / 1000.0, 'f', 1) + " s ("
                        + QByteArray::number(t.answered - m_answeredAtStart)
                        + " answers of the fake servers during the wait, which took "
-                       + QByteArray::number(now / 1000.0, 'f', 1) + " s)");
+                       + QByteArray::number(m_clock.elapsed() / 1000.0, 'f', 1) + " s)");
         }
     }
-    QTest::qWait(stepMs);
+    turn(stepMs);
     return true;
 }
 
@@ -197,10 +211,13 @@ bool letTimerTick(int intervalMs, int ticks)
 TestLimit::TestLimit()
 {
     const int limitS = qEnvironmentVariableIntValue("ZOV_TEST_LIMIT_S");
-    // Time for the stack trace and the sanitizers' report at exit before CTest's own limit.
-    constexpr int marginS = 20;
     if (limitS <= marginS)
         return;
+    // QtTest's watchdog reads its setting each time it starts timing, and starts no earlier than
+    // this program: at twice CTest's limit, it cannot fire before this limit has, nor before CTest's.
+    const qint64 watchdogMs = qMin<qint64>(2LL * limitS * 1000, std::numeric_limits<int>::max());
+    if (qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT") < watchdogMs)
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(watchdogMs));
     m_thread = std::thread([this, limitS] {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_over.wait_for(lock, std::chrono::seconds(limitS - marginS), [this] { return m_done; }))

@@ -35,6 +35,9 @@
 // ZOV_TRY_COMPARE_WITH_LIMIT(actual, expected, ms)): a few seconds where nothing slow is
 // involved, longer where the engine paints under load. They end on their condition or their limit
 // alone.
+// A wait's time, for its limit and its quiet period alike, runs up to the start of the last turn of
+// the event loop before it looked: a thread the machine kept from the processor past its limit sees
+// what came meanwhile before the wait gives up.
 // A wait that fails says why it ended after the test's own message (what was under way when its
 // limit ran out, or how long it was quiet), above QtTest's failure, which names the row and the
 // values compared. The test's own limits (tests/CMakeLists.txt) are above these, so a wait always
@@ -89,6 +92,8 @@ public:
 
 private:
     bool end(QByteArray why);
+    // Runs the event loop for ms, then a turn of it from a time noted in m_seenUntil.
+    void turn(int ms);
 
     int m_limitMs;
     Ends m_ends;
@@ -97,6 +102,8 @@ private:
     bool m_first = true;
     bool m_moved = false;
     QElapsedTimer m_clock;
+    // When the last turn of the event loop began: what had arrived by then has been seen.
+    qint64 m_seenUntil = 0;
     Traffic m_last;
     qint64 m_quietSince = 0;
     int m_quietTurns = 0;
@@ -117,14 +124,23 @@ bool waitFor(const std::function<bool()> &condition, const char *what);
 // warning, if it did not fire in a minute.
 bool letTimerTick(int intervalMs, int ticks = 1);
 
-// The test program's own limit: past ZOV_TEST_LIMIT_S seconds less a margin (CTest's limit,
-// tests/CMakeLists.txt) it ends with a fatal error, which QtTest prints with the test function
-// and row it was in, and a stack trace. CTest would kill it at its limit without a word. QtTest's
-// own watchdog (QTEST_FUNCTION_TIMEOUT) ends a hung row the same way; this catches the program
-// that is still going when that could not have.
+// The test program's own limit, the one a hung row fails by: past ZOV_TEST_LIMIT_S seconds (CTest's
+// limit, tests/CMakeLists.txt) less marginS, counted from the program's start, it ends with a fatal
+// error, which QtTest prints with the test function and row it was in, and a stack trace. CTest
+// would kill it at its limit without a word. A thread of its own waits for that moment on the
+// monotonic clock: kept from the processor, it can only fire late.
+// QtTest's own watchdog is put beyond CTest's limit (QTEST_FUNCTION_TIMEOUT, whatever it was set
+// to), so it never fires first: on Qt 6.4 its thread misses the end of a row or function when it gets
+// no processor in the moment before the next one starts (a loaded core; a core it shares with the
+// test's thread, which wakes it and runs on), and then times the next from the earlier start, so a
+// program of sound rows was ended once they together outlasted it.
+// Without ZOV_TEST_LIMIT_S (a program run by hand) it sets no limit and leaves QtTest's watchdog be.
 class TestLimit
 {
 public:
+    // Time for the stack trace and the sanitizers' report at exit before CTest's own limit.
+    static constexpr int marginS = 20;
+
     TestLimit();
     ~TestLimit();
     TestLimit(const TestLimit &) = delete;
