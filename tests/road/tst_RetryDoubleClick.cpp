@@ -5,6 +5,7 @@
 // own double-click detection; the shop first fails the screen's load, then answers from the sample
 // shop.
 #include "road/AppRoot.h"
+#include "road/FailureViews.h"
 #include "road/RoadApp.h"
 #include "road/SandboxRoad.h"
 #include "support/FakeShopServer.h"
@@ -31,14 +32,12 @@
 #include "member/UserInfoViewController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 #include <QPointer>
 #include <QStyleHints>
@@ -49,7 +48,10 @@
 namespace {
 using TestSupport::HandMouse;
 
-enum Tab { HomeTab = Road::HomeTab, ClassTab = Road::ClassTab, CartTab = Road::CartTab, MemberTab = Road::MemberTab };
+using Road::CartTab;
+using Road::ClassTab;
+using Road::HomeTab;
+using Road::MemberTab;
 
 // A screen as the member reaches it, the request of its load (the one that fails), and what a tap
 // at the retry button's place opens once the content is there: the class of a screen pushed or of
@@ -64,57 +66,9 @@ struct Place
     bool retryView = true;
 };
 
-// Answers the sample shop has no data for: an order with a parcel and the parcel's tracking.
-const QJsonObject kOrder = QJsonDocument::fromJson(R"({
-    "id": "9001", "status": "send", "price": "10", "freight": "0", "balance": "10", "created": 1700000000,
-    "address": {"id": "1", "name": "李四", "mobile": "13800000000", "fullname": "上海市", "detail": "长宁路1号"},
-    "packageList": [{"id": "p1", "statusname": "已发货", "express": {"comname": "顺丰", "trackingno": "SF1"},
-                     "goodsList": [{"id": "g1", "num": "1", "price": "10", "sku": {"id": "A", "productInfo": {"name": "奶粉"}}}]}]
-})").object();
-const QJsonObject kTracking = QJsonDocument::fromJson(R"({
-    "statusname": "运输中", "express": {"comname": "顺丰", "trackingno": "SF1"},
-    "list": [{"time": "2016-05-01 10:00:00", "context": "已揽收"}]
-})").object();
-
-QByteArray envelope(const QJsonValue &msg)
-{
-    return QJsonDocument(QJsonObject{{"status", "ok"}, {"msg", msg}}).toJson(QJsonDocument::Compact);
-}
-
 int doubleClickInterval()
 {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
-}
-
-// The screen and the channels inside it (the home's are screens of their own).
-QList<BaseViewController *> screensOf(ViewController *screen)
-{
-    QList<BaseViewController *> screens = screen->findChildren<BaseViewController *>();
-    if (auto *base = qobject_cast<BaseViewController *>(screen))
-        screens.prepend(base);
-    return screens;
-}
-
-// The retry view a screen, or a channel inside it, shows now, or null.
-QWidget *failureView(ViewController *screen)
-{
-    QWidget *window = screen->view()->window();
-    for (BaseViewController *s : screensOf(screen)) {
-        if (!s->isViewLoaded() || !s->view()->isVisibleTo(window))
-            continue;
-        for (QWidget *view : {s->requestFailView(), s->noNetworkView()})
-            if (TestSupport::shown(view) && view->isVisibleTo(window))
-                return view;
-    }
-    return nullptr;
-}
-
-bool toastShown(ViewController *screen)
-{
-    for (BaseViewController *s : screensOf(screen))
-        if (!TestSupport::toastText(s).isEmpty())
-            return true;
-    return false;
 }
 
 // Whether a screen of that class is on top of the stack, or an overlay of that class shows.
@@ -153,14 +107,6 @@ bool isContentOf(ViewController *screen, QWidget *widget)
         if (qobject_cast<ProgressHUD *>(w))
             return false;
     return true;
-}
-
-RefreshHeader *pullHeader(ViewController *screen)
-{
-    for (RefreshHeader *header : screen->view()->findChildren<RefreshHeader *>())
-        if (header->parentWidget() && header->parentWidget()->isVisibleTo(screen->view()))
-            return header;
-    return nullptr;
 }
 
 } // namespace
@@ -271,14 +217,12 @@ private slots:
                 if (!m_failing.isEmpty() && r.path == m_failing)
                     return FakeReply::text("busy", "text/plain", 500);
             }
-            if (r.path == QLatin1String("/member/invoice/detail"))
-                return FakeReply::text(envelope(kOrder), "application/json");
-            if (r.path == QLatin1String("/member/invoice/express"))
-                return FakeReply::text(envelope(kTracking), "application/json");
+            if (const std::optional<FakeReply> order = Road::sampleOrderAnswer(r))
+                return *order;
             // No activity pop-up (its card would lie over the home's retry view), nor an activity
             // channel before the recommendation.
             if (r.path == QLatin1String("/activity") || r.path == QLatin1String("/mobile/indexactivity"))
-                return FakeReply::text(envelope(QJsonArray()), "application/json");
+                return FakeReply::text(Road::okEnvelope(QJsonArray()), "application/json");
             return Road::sandboxAnswer(*shop, r);
         };
         QVERIFY(Road::serveSandbox(m_server, *m_shop, fallback));
@@ -329,23 +273,23 @@ private slots:
         if (!place.retryView) {
             // The failure is told by a toast alone, with no retry view to double click: the
             // content comes by the screen's pull.
-            ZOV_TRY_VERIFY2(toastShown(shown), "the failed load was not told by a toast");
-            QVERIFY2(!failureView(shown), "a retry view shows where a toast alone tells the failure");
+            ZOV_TRY_VERIFY2(Road::toastShown(shown), "the failed load was not told by a toast");
+            QVERIFY2(!Road::failureView(shown), "a retry view shows where a toast alone tells the failure");
             setFailing(QString());
             Reachability::shared().setStatusForTesting(Reachability::ReachableViaWiFi);
             QVERIFY(TestSupport::freshRecord(m_server));
-            RefreshHeader *header = pullHeader(shown);
+            RefreshHeader *header = Road::pullHeader(shown);
             QVERIFY2(header, "the screen has no pull header");
             header->beginRefreshing();
             QVERIFY(m_server.waitForAnswer(place.load));
             QVERIFY(TestSupport::roundTrip(m_server));
             QCOMPARE(m_server.requestCount(place.load), 1);
-            QVERIFY(!failureView(shown));
+            QVERIFY(!Road::failureView(shown));
             return;
         }
 
-        ZOV_TRY_VERIFY2(failureView(shown), "the failed load shows no retry view");
-        auto *retry = failureView(shown)->findChild<QAbstractButton *>();
+        ZOV_TRY_VERIFY2(Road::failureView(shown), "the failed load shows no retry view");
+        auto *retry = Road::failureView(shown)->findChild<QAbstractButton *>();
         QVERIFY(retry);
         QWidget *window = shown->view()->window();
         // The left part of the button: the goods grids leave a gap between their columns at
@@ -361,7 +305,7 @@ private slots:
         HandMouse hand;
         hand.click(window, at, 0);
         QVERIFY(m_server.waitForAnswer(place.load));
-        ZOV_TRY_VERIFY2(!failureView(shown), "the retry view stays");
+        ZOV_TRY_VERIFY2(!Road::failureView(shown), "the retry view stays");
         // The content lies where the button was, its loading picture gone.
         ZOV_TRY_VERIFY2(isContentOf(shown, window->childAt(at)), "no content under the retry button's place");
         QVERIFY(TestSupport::networkQuiet());
