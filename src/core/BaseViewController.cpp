@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapGuard.h"
 
 #include <QEvent>
 #include <QImage>
@@ -202,10 +203,15 @@ void BaseViewController::attachPlaceholder(QWidget *placeholder)
     placeholder->show();
 }
 
-void BaseViewController::detachPlaceholder(QWidget *placeholder)
+void BaseViewController::detachPlaceholder(Placeholder kind)
 {
+    QWidget *placeholder = placeholderSlot(kind);
     if (!placeholder || !placeholder->parentWidget())
         return;
+    // What a retry view leaves to is revealed like a pushed screen: the second click of a double
+    // click on its button belongs to the button that went, not to the row that comes in its place.
+    if (kind != Placeholder::NoData)
+        TapGuard::screenRevealed(placeholder);
     placeholder->hide();
     placeholder->setParent(nullptr);
 }
@@ -257,7 +263,7 @@ void BaseViewController::showNoDataView()
 
 void BaseViewController::hideNoDataView()
 {
-    detachPlaceholder(m_noDataView);
+    detachPlaceholder(Placeholder::NoData);
 }
 
 void BaseViewController::showNoNetworkView(qreal top)
@@ -267,7 +273,7 @@ void BaseViewController::showNoNetworkView(qreal top)
 
 void BaseViewController::hideNoNetworkView()
 {
-    detachPlaceholder(m_noNetworkView);
+    detachPlaceholder(Placeholder::NoNetwork);
 }
 
 void BaseViewController::showRequestFailView(qreal top)
@@ -277,7 +283,7 @@ void BaseViewController::showRequestFailView(qreal top)
 
 void BaseViewController::hideRequestFailView()
 {
-    detachPlaceholder(m_requestFailView);
+    detachPlaceholder(Placeholder::RequestFail);
 }
 
 void BaseViewController::showLoadFailure(qreal top)

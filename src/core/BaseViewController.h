@@ -73,7 +73,7 @@ private:
     QWidget *createPlaceholder(const QString &imageName, const QString &text, Placeholder kind);
     void showFromTop(Placeholder kind, qreal top);
     void attachPlaceholder(QWidget *placeholder);
-    static void detachPlaceholder(QWidget *placeholder);
+    void detachPlaceholder(Placeholder kind);
 
     QPointer<ProgressHUD> m_HUD;
     QPointer<ProgressHUD> m_tool;

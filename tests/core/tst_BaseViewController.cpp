@@ -15,11 +15,13 @@
 #include "platform/ui/Window.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <memory>
@@ -488,6 +490,99 @@ private slots:
         showPlaceholder(screen.get(), which);
         QTest::mouseClick(retryButton(tapped), Qt::LeftButton);
         QCOMPARE(tapped->parentWidget(), nullptr);
+    }
+
+    // Whether a placeholder covers the content: what the screens ask before acting on a tap. Each
+    // view counts while it is in the screen's view, also while the screen itself is out of sight
+    // (covered by a pushed screen), and no longer once hidden.
+    void placeholderShown_data()
+    {
+        QTest::addColumn<QList<Which>>("shown");
+        QTest::addColumn<QList<Which>>("hidden");
+        QTest::addColumn<bool>("covers");
+        const QList<Which> none;
+        QTest::newRow("none") << none << none << false;
+        QTest::newRow("no network") << QList<Which>{Which::NoNetwork} << none << true;
+        QTest::newRow("no data") << QList<Which>{Which::NoData} << none << true;
+        QTest::newRow("request failed") << QList<Which>{Which::RequestFail} << none << true;
+        QTest::newRow("no network, hidden again")
+            << QList<Which>{Which::NoNetwork} << QList<Which>{Which::NoNetwork} << false;
+        QTest::newRow("no data, hidden again") << QList<Which>{Which::NoData} << QList<Which>{Which::NoData} << false;
+        QTest::newRow("request failed, hidden again")
+            << QList<Which>{Which::RequestFail} << QList<Which>{Which::RequestFail} << false;
+        QTest::newRow("no network stays, request failed hidden")
+            << QList<Which>{Which::NoNetwork, Which::RequestFail} << QList<Which>{Which::RequestFail} << true;
+        QTest::newRow("request failed stays, no data hidden")
+            << QList<Which>{Which::NoData, Which::RequestFail} << QList<Which>{Which::NoData} << true;
+        QTest::newRow("no data stays, no network hidden")
+            << QList<Which>{Which::NoNetwork, Which::NoData} << QList<Which>{Which::NoNetwork} << true;
+    }
+    void placeholderShown()
+    {
+        QFETCH(QList<Which>, shown);
+        QFETCH(QList<Which>, hidden);
+        QFETCH(bool, covers);
+        for (const bool onShow : {true, false}) {
+            auto screen = std::make_unique<BaseViewController>();
+            screen->view()->setVisible(onShow);
+            QVERIFY(!screen->placeholderShown());
+            for (Which which : shown)
+                showPlaceholder(screen.get(), which);
+            for (Which which : hidden) {
+                if (which == Which::NoData)
+                    screen->hideNoDataView();
+                else if (which == Which::NoNetwork)
+                    screen->hideNoNetworkView();
+                else
+                    screen->hideRequestFailView();
+            }
+            QVERIFY2(screen->placeholderShown() == covers,
+                     qPrintable(QStringLiteral("placeholderShown() is %1 with the screen %2")
+                                    .arg(screen->placeholderShown() ? "true" : "false",
+                                         onShow ? "on show" : "out of sight")));
+        }
+    }
+
+    // The content that takes a retry view's place is revealed like a pushed screen: the second
+    // click of a double click on the retry button, as the window system sends it, does not reach
+    // the content's button that now lies under it; a click after the double-click interval does.
+    void aDoubleClickOnRetryActsOnce_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::newRow("no network") << Which::NoNetwork;
+        QTest::newRow("request failed") << Which::RequestFail;
+    }
+    void aDoubleClickOnRetryActsOnce()
+    {
+        QFETCH(Which, which);
+        TestSupport::ScreenFixture screens;
+        auto *screen = new RetryingScreen;
+        screens.open(screen);
+        QWidget *placeholder = showPlaceholder(screen, which);
+        QAbstractButton *retry = retryButton(placeholder);
+        QWidget *window = screen->view()->window();
+        const QPoint at = TestSupport::HandMouse::centreOf(retry);
+        // The content the retry brings at once, with a button where the retry button was.
+        auto *content = new QPushButton(QStringLiteral("row"));
+        content->setGeometry(retry->geometry().translated(placeholder->pos()).adjusted(-20, -10, 20, 10));
+        QSignalSpy contentClicks(content, &QAbstractButton::clicked);
+        QObject::connect(retry, &QAbstractButton::clicked, screen, [screen, content] {
+            content->setParent(screen->view());
+            content->show();
+        });
+
+        TestSupport::HandMouse hand;
+        hand.click(window, at, 0);
+        QCOMPARE(screen->noNetworkRetries + screen->failRetries, 1);
+        QVERIFY(!TestSupport::shown(placeholder));
+        QCOMPARE(window->childAt(at), content);
+        hand.click(window, at, 350);
+        QCOMPARE(contentClicks.count(), 0);
+        QCOMPARE(screen->noNetworkRetries + screen->failRetries, 1);
+
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        hand.click(window, at, 350 + interval + 100);
+        QCOMPARE(contentClicks.count(), 1);
     }
 
     // ------------------------------------------------------------ navigation bar

@@ -5,6 +5,7 @@
 // screen tells a failure by a toast alone, the row checks that no failure view shows, and the
 // content comes by the screen's own road (its pull, or leaving it and opening it again).
 #include "road/AppRoot.h"
+#include "road/FailureViews.h"
 #include "road/SandboxRoad.h"
 #include "support/FakeShopServer.h"
 #include "support/ScreenFixture.h"
@@ -71,23 +72,6 @@ struct Place
     QStringList failing = {};
 };
 
-// Answers the sample shop has no data for: an order with two parcels and a parcel's tracking.
-const QJsonObject kOrder = QJsonDocument::fromJson(R"({
-    "id": "9001", "status": "send", "price": "10", "freight": "0", "balance": "10", "created": 1700000000,
-    "address": {"id": "1", "name": "李四", "mobile": "13800000000", "fullname": "上海市", "detail": "长宁路1号"},
-    "packageList": [{"id": "p1", "statusname": "已发货", "express": {"comname": "顺丰", "trackingno": "SF1"},
-                     "goodsList": [{"id": "g1", "num": "1", "price": "10", "sku": {"id": "A", "productInfo": {"name": "奶粉"}}}]}]
-})").object();
-const QJsonObject kTracking = QJsonDocument::fromJson(R"({
-    "statusname": "运输中", "express": {"comname": "顺丰", "trackingno": "SF1"},
-    "list": [{"time": "2016-05-01 10:00:00", "context": "已揽收"}]
-})").object();
-
-QByteArray envelope(const QJsonValue &msg)
-{
-    return QJsonDocument(QJsonObject{{"status", "ok"}, {"msg", msg}}).toJson(QJsonDocument::Compact);
-}
-
 bool showsContent(ViewController *screen)
 {
     // The home's content is its channels (the first of which may be a web page).
@@ -97,44 +81,6 @@ bool showsContent(ViewController *screen)
         if (Road::hasRows(list))
             return true;
     return false;
-}
-
-// The failure view a screen shows now (request failed or no network), or null. The home's
-// channels are screens of their own inside it: their views count too.
-QWidget *failureView(ViewController *screen)
-{
-    QList<BaseViewController *> screens;
-    if (auto *base = qobject_cast<BaseViewController *>(screen))
-        screens << base;
-    screens += screen->findChildren<BaseViewController *>();
-    for (BaseViewController *s : screens) {
-        if (!s->isViewLoaded() || !s->view()->isVisibleTo(screen->view()->window()))
-            continue;
-        for (QWidget *view : {s->requestFailView(), s->noNetworkView()})
-            if (TestSupport::shown(view) && view->isVisibleTo(screen->view()->window()))
-                return view;
-    }
-    return nullptr;
-}
-
-// Whether the screen, or a channel inside it, shows a toast.
-bool toastShown(ViewController *screen)
-{
-    QList<BaseViewController *> screens = screen->findChildren<BaseViewController *>();
-    if (auto *base = qobject_cast<BaseViewController *>(screen))
-        screens << base;
-    for (BaseViewController *s : screens)
-        if (!TestSupport::toastText(s).isEmpty())
-            return true;
-    return false;
-}
-
-RefreshHeader *pullHeader(ViewController *screen)
-{
-    for (RefreshHeader *header : screen->view()->findChildren<RefreshHeader *>())
-        if (header->parentWidget() && header->parentWidget()->isVisibleTo(screen->view()))
-            return header;
-    return nullptr;
 }
 
 } // namespace
@@ -272,10 +218,8 @@ private slots:
                     return FakeReply::text(R"({"status":1,"msg":"ok"})", "application/json");
                 }
             }
-            if (r.path == QLatin1String("/member/invoice/detail"))
-                return FakeReply::text(envelope(kOrder), "application/json");
-            if (r.path == QLatin1String("/member/invoice/express"))
-                return FakeReply::text(envelope(kTracking), "application/json");
+            if (const std::optional<FakeReply> order = Road::sampleOrderAnswer(r))
+                return *order;
             return Road::sandboxAnswer(*shop, r);
         };
         QVERIFY(Road::serveSandbox(m_server, *m_shop, fallback));
@@ -367,10 +311,10 @@ private slots:
         ViewController *shown = openFailed(screen);
         QVERIFY(shown);
         if (told == Told::FailureView) {
-            ZOV_TRY_VERIFY2(failureView(shown), "the failed load shows no failure view");
+            ZOV_TRY_VERIFY2(Road::failureView(shown), "the failed load shows no failure view");
         } else {
-            ZOV_TRY_VERIFY2(toastShown(shown), "the failed load was not told by a toast");
-            QVERIFY2(!failureView(shown), "a failure view shows where a toast alone tells the failure");
+            ZOV_TRY_VERIFY2(Road::toastShown(shown), "the failed load was not told by a toast");
+            QVERIFY2(!Road::failureView(shown), "a failure view shows where a toast alone tells the failure");
         }
 
         // The shop answers again.
@@ -382,13 +326,13 @@ private slots:
             reappear(shown, places().value(screen).tab);
             break;
         case Way::Pull: {
-            RefreshHeader *header = pullHeader(shown);
+            RefreshHeader *header = Road::pullHeader(shown);
             QVERIFY2(header, "the screen has no pull header");
             header->beginRefreshing();
             break;
         }
         case Way::Retry:
-            QVERIFY(TestSupport::clickRetry(failureView(shown)));
+            QVERIFY(TestSupport::clickRetry(Road::failureView(shown)));
             break;
         case Way::Reopen:
             shown = reopen(screen);
@@ -407,10 +351,10 @@ private slots:
         ZOV_TRY_VERIFY2(showsContent(shown), "the content did not come");
         QVERIFY(TestSupport::networkQuiet());
         QCoreApplication::processEvents();
-        QVERIFY2(!failureView(shown), "a failure view lies over the content");
+        QVERIFY2(!Road::failureView(shown), "a failure view lies over the content");
         if (way == Way::Reopen)
-            QVERIFY2(!toastShown(shown), "the screen opened again told a failure");
-        if (RefreshHeader *header = pullHeader(shown))
+            QVERIFY2(!Road::toastShown(shown), "the screen opened again told a failure");
+        if (RefreshHeader *header = Road::pullHeader(shown))
             ZOV_TRY_VERIFY(!header->isRefreshing());
     }
 };
