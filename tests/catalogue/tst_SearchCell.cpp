@@ -356,7 +356,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return loaded; }, TestSupport::waitMs));
         QCOMPARE(m_server.requestCount("/upload/goods/thumb/gonethumb378_378.png"), 1);
         QCOMPARE(cell.imgView()->image(), placeholder);
-        QCOMPARE(m_server.requestCount(), 1); // the missing picture asked for nothing
+        // The missing picture asked for nothing.
+        QStringList asked;
+        for (const RecordedRequest &r : m_server.requests())
+            asked << r.path;
+        QVERIFY2(asked.size() == 1, qPrintable(asked.join(QLatin1String(", "))));
     }
 
     void picturesOfTheTile()

@@ -146,6 +146,9 @@ public:
         if (!hasTabs() || !tapTab(tag))
             return nullptr;
         if (push) {
+            // The tab's own screen has its answers first, as the member taps once it shows: a
+            // failure it tells later would take the pushed screen's toast away (one toast a window).
+            TestSupport::networkQuiet();
             NavigationController *tabNav = nav(tag - 1);
             tabNav->pushViewController(push(), false);
             tabNav->finishTransition();

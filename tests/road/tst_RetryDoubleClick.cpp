@@ -188,15 +188,7 @@ class TestRetryDoubleClick : public QObject
     ViewController *open(const QString &name)
     {
         const Place place = places().value(name);
-        m_app.launch();
-        if (!m_app.hasTabs() || !m_app.tapTab(place.tab))
-            return nullptr;
-        if (place.push) {
-            NavigationController *nav = m_app.nav(place.tab - 1);
-            nav->pushViewController(place.push(), false);
-            nav->finishTransition();
-        }
-        ViewController *top = m_app.top();
+        ViewController *top = m_app.launchOnTab(place.tab, place.push);
         if (name != QLatin1String("recommendation channel"))
             return top;
         // Without an activity channel the recommendation is the home's first page.
