@@ -61,6 +61,14 @@ CartSettleView::CartSettleView(QWidget *parent) : QWidget(parent)
     m_superView->setGeometry((width() - boxWidth) / 2, 0, boxWidth, 10);
 }
 
+void CartSettleView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Closing hides the shade on its own; each showing (the cart screen keeps the chooser for the
+    // next time) brings it back.
+    m_mask->show();
+}
+
 void CartSettleView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -149,6 +157,9 @@ void CartSettleView::goSettle(int tag)
 
 void CartSettleView::closeView()
 {
+    // The shade first: its going hands the keyboard focus back before the close button, which a
+    // click focused, hides and passes it on to a field beneath.
+    m_mask->hide();
     for (QWidget *row : rows())
         row->deleteLater();
     if (m_titleView)

@@ -223,9 +223,11 @@ void DetailModelView::hideDetailModelView()
     m_showing = false;
     const int restingTop = parentWidget() ? parentWidget()->height() - Screen::tabBarHeight : y() + height();
     animateTo(0, restingTop, hideDuration, [this] {
-        hide();
+        // The mask first: its going hands the keyboard focus back before the sheet's close
+        // button, which a click focused, hides and passes it on to a field beneath.
         if (m_maskView)
             m_maskView->hide();
+        hide();
         pauseTips();
         emit didHide();
     });

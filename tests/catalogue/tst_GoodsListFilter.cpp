@@ -1,4 +1,5 @@
 #include "support/FakeShopServer.h"
+#include "support/FocusWatch.h"
 #include "support/HandMouse.h"
 #include "support/ScreenFixture.h"
 #include "support/TestMain.h"
@@ -432,6 +433,57 @@ private slots:
     }
 
     // ---- The panel
+
+    // Closed by its shade, by 取消 or by a choice confirmed, the panel gives the keyboard focus
+    // back to the field of the list that had it (its text not selected), or to nothing when
+    // nothing had it; the next field in the focus chain never takes it.
+    void closingGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("fieldFocused");
+        for (const char *road : {"shade", "取消", "an option, then 确定"})
+            for (const bool focused : {true, false})
+                QTest::addRow("%s, %s", road, focused ? "a field had it" : "nothing had it")
+                    << QString::fromUtf8(road) << focused;
+    }
+    void closingGivesTheFocusBack()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, fieldFocused);
+        GoodsListViewController *list = openLoaded(2, {{"categoryID", "7"}});
+        // Fields under the panel's shade, as a screen with text fields has them.
+        const TestSupport::TwoFields fields(list->view(), 400);
+        list->view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list->view()->window()));
+        TestSupport::focusOn(fieldFocused ? fields.field : nullptr);
+        QWidget *const before = QApplication::focusWidget();
+        QCOMPARE(before, fieldFocused ? fields.field : nullptr);
+
+        TestSupport::HandMouse hand;
+        hand.click(list->filterItem(), 0);
+        QVERIFY(list->isFilterOpen());
+        FilterView *panel = list->filterView();
+        const TestSupport::FocusWatch watch;
+        const int later = 3 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (road == QLatin1String("shade")) {
+            hand.click(list->coatingView(), QPoint(10, 500), later);
+        } else if (road == QLatin1String("取消")) {
+            hand.click(list->filterItem(), later);
+        } else {
+            IndexPath brand;
+            QVERIFY(indexOf(panel, "品牌", "b2", &brand));
+            QWidget *option = panel->collectionView()->cellForItemAtIndexPath(brand);
+            QVERIFY(option && option->isVisible());
+            hand.click(option, later);
+            hand.click(panel->ensureButton(), 2 * later);
+        }
+        QVERIFY(!list->isFilterOpen());
+        QVERIFY(list->coatingView()->isHidden());
+
+        QCOMPARE(fields.faultAfterClosing(before, watch, [panel](const QWidget *w) { return panel->isAncestorOf(w); }),
+                 QString());
+    }
+
 
     // The rest of a double click on 筛选 falls on the panel's shade or on 取消: the panel that has
     // just opened stays open; a tap after the double-click interval closes it.

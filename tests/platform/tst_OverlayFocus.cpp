@@ -1,19 +1,21 @@
 // The keyboard focus across an overlay over a screen with text fields: a shade with its panel, an
-// action sheet and an alert each give the focus back, when they close, to the field that had it
+// action sheet, an alert, the sandbox's payment sheet and the camera's cover each give the focus back, when they close, to the field that had it
 // when they opened (its text not selected, so the member's next key adds to it), or to nothing
 // when nothing had it; the next field in the focus chain never takes it.
+#include "support/FakeCamera.h"
 #include "support/FocusWatch.h"
 #include "support/HandMouse.h"
 #include "support/TestMain.h"
 
+#include "platform/services/SimulatedPayment.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/PictureSource.h"
 #include "platform/ui/ShadeView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -56,18 +58,15 @@ class TestOverlayFocus : public QObject
     Q_OBJECT
 
     std::unique_ptr<Window> window;
-    QLineEdit *field = nullptr;
-    QLineEdit *nextField = nullptr;
+    std::unique_ptr<TestSupport::TwoFields> fields;
 
 private slots:
+    void initTestCase() { qputenv(SimulatedPayment::settingName, "1"); }
     void init()
     {
         window = std::make_unique<Window>();
         auto *root = new ViewController;
-        field = new QLineEdit(QStringLiteral("已输入"), root->view());
-        field->setGeometry(10, 80, 200, 30);
-        nextField = new QLineEdit(QStringLiteral("下一个"), root->view());
-        nextField->setGeometry(10, 120, 200, 30);
+        fields = std::make_unique<TestSupport::TwoFields>(root->view());
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         window->activateWindow();
@@ -82,31 +81,35 @@ private slots:
     void closingGivesTheFocusBack_data()
     {
         QTest::addColumn<QString>("overlay");
+        QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("fieldFocused");
-        QTest::addColumn<bool>("byButton"); // else by a tap on the shade or cover, where there is one
-        const char *const overlays[] = {"shade and panel", "action sheet", "alert"};
-        for (const char *overlay : overlays)
+        const QStringList roads[] = {
+            {QStringLiteral("shade and panel"), QStringLiteral("its button"), QStringLiteral("a tap beside it")},
+            {QStringLiteral("action sheet"), QStringLiteral("its button"), QStringLiteral("a tap beside it")},
+            {QStringLiteral("alert"), QStringLiteral("its button")},
+            {QStringLiteral("payment sheet"), QStringLiteral("its button")},
+            {QStringLiteral("camera"), QStringLiteral("its button"), QStringLiteral("a picture taken")}};
+        for (const QStringList &overlay : roads)
             for (const bool focused : {true, false})
-                for (const bool byButton : {true, false}) {
-                    if (!byButton && QByteArray(overlay) == "alert")
-                        continue; // an alert closes by its buttons alone
-                    QTest::addRow("%s, %s, %s", overlay, focused ? "a field had it" : "nothing had it",
-                                  byButton ? "its button" : "a tap beside it")
-                        << QString::fromLatin1(overlay) << focused << byButton;
-                }
+                for (qsizetype r = 1; r < overlay.size(); ++r)
+                    QTest::addRow("%s, %s, %s", qPrintable(overlay.first()),
+                                  focused ? "a field had it" : "nothing had it", qPrintable(overlay.at(r)))
+                        << overlay.first() << overlay.at(r) << focused;
     }
     void closingGivesTheFocusBack()
     {
         QFETCH(QString, overlay);
+        QFETCH(QString, road);
         QFETCH(bool, fieldFocused);
-        QFETCH(bool, byButton);
-        TestSupport::focusOn(fieldFocused ? field : nullptr);
+        TestSupport::focusOn(fieldFocused ? fields->field : nullptr);
         QWidget *const before = QApplication::focusWidget();
-        QCOMPARE(before, fieldFocused ? field : nullptr);
+        QCOMPARE(before, fieldFocused ? fields->field : nullptr);
 
         QPointer<QWidget> closer;
         const QPoint beside(20, 20);
         std::unique_ptr<ShadedPanel> shaded;
+        std::unique_ptr<TestSupport::FakeCamera> camera;
+        std::unique_ptr<PictureSource> pictures;
         QPointer<QWidget> overlayWidget;
         if (overlay == QLatin1String("shade and panel")) {
             shaded = std::make_unique<ShadedPanel>(window.get());
@@ -117,6 +120,23 @@ private slots:
             sheet->showIn(window.get());
             closer = sheet->cancelButton();
             overlayWidget = sheet;
+        } else if (overlay == QLatin1String("payment sheet")) {
+            SimulatedPayment *sheet = SimulatedPayment::ask(QStringLiteral("支付宝"), nullptr, [](auto) {});
+            QVERIFY(sheet);
+            closer = sheet->findChild<QWidget *>(QStringLiteral("simulatedPayCancel"));
+            overlayWidget = sheet;
+        } else if (overlay == QLatin1String("camera")) {
+            camera = std::make_unique<TestSupport::FakeCamera>();
+            pictures.reset(PictureSource::create(nullptr));
+            pictures->choose(PictureSource::Kind::Camera, window.get());
+            QVERIFY(camera->view());
+            camera->view()->stillPicture = QImage(40, 30, QImage::Format_RGB32);
+            camera->view()->stillPicture.fill(Qt::gray);
+            overlayWidget = camera->view()->parentWidget();
+            const auto buttons = overlayWidget->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons)
+                if (button->text() == (road == QLatin1String("its button") ? QStringLiteral("取消") : QStringLiteral("拍照")))
+                    closer = button;
         } else {
             auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确定删除？"), nullptr,
                                         QStringLiteral("取消"), {QStringLiteral("确定")});
@@ -128,21 +148,18 @@ private slots:
 
         const TestSupport::FocusWatch watch;
         HandMouse hand;
-        if (byButton)
-            hand.click(closer, 0);
-        else
+        if (road == QLatin1String("a tap beside it"))
             hand.click(window.get(), beside, 0);
-        QVERIFY(!overlayWidget || !overlayWidget->isVisible());
+        else
+            hand.click(closer, 0);
+        // The picture comes a moment after 拍照.
+        ZOV_TRY_VERIFY(!overlayWidget || !overlayWidget->isVisible());
 
-        QCOMPARE(QApplication::focusWidget(), before);
-        QVERIFY(!field->hasSelectedText());
-        QVERIFY(!nextField->hasSelectedText());
-        QCOMPARE(field->text(), QStringLiteral("已输入"));
         // What the overlay's own press gives it is taken back; a field beneath never has it.
-        const auto allowed = [before, overlayWidget](const QWidget *w) {
-            return w == before || (overlayWidget && overlayWidget->isAncestorOf(w));
+        const auto ofOverlay = [overlayWidget](const QWidget *w) {
+            return overlayWidget && (w == overlayWidget || overlayWidget->isAncestorOf(w));
         };
-        QCOMPARE(watch.stranger(allowed), QString());
+        QCOMPARE(fields->faultAfterClosing(before, watch, ofOverlay), QString());
     }
 };
 

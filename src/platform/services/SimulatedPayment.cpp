@@ -125,6 +125,14 @@ int SimulatedPayment::dismiss(const QObject *context)
     return closed;
 }
 
+void SimulatedPayment::closeEvent(QCloseEvent *event)
+{
+    // The shade first: its going hands the keyboard focus back before the pressed button, which
+    // the press focused, hides and passes it on to a field beneath.
+    m_shade->hide();
+    QWidget::closeEvent(event);
+}
+
 void SimulatedPayment::layoutBox()
 {
     m_shade->setGeometry(rect());

@@ -40,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     SimulatedPayment(const QString &serviceName, QWidget *host, QObject *context, Answer answer);

@@ -3,6 +3,7 @@
 #include "platform/ui/Background.h"
 #include "platform/ui/CameraView.h"
 #include "platform/ui/ImageCropperViewController.h"
+#include "platform/ui/OverlayFocus.h"
 
 #include <QFileDialog>
 #include <QImageReader>
@@ -35,6 +36,28 @@ public:
     QPushButton *cancel;
     QPushButton *shoot;
 
+    void open()
+    {
+        m_focus.remember();
+        show();
+        raise();
+    }
+    // The focus goes back before the cover's buttons, which a click focused, hide and pass it on
+    // to a field of the screen beneath.
+    void dismiss()
+    {
+        m_focus.giveBack(this);
+        hide();
+        deleteLater();
+    }
+    // No more pictures: a focused 拍照, disabled, would pass the focus on the same way.
+    void shootOnce()
+    {
+        if (shoot->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        shoot->setEnabled(false);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -57,6 +80,7 @@ private:
 
     CameraView *m_camera;
     QWidget *m_bar;
+    OverlayFocus m_focus;
 };
 
 class DesktopPictureSource : public PictureSource
@@ -93,7 +117,7 @@ private:
         m_cover = cover;
         connect(cover->cancel, &QPushButton::clicked, this, [this] { end([this] { emit cancelled(); }); });
         connect(cover->shoot, &QPushButton::clicked, camera, [camera, cover] {
-            cover->shoot->setEnabled(false);
+            cover->shootOnce();
             camera->capture();
         });
         connect(camera, &CameraView::imageCaptured, this,
@@ -101,8 +125,7 @@ private:
         auto failure = [this](const QString &reason) { end([this, reason] { emit failed(reason); }); };
         connect(camera, &CameraView::captureFailed, this, failure);
         connect(camera, &CameraView::failed, this, failure);
-        cover->show();
-        cover->raise();
+        cover->open();
         camera->show();
         camera->start();
     }
@@ -138,14 +161,12 @@ private:
         if (m_answered)
             return;
         m_answered = true;
-        if (m_cover) {
-            m_cover->hide();
-            m_cover->deleteLater();
-        }
+        if (m_cover)
+            m_cover->dismiss();
         answer();
     }
 
-    QPointer<QWidget> m_cover;
+    QPointer<CameraCover> m_cover;
     QPointer<QFileDialog> m_dialog;
     bool m_answered = false;
 };
